@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// The system's run-time errors and the small checked helpers that raise them.
+//
+// Every arithmetic fault the solar model can meet (an inverse sine or cosine outside [-1, 1], a
+// division by zero, a value too large for its integer or floating field) is raised here as a
+// TRunError carrying the exact message the user sees; nothing traps and nothing is undefined.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zenthra {
+
+inline constexpr const char* kInvalidOpMessage = "Invalid floating point operation";
+inline constexpr const char* kDivByZeroMessage = "Floating point division by zero";
+inline constexpr const char* kOverflowMessage = "Floating point overflow";
+inline constexpr const char* kRangeCheckMessage = "Range check error";
+inline constexpr const char* kDateEncodeMessage = "Invalid argument to date encode";
+
+// A run-time error of the system; what() is the message shown to the user.
+class TRunError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void RaiseInvalidOp();
+[[noreturn]] void RaiseDivByZero();
+[[noreturn]] void RaiseOverflow();
+[[noreturn]] void RaiseRangeCheck();
+[[noreturn]] void RaiseDateEncode();
+// "'<text>' is not a valid integer value".
+[[noreturn]] void RaiseNotAnInteger(std::string_view text);
+
+// Passes a finite value through; NaN raises "Invalid floating point operation", an infinity
+// "Floating point overflow" (inside the model every input is finite, so an infinity can only
+// come from an overflow and a NaN only from an invalid operation).
+long double Checked(long double v);
+
+// a / b: x / 0 raises "Floating point division by zero", 0 / 0 "Invalid floating point
+// operation", a quotient too large for extended "Floating point overflow".
+long double CheckedDiv(long double a, long double b);
+
+// Inverse cosine and sine in radians, computed as atan2(sqrt(1 - x^2), x) and
+// atan2(x, sqrt(1 - x^2)). An argument outside [-1, 1] (or NaN) raises "Invalid floating point
+// operation".
+long double CheckedArcCos(long double x);
+long double CheckedArcSin(long double x);
+
+// The same with the argument first clamped into [-1, 1]: for the model's cosines whose rounding
+// may step a hair past the unit circle. NaN still raises "Invalid floating point operation".
+long double ClampedArcCos(long double x);
+long double ClampedArcSin(long double x);
+
+// Truncation toward zero into a 64-bit integer: NaN, infinities and values beyond the 64-bit
+// range raise "Invalid floating point operation".
+int64_t TruncToInt64(long double v);
+// Truncation toward zero into a 32-bit integer: as TruncToInt64, then a value outside the
+// 32-bit range raises "Range check error".
+int32_t TruncToInt32(long double v);
+// A 64-bit integer into a 32-bit field: "Range check error" when it does not fit.
+int32_t RangeToInt32(int64_t v);
+// Rounding to the nearest integer, halves to the even neighbour, into 64 bits; faults as
+// TruncToInt64.
+int64_t RoundToInt64(long double v);
+
+// An extended value stored into a single or double field: rounded to the field's width; a value
+// beyond its range raises "Floating point overflow", NaN "Invalid floating point operation".
+float ToSingle(long double v);
+double ToDouble(long double v);
+
+}  // namespace zenthra

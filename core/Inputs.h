@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// Input gathering: the raw values of the window's input controls become a TObserverInput.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/State.h"
+
+namespace zenthra {
+
+inline constexpr const char* kInvalidLongitudeMessage =
+    "Invalid longitude, must be 1 to 3 numbers separated by spaces";
+inline constexpr const char* kInvalidLatitudeMessage =
+    "Invalid latitude, must be 1 to 3 numbers separated by spaces";
+
+// The input controls' values as they stand when a computation starts.
+struct TRawInputs {
+  double PickedDate = 0;                  // date serial, fraction 0
+  std::optional<std::string> ZoneEntry;   // text of the selected zone list entry; none below 0
+  std::string LongitudeText;
+  int32_t EastWestIndex = -1;             // 0 East, 1 West, -1 nothing chosen
+  std::string LatitudeText;
+  int32_t NorthSouthIndex = -1;           // 0 North, 1 South, -1 nothing chosen
+  int32_t DaylightIndex = 0;              // 0, 1 or 2
+  double PickedTime = 0;                  // fraction of a day
+};
+
+// Shows a text in a modal message box and returns when the user closes it.
+using TShowMessage = std::function<void(const std::string&)>;
+
+// Writes all seven fields of `input` on every call and answers whether both coordinate texts
+// could be read. An unreadable coordinate holds 0 and its message is shown, the longitude's
+// before the latitude's. The text gives a coordinate's magnitude, the hemisphere choice its sign.
+bool GatherInputs(const TRawInputs& raw, std::string_view decimalSeparator,
+                  const TShowMessage& showMessage, TObserverInput& input);
+
+}  // namespace zenthra

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// The analemma: the sun at the entered clock time on every fifth day of a year, projected into
+// one of three views, scaled and centred for the plot box, with a red mark for the entered date.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/State.h"
+#include "report/ZenthraView.h"
+
+namespace zenthra {
+
+// The views of the analemma: the selected item of the analemma view group.
+enum class TAnalemmaType : int32_t { Shadow = 0, CameraSouth = 1, CameraAtSun = 2 };
+
+// "Shadow analemma", "Analemma - Camera facing South",
+// "Analemma - Camera facing sun on input date & time".
+const char* AnalemmaCaption(TAnalemmaType type);
+
+// The fifteen lines of explanation that replace the report area.
+const std::vector<std::string>& AnalemmaExplanationLines();
+
+// Plot units of the sun at azimuth A and altitude E (degrees) in a view. Shadow: the tip of the
+// shadow of a vertical stick 1000 units high, x toward the west, y toward the north. Camera
+// views: x = 1000 sin(ref - A) with ref 180 (south) or the reference azimuth, y = 1000 cos(E).
+// Values beyond the 32-bit range raise "Range check error" (beyond 64 bits "Invalid floating
+// point operation").
+// ProjectAnalemmaPoint(Shadow, 0, 135, 30) == {1224, 1224}
+TPlotPoint ProjectAnalemmaPoint(TAnalemmaType type, long double referenceAzimuth,
+                                long double azimuth, long double altitude);
+
+// What a run sampled, for exporting its data: each accepted sample and the mark.
+struct TAnalemmaSample {
+  int32_t Day = 0;
+  long double Azimuth = 0;
+  long double Altitude = 0;
+  TPlotPoint Pixel;  // position in the plot box after scaling
+};
+struct TAnalemmaTrace {
+  std::vector<TAnalemmaSample> Samples;  // in sampling order
+  bool HasMark = false;
+  TAnalemmaSample Mark;                  // Day is the entered day of the year
+};
+
+// "Analemma": gathers the inputs, samples days 5, 10, ... 370 at the entered clock time and zone,
+// keeps the samples with the sun above the horizon, scales them to 90% of the plot box, marks the
+// entered date and time, writes the explanation, switches the plot to the analemma and sets the
+// caption. With no accepted sample the figure is empty and no mark is computed. `trace`, when
+// given, receives the accepted samples and the mark.
+void AnalemmaBtnClick(TZenthraState& state, IZenthraView& view, TAnalemmaTrace* trace = nullptr);
+
+}  // namespace zenthra

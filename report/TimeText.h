@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// The three ways the report writes times and dates, and the regional settings they follow.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/Regional.h"
+
+class QLocale;
+
+namespace zenthra {
+
+// Clock text of a time of h hours: hour on a 12-hour clock in two digits, the regional time
+// separator, minutes in two digits, " AM" or " PM" (always these letters). h / 24 is a span of
+// days rounded to the millisecond; whole days are dropped and a negative span is first brought
+// into [0, 1) by adding whole days; seconds are dropped, not rounded.
+// ClockText(6.25) == "06:15 AM"; ClockText(25.5) == "01:30 AM"; ClockText(-0.198) == "11:48 PM"
+std::string ClockText(long double hours, const TRegionalSettings& regional);
+
+// Long time text of a span of days (its time of day, found as for the clock text), in the
+// regional long time format: LongTimeText(0.5) == "12:00:00 PM" in the C locale.
+std::string LongTimeText(long double days, const TRegionalSettings& regional);
+
+// Date text of a date serial in the regional short date format: DateText(37027) == "5/16/2001"
+// in the C locale.
+std::string DateText(double serial, const TRegionalSettings& regional);
+
+// Reads a typed date by the regional short date format; none when it cannot be read.
+std::optional<double> StrToDate(std::string_view text, const TRegionalSettings& regional);
+
+// The regional settings of a locale: its decimal separator, the separator after the hour in its
+// time format, its short date format and its long time format without a zone designation. The C
+// locale gives ".", ":", "M/d/yyyy" and "h:mm:ss AP".
+TRegionalSettings RegionalSettingsFromLocale(const QLocale& locale);
+// The same for the system's locale (LC_ALL, LC_TIME, LC_NUMERIC, LANG).
+TRegionalSettings SystemRegionalSettings();
+
+}  // namespace zenthra
