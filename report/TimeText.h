@@ -2,6 +2,7 @@
 // The three ways the report writes times and dates, and the regional settings they follow.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,22 @@ std::string LongTimeText(long double days, const TRegionalSettings& regional);
 // in the C locale.
 std::string DateText(double serial, const TRegionalSettings& regional);
 
-// Reads a typed date by the regional short date format; none when it cannot be read.
+// Reads a typed date by the regional short date format into a date serial; none when it cannot
+// be read. The numbers stand in the order of day, month and year in the format, separated by
+// any characters but letters; two numbers are a day and month of `currentYear`; a year of one or
+// two digits lies at most 50 years before `currentYear`, or after it.
+// StrToDate("5/16/2001", C locale) == 37027; StrToDate("5/16/01", C locale, 2024) == 37027
+std::optional<double> StrToDate(std::string_view text, const TRegionalSettings& regional,
+                                int32_t currentYear);
+// The same for the current year of the local clock.
 std::optional<double> StrToDate(std::string_view text, const TRegionalSettings& regional);
+
+// A Qt time pattern without its zone designation ("t" outside quotes), together with the blanks,
+// commas or brackets that set it off: "HH:mm:ss t" gives "HH:mm:ss", "H:mm:ss (t)" "H:mm:ss".
+std::string WithoutZoneDesignation(const std::string& timeFormat);
+// The character after the hour letters of a Qt time pattern, ":" when there is none:
+// TimeSeparatorOf("H.mm.ss") == ".".
+std::string TimeSeparatorOf(const std::string& timeFormat);
 
 // The regional settings of a locale: its decimal separator, the separator after the hour in its
 // time format, its short date format and its long time format without a zone designation. The C

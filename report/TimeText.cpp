@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: MIT
+#include "report/TimeText.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QString>
+#include <QTime>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/Errors.h"
+
+namespace zenthra {
+
+namespace {
+
+constexpr int64_t kMillisecondsPerDay = 86'400'000;
+constexpr long double kMillisecondsPerDayL = 86'400'000.0L;
+constexpr int64_t kMillisecondsPerHour = 3'600'000;
+constexpr int64_t kMillisecondsPerMinute = 60'000;
+// Spans whose milliseconds reach 2^63 have no time of day that a 64-bit count can hold.
+constexpr long double kTwoTo63 = 9223372036854775808.0L;
+// Two-digit years are read within this many years before the current year.
+constexpr int32_t kTwoDigitYearWindowYears = 50;
+
+// Day 0 of the date serial.
+QDate SerialEpoch() { return QDate(1899, 12, 30); }
+
+// Milliseconds after midnight of the time of day a span of days stands for: rounded to the
+// nearest millisecond (a tie to even), whole days dropped. A negative span is first brought
+// into [0, 1) by adding whole days, so -0.00825 days (-0.198 hours) is 23:48:07.200.
+// NaN, infinities and spans beyond 2^63 ms raise "Invalid floating point operation".
+int64_t TimeOfDayMilliseconds(long double days) {
+  if (!std::isfinite(days)) RaiseInvalidOp();
+  if (days < 0) {
+    if (!(days * kMillisecondsPerDayL > -kTwoTo63)) RaiseInvalidOp();
+    days -= std::floor(days);
+  }
+  // RoundToInt64 raises "Invalid floating point operation" beyond the 64-bit range.
+  return RoundToInt64(days * kMillisecondsPerDayL) % kMillisecondsPerDay;
+}
+
+std::string TwoDigits(int64_t value) {
+  std::string text = std::to_string(value);
+  return value < 10 ? "0" + text : text;
+}
+
+QLocale LocaleOf(const TRegionalSettings& regional) {
+  return QLocale(QString::fromStdString(regional.LocaleName));
+}
+
+// Marks every run of the zone designation letter "t" outside quoted literal text.
+constexpr char16_t kZoneMark = u'\uFFFF';
+QString MarkZoneDesignation(const QString& format) {
+  QString marked;
+  bool quoted = false;
+  for (qsizetype i = 0; i < format.size(); ++i) {
+    const QChar c = format[i];
+    if (c == u'\'') quoted = !quoted;
+    if (!quoted && c == u't') {
+      while (i + 1 < format.size() && format[i + 1] == u't') ++i;
+      marked += QChar(kZoneMark);
+      continue;
+    }
+    marked += c;
+  }
+  return marked;
+}
+
+// Where a letter at `index` of a date or time pattern stands outside quotes.
+std::vector<bool> OutsideQuotes(const QString& format) {
+  std::vector<bool> outside(static_cast<size_t>(format.size()), false);
+  bool quoted = false;
+  for (qsizetype i = 0; i < format.size(); ++i) {
+    if (format[i] == u'\'') {
+      quoted = !quoted;
+      continue;
+    }
+    outside[static_cast<size_t>(i)] = !quoted;
+  }
+  return outside;
+}
+
+// Reads an unsigned run of ASCII digits; false when it is empty or longer than `maxDigits`.
+bool ReadDigits(std::string_view digits, size_t maxDigits, int32_t& value) {
+  if (digits.empty() || digits.size() > maxDigits) return false;
+  value = 0;
+  for (char c : digits) value = value * 10 + (c - '0');
+  return true;
+}
+
+}  // namespace
+
+std::string ClockText(long double hours, const TRegionalSettings& regional) {
+  const int64_t ms = TimeOfDayMilliseconds(hours / 24.0L);
+  const int64_t hour = ms / kMillisecondsPerHour;
+  const int64_t minute = ms / kMillisecondsPerMinute % 60;
+  const int64_t hourOnDial = hour % 12 == 0 ? 12 : hour % 12;
+  return TwoDigits(hourOnDial) + regional.TimeSeparator + TwoDigits(minute) +
+         (hour < 12 ? " AM" : " PM");
+}
+
+std::string LongTimeText(long double days, const TRegionalSettings& regional) {
+  const QTime time =
+      QTime::fromMSecsSinceStartOfDay(static_cast<int>(TimeOfDayMilliseconds(days)));
+  return LocaleOf(regional)
+      .toString(time, QString::fromStdString(regional.LongTimeFormat))
+      .toStdString();
+}
+
+std::string DateText(double serial, const TRegionalSettings& regional) {
+  // The whole part toward zero, as the date serial counts days; beyond 32 bits "Range check
+  // error", NaN and infinities "Invalid floating point operation".
+  const int32_t day = TruncToInt32(serial);
+  const QDate date = SerialEpoch().addDays(day);
+  return LocaleOf(regional)
+      .toString(date, QString::fromStdString(regional.ShortDateFormat))
+      .toStdString();
+}
+
+std::optional<double> StrToDate(std::string_view text, const TRegionalSettings& regional,
+                                int32_t currentYear) {
+  // The order of day, month and year is the order of their first letters in the short date
+  // pattern; every other character of the pattern is a separator, as are the typed ones.
+  const QString format = QString::fromStdString(regional.ShortDateFormat);
+  const std::vector<bool> outside = OutsideQuotes(format);
+  std::string order;
+  for (qsizetype i = 0; i < format.size(); ++i) {
+    const char16_t c = format[i].unicode();
+    if (outside[static_cast<size_t>(i)] && (c == u'd' || c == u'M' || c == u'y') &&
+        order.find(static_cast<char>(c)) == std::string::npos) {
+      order += static_cast<char>(c);
+    }
+  }
+  if (order.size() != 3) return std::nullopt;
+
+  std::vector<std::string_view> numbers;
+  size_t start = std::string_view::npos;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const bool digit = i < text.size() && text[i] >= '0' && text[i] <= '9';
+    if (i < text.size() && ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z'))) {
+      return std::nullopt;  // month names are not read
+    }
+    if (digit && start == std::string_view::npos) start = i;
+    if (!digit && start != std::string_view::npos) {
+      numbers.push_back(text.substr(start, i - start));
+      start = std::string_view::npos;
+    }
+  }
+  // Two numbers are the day and the month of the current year.
+  if (numbers.size() == 2) {
+    order.erase(order.find('y'), 1);
+  } else if (numbers.size() != 3) {
+    return std::nullopt;
+  }
+
+  int32_t day = 0, month = 0, year = currentYear;
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const bool read = order[i] == 'd'   ? ReadDigits(numbers[i], 2, day)
+                      : order[i] == 'M' ? ReadDigits(numbers[i], 2, month)
+                                        : ReadDigits(numbers[i], 4, year);
+    if (!read) return std::nullopt;
+    if (order[i] == 'y' && numbers[i].size() <= 2) {
+      year += currentYear / 100 * 100;
+      if (year < currentYear - kTwoDigitYearWindowYears) year += 100;
+    }
+  }
+  if (year < 1 || year > 9999 || !QDate::isValid(year, month, day)) return std::nullopt;
+  return static_cast<double>(SerialEpoch().daysTo(QDate(year, month, day)));
+}
+
+std::optional<double> StrToDate(std::string_view text, const TRegionalSettings& regional) {
+  return StrToDate(text, regional, QDate::currentDate().year());
+}
+
+std::string WithoutZoneDesignation(const std::string& timeFormat) {
+  QString format = MarkZoneDesignation(QString::fromStdString(timeFormat));
+  const QString mark(QChar{kZoneMark});
+  if (!format.contains(mark)) return timeFormat;
+  // Blanks as CLDR writes them: ordinary, no-break and narrow no-break.
+  const QString gap = QStringLiteral("[\\s\\x{00A0}\\x{202F},]*");
+  // A designation in brackets goes with its brackets: "H:mm:ss (t)", "APh:mm:ss [t]".
+  format.replace(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{202F}]*[(\\[]") + gap +
+                                    mark + gap + QStringLiteral("[)\\]]")),
+                 mark);
+  // At either end it goes with the blanks and commas that set it off ("HH:mm:ss, t",
+  // "t HH:mm:ss"); inside, one blank stays between its neighbours.
+  format.replace(QRegularExpression(QStringLiteral("^") + gap + mark + gap), QString());
+  format.replace(QRegularExpression(gap + mark + gap + QStringLiteral("$")), QString());
+  format.replace(QRegularExpression(gap + mark + gap), QStringLiteral(" "));
+  return format.toStdString();
+}
+
+std::string TimeSeparatorOf(const std::string& timeFormat) {
+  const QString format = QString::fromStdString(timeFormat);
+  const std::vector<bool> outside = OutsideQuotes(format);
+  for (qsizetype i = 0; i < format.size(); ++i) {
+    if (!outside[static_cast<size_t>(i)] || (format[i] != u'h' && format[i] != u'H')) continue;
+    qsizetype next = i;
+    while (next < format.size() && (format[next] == u'h' || format[next] == u'H')) ++next;
+    // A quoted separator counts by its first character ("H 'h' mm" has a blank, "H'h'mm" an h).
+    if (next < format.size() && format[next] == u'\'') ++next;
+    if (next >= format.size()) break;
+    return QString(format[next]).toStdString();
+  }
+  return ":";
+}
+
+TRegionalSettings RegionalSettingsFromLocale(const QLocale& locale) {
+  TRegionalSettings regional;
+  if (locale.language() == QLocale::C) {
+    // The C/POSIX locale: the settings the report's own examples are written in.
+    regional.DecimalSeparator = ".";
+    regional.TimeSeparator = ":";
+    regional.ShortDateFormat = "M/d/yyyy";
+    regional.LongTimeFormat = "h:mm:ss AP";
+    regional.LocaleName = "C";
+    return regional;
+  }
+  regional.DecimalSeparator = locale.decimalPoint().toStdString();
+  regional.ShortDateFormat = locale.dateFormat(QLocale::ShortFormat).toStdString();
+  // The report's times are clock times of the entered zone, not of the system's: no zone name.
+  regional.LongTimeFormat =
+      WithoutZoneDesignation(locale.timeFormat(QLocale::LongFormat).toStdString());
+  regional.TimeSeparator = TimeSeparatorOf(regional.LongTimeFormat);
+  regional.LocaleName = locale.name().toStdString();
+  return regional;
+}
+
+TRegionalSettings SystemRegionalSettings() { return RegionalSettingsFromLocale(QLocale::system()); }
+
+}  // namespace zenthra
