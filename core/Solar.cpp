@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+#include "core/Solar.h"
+
+#include <cmath>
+
+#include "core/Conversions.h"
+#include "core/Errors.h"
+
+namespace zenthra {
+
+namespace {
+
+constexpr long double kDegPerHour = 15.0L;
+constexpr long double kRadToDeg = 57.295779513082320876798L;  // 180 / pi
+constexpr long double kTwoPi = 6.283185307179586477L;
+constexpr long double kSunriseZenithDeg = 90.833L;  // the sun's centre at sunrise and sunset
+constexpr long double kCivilZenithDeg = 96.0L;      // 6 degrees below the horizon
+constexpr long double kDeclinationAmplitudeDeg = 23.45L;
+constexpr long double kHoursPerDay = 24.0L;
+constexpr long double kDegPerTurn = 360.0L;
+
+long double Deg(long double radians) { return Checked(radians * kRadToDeg); }
+
+// Brings a negative value up by whole periods, as repeated additions of the period would, in
+// one step: the result lies in [0, period] (a tiny negative remainder plus the period may round
+// to the period itself). Values of 0 and more are returned unchanged.
+long double AddPeriodsWhileNegative(long double v, long double period) {
+  if (!(v < 0)) return v;
+  long double r = std::fmod(v, period);  // in (-period, 0]
+  if (r < 0) return r + period;
+  return 0.0L;
+}
+
+// The values of a ComputeSun call that the clock-time arcs need.
+struct TArcContext {
+  long double ZoneMeridianDeg;  // Zd = 15 x Zone
+  long double Longitude;        // degrees east
+  long double EqTimeHours;      // E
+  int32_t DaylightHours;        // L
+};
+
+struct TClockTimes {
+  long double Morning;
+  long double Evening;
+};
+
+// Clock times at which the hour angle is -HalfArc (morning) and +HalfArc (evening).
+TClockTimes ArcToClockTimes(const TArcContext& c, long double HalfArc) {
+  long double m = Checked(((180.0L - HalfArc) + c.ZoneMeridianDeg) - c.Longitude);
+  m = AddPeriodsWhileNegative(m, kDegPerTurn);
+  const long double morning = Checked((m / kDegPerHour - c.EqTimeHours) + c.DaylightHours);
+  long double e = Checked(((HalfArc + 180.0L) + c.ZoneMeridianDeg) - c.Longitude);
+  e = AddPeriodsWhileNegative(e, kDegPerTurn);
+  const long double evening = Checked((e / kDegPerHour - c.EqTimeHours) + c.DaylightHours);
+  return {morning, evening};
+}
+
+}  // namespace
+
+long double EquationOfTime(int32_t d) {
+  const long double B = static_cast<long double>((int64_t{d} - 81) * 360) / 364.0L;
+  return Checked(((9.87L * SinD(2.0L * B) - 7.53L * CosD(B)) - 1.5L * SinD(B)) / 60.0L);
+}
+
+void ComputeSun(int32_t Day, long double Lon, long double Lat, long double ClockHours,
+                long double Zone, int32_t DaylightHours, TSunState& Sun,
+                TPositionVector& Position) {
+  if (!std::isfinite(Lon) || !std::isfinite(Lat) || !std::isfinite(ClockHours) ||
+      !std::isfinite(Zone)) {
+    RaiseInvalidOp();
+  }
+  const long double lambda = Lon;
+  const long double phi = Lat;
+  const long double L = DaylightHours;
+
+  // 1. A new day starts without notes.
+  Sun.RiseSetNote.clear();
+  Sun.TwilightNote.clear();
+
+  // 2. The zone's meridian and the equation of time.
+  const long double Zd = Checked(Zone * kDegPerHour);
+  const long double E = EquationOfTime(Day);
+
+  // 3. Solar noon on the zone's clock, brought up by whole days while negative.
+  Sun.NoonTime = Checked(((12.0L - lambda / kDegPerHour) + Zone) - E);
+  Sun.NoonTime = AddPeriodsWhileNegative(Sun.NoonTime, kHoursPerDay);
+
+  // 4. Declination.
+  const long double delta =
+      Checked(kDeclinationAmplitudeDeg *
+              SinD(static_cast<long double>((int64_t{Day} + 284) * 360) / 365.25L));
+  Sun.Declination = delta;
+
+  // 5. Hour angle at noon: 0 (or -360 after the wrap) apart from rounding.
+  Sun.HourAngle = Checked(((Zd + 180.0L) - lambda) - (Sun.NoonTime + E) * kDegPerHour);
+
+  // 6. Zenith angle at noon.
+  const long double Zn = ClampedArcCos(Checked(SinD(phi) * SinD(delta) +
+                                               CosD(phi) * CosD(delta) * CosD(Sun.HourAngle)));
+
+  // 7. Southern shift of the noon hour angle.
+  if (phi < 0) Sun.HourAngle = Checked(Sun.HourAngle + 180.0L);
+
+  // 8. The noon sun stands due south when it culminates south of the zenith or in it, due north
+  //    when it culminates north of it.
+  Sun.NoonAzimuth = delta <= phi ? 180.0L : 0.0L;
+
+  // 9. Noon altitude.
+  Sun.NoonAltitude = Checked(90.0L - Deg(Zn));
+
+  // 10. Noon on the local clock.
+  Sun.NoonTime = Checked(Sun.NoonTime + L);
+
+  // 11. Hour angle of the requested time: positive before noon, negative after, any range.
+  Sun.HourAngle = Checked(((Zd + 180.0L) - lambda) - ((ClockHours - L) + E) * kDegPerHour);
+
+  // 12. Altitude.
+  Sun.Altitude = Deg(ClampedArcSin(Checked(SinD(delta) * SinD(phi) +
+                                           CosD(delta) * CosD(phi) * CosD(Sun.HourAngle))));
+
+  // 13. Azimuth from the altitude just stored.
+  long double A = ClampedArcCos(CheckedDiv(SinD(delta) - SinD(phi) * SinD(Sun.Altitude),
+                                           Checked(CosD(phi) * CosD(Sun.Altitude))));
+  Sun.Azimuth = Deg(A);
+
+  // 14, 15. Afternoon mirrors the azimuth; a zero sine counts as morning.
+  const bool afternoon = SinD(Sun.HourAngle) < 0;
+  if (afternoon) Sun.Azimuth = Checked(360.0L - Sun.Azimuth);
+  if (afternoon) A = kTwoPi - A;
+
+  // 16. Position vector: east and north of the requested time, up of solar noon.
+  Position.East = std::sin(A);
+  Position.North = -std::cos(A);
+  Position.Up = std::cos(Zn);
+
+  // 17. Equation of time in minutes.
+  Sun.EqOfTime = Checked(E * 60.0L);
+
+  // 18. Cosines of the hour angles of sunrise and of civil twilight.
+  const long double b = Checked(-TanD(delta) * TanD(phi));
+  const long double cosProduct = Checked(CosD(phi) * CosD(delta));
+  const long double c0 = Checked(b + CheckedDiv(CosD(kSunriseZenithDeg), cosProduct));
+  const long double ct = Checked(b + CheckedDiv(CosD(kCivilZenithDeg), cosProduct));
+
+  const TArcContext arc{Zd, lambda, E, DaylightHours};
+
+  // 19. Sunrise and sunset.
+  if (c0 < -1.0L) {
+    Sun.RiseSetNote = "Sun never sets";
+    Sun.RiseTime = 0;
+    Sun.SetTime = 24;
+  } else if (c0 > 1.0L) {
+    Sun.RiseSetNote = "Sun never rises";
+    Sun.RiseTime = 0;
+    Sun.SetTime = 0;
+  } else {
+    const TClockTimes t = ArcToClockTimes(arc, Deg(CheckedArcCos(c0)));
+    Sun.RiseTime = ToSingle(t.Morning);
+    Sun.SetTime = ToSingle(t.Evening);
+    // Where the sun's centre crosses the geometric horizon; the noon sun a hair below the
+    // horizon would step past the unit circle, which means due south (or north).
+    Sun.RiseAzimuth = Deg(ClampedArcCos(CheckedDiv(SinD(delta), CosD(phi))));
+    Sun.SetAzimuth = Checked(360.0L - Sun.RiseAzimuth);
+  }
+
+  // 20. Civil twilight.
+  if (ct < -1.0L) {
+    Sun.TwilightNote = "no Civil Sunset";
+  } else if (ct > 1.0L) {
+    Sun.TwilightNote = "no Civil Sunrise";
+  } else {
+    const TClockTimes t = ArcToClockTimes(arc, Deg(CheckedArcCos(ct)));
+    Sun.DawnTime = ToSingle(t.Morning);
+    Sun.DuskTime = ToSingle(t.Evening);
+  }
+}
+
+void ComputeSun(TZenthraState& state, int32_t Day, long double Lon, long double Lat,
+                long double ClockHours, long double Zone, TPositionVector& Position) {
+  ComputeSun(Day, Lon, Lat, ClockHours, Zone, state.Input.DaylightHours, state.Sun, Position);
+}
+
+}  // namespace zenthra
