@@ -1,0 +1,381 @@
+// SPDX-License-Identifier: MIT
+#include "cli/ReportCommand.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+
+#include <charconv>
+#include <cstdlib>
+#include <exception>
+#include <ostream>
+#include <sstream>
+
+#include "core/Conversions.h"
+#include "core/Errors.h"
+#include "core/State.h"
+#include "plot/Analemma.h"
+#include "plot/QPainterSurface.h"
+#include "report/SunReport.h"
+#include "report/ZenthraView.h"
+#include "report/ZoneList.h"
+
+#ifndef ZENTHRA_VERSION
+#error "ZENTHRA_VERSION must name the project version"
+#endif
+
+namespace zenthra {
+
+namespace {
+
+constexpr const char* kProgramName = "zenthra-report";
+// The plot box and the window as the window starts.
+constexpr int32_t kPlotBoxPixels = 265;
+constexpr int32_t kWindowWidthPixels = 817;
+constexpr int32_t kWindowHeightPixels = 600;
+constexpr int32_t kSecondsPerDay = 86'400;
+
+struct TAnalemmaViewName {
+  const char* Name;
+  TAnalemmaType Type;
+};
+constexpr TAnalemmaViewName kAnalemmaViewNames[] = {
+    {"shadow", TAnalemmaType::Shadow},
+    {"south", TAnalemmaType::CameraSouth},
+    {"sun", TAnalemmaType::CameraAtSun},
+};
+
+// The window as the command line stands in for it: the controls hold the options' values, the
+// report area and the messages are collected, the plot box is never shown.
+class TCommandView : public IZenthraView {
+ public:
+  TCommandView(TRawInputs raw, int32_t analemmaIndex) : Raw_(std::move(raw)), Analemma_(analemmaIndex) {}
+
+  TRawInputs ReadRawInputs() const override { return Raw_; }
+  void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+  void ClearReport() override { Report.clear(); }
+  void AppendReportLines(const std::vector<std::string>& lines) override {
+    Report.insert(Report.end(), lines.begin(), lines.end());
+  }
+  void InvalidatePlot() override {}
+  int32_t PlotWidth() const override { return kPlotBoxPixels; }
+  int32_t PlotHeight() const override { return kPlotBoxPixels; }
+  void SetImageCaption(const std::string&) override {}
+  int32_t AnalemmaTypeIndex() const override { return Analemma_; }
+  double PickedDate() const override { return Raw_.PickedDate; }
+  double PickedTime() const override { return Raw_.PickedTime; }
+  int32_t WindowWidth() const override { return kWindowWidthPixels; }
+  int32_t WindowHeight() const override { return kWindowHeightPixels; }
+
+  std::vector<std::string> Messages;
+  std::vector<std::string> Report;
+
+ private:
+  TRawInputs Raw_;
+  int32_t Analemma_;
+};
+
+// A whole number of 1 to `maxDigits` decimal digits, nothing else.
+bool ReadUnsigned(std::string_view text, size_t maxDigits, int32_t& value) {
+  if (text.empty() || text.size() > maxDigits) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc{};
+}
+
+bool IsLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// YYYY-MM-DD of years 1 to 9999 as a date serial.
+std::optional<double> ReadIsoDate(std::string_view text) {
+  int32_t year = 0, month = 0, day = 0;
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
+      !ReadUnsigned(text.substr(0, 4), 4, year) || !ReadUnsigned(text.substr(5, 2), 2, month) ||
+      !ReadUnsigned(text.substr(8, 2), 2, day)) {
+    return std::nullopt;
+  }
+  constexpr int32_t kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1 || month < 1 || month > 12 || day < 1) return std::nullopt;
+  const int32_t monthDays = kDaysInMonth[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+  if (day > monthDays) return std::nullopt;
+  return EncodeDateSerial(year, month, day);
+}
+
+// HH:MM or HH:MM:SS of a 24-hour clock as a fraction of a day, as the time picker holds it.
+std::optional<double> ReadClockTime(std::string_view text) {
+  int32_t hour = 0, minute = 0, second = 0;
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos || !ReadUnsigned(text.substr(0, colon), 2, hour)) {
+    return std::nullopt;
+  }
+  std::string_view rest = text.substr(colon + 1);
+  const size_t colon2 = rest.find(':');
+  if (colon2 != std::string_view::npos) {
+    const std::string_view seconds = rest.substr(colon2 + 1);
+    if (seconds.size() != 2 || !ReadUnsigned(seconds, 2, second)) return std::nullopt;
+    rest = rest.substr(0, colon2);
+  }
+  if (rest.size() != 2 || !ReadUnsigned(rest, 2, minute)) return std::nullopt;
+  if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+  return static_cast<double>(hour * 3600 + minute * 60 + second) / kSecondsPerDay;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// The analemma's data: the header, a row per accepted sample, the mark.
+void WriteAnalemmaCsv(const TAnalemmaTrace& trace, std::ostream& out) {
+  const auto row = [&out](const std::string& first, const TAnalemmaSample& s) {
+    out << first << ',' << NumberText(s.Azimuth, 0, 6, ".") << ','
+        << NumberText(s.Altitude, 0, 6, ".") << ',' << s.Pixel.X << ',' << s.Pixel.Y << '\n';
+  };
+  out << "day,azimuth,altitude,x,y\n";
+  for (const TAnalemmaSample& s : trace.Samples) row(std::to_string(s.Day), s);
+  if (trace.HasMark) row("mark", trace.Mark);
+}
+
+}  // namespace
+
+bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
+                     std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> attached;  // --name=value
+    if (name.rfind("--", 0) == 0) {
+      const size_t eq = name.find('=');
+      if (eq != std::string::npos) {
+        attached = name.substr(eq + 1);
+        name.resize(eq);
+      }
+    }
+    const auto flag = [&](bool& value) {
+      if (attached) {
+        error = "option " + name + " takes no value";
+        return false;
+      }
+      value = true;
+      return true;
+    };
+    const auto value = [&](std::string& text) {
+      if (attached) {
+        text = *attached;
+      } else if (i + 1 < args.size()) {
+        text = args[++i];
+      } else {
+        error = "option " + name + " needs a value";
+        return false;
+      }
+      return true;
+    };
+
+    std::string text;
+    bool set = false;
+    if (name == "--help") {
+      if (!flag(options.Help)) return false;
+    } else if (name == "--version") {
+      if (!flag(options.Version)) return false;
+    } else if (name == "--csv") {
+      if (!flag(options.Csv)) return false;
+    } else if (name == "--north" || name == "--south") {
+      if (!flag(set)) return false;
+      options.NorthSouthIndex = name == "--north" ? 0 : 1;
+    } else if (name == "--east" || name == "--west") {
+      if (!flag(set)) return false;
+      options.EastWestIndex = name == "--east" ? 0 : 1;
+    } else if (name == "--lat") {
+      if (!value(options.LatitudeText)) return false;
+    } else if (name == "--lon") {
+      if (!value(options.LongitudeText)) return false;
+    } else if (name == "--date") {
+      if (!value(text)) return false;
+      options.DateSerial = ReadIsoDate(text);
+      if (!options.DateSerial) {
+        error = "invalid date " + Quoted(text) + ", expected YYYY-MM-DD";
+        return false;
+      }
+    } else if (name == "--time") {
+      if (!value(text)) return false;
+      const std::optional<double> time = ReadClockTime(text);
+      if (!time) {
+        error = "invalid time " + Quoted(text) + ", expected HH:MM or HH:MM:SS";
+        return false;
+      }
+      options.ClockTime = *time;
+    } else if (name == "--zone") {
+      if (!value(text)) return false;
+      if (!ReadUnsigned(text, 2, options.ZoneIndex) ||
+          options.ZoneIndex >= static_cast<int32_t>(kTimeZoneEntries.size())) {
+        error = "invalid zone " + Quoted(text) + ", expected 0 to 29";
+        return false;
+      }
+    } else if (name == "--dst") {
+      if (!value(text)) return false;
+      if (!ReadUnsigned(text, 1, options.DaylightIndex) || options.DaylightIndex > 2) {
+        error = "invalid dst " + Quoted(text) + ", expected 0, 1 or 2";
+        return false;
+      }
+    } else if (name == "--analemma") {
+      if (!value(text)) return false;
+      options.AnalemmaIndex.reset();
+      for (const TAnalemmaViewName& view : kAnalemmaViewNames) {
+        if (text == view.Name) options.AnalemmaIndex = static_cast<int32_t>(view.Type);
+      }
+      if (!options.AnalemmaIndex) {
+        error = "invalid analemma view " + Quoted(text) + ", expected shadow, south or sun";
+        return false;
+      }
+    } else if (name == "--png") {
+      if (!value(text)) return false;
+      if (text.empty()) {
+        error = "option --png needs a file name";
+        return false;
+      }
+      options.PngFile = text;
+    } else if (name.rfind("-", 0) == 0) {
+      error = "unknown option " + Quoted(args[i]);
+      return false;
+    } else {
+      error = "unexpected argument " + Quoted(args[i]);
+      return false;
+    }
+  }
+  if (options.Csv && !options.AnalemmaIndex) {
+    error = "option --csv needs --analemma";
+    return false;
+  }
+  return true;
+}
+
+TRawInputs RawInputsOf(const TReportOptions& options, double todaySerial) {
+  TRawInputs raw;
+  raw.PickedDate = options.DateSerial.value_or(todaySerial);
+  raw.ZoneEntry = kTimeZoneEntries.at(static_cast<size_t>(options.ZoneIndex));
+  raw.LongitudeText = options.LongitudeText;
+  raw.EastWestIndex = options.EastWestIndex;
+  raw.LatitudeText = options.LatitudeText;
+  raw.NorthSouthIndex = options.NorthSouthIndex;
+  raw.DaylightIndex = options.DaylightIndex;
+  raw.PickedTime = options.ClockTime;
+  return raw;
+}
+
+int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
+              const TRegionalSettings& regional, double todaySerial) {
+  if (options.Help) {
+    out << ReportHelpText();
+    return 0;
+  }
+  if (options.Version) {
+    out << ReportVersionText() << '\n';
+    return 0;
+  }
+  if (options.PngFile && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+    err << kProgramName << ": painting the plot box needs a QGuiApplication\n";
+    return 1;
+  }
+
+  TCommandView view(RawInputsOf(options, todaySerial), options.AnalemmaIndex.value_or(0));
+  // The window just after its first activation: nothing shown yet, the plot geometry of the
+  // 265 x 265 plot box.
+  TZenthraState state;
+  state.Regional = regional;
+  state.Plot.PlotMode = TPlotMode::None;
+  state.Plot.CenterX = view.PlotWidth() / 2;
+  state.Plot.CenterY = view.PlotHeight() / 2;
+  state.Plot.EarthRadius = view.PlotWidth() * 3 / 8;
+
+  std::ostringstream text;  // reaches `out` only when the whole run succeeded
+  try {
+    TAnalemmaTrace trace;
+    if (options.AnalemmaIndex) {
+      AnalemmaBtnClick(state, view, &trace);
+    } else {
+      ShowBtnClick(state, view);
+    }
+    if (!view.Messages.empty()) {
+      for (const std::string& message : view.Messages) err << message << '\n';
+      return 2;
+    }
+    if (options.PngFile) {
+      const QImage image = PaintPlotImage(state, view);
+      if (!image.save(QString::fromStdString(*options.PngFile), "PNG")) {
+        err << kProgramName << ": cannot write " << Quoted(*options.PngFile) << '\n';
+        return 1;
+      }
+    }
+    if (options.Csv) {
+      WriteAnalemmaCsv(trace, text);
+    } else {
+      for (const std::string& line : view.Report) text << line << '\n';
+    }
+  } catch (const TRunError& e) {
+    err << e.what() << '\n';
+    return 1;
+  } catch (const std::exception& e) {
+    err << kProgramName << ": " << e.what() << '\n';
+    return 1;
+  }
+  out << text.str();
+  return 0;
+}
+
+int RunZenthraReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     const TRegionalSettings& regional, double todaySerial) {
+  TReportOptions options;
+  std::string error;
+  if (!ParseReportArgs(args, options, error)) {
+    err << kProgramName << ": " << error << " (see " << kProgramName << " --help)\n";
+    return 2;
+  }
+  return RunReport(options, out, err, regional, todaySerial);
+}
+
+std::string ReportHelpText() {
+  std::string help =
+      "Usage: zenthra-report [OPTION]...\n"
+      "Prints the sun report for one place, date and local time, the lines that Zenthra's\n"
+      "\"Compute Sunrise/Sunset\" appends, written in the system's regional settings.\n"
+      "\n"
+      "  --lat TEXT          latitude as degrees, minutes and seconds (default \"32 45 22\")\n"
+      "  --north, --south    hemisphere of the latitude (default --north)\n"
+      "  --lon TEXT          longitude as degrees, minutes and seconds (default \"70 11 \")\n"
+      "  --east, --west      hemisphere of the longitude (default --west)\n"
+      "  --date YYYY-MM-DD   date (default today)\n"
+      "  --time HH:MM[:SS]   local clock time, daylight saving included (default 12:00:00)\n"
+      "  --zone N            time zone, an entry of the list below (default 7)\n"
+      "  --dst N             hours of daylight saving added to local time: 0, 1 or 2\n"
+      "                      (default 0)\n"
+      "  --analemma VIEW     print the analemma's explanation instead of the report; VIEW is\n"
+      "                      shadow, south (camera pointing south) or sun (camera pointing at\n"
+      "                      the sun on the input date and time)\n"
+      "  --csv               with --analemma: print the analemma's samples and mark as CSV\n"
+      "  --png FILE          also write the plot box, 265 x 265, as a PNG image\n"
+      "  --help              print this help and exit\n"
+      "  --version           print the version and exit\n"
+      "\n"
+      "Exit status: 0 done; 1 an error of the computation; 2 unreadable coordinates or a\n"
+      "usage error.\n"
+      "\n"
+      "Time zones:\n";
+  for (size_t i = 0; i < kTimeZoneEntries.size(); ++i) {
+    help += (i < 10 ? "   " : "  ") + std::to_string(i) + "  " + kTimeZoneEntries[i] + "\n";
+  }
+  return help;
+}
+
+std::string ReportVersionText() { return std::string(kProgramName) + " " + ZENTHRA_VERSION; }
+
+void PreparePaintingPlatform() {
+  const auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+  };
+  if (named("QT_QPA_PLATFORM")) return;
+  // Qt tries the platforms in order and takes the first that starts.
+  const char* platforms = named("WAYLAND_DISPLAY") ? "wayland;xcb;offscreen"
+                          : named("DISPLAY")       ? "xcb;offscreen"
+                                                   : "offscreen";
+  setenv("QT_QPA_PLATFORM", platforms, 1);
+}
+
+}  // namespace zenthra

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// zenthra-report: the sun report (or the analemma) for inputs given as command-line options,
+// printed the way the window appends it. Argument reading and the run are kept apart from the
+// program's main() so that tests and fuzzers can call them.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Inputs.h"
+#include "core/Regional.h"
+
+namespace zenthra {
+
+// The window's input controls as the options set them; every default is the window's own.
+struct TReportOptions {
+  std::string LatitudeText = "32 45 22";
+  int32_t NorthSouthIndex = 0;            // 0 North, 1 South
+  std::string LongitudeText = "70 11 ";
+  int32_t EastWestIndex = 1;              // 0 East, 1 West
+  std::optional<double> DateSerial;       // none: today
+  double ClockTime = 0.5;                 // fraction of a day; 12:00:00
+  int32_t ZoneIndex = 7;                  // index into the window's zone list, 0 to 29
+  int32_t DaylightIndex = 0;              // 0, 1 or 2 hours added to local time
+  std::optional<int32_t> AnalemmaIndex;   // the analemma view instead of the sun report
+  bool Csv = false;                       // the analemma's data instead of its explanation
+  std::optional<std::string> PngFile;     // also write the plot box as a PNG image
+  bool Help = false;
+  bool Version = false;
+};
+
+// Reads the arguments (without the program name) into `options`. False on a usage error, with a
+// one-line description in `error`: an unknown option, a missing value, or a date, time, zone,
+// daylight-saving offset or analemma view that cannot be read.
+bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
+                     std::string& error);
+
+// The raw control values the options stand for; `todaySerial` is the date when none is given.
+TRawInputs RawInputsOf(const TReportOptions& options, double todaySerial);
+
+// Runs read options: --help and --version print their text; otherwise the report's lines (or the
+// analemma's explanation or data) go to `out`, one LF-ended line each, and nothing else.
+// Exit status 0 when done; 2 for unreadable coordinates (each message on `err`, longitude
+// first); 1 for an error of the computation or of writing the image (its message on `err`,
+// nothing on `out`). Writing a PNG needs a QGuiApplication.
+int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
+              const TRegionalSettings& regional, double todaySerial);
+
+// ParseReportArgs, then RunReport; a usage error is exit status 2 with its line on `err`.
+int RunZenthraReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     const TRegionalSettings& regional, double todaySerial);
+
+// The usage text of --help, and the line of --version ("zenthra-report 2.0.0").
+std::string ReportHelpText();
+std::string ReportVersionText();
+
+// Before a QGuiApplication is made for painting: when QT_QPA_PLATFORM is unset, names Qt's
+// offscreen platform, behind the window system's own when a display is named, so that the
+// image is painted also where no window system can be reached.
+void PreparePaintingPlatform();
+
+}  // namespace zenthra
