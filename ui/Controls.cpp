@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: MIT
+#include "ui/Controls.h"
+
+#include <QButtonGroup>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QStyle>
+
+#include <cmath>
+
+#include "core/Conversions.h"
+
+namespace zenthra::ui {
+
+namespace {
+
+constexpr double kMillisecondsPerDay = 86400000.0;
+// Room the group frame keeps at its sides and below its last item, in pixels.
+constexpr int kGroupSideMarginPx = 8;
+constexpr int kGroupBottomMarginPx = 2;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TRadioGroup
+
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent), m_group(new QButtonGroup(this)) {
+  m_group->setExclusive(true);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* button = new QRadioButton(items[i], this);
+    m_group->addButton(button, i);
+    m_buttons.push_back(button);
+  }
+  // idClicked comes for the user's clicks and keyboard choices only; a click on the item that is
+  // already checked changes nothing and raises nothing.
+  connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { UserClicked(id); });
+}
+
+int32_t TRadioGroup::ItemIndex() const { return m_group->checkedId(); }
+
+void TRadioGroup::setItemIndex(int32_t index) {
+  if (index < -1 || index >= Count()) index = -1;
+  if (index == ItemIndex()) return;
+  if (index < 0) {
+    // An exclusive group keeps one button checked; unchecking the last one needs it lifted.
+    m_group->setExclusive(false);
+    if (QAbstractButton* checked = m_group->checkedButton()) checked->setChecked(false);
+    m_group->setExclusive(true);
+  } else {
+    m_buttons[static_cast<size_t>(index)]->setChecked(true);
+  }
+  if (OnClick) OnClick();
+}
+
+QRadioButton* TRadioGroup::Button(int32_t index) const {
+  return m_buttons.at(static_cast<size_t>(index));
+}
+
+int32_t TRadioGroup::Count() const { return static_cast<int32_t>(m_buttons.size()); }
+
+void TRadioGroup::UserClicked(int id) {
+  (void)id;  // the button group has already checked it
+  if (OnClick) OnClick();
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  PlaceButtons();
+}
+
+// The items share the height below the caption evenly, one row each, as a radio group of the
+// classic toolkits lays them out.
+void TRadioGroup::PlaceButtons() {
+  if (m_buttons.empty()) return;
+  const QRect inside = contentsRect();
+  const int top = inside.top();
+  const int rows = Count();
+  const int rowHeight = (inside.bottom() - kGroupBottomMarginPx - top) / rows;
+  for (int i = 0; i < rows; ++i) {
+    const int hint = m_buttons[static_cast<size_t>(i)]->sizeHint().height();
+    const int y = top + i * rowHeight + (rowHeight - hint) / 2;
+    m_buttons[static_cast<size_t>(i)]->setGeometry(
+        kGroupSideMarginPx, y, width() - 2 * kGroupSideMarginPx, hint);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Date serials
+
+double DateSerialOf(const QDate& date) {
+  return EncodeDateSerial(date.year(), date.month(), date.day());
+}
+
+QDate DateOfSerial(double serial) {
+  const TCivilDate civil = DecodeDateSerial(serial);
+  return QDate(civil.Year, civil.Month, civil.Day);
+}
+
+double DayFractionOf(const QTime& time) {
+  return time.msecsSinceStartOfDay() / kMillisecondsPerDay;
+}
+
+QTime TimeOfDayFraction(double fraction) {
+  double whole = 0;
+  const double dayPart = std::modf(fraction, &whole);
+  const auto ms = static_cast<int>(std::llround(std::fabs(dayPart) * kMillisecondsPerDay));
+  return QTime::fromMSecsSinceStartOfDay(ms % static_cast<int>(kMillisecondsPerDay));
+}
+
+// ---------------------------------------------------------------------------------------------
+// TDatePicker
+
+TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent) {
+  setCalendarPopup(true);
+  // The typed text is read when the typing ends, not keystroke by keystroke.
+  setKeyboardTracking(false);
+  connect(this, &QDateEdit::dateChanged, this, [this] { ShownDateChanged(); });
+}
+
+double TDatePicker::Date() const { return DateSerialOf(date()); }
+
+void TDatePicker::SetDate(double serial) {
+  m_settingByCode = true;
+  setDate(DateOfSerial(serial));
+  m_settingByCode = false;
+}
+
+// Text that the date format reads exactly as written is acceptable; any other text is kept as
+// typing in progress, for OnUserInput to read when the typing ends.
+QValidator::State TDatePicker::validate(QString& input, int& pos) const {
+  QString probe = input;
+  int probePos = pos;
+  const QValidator::State state = QDateEdit::validate(probe, probePos);
+  return state == QValidator::Acceptable && probe == input ? QValidator::Acceptable
+                                                           : QValidator::Intermediate;
+}
+
+void TDatePicker::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+      EndTyping();
+      QDateEdit::keyPressEvent(event);
+      return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+      lineEdit()->event(event);
+      return;
+    default:
+      break;
+  }
+  // Printable characters go straight into the text: the date field's own section editing would
+  // turn a typed separator into a jump to the next field and lose it.
+  const QString text = event->text();
+  const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
+                         !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+  if (printable) {
+    lineEdit()->event(event);
+    return;
+  }
+  QDateEdit::keyPressEvent(event);
+}
+
+void TDatePicker::focusOutEvent(QFocusEvent* event) {
+  EndTyping();
+  QDateEdit::focusOutEvent(event);
+}
+
+void TDatePicker::EndTyping() {
+  const QString typed = lineEdit()->text();
+  const QString shown = textFromDateTime(dateTime());
+  if (typed == shown) return;
+  double dateAndTime = Date();
+  bool allowChange = true;
+  if (OnUserInput) OnUserInput(typed, dateAndTime, allowChange);
+  // The field shows the picked date again before anything else reads it, so that the date
+  // field's own reading of the text finds nothing left to take.
+  {
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setText(shown);
+  }
+  if (!allowChange) return;
+  const QDate converted = DateOfSerial(dateAndTime);
+  if (converted < minimumDate() || converted > maximumDate()) return;
+  setDate(converted);  // a change by the user: raises OnChange
+}
+
+void TDatePicker::ShownDateChanged() {
+  if (m_settingByCode) return;
+  if (OnChange) OnChange();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTimePicker
+
+TTimePicker::TTimePicker(QWidget* parent) : QTimeEdit(parent) {
+  setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  connect(this, &QTimeEdit::timeChanged, this, [this] {
+    if (!m_settingByCode && OnChange) OnChange();
+  });
+}
+
+double TTimePicker::Time() const { return DayFractionOf(time()); }
+
+void TTimePicker::SetTime(double fraction) {
+  m_settingByCode = true;
+  setTime(TimeOfDayFraction(fraction));
+  m_settingByCode = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TPaintBox
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+
+void TPaintBox::paintEvent(QPaintEvent* event) {
+  (void)event;
+  QPainter painter(this);
+  if (OnPaint) OnPaint(painter);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TStaticText
+
+TStaticText::TStaticText(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+void TStaticText::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && OnClick) {
+    OnClick();
+    event->accept();
+    return;
+  }
+  QLabel::mousePressEvent(event);
+}
+
+}  // namespace zenthra::ui

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+// The window's small controls: Qt widgets that keep the event rules the handlers rely on.
+//
+// - A radio group raises OnClick when its choice changes, by the user or because code sets a
+//   different ItemIndex; setting the index it already has raises nothing.
+// - The date picker accepts any typed text and hands it to OnUserInput when the typing ends;
+//   the time picker has spin buttons and no free text. Both raise OnChange only for the user's
+//   changes, never for a value set by code.
+// - The paint box draws through OnPaint; the static text raises OnClick on a mouse click.
+//
+// The events are plain callbacks rather than Qt signals, so that an error raised by a handler
+// travels back through the code that caused the event (a handler that sets a radio group's
+// index stops with it) and never unwinds through Qt's own frames.
+#pragma once
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStringList>
+#include <QTimeEdit>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QButtonGroup;
+class QPainter;
+class QRadioButton;
+
+namespace zenthra::ui {
+
+// A caption frame with one radio button per item, laid out in one column over its height.
+class TRadioGroup : public QGroupBox {
+ public:
+  TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
+
+  // The checked item, -1 when none is.
+  int32_t ItemIndex() const;
+  // Checks item `index` (-1 unchecks all) and raises OnClick when the choice changes.
+  void setItemIndex(int32_t index);
+
+  QRadioButton* Button(int32_t index) const;
+  int32_t Count() const;
+
+  std::function<void()> OnClick;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void UserClicked(int id);
+  void PlaceButtons();
+
+  QButtonGroup* m_group;
+  std::vector<QRadioButton*> m_buttons;
+};
+
+// Date serials of the window's pickers and the Qt values they show. A date serial counts days
+// from 30 December 1899; a clock time is a fraction of a day.
+double DateSerialOf(const QDate& date);
+QDate DateOfSerial(double serial);
+double DayFractionOf(const QTime& time);
+QTime TimeOfDayFraction(double fraction);
+
+// The date picker: a date field with a drop-down calendar in the regional short date format.
+// Any text may be typed; when the typing ends (Enter or leaving the field) the text goes to
+// OnUserInput, which converts it or refuses it, and an accepted date becomes the picked date.
+class TDatePicker : public QDateEdit {
+ public:
+  // `userString` as typed; the handler writes `dateAndTime` (a date serial) and clears
+  // `allowChange` to refuse the text, which then leaves the picked date as it was.
+  using TUserInput =
+      std::function<void(const QString& userString, double& dateAndTime, bool& allowChange)>;
+
+  explicit TDatePicker(QWidget* parent = nullptr);
+
+  // The picked date as a date serial (fraction 0).
+  double Date() const;
+  // Sets the picked date from code; raises no OnChange.
+  void SetDate(double serial);
+
+  std::function<void()> OnChange;
+  TUserInput OnUserInput;
+
+  QValidator::State validate(QString& input, int& pos) const override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  // Hands typed text that differs from the shown date to OnUserInput.
+  void EndTyping();
+  void ShownDateChanged();
+
+  bool m_settingByCode = false;
+};
+
+// The time picker: hours, minutes and seconds stepped with spin buttons or the arrow keys, in
+// the regional long time format.
+class TTimePicker : public QTimeEdit {
+ public:
+  explicit TTimePicker(QWidget* parent = nullptr);
+
+  // The picked clock time as a fraction of a day.
+  double Time() const;
+  // Sets the picked time from code; raises no OnChange.
+  void SetTime(double fraction);
+
+  std::function<void()> OnChange;
+
+ private:
+  bool m_settingByCode = false;
+};
+
+// The plot box: a bare area painted by OnPaint whenever the window system asks for it.
+class TPaintBox : public QWidget {
+ public:
+  explicit TPaintBox(QWidget* parent = nullptr);
+
+  std::function<void(QPainter&)> OnPaint;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A line of text that raises OnClick when the mouse presses on it.
+class TStaticText : public QLabel {
+ public:
+  explicit TStaticText(const QString& text, QWidget* parent = nullptr);
+
+  std::function<void()> OnClick;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+};
+
+}  // namespace zenthra::ui

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// Renders the window after "Compute Sunrise/Sunset" and after "Analemma" into PNG files, for
+// the documentation: zenthra-screenshot [output folder]. Run it on a real display (xvfb-run).
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTextStream>
+
+#include <memory>
+
+#include "report/TimeText.h"
+#include "ui/Application.h"
+#include "ui/SystemClock.h"
+#include "ui/U_Zenthra2.h"
+
+namespace {
+
+constexpr int kActivationWaitMs = 5000;
+constexpr int kSettleMs = 300;
+
+void ProcessEventsFor(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool Save(QWidget& window, const QString& path) {
+  ProcessEventsFor(kSettleMs);
+  const bool saved = window.grab().save(path, "PNG");
+  QTextStream(stdout) << (saved ? "wrote " : "could not write ") << path << '\n';
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zenthra::ui::TZenthraApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Zenthra"));
+  const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+
+  zenthra::ui::TForm1 form(zenthra::SystemRegionalSettings(),
+                           std::make_unique<zenthra::ui::TSystemClock>());
+  form.show();
+  form.activateWindow();
+  QElapsedTimer waited;
+  waited.start();
+  while (!form.isActiveWindow() && waited.elapsed() < kActivationWaitMs) ProcessEventsFor(20);
+
+  form.ShowBtn->click();
+  bool saved = Save(form, folder.filePath(QStringLiteral("screenshot-sun-path.png")));
+  form.AnalemmaBtn->click();
+  saved = Save(form, folder.filePath(QStringLiteral("screenshot-analemma.png"))) && saved;
+  return saved ? 0 : 1;
+}

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#include "ui/SystemClock.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include "ui/Controls.h"
+
+namespace zenthra::ui {
+
+namespace {
+
+constexpr int32_t kSecondsPerMinute = 60;
+
+}  // namespace
+
+bool TSystemClock::HasTimeZoneInfo() const { return QTimeZone::systemTimeZone().isValid(); }
+
+bool TSystemClock::DaylightInEffect() const {
+  return QTimeZone::systemTimeZone().isDaylightTime(QDateTime::currentDateTime());
+}
+
+// Qt counts offsets in seconds east of UTC; Bias counts minutes west of it.
+int32_t TSystemClock::BiasMinutes() const {
+  return -QTimeZone::systemTimeZone().standardTimeOffset(QDateTime::currentDateTime()) /
+         kSecondsPerMinute;
+}
+
+int32_t TSystemClock::DaylightBiasMinutes() const {
+  return -QTimeZone::systemTimeZone().daylightTimeOffset(QDateTime::currentDateTime()) /
+         kSecondsPerMinute;
+}
+
+double TSystemClock::LocalNow() const {
+  const QDateTime now = QDateTime::currentDateTime();
+  return DateSerialOf(now.date()) + DayFractionOf(now.time());
+}
+
+}  // namespace zenthra::ui

@@ -1,0 +1,502 @@
+// SPDX-License-Identifier: MIT
+#include "ui/U_Zenthra2.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+
+#include <utility>
+
+#include "core/Conversions.h"
+#include "plot/Analemma.h"
+#include "plot/PlotPaint.h"
+#include "plot/QPainterSurface.h"
+#include "report/SunReport.h"
+#include "report/TimeText.h"
+#include "report/ZoneList.h"
+#include "ui/Application.h"
+#include "ui/Controls.h"
+#include "ui/ZoneChoice.h"
+
+#ifndef ZENTHRA_CREDIT_TEXT
+#define ZENTHRA_CREDIT_TEXT "Zenthra - sun position calculator"
+#endif
+#ifndef ZENTHRA_WEB_PAGE_ADDRESS
+#define ZENTHRA_WEB_PAGE_ADDRESS "https://zenthra.example.org/"
+#endif
+#ifndef ZENTHRA_FEEDBACK_ADDRESS
+#define ZENTHRA_FEEDBACK_ADDRESS "feedback@zenthra.example.org"
+#endif
+
+namespace zenthra::ui {
+
+namespace {
+
+// The client area the layout was drawn for: an outer size of 817 x 600 pixels less a frame of
+// 4 pixels at the sides and the bottom and a title bar of 27.
+constexpr int kClientWidthPx = 809;
+constexpr int kClientHeightPx = 569;
+constexpr int kCreditLineHeightPx = 17;
+
+// "MS Sans Serif" 8 point, 11 pixels high at 96 pixels per inch, stands in as a Debian font.
+constexpr const char* kWindowFontFamily = "DejaVu Sans";
+constexpr int kWindowFontPixels = 11;
+
+constexpr const char* kFormCaption = "Zenthra V2.0";
+
+// The version notes, the report area's text at start.
+constexpr const char* kVersionNotes[] = {
+    "This is version 2.0 corrects several minor errors and adds an enhancement or two.",
+    "",
+    "1. There are a few time zones which are not fractional hours increments from GMT.  Most of ",
+    "these are an odd  number of half hour increments and are included here. x.5 included here.",
+    "",
+    "2. Near the poles, the Civil twilight calculations caused \"Invalid operation errors' when "
+    "the sun ",
+    "never got within -6 degrees below the horizon.  Error message is now produced.",
+    "",
+    "3. The previous solar plot was confusing as well incorrect under some conditions.  It has "
+    "been ",
+    "replaced by an hourly geocentric projection of the sun on the earth's surface.  The image "
+    "is ",
+    "oriented with the input latittude at right angles to the screen (i.e. pointing directly at "
+    "the viewer).",
+    "",
+    "4. A new button sets Date, Time, Time Zone, and Daylight Savings offset to current system ",
+    "values.",
+};
+
+constexpr const char* kNoTimeZoneInfoLine = "Time zone information not available in  this system";
+
+constexpr int32_t kDaylightOneHourShiftMin = -60;
+constexpr int32_t kDaylightTwoHourShiftMin = -120;
+
+// The stored date of the date picker, replaced by today at the first activation: 16 May 2001.
+const QDate kStoredPickerDate(2001, 5, 16);
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Places a label at its left and top; its width follows its text in the window's font, as a
+// self-sizing label does, and is at least the width it was drawn with.
+void PlaceAutoSizeLabel(QLabel* label, int left, int top, int width, int height) {
+  label->setGeometry(left, top, std::max(width, label->sizeHint().width()), height);
+}
+
+QLabel* FixedLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(Q(name));
+  return label;
+}
+
+}  // namespace
+
+TInstallSettings TInstallSettings::Configured() {
+  return TInstallSettings{ZENTHRA_CREDIT_TEXT, ZENTHRA_WEB_PAGE_ADDRESS, ZENTHRA_FEEDBACK_ADDRESS};
+}
+
+TForm1::TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> clock,
+               const TInstallSettings& settings, QWidget* parent)
+    : QWidget(parent), m_clock(std::move(clock)), m_settings(settings) {
+  m_state.Regional = regional;
+  if (!m_clock) m_clock = std::make_unique<TSystemClock>();
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(Q(kFormCaption));
+  QFont font(Q(kWindowFontFamily));
+  font.setPixelSize(kWindowFontPixels);
+  setFont(font);
+  CreateControls();
+  // Connected only now: the initial values set above raise no handler.
+  WireEvents();
+
+  resize(kClientWidthPx, kClientHeightPx);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    screen->availableGeometry()));
+  }
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::SetMessageSink(TShowMessage sink) { m_messageSink = std::move(sink); }
+
+void TForm1::CreateControls() {
+  // In declaration order; each control's parent, place and size, then its text and settings.
+  ShowBtn = new QPushButton(QStringLiteral("Compute Sunrise/Sunset"), this);
+  ShowBtn->setObjectName(QStringLiteral("ShowBtn"));
+  ShowBtn->setGeometry(24, 280, 289, 25);
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setGeometry(24, 312, 473, 217);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setTabChangesFocus(true);
+  for (const char* line : kVersionNotes) Memo1->appendPlainText(Q(line));
+  Memo1->moveCursor(QTextCursor::Start);
+
+  AnalemmaBtn = new QPushButton(QStringLiteral("Analemma"), this);
+  AnalemmaBtn->setObjectName(QStringLiteral("AnalemmaBtn"));
+  AnalemmaBtn->setGeometry(520, 16, 75, 25);
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setGeometry(24, 16, 465, 257);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setLineWidth(1);
+
+  Label2 = FixedLabel(Panel1, "Label2", QStringLiteral("Longitude (D M S)"));
+  PlaceAutoSizeLabel(Label2, 32, 84, 86, 13);
+
+  LongEdt = new QLineEdit(QStringLiteral("70 11 "), Panel1);
+  LongEdt->setObjectName(QStringLiteral("LongEdt"));
+  LongEdt->setGeometry(136, 80, 97, 21);
+
+  EWRGrp = new TRadioGroup(QString(), {QStringLiteral("East"), QStringLiteral("West")}, Panel1);
+  EWRGrp->setObjectName(QStringLiteral("EWRGrp"));
+  EWRGrp->setGeometry(248, 66, 81, 45);
+  EWRGrp->setItemIndex(1);
+
+  NSRGrp = new TRadioGroup(QString(), {QStringLiteral("North"), QStringLiteral("South")}, Panel1);
+  NSRGrp->setObjectName(QStringLiteral("NSRGrp"));
+  NSRGrp->setGeometry(248, 18, 81, 45);
+  NSRGrp->setItemIndex(0);
+
+  LatEdt = new QLineEdit(QStringLiteral("32 45 22"), Panel1);
+  LatEdt->setObjectName(QStringLiteral("LatEdt"));
+  LatEdt->setGeometry(136, 32, 97, 21);
+
+  Label1 = FixedLabel(Panel1, "Label1", QStringLiteral("Latitude (D M S)"));
+  PlaceAutoSizeLabel(Label1, 32, 36, 77, 13);
+
+  Label3 = FixedLabel(Panel1, "Label3", QStringLiteral("Date"));
+  PlaceAutoSizeLabel(Label3, 32, 126, 23, 13);
+
+  const QLocale regionalLocale(Q(m_state.Regional.LocaleName));
+  DatePicker = new TDatePicker(Panel1);
+  DatePicker->setObjectName(QStringLiteral("DatePicker"));
+  DatePicker->setGeometry(32, 140, 97, 21);
+  DatePicker->setLocale(regionalLocale);
+  DatePicker->setDisplayFormat(Q(m_state.Regional.ShortDateFormat));
+  DatePicker->SetDate(DateSerialOf(kStoredPickerDate));
+
+  Label8 = FixedLabel(Panel1, "Label8", QStringLiteral("Time Zone"));
+  PlaceAutoSizeLabel(Label8, 152, 126, 51, 13);
+
+  Label9 = FixedLabel(Panel1, "Label9", QStringLiteral("Local  time"));
+  PlaceAutoSizeLabel(Label9, 32, 176, 51, 13);
+
+  TimePicker = new TTimePicker(Panel1);
+  TimePicker->setObjectName(QStringLiteral("TimePicker"));
+  TimePicker->setGeometry(32, 188, 89, 21);
+  TimePicker->setLocale(regionalLocale);
+  TimePicker->setDisplayFormat(Q(m_state.Regional.LongTimeFormat));
+  TimePicker->SetTime(0.5);
+
+  DLSRGrp = new TRadioGroup(QStringLiteral("Daylight Saving"),
+                            {QStringLiteral("Added 0 hours to local"),
+                             QStringLiteral("Added 1 hour to local"),
+                             QStringLiteral("Added 2 hours to local")},
+                            Panel1);
+  DLSRGrp->setObjectName(QStringLiteral("DLSRGrp"));
+  DLSRGrp->setGeometry(264, 176, 185, 65);
+  DLSRGrp->setItemIndex(0);
+
+  PBox = new TPaintBox(this);
+  PBox->setObjectName(QStringLiteral("PBox"));
+  PBox->setGeometry(512, 256, 265, 265);
+
+  AnTypegrp = new TRadioGroup(QStringLiteral("Analemma type"),
+                              {QStringLiteral("Shadow"), QStringLiteral("Camera pointing south"),
+                               QStringLiteral("Camera point at sun on input date/time")},
+                              this);
+  AnTypegrp->setObjectName(QStringLiteral("AnTypegrp"));
+  AnTypegrp->setGeometry(520, 104, 233, 81);
+  AnTypegrp->setItemIndex(0);
+
+  StaticText1 = new TStaticText(Q(m_settings.CreditText), this);
+  StaticText1->setObjectName(QStringLiteral("StaticText1"));
+  StaticText1->setGeometry(0, kClientHeightPx - kCreditLineHeightPx, kClientWidthPx,
+                           kCreditLineHeightPx);
+  StaticText1->setAlignment(Qt::AlignCenter);
+  StaticText1->setCursor(Qt::PointingHandCursor);
+  {
+    QFont creditFont = font();
+    creditFont.setUnderline(true);
+    StaticText1->setFont(creditFont);
+    QPalette palette = StaticText1->palette();
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    StaticText1->setPalette(palette);
+  }
+
+  TzBox = new QComboBox(Panel1);
+  TzBox->setObjectName(QStringLiteral("TzBox"));
+  TzBox->setGeometry(152, 140, 297, 21);
+  TzBox->setEditable(true);
+  // Text typed into the field selects nothing new and never becomes an entry of the list.
+  TzBox->setInsertPolicy(QComboBox::NoInsert);
+  for (const char* entry : kTimeZoneEntries) TzBox->addItem(Q(entry));
+  TzBox->setCurrentIndex(14);
+
+  ImageLbl = FixedLabel(this, "ImageLbl", QString());
+  ImageLbl->setGeometry(512, 208, 265, 45);
+  ImageLbl->setWordWrap(true);
+  ImageLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  GetSystimeBtn = new QPushButton(QStringLiteral("Set date/time to now"), Panel1);
+  GetSystimeBtn->setObjectName(QStringLiteral("GetSystimeBtn"));
+  GetSystimeBtn->setGeometry(32, 216, 217, 25);
+
+  Label4 = FixedLabel(this, "Label4",
+                      QStringLiteral("Analemma assumes points are measured each day for year at "
+                                     "the time specified in the panel at left.  (Should be "
+                                     "daylight, typically 12 PM.)"));
+  Label4->setGeometry(520, 56, 233, 49);
+  Label4->setWordWrap(true);
+  Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  // Tab order: in the window ShowBtn, Memo1, AnalemmaBtn, Panel1, AnTypegrp; inside Panel1
+  // LongEdt, EWRGrp, NSRGrp, LatEdt, DatePicker, TimePicker, DLSRGrp, TzBox, GetSystimeBtn.
+  // The credit line and the labels take no focus.
+  StaticText1->setFocusPolicy(Qt::NoFocus);
+  QWidget* const order[] = {ShowBtn,    Memo1,   AnalemmaBtn, LongEdt,       EWRGrp,
+                            NSRGrp,     LatEdt,  DatePicker,  TimePicker,    DLSRGrp,
+                            TzBox,      GetSystimeBtn, AnTypegrp};
+  for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+std::function<void()> TForm1::UserEvent(void (TForm1::*handler)()) {
+  return [this, handler] {
+    RunHandler([this, handler] {
+      m_paintFailureShown.reset();
+      (this->*handler)();
+    });
+  };
+}
+
+void TForm1::WireEvents() {
+  connect(ShowBtn, &QPushButton::clicked, this, UserEvent(&TForm1::ShowBtnClick));
+  connect(AnalemmaBtn, &QPushButton::clicked, this, UserEvent(&TForm1::AnalemmaBtnClick));
+  connect(LongEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::LongEdtExit));
+  EWRGrp->OnClick = UserEvent(&TForm1::PlotLastClick);
+  NSRGrp->OnClick = UserEvent(&TForm1::PlotLastClick);
+  connect(LatEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::PlotLastClick));
+  DatePicker->OnChange = UserEvent(&TForm1::PlotLastClick);
+  DatePicker->OnUserInput = [this](const QString& userString, double& dateAndTime,
+                                   bool& allowChange) {
+    RunHandler([&] { DatePickerUserInput(userString, dateAndTime, allowChange); });
+  };
+  TimePicker->OnChange = UserEvent(&TForm1::PlotLastClick);
+  DLSRGrp->OnClick = UserEvent(&TForm1::ShowBtnClick);
+  // The user's choices only: code that selects an entry raises no change.
+  connect(TzBox, &QComboBox::activated, this, UserEvent(&TForm1::ShowBtnClick));
+  connect(TzBox->lineEdit(), &QLineEdit::textEdited, this, UserEvent(&TForm1::ShowBtnClick));
+  connect(GetSystimeBtn, &QPushButton::clicked, this, UserEvent(&TForm1::GetSystimeBtnClick));
+  StaticText1->OnClick = [this] { RunHandler([this] { StaticText1Click(); }); };
+  PBox->OnPaint = [this](QPainter& painter) { PBoxPaint(painter); };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Event handlers
+
+void TForm1::ShowBtnClick() { ::zenthra::ShowBtnClick(m_state, *this); }
+
+void TForm1::FormActivate() {
+  m_state.Tag = 1;
+  TzBox->setCurrentIndex(kDefaultZoneIndex);
+  DatePicker->SetDate(m_clock->LocalNow());
+  m_state.Plot.PlotMode = TPlotMode::None;
+  // Double buffering: Qt draws every widget off screen and shows it in one piece already.
+  m_state.Plot.CenterX = PBox->width() / 2;
+  m_state.Plot.CenterY = PBox->height() / 2;
+  m_state.Plot.EarthRadius = PBox->width() * 3 / 8;
+  m_state.Tag = 0;
+}
+
+void TForm1::AnalemmaBtnClick() { ::zenthra::AnalemmaBtnClick(m_state, *this); }
+
+void TForm1::DatePickerUserInput(const QString& userString, double& dateAndTime,
+                                 bool& allowChange) {
+  const int32_t currentYear = DateOfSerial(m_clock->LocalNow()).year();
+  if (const auto serial = StrToDate(userString.toStdString(), m_state.Regional, currentYear)) {
+    dateAndTime = *serial;
+  } else {
+    allowChange = false;
+  }
+}
+
+void TForm1::PBoxPaint(QPainter& painter) {
+  TQPainterSurface surface(painter, font().family());
+  try {
+    ::zenthra::PBoxPaint(m_state, *this, surface);
+  } catch (const std::exception& error) {
+    PaintFailed(error.what());
+  }
+}
+
+void TForm1::PaintFailed(const std::string& message) {
+  // A box opened inside the paint would be covered by the repaint it causes, which fails again:
+  // the failure is shown once, after the paint, and the same failure of the paints that follow
+  // is not shown again until an input changes.
+  if (m_paintFailureShown == message) return;
+  m_paintFailureShown = message;
+  QTimer::singleShot(0, this, [message] { ReportRunError(message); });
+}
+
+void TForm1::LongEdtExit() {
+  long double value = 0;
+  if (ParseDMS(LongEdt->text().toStdString(), value, m_state.Regional.DecimalSeparator)) {
+    // Signed as the input gathering signs it, so that a typed minus sign does not turn the
+    // hemisphere round for the guess while the report keeps the chosen one.
+    const long double longitude = SignedLongitude(value, EWRGrp->ItemIndex());
+    if (longitude != m_state.Input.Longitude) {
+      if (const auto zone = ZoneGuessedFromLongitude(ZoneEntries(), longitude)) {
+        TzBox->setCurrentIndex(*zone);
+      }
+    }
+  }
+  PlotLastClick();
+}
+
+void TForm1::StaticText1Click() {
+  // Only a web page is opened, through the desktop's handler for it; no other kind of address
+  // and never a command.
+  const QUrl address(Q(m_settings.WebPageAddress), QUrl::StrictMode);
+  const QString scheme = address.scheme().toLower();
+  if (!address.isValid() || address.host().isEmpty() ||
+      (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    return;
+  }
+  QDesktopServices::openUrl(address);
+}
+
+void TForm1::GetSystimeBtnClick() {
+  if (!m_clock->HasTimeZoneInfo()) {
+    AppendReportLines({"", kNoTimeZoneInfoLine});
+    return;
+  }
+  if (m_clock->DaylightInEffect()) {
+    const int32_t shift = m_clock->DaylightBiasMinutes();
+    if (shift == kDaylightOneHourShiftMin) {
+      DLSRGrp->setItemIndex(1);
+    } else if (shift == kDaylightTwoHourShiftMin) {
+      DLSRGrp->setItemIndex(2);
+    } else {
+      // One line, its two parts parted by a carriage return alone.
+      AppendReportLines({"", "Unexpected Daylight Savings Time bias = " + IntText(shift, 0) +
+                                 " minutes.\rPlease, notify " + m_settings.FeedbackAddress});
+    }
+  }
+  // The standard offset: daylight saving is carried by the choice above alone.
+  if (const auto zone =
+          FirstZoneWithOffset(ZoneEntries(), ZoneHoursOfBias(m_clock->BiasMinutes()))) {
+    TzBox->setCurrentIndex(*zone);
+  }
+  const double now = m_clock->LocalNow();
+  TimePicker->SetTime(now);
+  DatePicker->SetDate(now);
+}
+
+void TForm1::PlotLastClick() {
+  if (m_state.Plot.LastReport == 'A') {
+    AnalemmaBtnClick();
+  } else {
+    ShowBtnClick();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window events
+
+bool TForm1::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // The first activation applies the defaults, once per run: a modal box that closes or a
+  // return from another program activates the window again without it.
+  if (event->type() == QEvent::WindowActivate && !m_activated) {
+    m_activated = true;
+    RunHandler([this] { FormActivate(); });
+  }
+  return handled;
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Everything keeps its place but the credit line, which runs along the bottom edge.
+  StaticText1->setGeometry(0, height() - kCreditLineHeightPx, width(), kCreditLineHeightPx);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The view the handlers' logic works against
+
+TRawInputs TForm1::ReadRawInputs() const {
+  TRawInputs raw;
+  raw.PickedDate = DatePicker->Date();
+  // The selected entry of the list, not the text that may have been typed into its field.
+  if (const int zone = TzBox->currentIndex(); zone >= 0) {
+    raw.ZoneEntry = TzBox->itemText(zone).toStdString();
+  }
+  raw.LongitudeText = LongEdt->text().toStdString();
+  raw.EastWestIndex = EWRGrp->ItemIndex();
+  raw.LatitudeText = LatEdt->text().toStdString();
+  raw.NorthSouthIndex = NSRGrp->ItemIndex();
+  raw.DaylightIndex = DLSRGrp->ItemIndex();
+  raw.PickedTime = TimePicker->Time();
+  return raw;
+}
+
+void TForm1::ShowMessage(const std::string& text) {
+  TNestedEventLoop nested;
+  if (m_messageSink) {
+    m_messageSink(text);
+    return;
+  }
+  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), Q(text),
+                  QMessageBox::Ok, this);
+  box.exec();
+}
+
+void TForm1::ClearReport() { Memo1->clear(); }
+
+void TForm1::AppendReportLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) Memo1->appendPlainText(Q(line));
+}
+
+void TForm1::InvalidatePlot() { PBox->update(); }
+
+int32_t TForm1::PlotWidth() const { return PBox->width(); }
+
+int32_t TForm1::PlotHeight() const { return PBox->height(); }
+
+void TForm1::SetImageCaption(const std::string& caption) { ImageLbl->setText(Q(caption)); }
+
+int32_t TForm1::AnalemmaTypeIndex() const { return AnTypegrp->ItemIndex(); }
+
+double TForm1::PickedDate() const { return DatePicker->Date(); }
+
+double TForm1::PickedTime() const { return TimePicker->Time(); }
+
+int32_t TForm1::WindowWidth() const { return frameGeometry().width(); }
+
+int32_t TForm1::WindowHeight() const { return frameGeometry().height(); }
+
+std::vector<std::string> TForm1::ZoneEntries() const {
+  std::vector<std::string> entries;
+  entries.reserve(static_cast<size_t>(TzBox->count()));
+  for (int i = 0; i < TzBox->count(); ++i) entries.push_back(TzBox->itemText(i).toStdString());
+  return entries;
+}
+
+}  // namespace zenthra::ui

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// Choosing an entry of the window's zone list: from a longitude typed by the user, and from the
+// standard offset the operating system reports.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zenthra::ui {
+
+// The first entry of `entries` whose offset (ZoneHoursOf, hours east of GMT) equals `hours`
+// exactly; none when no entry has that offset.
+// FirstZoneWithOffset(kTimeZoneEntries, 5.5) == 21; FirstZoneWithOffset(..., 5.75) == none
+std::optional<int32_t> FirstZoneWithOffset(const std::vector<std::string>& entries,
+                                           long double hours);
+
+// A longitude in degrees east as the input gathering signs it: the magnitude of the value read
+// from the text, negative when the east/west choice is West (index above 0). A minus sign typed
+// in the text does not turn the hemisphere round.
+// SignedLongitude(-70.5, 1) == -70.5; SignedLongitude(-70.5, 0) == 70.5
+long double SignedLongitude(long double textValue, int32_t eastWestIndex);
+
+// The zone entry guessed from a longitude in degrees east: the longitude rounded to whole
+// degrees (halves to the even neighbour), divided by 15 and truncated toward zero gives the
+// hours, and the first entry with that offset is the guess. Whole degrees from -14 to 14 give
+// hour 0, 15 to 29 hour 1, -15 to -29 hour -1. None when no entry has the offset (beyond -12 to
+// 12 hours). A longitude beyond the 64-bit integer range raises "Invalid floating point
+// operation".
+// ZoneGuessedFromLongitude(kTimeZoneEntries, -75) == 7; (..., -74) == 8; (..., 200) == none
+std::optional<int32_t> ZoneGuessedFromLongitude(const std::vector<std::string>& entries,
+                                                long double longitude);
+
+// The standard offset in hours east of GMT of a Bias in minutes (UTC = local + Bias):
+// ZoneHoursOfBias(300) == -5; ZoneHoursOfBias(-345) == 5.75
+long double ZoneHoursOfBias(int32_t biasMinutes);
+
+}  // namespace zenthra::ui
