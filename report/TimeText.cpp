@@ -23,7 +23,7 @@ constexpr int64_t kMillisecondsPerHour = 3'600'000;
 constexpr int64_t kMillisecondsPerMinute = 60'000;
 // Spans whose milliseconds reach 2^63 have no time of day that a 64-bit count can hold.
 constexpr long double kTwoTo63 = 9223372036854775808.0L;
-// Two-digit years are read within this many years before the current year.
+// Two-digit years are read as the hundred years that begin this many years before the current.
 constexpr int32_t kTwoDigitYearWindowYears = 50;
 
 // Day 0 of the date serial.
@@ -164,8 +164,10 @@ std::optional<double> StrToDate(std::string_view text, const TRegionalSettings& 
                                         : ReadDigits(numbers[i], 4, year);
     if (!read) return std::nullopt;
     if (order[i] == 'y' && numbers[i].size() <= 2) {
-      year += currentYear / 100 * 100;
-      if (year < currentYear - kTwoDigitYearWindowYears) year += 100;
+      // The hundred years that begin 50 years before the current one.
+      const int32_t firstYear = currentYear - kTwoDigitYearWindowYears;
+      year += firstYear / 100 * 100;
+      if (year < firstYear) year += 100;
     }
   }
   if (year < 1 || year > 9999 || !QDate::isValid(year, month, day)) return std::nullopt;

@@ -31,7 +31,7 @@ std::string DateText(double serial, const TRegionalSettings& regional);
 // Reads a typed date by the regional short date format into a date serial; none when it cannot
 // be read. The numbers stand in the order of day, month and year in the format, separated by
 // any characters but letters; two numbers are a day and month of `currentYear`; a year of one or
-// two digits lies at most 50 years before `currentYear`, or after it.
+// two digits lies in the hundred years that begin 50 years before `currentYear`.
 // StrToDate("5/16/2001", C locale) == 37027; StrToDate("5/16/01", C locale, 2024) == 37027
 std::optional<double> StrToDate(std::string_view text, const TRegionalSettings& regional,
                                 int32_t currentYear);

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: MIT
+#include "report/TimeText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/Errors.h"
+
+namespace zenthra {
+namespace {
+
+constexpr long double kMillisecondsPerDay = 86'400'000.0L;
+
+TRegionalSettings CSettings() { return TRegionalSettings{".", ":", "M/d/yyyy", "h:mm:ss AP", "C"}; }
+TRegionalSettings GermanSettings() {
+  return TRegionalSettings{",", ":", "dd.MM.yy", "HH:mm:ss", "de_DE"};
+}
+
+struct ClockCase {
+  long double hours;
+  const char* want;
+  const char* source;
+};
+
+TEST(ClockText, TwelveHourDialWithLeadingZeros) {
+  const ClockCase cases[] = {
+      {6.25L, "06:15 AM", "the report's examples"},
+      {12.5L, "12:30 PM", "the report's examples"},
+      {0.25L, "12:15 AM", "the report's examples: hour 0 shows as 12"},
+      {19.75L, "07:45 PM", "the report's examples"},
+      {12.0L, "12:00 PM", "noon is PM"},
+      {11.0L + 59.0L / 60, "11:59 AM", "last minute of the morning"},
+      {0.0L, "12:00 AM", "midnight"},
+      {25.5L, "01:30 AM", "whole days dropped"},
+      {24.75L, "12:45 AM", "24 hours or more shows the time after midnight"},
+      {48.0L + 13.0L, "01:00 PM", "two whole days dropped"},
+  };
+  for (const ClockCase& c : cases) {
+    EXPECT_EQ(ClockText(c.hours, CSettings()), c.want) << c.hours << " h: " << c.source;
+  }
+}
+
+TEST(ClockText, SecondsAreDroppedAfterRoundingToTheMillisecond) {
+  const ClockCase cases[] = {
+      // Rise and set times are single precision: 6.9999 is 6:59:59.639...
+      {static_cast<float>(6.9999), "06:59 AM", "a few seconds short of a minute"},
+      {6.0L + 59.999L / 3600, "06:00 AM", "59.999 s past six"},
+      // 0.4 ms short of the minute rounds up to it; 0.6 ms short stays in the minute before.
+      {(60'000.0L - 0.4L) / 3'600'000.0L, "12:01 AM", "rounds up into the next minute"},
+      {(60'000.0L - 0.6L) / 3'600'000.0L, "12:00 AM", "rounds to 59.999 s"},
+      {24.0L - 0.4L / 3'600'000.0L, "12:00 AM", "rounds up into the next day, which is dropped"},
+      {11.0L + 59.0L / 60 + 59.9996L / 3600, "12:00 PM", "rounds up across noon"},
+  };
+  for (const ClockCase& c : cases) {
+    EXPECT_EQ(ClockText(c.hours, CSettings()), c.want) << c.hours << " h: " << c.source;
+  }
+}
+
+// A time below 0 hours reads as the time of day it stands for: whole days are added before the
+// rounding, not the magnitude's time of day taken (which would make -0.198 h "12:11 AM").
+TEST(ClockText, NegativeTimesReadAsTheTimeOfDayTheyStandFor) {
+  const ClockCase cases[] = {
+      {-0.198L, "11:48 PM", "23:48:07.2 of the day before"},
+      {-0.1L, "11:54 PM", "six minutes before midnight"},
+      {-6.25L, "05:45 PM", "a quarter past six before midnight"},
+      {-24.25L, "11:45 PM", "a whole day and a quarter hour before"},
+      {-24.0L, "12:00 AM", "exactly one day before"},
+      {-0.4L / 3'600'000.0L, "12:00 AM", "0.4 ms before midnight rounds to midnight"},
+  };
+  for (const ClockCase& c : cases) {
+    EXPECT_EQ(ClockText(c.hours, CSettings()), c.want) << c.hours << " h: " << c.source;
+  }
+}
+
+TEST(ClockText, UsesTheRegionalTimeSeparatorAndAlwaysAmPm) {
+  TRegionalSettings dotted = CSettings();
+  dotted.TimeSeparator = ".";
+  EXPECT_EQ(ClockText(6.25L, dotted), "06.15 AM");
+  // Whatever designators the locale writes for "AP", the clock text writes AM and PM.
+  const TRegionalSettings korean{".", "시", "yy. M. d.", "AP h시 m분 s초", "ko_KR"};
+  EXPECT_EQ(ClockText(19.75L, korean), "07시45 PM");
+  EXPECT_EQ(ClockText(19.75L, GermanSettings()), "07:45 PM");
+}
+
+TEST(ClockText, NonFiniteAndAbsurdTimesRaiseTheSystemsError) {
+  const long double cases[] = {
+      std::numeric_limits<long double>::quiet_NaN(),
+      std::numeric_limits<long double>::infinity(),
+      -std::numeric_limits<long double>::infinity(),
+      1e30L,   // beyond 2^63 milliseconds
+      -1e30L,  // the same below zero: no time of day to bring into the day
+      std::numeric_limits<long double>::max(),
+  };
+  for (long double hours : cases) {
+    try {
+      ClockText(hours, CSettings());
+      ADD_FAILURE() << hours << " h gave no error";
+    } catch (const TRunError& e) {
+      EXPECT_STREQ(e.what(), kInvalidOpMessage) << hours << " h";
+    }
+  }
+}
+
+struct LongTimeCase {
+  long double days;
+  TRegionalSettings regional;
+  const char* want;
+};
+
+TEST(LongTimeText, TimeOfDayInTheRegionalLongTimeFormat) {
+  const LongTimeCase cases[] = {
+      {0.5L, CSettings(), "12:00:00 PM"},
+      {0.0L, CSettings(), "12:00:00 AM"},
+      {(11 * 3600 + 36 * 60 + 59.4L) / 86400, CSettings(), "11:36:59 AM"},
+      {(13 * 3600 + 5 * 60 + 9) / 86400.0L, CSettings(), "1:05:09 PM"},
+      {(13 * 3600 + 5 * 60 + 9) / 86400.0L, GermanSettings(), "13:05:09"},
+      {1.25L, CSettings(), "6:00:00 AM"},    // whole days dropped
+      {-0.25L, CSettings(), "6:00:00 PM"},   // brought into the day first
+      // 0.4 ms short of a minute rounds to the minute; seconds are then as they stand.
+      {(12 * 3600 + 59.9996L) / 86400, CSettings(), "12:01:00 PM"},
+  };
+  for (const LongTimeCase& c : cases) {
+    EXPECT_EQ(LongTimeText(c.days, c.regional), c.want)
+        << c.days << " days in " << c.regional.LocaleName;
+  }
+}
+
+TEST(LongTimeText, NonFiniteSpanRaisesInvalidOperation) {
+  try {
+    LongTimeText(std::numeric_limits<long double>::quiet_NaN(), CSettings());
+    ADD_FAILURE() << "NaN gave no error";
+  } catch (const TRunError& e) {
+    EXPECT_STREQ(e.what(), kInvalidOpMessage);
+  }
+}
+
+struct DateCase {
+  double serial;
+  TRegionalSettings regional;
+  const char* want;
+};
+
+TEST(DateText, DateSerialInTheRegionalShortDateFormat) {
+  const DateCase cases[] = {
+      {37027, CSettings(), "5/16/2001"},       // the report's example
+      {37027.75, CSettings(), "5/16/2001"},    // the time of day is no part of the date
+      {0, CSettings(), "12/30/1899"},          // day 0
+      {-1.5, CSettings(), "12/29/1899"},       // whole part toward zero
+      {38524, CSettings(), "6/21/2005"},
+      {36585, CSettings(), "2/29/2000"},
+      {37027, GermanSettings(), "16.05.01"},
+      {37027, TRegionalSettings{".", ":", "yyyy-MM-dd", "HH:mm:ss", "sv_SE"}, "2001-05-16"},
+  };
+  for (const DateCase& c : cases) {
+    EXPECT_EQ(DateText(c.serial, c.regional), c.want) << c.serial << " in " << c.regional.LocaleName;
+  }
+}
+
+TEST(DateText, SerialsWithoutADateRaiseTheSystemsErrors) {
+  const struct {
+    double serial;
+    const char* message;
+  } cases[] = {
+      {std::numeric_limits<double>::quiet_NaN(), kInvalidOpMessage},
+      {std::numeric_limits<double>::infinity(), kInvalidOpMessage},
+      {1e12, kRangeCheckMessage},  // beyond the 32-bit day count
+      {-1e12, kRangeCheckMessage},
+  };
+  for (const auto& c : cases) {
+    try {
+      DateText(c.serial, CSettings());
+      ADD_FAILURE() << c.serial << " gave no error";
+    } catch (const TRunError& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.serial;
+    }
+  }
+}
+
+struct TypedDateCase {
+  const char* text;
+  TRegionalSettings regional;
+  std::optional<double> want;
+};
+
+TEST(StrToDate, ReadsNumbersInTheOrderOfTheShortDateFormat) {
+  constexpr int32_t kCurrentYear = 2024;
+  const TRegionalSettings iso{".", ":", "yyyy-MM-dd", "HH:mm:ss", "sv_SE"};
+  const TypedDateCase cases[] = {
+      {"5/16/2001", CSettings(), 37027},
+      {"05/16/2001", CSettings(), 37027},
+      {" 5/16/2001 ", CSettings(), 37027},
+      {"5-16-2001", CSettings(), 37027},       // any separator between the numbers
+      {"5/16/01", CSettings(), 37027},         // two digits: within 50 years before 2024
+      {"1/1/74", CSettings(), 27030},          // 1974, exactly 50 years before
+      {"1/1/73", CSettings(), 63190},          // 2073: 1973 lies more than 50 years before
+      {"5/16", CSettings(), 45428},            // 16 May of the current year
+      {"16.05.2001", GermanSettings(), 37027},
+      {"16.5.01", GermanSettings(), 37027},
+      {"2001-05-16", iso, 37027},
+      {"2/29/2000", CSettings(), 36585},
+      {"2/29/2001", CSettings(), std::nullopt},   // no such day
+      {"13/1/2001", CSettings(), std::nullopt},   // no such month
+      {"16/5/2001", CSettings(), std::nullopt},   // day first where the month comes first
+      {"0/1/2001", CSettings(), std::nullopt},
+      {"1/1/0", CSettings(), 36526},              // year "0" of two digits: 2000
+      {"1/1/0000", CSettings(), std::nullopt},    // four digits: year 0 does not exist
+      {"", CSettings(), std::nullopt},
+      {"   ", CSettings(), std::nullopt},
+      {"2001", CSettings(), std::nullopt},
+      {"5/16/2001/3", CSettings(), std::nullopt},
+      {"May 16 2001", CSettings(), std::nullopt},  // names are not read
+      {"5/16/2001x", CSettings(), std::nullopt},
+      {"5/16/20011", CSettings(), std::nullopt},
+      {"123/16/2001", CSettings(), std::nullopt},
+  };
+  for (const TypedDateCase& c : cases) {
+    EXPECT_EQ(StrToDate(c.text, c.regional, kCurrentYear), c.want)
+        << "'" << c.text << "' by " << c.regional.ShortDateFormat;
+  }
+}
+
+TEST(StrToDate, ReadsBackTheDateTextItWrites) {
+  const TRegionalSettings settings[] = {
+      CSettings(), TRegionalSettings{".", ":", "yyyy-MM-dd", "HH:mm:ss", "sv_SE"},
+      TRegionalSettings{",", ":", "dd.MM.yyyy", "HH:mm:ss", "de_DE"},
+      TRegionalSettings{".", ":", "d/MM/yyyy", "H:mm:ss", "en_NZ"}};
+  const double serials[] = {1, 367, 36585, 37027, 38524, 2958465 /* 31 December 9999 */};
+  for (const TRegionalSettings& regional : settings) {
+    for (double serial : serials) {
+      EXPECT_EQ(StrToDate(DateText(serial, regional), regional, 2024), serial)
+          << DateText(serial, regional) << " by " << regional.ShortDateFormat;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zenthra
