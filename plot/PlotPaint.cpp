@@ -84,12 +84,7 @@ void PaintSunPath(TZenthraState& state, const IZenthraView& view, IDrawSurface& 
   for (int drawn = 0; drawn < kMostPathHours && hour <= state.Sun.SetTime; ++drawn) {
     ComputeSun(state, DayOfYearOf(view.PickedDate()), in.Longitude, in.Latitude, hour,
                in.ZoneHours, position);
-    const int32_t distance =
-        TruncToInt32(state.Plot.EarthRadius * CosPaint(state.Sun.Altitude));
-    const int32_t x = TruncToInt32(distance * CosPaint(state.Sun.Azimuth - kEastAzimuthDeg) +
-                                   state.Plot.CenterX);
-    const int32_t y = TruncToInt32(distance * SinPaint(state.Sun.Azimuth - kEastAzimuthDeg) +
-                                   state.Plot.CenterY);
+    const auto [x, y] = SunPathPixel(state.Plot, state.Sun.Azimuth, state.Sun.Altitude);
     if (hour == firstHour()) {
       surface.MoveTo(x, y);
     } else {
@@ -129,6 +124,13 @@ void PaintAnalemma(const TZenthraState& state, const IZenthraView& view,
 }
 
 }  // namespace
+
+TPlotPoint SunPathPixel(const TPlotState& plot, long double azimuth, long double altitude) {
+  // The centre is added before the truncation.
+  const int32_t distance = TruncToInt32(plot.EarthRadius * CosPaint(altitude));
+  return {TruncToInt32(distance * CosPaint(azimuth - kEastAzimuthDeg) + plot.CenterX),
+          TruncToInt32(distance * SinPaint(azimuth - kEastAzimuthDeg) + plot.CenterY)};
+}
 
 void PBoxPaint(TZenthraState& state, const IZenthraView& view, IDrawSurface& surface) {
   switch (state.Plot.PlotMode) {

@@ -4,7 +4,6 @@
 #include <QBrush>
 #include <QFont>
 #include <QFontMetrics>
-#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
@@ -21,9 +20,6 @@ namespace zenthra {
 
 namespace {
 
-// Coordinates are kept within this many pixels of the origin before they reach the painter,
-// whose rasteriser works in a narrower fixed-point range; every plot box lies far inside it.
-constexpr double kCoordLimitPx = 1 << 20;
 constexpr int kSixteenthsPerDegree = 16;
 constexpr double kFullTurnDeg = 360;
 
@@ -38,10 +34,6 @@ struct TCornerBox {
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   double CenterX() const { return (static_cast<double>(Left) + static_cast<double>(Right)) / 2; }
   double CenterY() const { return (static_cast<double>(Top) + static_cast<double>(Bottom)) / 2; }
-  // Whether it can touch the device at all.
-  bool Meets(const QPaintDevice& device) const {
-    return Right >= 0 && Bottom >= 0 && Left <= device.width() && Top <= device.height();
-  }
   // The pixels it covers as Qt's aliased painter strokes a rectangle: the outline runs through
   // the left and the last pixel column, so the width handed over is one less.
   QRectF Outline() const {
@@ -50,39 +42,6 @@ struct TCornerBox {
                   static_cast<double>(std::max<int64_t>(Bottom - Top - 1, 0)));
   }
 };
-
-double Clamped(int64_t v) {
-  return std::clamp(static_cast<double>(v), -kCoordLimitPx, kCoordLimitPx);
-}
-
-// Liang-Barsky: the part of the segment a-b inside the square of kCoordLimitPx around the
-// origin; false when none is. A part drawn so is the same straight line wherever it is seen.
-bool ClipSegment(double& ax, double& ay, double& bx, double& by) {
-  double t0 = 0, t1 = 1;
-  const double dx = bx - ax, dy = by - ay;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {ax + kCoordLimitPx, kCoordLimitPx - ax, ay + kCoordLimitPx,
-                       kCoordLimitPx - ay};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) {
-      t0 = std::max(t0, t);
-    } else {
-      t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-  }
-  const double sx = ax, sy = ay;
-  ax = sx + t0 * dx;
-  ay = sy + t0 * dy;
-  bx = sx + t1 * dx;
-  by = sy + t1 * dy;
-  return true;
-}
 
 // The screen angle of the ray from the centre toward a point: 0 toward the right, growing
 // counterclockwise as seen, with y growing downward on the screen.
@@ -114,20 +73,15 @@ void TQPainterSurface::UseShapePenAndBrush() {
 }
 
 void TQPainterSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  TCornerBox box(x1, y1, x2, y2);
-  if (box.IsEmpty() || !box.Meets(*Painter_.device())) return;
-  // Held near the device, a rectangle looks the same: its far sides are out of sight anyway.
-  const TCornerBox near(static_cast<int32_t>(Clamped(box.Left)),
-                        static_cast<int32_t>(Clamped(box.Top)),
-                        static_cast<int32_t>(Clamped(box.Right)),
-                        static_cast<int32_t>(Clamped(box.Bottom)));
+  const TCornerBox box(x1, y1, x2, y2);
+  if (box.IsEmpty()) return;
   UseShapePenAndBrush();
-  Painter_.drawRect(near.Outline());
+  Painter_.drawRect(box.Outline());
 }
 
 void TQPainterSurface::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const TCornerBox box(x1, y1, x2, y2);
-  if (box.IsEmpty() || !box.Meets(*Painter_.device())) return;
+  if (box.IsEmpty()) return;
   UseShapePenAndBrush();
   Painter_.drawEllipse(box.Outline());
 }
@@ -136,9 +90,7 @@ void TQPainterSurface::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32
                            int32_t y3, int32_t x4, int32_t y4) {
   const TCornerBox box(x1, y1, x2, y2);
   // A box with no height (or width) is a flat ellipse: the arc then runs along a line.
-  if ((box.Right == box.Left && box.Bottom == box.Top) || !box.Meets(*Painter_.device())) {
-    return;
-  }
+  if (box.Right == box.Left && box.Bottom == box.Top) return;
   const double cx = box.CenterX(), cy = box.CenterY();
   const double start = RayAngleDeg(cx, cy, x3, y3);
   double span = RayAngleDeg(cx, cy, x4, y4) - start;
@@ -153,11 +105,10 @@ void TQPainterSurface::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32
 void TQPainterSurface::MoveTo(int32_t x, int32_t y) { Position_ = QPoint(x, y); }
 
 void TQPainterSurface::LineTo(int32_t x, int32_t y) {
-  double ax = Position_.x(), ay = Position_.y(), bx = x, by = y;
-  Position_ = QPoint(x, y);
-  if (!ClipSegment(ax, ay, bx, by)) return;
+  const QPoint to(x, y);
   Painter_.setPen(QPen(Pen_, 1, Qt::SolidLine));
-  Painter_.drawLine(QPointF(ax, ay), QPointF(bx, by));
+  Painter_.drawLine(Position_, to);
+  Position_ = to;
 }
 
 void TQPainterSurface::TextOut(int32_t x, int32_t y, const std::string& text) {
@@ -168,7 +119,7 @@ void TQPainterSurface::TextOut(int32_t x, int32_t y, const std::string& text) {
   Painter_.setBackgroundMode(Qt::OpaqueMode);
   Painter_.setBackground(QBrush(Brush_, Qt::SolidPattern));
   const QFontMetrics metrics = Painter_.fontMetrics();
-  Painter_.drawText(QPointF(Clamped(x), Clamped(int64_t{y} + metrics.ascent())),
+  Painter_.drawText(QPointF(x, static_cast<double>(y) + metrics.ascent()),
                     QString::fromStdString(text));
   Painter_.setBackgroundMode(Qt::TransparentMode);
 }
