@@ -16,7 +16,7 @@ namespace zenthra {
 enum class TAnalemmaType : int32_t { Shadow = 0, CameraSouth = 1, CameraAtSun = 2 };
 
 // "Shadow analemma", "Analemma - Camera facing South",
-// "Analemma - Camera facing sun on input date & time".
+// "Analemma - Camera facing sun on input date & time"; an empty text for any other index.
 const char* AnalemmaCaption(TAnalemmaType type);
 
 // The fifteen lines of explanation that replace the report area.
@@ -26,7 +26,8 @@ const std::vector<std::string>& AnalemmaExplanationLines();
 // shadow of a vertical stick 1000 units high, x toward the west, y toward the north. Camera
 // views: x = 1000 sin(ref - A) with ref 180 (south) or the reference azimuth, y = 1000 cos(E).
 // Values beyond the 32-bit range raise "Range check error" (beyond 64 bits "Invalid floating
-// point operation").
+// point operation"); a Shadow of a sun at altitude 0 raises "Floating point division by zero".
+// An index other than the three views gives (0, 0).
 // ProjectAnalemmaPoint(Shadow, 0, 135, 30) == {1224, 1224}
 TPlotPoint ProjectAnalemmaPoint(TAnalemmaType type, long double referenceAzimuth,
                                 long double azimuth, long double altitude);
@@ -47,8 +48,12 @@ struct TAnalemmaTrace {
 // "Analemma": gathers the inputs, samples days 5, 10, ... 370 at the entered clock time and zone,
 // keeps the samples with the sun above the horizon, scales them to 90% of the plot box, marks the
 // entered date and time, writes the explanation, switches the plot to the analemma and sets the
-// caption. With no accepted sample the figure is empty and no mark is computed. `trace`, when
-// given, receives the accepted samples and the mark.
+// caption. Extents, midpoints and offsets are 64-bit; a direction with no span takes no part in
+// the choice of the scale (0.01 when neither has one). With no accepted sample the figure is
+// empty, the scale and the mark keep their values and no mark is computed, but the sun state is
+// still left at the entered day and hours. Errors of the computation stop the run where they
+// arise, before the repaint request and the caption. `trace`, when given, is emptied and then
+// receives the accepted samples and the mark.
 void AnalemmaBtnClick(TZenthraState& state, IZenthraView& view, TAnalemmaTrace* trace = nullptr);
 
 }  // namespace zenthra
