@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/ReportCommand.h"
+#include "core/Conversions.h"
+#include "core/Inputs.h"
+#include "core/Solar.h"
+#include "plot/Analemma.h"
+#include "report/SunReport.h"
+#include "report/ZoneList.h"
+#include "tests/report/RecordingView.h"
+
+namespace zenthra {
+namespace {
+
+const TRegionalSettings kC{".", ":", "M/d/yyyy", "h:mm:ss AP", "C"};
+const TRegionalSettings kGerman{",", ":", "dd.MM.yy", "HH:mm:ss", "de_DE"};
+constexpr double k16May2001 = 37027;
+const char* const kDefaultLine2 =
+    "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  5/16/2001";
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome RunWith(const std::vector<std::string>& args, const TRegionalSettings& regional = kC,
+            double today = k16May2001) {
+  std::ostringstream out, err;
+  const int status = RunZenthraReport(args, out, err, regional, today);
+  return {status, out.str(), err.str()};
+}
+
+// The LF-ended lines of a text; a text that does not end in LF keeps its last piece apart.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t lf; (lf = text.find('\n', start)) != std::string::npos; start = lf + 1) {
+    lines.push_back(text.substr(start, lf - start));
+  }
+  if (start != text.size()) lines.push_back("<unterminated>" + text.substr(start));
+  return lines;
+}
+
+// What the window appends for "Compute Sunrise/Sunset" with these raw inputs.
+std::vector<std::string> WindowReport(const TRawInputs& raw, const TRegionalSettings& regional) {
+  TZenthraState state;
+  state.Regional = regional;
+  state.Plot.PlotMode = TPlotMode::None;
+  TRecordingView view(state);
+  view.Raw = raw;
+  ShowBtnClick(state, view);
+  return view.Report;
+}
+
+TEST(RunZenthraReport, PrintsTheWindowsReportForItsDefaults) {
+  const Outcome run = RunWith({"--date", "2001-05-16"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> lines = LinesOf(run.out);
+  ASSERT_EQ(lines.size(), 12U) << run.out;
+  EXPECT_EQ(lines[0], "**********************************");
+  EXPECT_EQ(lines[1], kDefaultLine2);
+  EXPECT_EQ(lines[9], "");
+  EXPECT_EQ(lines[10].rfind("12:00:00 PM local time,  Azimuth: ", 0), 0U) << lines[10];
+
+  TRawInputs raw;
+  raw.PickedDate = k16May2001;
+  raw.ZoneEntry = kTimeZoneEntries[7];
+  raw.LongitudeText = "70 11 ";
+  raw.EastWestIndex = 1;
+  raw.LatitudeText = "32 45 22";
+  raw.NorthSouthIndex = 0;
+  raw.PickedTime = 0.5;
+  EXPECT_EQ(lines, WindowReport(raw, kC));
+}
+
+TEST(RunZenthraReport, WithoutADateItReportsToday) {
+  const Outcome run = RunWith({}, kC, 38524);
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(LinesOf(run.out).at(1),
+            "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  6/21/2005");
+}
+
+TEST(RunZenthraReport, EveryOptionReachesTheReport) {
+  const std::vector<std::string> args = {"--lat", "10",   "--south", "--lon",  "20 30",
+                                         "--east", "--zone", "21",     "--dst",  "1",
+                                         "--time", "06:15:30", "--date", "2005-06-21"};
+  const Outcome run = RunWith(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = LinesOf(run.out);
+  ASSERT_EQ(lines.size(), 12U);
+  EXPECT_EQ(lines[1], "ZENTHRA: Longitude: 20 30  0.00, Latitude:-10  0  0.00  6/21/2005");
+  EXPECT_EQ(lines[10].rfind("6:15:30 AM local time", 0), 0U) << lines[10];
+
+  TRawInputs raw;
+  raw.PickedDate = 38524;
+  raw.ZoneEntry = "GMT+05:30 Bombay, Calcutta, Madras, New Delhi, Colombo";
+  raw.LongitudeText = "20 30";
+  raw.EastWestIndex = 0;
+  raw.LatitudeText = "10";
+  raw.NorthSouthIndex = 1;
+  raw.DaylightIndex = 1;
+  raw.PickedTime = (6 * 3600 + 15 * 60 + 30) / 86400.0;
+  EXPECT_EQ(lines, WindowReport(raw, kC));
+}
+
+TEST(RunZenthraReport, NotesShortenTheReport) {
+  struct Case {
+    std::vector<std::string> args;
+    size_t lineCount;
+    const char* line3;
+  };
+  const Case cases[] = {
+      {{"--lat", "70", "--lon", "15", "--east", "--zone", "14", "--date", "2001-06-21"}, 10,
+       "For 6/21/2001 the sun Sun never sets"},
+      {{"--lat", "80", "--lon", "15", "--east", "--zone", "14", "--date", "2001-12-21"}, 10,
+       "For 12/21/2001 the sun Sun never rises"},
+      {{"--lat", "62", "--lon", "15", "--east", "--zone", "14", "--date", "2001-06-21"}, 11,
+       "Sunrise:     "},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunWith(c.args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = LinesOf(run.out);
+    ASSERT_EQ(lines.size(), c.lineCount) << run.out;
+    EXPECT_EQ(lines[2].rfind(c.line3, 0), 0U) << lines[2];
+  }
+}
+
+TEST(RunZenthraReport, WritesInTheRegionalSettings) {
+  const Outcome run = RunWith({"--date", "2001-05-16"}, kGerman);
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(LinesOf(run.out).at(1),
+            "ZENTHRA: Longitude:-70 11  0,00, Latitude: 32 45 22,00  16.05.01");
+  // Seconds of a coordinate are read with the regional decimal separator too.
+  EXPECT_EQ(LinesOf(RunWith({"--lat", "32 45 22,5", "--date", "2001-05-16"}, kGerman).out).at(1),
+            "ZENTHRA: Longitude:-70 11  0,00, Latitude: 32 45 22,50  16.05.01");
+  EXPECT_EQ(RunWith({"--lat", "32 45 22,5"}, kC).status, 2);
+}
+
+TEST(RunZenthraReport, ExitStatusAndMessages) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const std::string kLon = std::string(kInvalidLongitudeMessage) + "\n";
+  const std::string kLat = std::string(kInvalidLatitudeMessage) + "\n";
+  const Case cases[] = {
+      {{"--lon", "70 1l"}, 2, kLon},
+      {{"--lat", ""}, 2, kLat},
+      {{"--lat", "   ", "--lon", "- 70"}, 2, kLon + kLat},
+      {{"--lon", "x", "--analemma", "shadow"}, 2, kLon},
+      {{"--lon", "x", "--analemma", "south", "--csv"}, 2, kLon},
+      {{"--zone", "31"}, 2,
+       "zenthra-report: invalid zone '31', expected 0 to 29 (see zenthra-report --help)\n"},
+      {{"--frobnicate"}, 2,
+       "zenthra-report: unknown option '--frobnicate' (see zenthra-report --help)\n"},
+      // 2^31 degrees cannot be written as D M S.
+      {{"--lon", "2147483647 60"}, 1, "Range check error\n"},
+      {{"--lon", "2147483647 60", "--analemma", "shadow"}, 0, ""},
+      {{"--date", "0001-01-01"}, 1, "Invalid argument to date encode\n"},
+      {{"--lat", "0 0 1e4931"}, 1, "Floating point division by zero\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunWith(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.front() << " " << c.args.at(1 % c.args.size());
+    EXPECT_EQ(run.err, c.err) << c.args.front();
+    if (c.status != 0) {
+      EXPECT_EQ(run.out, "") << c.args.front();
+    }
+  }
+}
+
+TEST(RunZenthraReport, AnalemmaPrintsItsExplanationInsteadOfTheReport) {
+  std::string want;
+  for (const std::string& line : AnalemmaExplanationLines()) want += line + "\n";
+  ASSERT_EQ(AnalemmaExplanationLines().size(), 15U);
+  for (const char* view : {"shadow", "south", "sun"}) {
+    const Outcome run = RunWith({"--analemma", view, "--date", "2001-05-16"});
+    EXPECT_EQ(run.status, 0) << view;
+    EXPECT_EQ(run.out, want) << view;
+    EXPECT_EQ(run.err, "") << view;
+  }
+}
+
+// Splits a CSV row at its commas.
+std::vector<std::string> Fields(const std::string& row) {
+  std::vector<std::string> fields;
+  std::istringstream in(row);
+  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  return fields;
+}
+
+TEST(RunZenthraReport, AnalemmaDataAsCsv) {
+  // In Newfoundland's half-hour zone, where the sun stands high at noon all year.
+  const Outcome run = RunWith({"--analemma", "south", "--csv", "--date", "2001-05-16", "--zone", "9"},
+                          kGerman);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> rows = LinesOf(run.out);
+  ASSERT_EQ(rows.size(), 1 + 74 + 1U);
+  EXPECT_EQ(rows.front(), "day,azimuth,altitude,x,y");
+  const long double lon = -(70 + 11 / 60.0L), lat = 32 + 45 / 60.0L + 22 / 3600.0L;
+  for (size_t i = 1; i <= 74; ++i) {
+    const std::vector<std::string> f = Fields(rows[i]);
+    ASSERT_EQ(f.size(), 5U) << rows[i];
+    const int32_t day = static_cast<int32_t>(5 * i);
+    EXPECT_EQ(f[0], std::to_string(day));
+    // The sample at the entered clock time in the zone's full offset, written with "." and six
+    // decimals whatever the regional settings.
+    TSunState sun;
+    TPositionVector position;
+    ComputeSun(day, lon, lat, 12, -3.5L, 0, sun, position);
+    EXPECT_EQ(f[1], NumberText(sun.Azimuth, 0, 6, ".")) << rows[i];
+    EXPECT_EQ(f[2], NumberText(sun.Altitude, 0, 6, ".")) << rows[i];
+    // Scaled into the 265 x 265 plot box, within 90% of it.
+    EXPECT_GE(std::stoi(f[3]), 13);
+    EXPECT_LE(std::stoi(f[3]), 252);
+    EXPECT_GE(std::stoi(f[4]), 13);
+    EXPECT_LE(std::stoi(f[4]), 252);
+  }
+  const std::vector<std::string> mark = Fields(rows.back());
+  ASSERT_EQ(mark.size(), 5U);
+  EXPECT_EQ(mark[0], "mark");
+  TSunState sun;
+  TPositionVector position;
+  ComputeSun(136, lon, lat, 12, -3.5L, 0, sun, position);
+  EXPECT_EQ(mark[1], NumberText(sun.Azimuth, 0, 6, "."));
+  EXPECT_EQ(mark[2], NumberText(sun.Altitude, 0, 6, "."));
+}
+
+TEST(RunZenthraReport, AnalemmaWithoutASampleAboveTheHorizonIsTheHeaderAlone) {
+  const Outcome run = RunWith({"--analemma", "shadow", "--csv", "--time", "00:00"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "day,azimuth,altitude,x,y\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(RunZenthraReport, PaintingNeedsAGuiApplication) {
+  // No QGuiApplication exists in this test program; the run says so instead of crashing.
+  const Outcome run = RunWith({"--png", "never-written.png"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "zenthra-report: painting the plot box needs a QGuiApplication\n");
+}
+
+TEST(RunZenthraReport, HelpAndVersion) {
+  const Outcome help = RunWith({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* option : {"--lat TEXT", "--north, --south", "--lon TEXT", "--east, --west",
+                             "--date YYYY-MM-DD", "--time HH:MM[:SS]", "--zone N", "--dst N",
+                             "--analemma VIEW", "--csv", "--png FILE", "--help", "--version",
+                             "(default \"32 45 22\")", "(default \"70 11 \")", "(default today)",
+                             "(default 12:00:00)", "(default 7)", "(default --west)"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  for (size_t i = 0; i < kTimeZoneEntries.size(); ++i) {
+    EXPECT_NE(help.out.find(std::to_string(i) + "  " + kTimeZoneEntries[i] + "\n"),
+              std::string::npos)
+        << i;
+  }
+  const Outcome version = RunWith({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "zenthra-report 2.0.0\n");
+}
+
+}  // namespace
+}  // namespace zenthra
