@@ -44,7 +44,9 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
 int32_t TRadioGroup::ItemIndex() const { return m_group->checkedId(); }
 
 void TRadioGroup::setItemIndex(int32_t index) {
-  if (index < -1 || index >= Count()) index = -1;
+  // Out of range values are brought to the nearest end: -1 (none) or the last item.
+  if (index < -1) index = -1;
+  if (index >= Count()) index = Count() - 1;
   if (index == ItemIndex()) return;
   if (index < 0) {
     // An exclusive group keeps one button checked; unchecking the last one needs it lifted.
@@ -54,6 +56,7 @@ void TRadioGroup::setItemIndex(int32_t index) {
   } else {
     m_buttons[static_cast<size_t>(index)]->setChecked(true);
   }
+  m_index = index;
   if (OnClick) OnClick();
 }
 
@@ -63,8 +66,11 @@ QRadioButton* TRadioGroup::Button(int32_t index) const {
 
 int32_t TRadioGroup::Count() const { return static_cast<int32_t>(m_buttons.size()); }
 
+// The button group reports every click, also one on the item already checked, which changes
+// nothing.
 void TRadioGroup::UserClicked(int id) {
-  (void)id;  // the button group has already checked it
+  if (id == m_index) return;
+  m_index = id;
   if (OnClick) OnClick();
 }
 
@@ -120,6 +126,7 @@ TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent) {
   // The typed text is read when the typing ends, not keystroke by keystroke.
   setKeyboardTracking(false);
   connect(this, &QDateEdit::dateChanged, this, [this] { ShownDateChanged(); });
+  m_lastDate = date();
 }
 
 double TDatePicker::Date() const { return DateSerialOf(date()); }
@@ -127,6 +134,7 @@ double TDatePicker::Date() const { return DateSerialOf(date()); }
 void TDatePicker::SetDate(double serial) {
   m_settingByCode = true;
   setDate(DateOfSerial(serial));
+  m_lastDate = date();
   m_settingByCode = false;
 }
 
@@ -141,6 +149,11 @@ QValidator::State TDatePicker::validate(QString& input, int& pos) const {
 }
 
 void TDatePicker::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::SelectAll)) {
+    lineEdit()->selectAll();
+    event->accept();
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Enter:
     case Qt::Key_Return:
@@ -171,6 +184,8 @@ void TDatePicker::focusOutEvent(QFocusEvent* event) {
   QDateEdit::focusOutEvent(event);
 }
 
+bool TDatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
 void TDatePicker::EndTyping() {
   const QString typed = lineEdit()->text();
   const QString shown = textFromDateTime(dateTime());
@@ -190,8 +205,10 @@ void TDatePicker::EndTyping() {
   setDate(converted);  // a change by the user: raises OnChange
 }
 
+// The date field also reports its date unchanged (Enter does so): only a new date is a change.
 void TDatePicker::ShownDateChanged() {
-  if (m_settingByCode) return;
+  if (m_settingByCode || date() == m_lastDate) return;
+  m_lastDate = date();
   if (OnChange) OnChange();
 }
 
@@ -200,9 +217,14 @@ void TDatePicker::ShownDateChanged() {
 
 TTimePicker::TTimePicker(QWidget* parent) : QTimeEdit(parent) {
   setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-  connect(this, &QTimeEdit::timeChanged, this, [this] {
-    if (!m_settingByCode && OnChange) OnChange();
-  });
+  connect(this, &QTimeEdit::timeChanged, this, [this] { ShownTimeChanged(); });
+  m_lastTime = time();
+}
+
+void TTimePicker::ShownTimeChanged() {
+  if (m_settingByCode || time() == m_lastTime) return;
+  m_lastTime = time();
+  if (OnChange) OnChange();
 }
 
 double TTimePicker::Time() const { return DayFractionOf(time()); }
@@ -210,8 +232,11 @@ double TTimePicker::Time() const { return DayFractionOf(time()); }
 void TTimePicker::SetTime(double fraction) {
   m_settingByCode = true;
   setTime(TimeOfDayFraction(fraction));
+  m_lastTime = time();
   m_settingByCode = false;
 }
+
+bool TTimePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
 // ---------------------------------------------------------------------------------------------
 // TPaintBox

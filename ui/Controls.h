@@ -32,12 +32,15 @@ namespace zenthra::ui {
 
 // A caption frame with one radio button per item, laid out in one column over its height.
 class TRadioGroup : public QGroupBox {
+  Q_OBJECT
+
  public:
   TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
 
   // The checked item, -1 when none is.
   int32_t ItemIndex() const;
-  // Checks item `index` (-1 unchecks all) and raises OnClick when the choice changes.
+  // Checks item `index` (-1 unchecks all; an index past the last item checks the last) and
+  // raises OnClick when the choice changes.
   void setItemIndex(int32_t index);
 
   QRadioButton* Button(int32_t index) const;
@@ -54,6 +57,7 @@ class TRadioGroup : public QGroupBox {
 
   QButtonGroup* m_group;
   std::vector<QRadioButton*> m_buttons;
+  int32_t m_index = -1;  // the choice OnClick was last raised for, or set by code
 };
 
 // Date serials of the window's pickers and the Qt values they show. A date serial counts days
@@ -67,6 +71,8 @@ QTime TimeOfDayFraction(double fraction);
 // Any text may be typed; when the typing ends (Enter or leaving the field) the text goes to
 // OnUserInput, which converts it or refuses it, and an accepted date becomes the picked date.
 class TDatePicker : public QDateEdit {
+  Q_OBJECT
+
  public:
   // `userString` as typed; the handler writes `dateAndTime` (a date serial) and clears
   // `allowChange` to refuse the text, which then leaves the picked date as it was.
@@ -88,6 +94,8 @@ class TDatePicker : public QDateEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // Tab leaves the field for the next control; the arrow keys move between day, month and year.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // Hands typed text that differs from the shown date to OnUserInput.
@@ -95,11 +103,14 @@ class TDatePicker : public QDateEdit {
   void ShownDateChanged();
 
   bool m_settingByCode = false;
+  QDate m_lastDate;  // the date of the last change, so that a repeated one raises nothing
 };
 
 // The time picker: hours, minutes and seconds stepped with spin buttons or the arrow keys, in
 // the regional long time format.
 class TTimePicker : public QTimeEdit {
+  Q_OBJECT
+
  public:
   explicit TTimePicker(QWidget* parent = nullptr);
 
@@ -110,12 +121,21 @@ class TTimePicker : public QTimeEdit {
 
   std::function<void()> OnChange;
 
+ protected:
+  // Tab leaves the field for the next control; the arrow keys move between its parts.
+  bool focusNextPrevChild(bool next) override;
+
  private:
+  void ShownTimeChanged();
+
   bool m_settingByCode = false;
+  QTime m_lastTime;  // the time of the last change, so that a repeated one raises nothing
 };
 
 // The plot box: a bare area painted by OnPaint whenever the window system asks for it.
 class TPaintBox : public QWidget {
+  Q_OBJECT
+
  public:
   explicit TPaintBox(QWidget* parent = nullptr);
 
@@ -127,6 +147,8 @@ class TPaintBox : public QWidget {
 
 // A line of text that raises OnClick when the mouse presses on it.
 class TStaticText : public QLabel {
+  Q_OBJECT
+
  public:
   explicit TStaticText(const QString& text, QWidget* parent = nullptr);
 

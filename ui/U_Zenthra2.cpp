@@ -51,8 +51,10 @@ constexpr int kClientWidthPx = 809;
 constexpr int kClientHeightPx = 569;
 constexpr int kCreditLineHeightPx = 17;
 
-// "MS Sans Serif" 8 point, 11 pixels high at 96 pixels per inch, stands in as a Debian font.
-constexpr const char* kWindowFontFamily = "DejaVu Sans";
+// "MS Sans Serif" 8 point, 11 pixels high at 96 pixels per inch, is replaced by a Debian font
+// of the same height: the condensed DejaVu face, close to the original's narrow letters, where
+// it is installed, else the regular one.
+constexpr const char* kWindowFontFamilies[] = {"DejaVu Sans Condensed", "DejaVu Sans"};
 constexpr int kWindowFontPixels = 11;
 
 constexpr const char* kFormCaption = "Zenthra V2.0";
@@ -115,7 +117,10 @@ TForm1::TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> 
   if (!m_clock) m_clock = std::make_unique<TSystemClock>();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(Q(kFormCaption));
-  QFont font(Q(kWindowFontFamily));
+  QFont font;
+  QStringList families;
+  for (const char* family : kWindowFontFamilies) families << Q(family);
+  font.setFamilies(families);
   font.setPixelSize(kWindowFontPixels);
   setFont(font);
   CreateControls();
@@ -134,7 +139,8 @@ TForm1::~TForm1() = default;
 void TForm1::SetMessageSink(TShowMessage sink) { m_messageSink = std::move(sink); }
 
 void TForm1::CreateControls() {
-  // In declaration order; each control's parent, place and size, then its text and settings.
+  // In tab order, which the focus chain follows, then the controls that take no focus; each
+  // with its parent, place and size, then its text and settings.
   ShowBtn = new QPushButton(QStringLiteral("Compute Sunrise/Sunset"), this);
   ShowBtn->setObjectName(QStringLiteral("ShowBtn"));
   ShowBtn->setGeometry(24, 280, 289, 25);
@@ -215,6 +221,22 @@ void TForm1::CreateControls() {
   DLSRGrp->setGeometry(264, 176, 185, 65);
   DLSRGrp->setItemIndex(0);
 
+  TzBox = new QComboBox(Panel1);
+  TzBox->setObjectName(QStringLiteral("TzBox"));
+  TzBox->setGeometry(152, 140, 297, 21);
+  TzBox->setEditable(true);
+  // Text typed into the field selects nothing new and never becomes an entry of the list.
+  TzBox->setInsertPolicy(QComboBox::NoInsert);
+  for (const char* entry : kTimeZoneEntries) TzBox->addItem(Q(entry));
+  // The field shows the beginning of a chosen entry, where its offset stands.
+  connect(TzBox, &QComboBox::currentIndexChanged, TzBox,
+          [this] { TzBox->lineEdit()->setCursorPosition(0); });
+  TzBox->setCurrentIndex(14);
+
+  GetSystimeBtn = new QPushButton(QStringLiteral("Set date/time to now"), Panel1);
+  GetSystimeBtn->setObjectName(QStringLiteral("GetSystimeBtn"));
+  GetSystimeBtn->setGeometry(32, 216, 217, 25);
+
   PBox = new TPaintBox(this);
   PBox->setObjectName(QStringLiteral("PBox"));
   PBox->setGeometry(512, 256, 265, 265);
@@ -242,23 +264,10 @@ void TForm1::CreateControls() {
     StaticText1->setPalette(palette);
   }
 
-  TzBox = new QComboBox(Panel1);
-  TzBox->setObjectName(QStringLiteral("TzBox"));
-  TzBox->setGeometry(152, 140, 297, 21);
-  TzBox->setEditable(true);
-  // Text typed into the field selects nothing new and never becomes an entry of the list.
-  TzBox->setInsertPolicy(QComboBox::NoInsert);
-  for (const char* entry : kTimeZoneEntries) TzBox->addItem(Q(entry));
-  TzBox->setCurrentIndex(14);
-
   ImageLbl = FixedLabel(this, "ImageLbl", QString());
   ImageLbl->setGeometry(512, 208, 265, 45);
   ImageLbl->setWordWrap(true);
   ImageLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-  GetSystimeBtn = new QPushButton(QStringLiteral("Set date/time to now"), Panel1);
-  GetSystimeBtn->setObjectName(QStringLiteral("GetSystimeBtn"));
-  GetSystimeBtn->setGeometry(32, 216, 217, 25);
 
   Label4 = FixedLabel(this, "Label4",
                       QStringLiteral("Analemma assumes points are measured each day for year at "
@@ -471,7 +480,14 @@ void TForm1::ShowMessage(const std::string& text) {
 void TForm1::ClearReport() { Memo1->clear(); }
 
 void TForm1::AppendReportLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) Memo1->appendPlainText(Q(line));
+  for (const std::string& line : lines) {
+    // A carriage return inside a line breaks it on the screen but leaves it one line of the
+    // area; the text area would otherwise make two lines of it.
+    Memo1->appendPlainText(Q(line).replace(QLatin1Char('\r'), QChar::LineSeparator));
+  }
+  // The newest line is brought into view, as the area's caret follows what is added.
+  Memo1->moveCursor(QTextCursor::End);
+  Memo1->ensureCursorVisible();
 }
 
 void TForm1::InvalidatePlot() { PBox->update(); }

@@ -50,6 +50,8 @@ struct TInstallSettings {
 };
 
 class TForm1 : public QWidget, private IZenthraView {
+  Q_OBJECT
+
  public:
   // `regional` are the settings numbers, times and dates are written and read with; `clock`
   // gives today's date and the system's time zone.

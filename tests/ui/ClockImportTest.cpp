@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+// "Set date/time to now": the daylight-saving choice from the daylight shift, the zone from the
+// standard offset, then the clock's time and date; its messages go to the report area.
+#include "FormFixture.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <QTimeZone>
+
+#include <cstdlib>
+#include <optional>
+
+#include "ui/Controls.h"
+
+namespace zenthra::ui::testing {
+namespace {
+
+const QDate kImportDate(2025, 3, 10);
+const QTime kImportTime(9, 15, 30);
+
+struct ImportCase {
+  const char* what;
+  bool hasInfo;
+  bool daylight;
+  int32_t bias;
+  int32_t daylightBias;
+  int32_t wantDaylightIndex;
+  int wantZone;
+  bool wantsClockSet;                  // time and date taken from the clock
+  std::vector<std::string> wantLines;  // what the import itself appends to Memo1
+};
+
+// The user has chosen "Added 2 hours to local" and the zone "GMT-09:00 Alaska" before.
+constexpr int32_t kUserDaylightIndex = 2;
+constexpr int kUserZone = 3;
+
+TEST_F(FormTest, SetDateTimeToNowFollowsTheSystemsTimeZone) {
+  const std::string unexpectedShift =
+      std::string("Unexpected Daylight Savings Time bias = -30 minutes.") +
+      "\u2028" +  // the carriage return, shown as a break inside the one line
+      "Please, notify feedback@zenthra.example.org";
+  const ImportCase cases[] = {
+      {"UTC-5 with daylight time", true, true, 300, -60, 1, 7, true, {}},
+      {"UTC-5 with two hours of daylight time", true, true, 300, -120, 2, 7, true, {}},
+      {"UTC+5:30 in standard time", true, false, -330, -60, kUserDaylightIndex, 21, true, {}},
+      {"UTC+5:45: no entry", true, false, -345, 0, kUserDaylightIndex, kUserZone, true, {}},
+      {"UTC-3:30", true, false, 210, -60, kUserDaylightIndex, 9, true, {}},
+      {"Bias 0", true, false, 0, -60, kUserDaylightIndex, 13, true, {}},
+      {"UTC+14: beyond the list", true, false, -840, 0, kUserDaylightIndex, kUserZone, true, {}},
+      {"a 30-minute daylight shift", true, true, 0, -30, kUserDaylightIndex, 13, true,
+       {"", unexpectedShift}},
+      {"no time-zone information", false, true, 300, -60, kUserDaylightIndex, kUserZone, false,
+       {"", "Time zone information not available in  this system"}},
+  };
+  for (const ImportCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClickRadio(Form->DLSRGrp, kUserDaylightIndex);
+    ChooseZone(kUserZone);
+    Form->DatePicker->SetDate(DateSerialOf(QDate(2024, 6, 21)));
+    Form->TimePicker->SetTime(0.5);
+    Clock->HasInfo = c.hasInfo;
+    Clock->Daylight = c.daylight;
+    Clock->Bias = c.bias;
+    Clock->DaylightBias = c.daylightBias;
+    Clock->NowDate = kImportDate;
+    Clock->NowTime = kImportTime;
+    const std::vector<std::string> before = MemoLines();
+
+    Click(Form->GetSystimeBtn);
+
+    EXPECT_EQ(Form->DLSRGrp->ItemIndex(), c.wantDaylightIndex);
+    EXPECT_EQ(Form->TzBox->currentIndex(), c.wantZone);
+    EXPECT_EQ(Form->TimePicker->time(), c.wantsClockSet ? kImportTime : QTime(12, 0));
+    EXPECT_EQ(Form->DatePicker->date(), c.wantsClockSet ? kImportDate : QDate(2024, 6, 21));
+
+    std::vector<std::string> after = MemoLines();
+    ASSERT_GE(after.size(), before.size());
+    std::vector<std::string> added(after.begin() + static_cast<long>(before.size()), after.end());
+    if (c.wantDaylightIndex != kUserDaylightIndex) {
+      // The new daylight choice raised the sun report at once, with the new choice but the zone,
+      // time and date as they were before the button was pressed.
+      ASSERT_EQ(added.size(), 12u);
+      EXPECT_EQ(added[1], "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  6/21/2024");
+      EXPECT_EQ(added[10].rfind("12:00:00 PM local time", 0), 0u) << added[10];
+      EXPECT_EQ(Form->State().Input.ZoneHours, -9);
+      EXPECT_EQ(Form->State().Input.DaylightHours, c.wantDaylightIndex);
+    } else {
+      // Nothing is computed: the import only sets controls.
+      EXPECT_EQ(added, c.wantLines);
+    }
+  }
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(FormTest, ASecondPressRaisesNoReportAndOnlyMovesTheTime) {
+  Clock->Daylight = true;
+  Clock->Bias = 300;
+  Clock->DaylightBias = -60;
+  Click(Form->GetSystimeBtn);
+  ASSERT_EQ(Form->DLSRGrp->ItemIndex(), 1);
+  const std::vector<std::string> afterFirst = MemoLines();
+  ASSERT_EQ(ReportCount(), 1);
+
+  Clock->NowTime = QTime(14, 31, 0);
+  Click(Form->GetSystimeBtn);
+  EXPECT_EQ(MemoLines(), afterFirst);
+  EXPECT_EQ(Form->DLSRGrp->ItemIndex(), 1);
+  EXPECT_EQ(Form->TzBox->currentIndex(), 7);
+  EXPECT_EQ(Form->TimePicker->time(), QTime(14, 31, 0));
+}
+
+TEST_F(FormTest, MessagesOfTheImportAreAppendedAgainOnEveryPress) {
+  Clock->HasInfo = false;
+  Click(Form->GetSystimeBtn);
+  Click(Form->GetSystimeBtn);
+  std::vector<std::string> want = kVersionNoteLines;
+  for (int press = 0; press < 2; ++press) {
+    want.push_back("");
+    want.push_back("Time zone information not available in  this system");
+  }
+  EXPECT_EQ(MemoLines(), want);
+}
+
+TEST_F(FormTest, AfterTheImportTheNextChangeUsesTheImportedValues) {
+  Clock->Bias = -330;
+  Clock->NowDate = kImportDate;
+  Clock->NowTime = kImportTime;
+  Click(Form->GetSystimeBtn);
+  Click(Form->ShowBtn);
+  EXPECT_EQ(LastReportPlaceLine(),
+            "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  3/10/2025");
+  EXPECT_EQ(Form->State().Input.ZoneHours, 5.5L);
+  EXPECT_DOUBLE_EQ(Form->State().Input.ClockTime, (9 * 3600 + 15 * 60 + 30) / 86400.0);
+}
+
+TEST(SystemClock, ReadsTheSystemsTimeZone) {
+  // Whatever zone this machine is in, its offsets are whole minutes within a day, and a
+  // system without daylight saving in effect has nothing to add.
+  TSystemClock clock;
+  if (!clock.HasTimeZoneInfo()) GTEST_SKIP() << "no time zone information on this machine";
+  EXPECT_LE(std::abs(clock.BiasMinutes()), 24 * 60);
+  if (!clock.DaylightInEffect()) {
+    EXPECT_EQ(clock.DaylightBiasMinutes(), 0);
+  }
+  const double now = clock.LocalNow();
+  EXPECT_GT(now, DateSerialOf(QDate(2020, 1, 1)));
+  EXPECT_EQ(DateOfSerial(now), QDate::currentDate());
+}
+
+TEST(SystemClock, FollowsTheZoneNamedByTZ) {
+  const QByteArray saved = qgetenv("TZ");
+  const struct {
+    const char* tz;
+    int32_t bias;
+  } cases[] = {{"UTC", 0}, {"Asia/Kolkata", -330}, {"Asia/Kathmandu", -345},
+               {"America/St_Johns", 210}};
+  for (const auto& c : cases) {
+    qputenv("TZ", c.tz);
+    TSystemClock clock;
+    if (!QTimeZone(c.tz).isValid()) continue;  // the zone database lacks it
+    ASSERT_TRUE(clock.HasTimeZoneInfo()) << c.tz;
+    EXPECT_EQ(clock.BiasMinutes(), c.bias) << c.tz;
+  }
+  if (saved.isNull()) {
+    qunsetenv("TZ");
+  } else {
+    qputenv("TZ", saved);
+  }
+}
+
+}  // namespace
+}  // namespace zenthra::ui::testing

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+#include "FormFixture.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBlock>
+
+#include "core/Regional.h"
+#include "ui/Application.h"
+#include "ui/Controls.h"
+
+namespace zenthra::ui::testing {
+
+namespace {
+
+// One application for the whole test program, with the window's error handling.
+class TApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "zenthra_ui_tests";
+    static char* argv[] = {name, nullptr};
+    m_application = std::make_unique<TZenthraApplication>(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zenthra"));
+  }
+  void TearDown() override { m_application.reset(); }
+
+ private:
+  std::unique_ptr<TZenthraApplication> m_application;
+};
+
+[[maybe_unused]] ::testing::Environment* const kApplication =
+    ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
+
+constexpr const char* kAsteriskLine = "**********************************";
+
+}  // namespace
+
+const std::vector<std::string> kVersionNoteLines = {
+    "This is version 2.0 corrects several minor errors and adds an enhancement or two.",
+    "",
+    "1. There are a few time zones which are not fractional hours increments from GMT.  Most of ",
+    "these are an odd  number of half hour increments and are included here. x.5 included here.",
+    "",
+    "2. Near the poles, the Civil twilight calculations caused \"Invalid operation errors' when the sun ",
+    "never got within -6 degrees below the horizon.  Error message is now produced.",
+    "",
+    "3. The previous solar plot was confusing as well incorrect under some conditions.  It has been ",
+    "replaced by an hourly geocentric projection of the sun on the earth's surface.  The image is ",
+    "oriented with the input latittude at right angles to the screen (i.e. pointing directly at the viewer).",
+    "",
+    "4. A new button sets Date, Time, Time Zone, and Daylight Savings offset to current system ",
+    "values.",
+};
+
+double TFakeClock::LocalNow() const { return DateSerialOf(NowDate) + DayFractionOf(NowTime); }
+
+TInstallSettings TestSettings() {
+  return TInstallSettings{"Zenthra test credit", "https://zenthra.example.org/",
+                          "feedback@zenthra.example.org"};
+}
+
+void FormTest::SetUp() {
+  auto clock = std::make_unique<TFakeClock>();
+  Clock = clock.get();
+  Form = std::make_unique<TForm1>(TRegionalSettings{}, std::move(clock), TestSettings());
+  Form->SetMessageSink([this](const std::string& text) { Messages.push_back(text); });
+  SetErrorSink([this](const std::string& text) { Errors.push_back(text); });
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+}
+
+void FormTest::TearDown() {
+  Form.reset();
+  SetErrorSink({});
+}
+
+std::vector<std::string> FormTest::MemoLines() const {
+  std::vector<std::string> lines;
+  for (QTextBlock block = Form->Memo1->document()->begin(); block.isValid();
+       block = block.next()) {
+    lines.push_back(block.text().toStdString());
+  }
+  return lines;
+}
+
+int FormTest::ReportCount() const {
+  int count = 0;
+  for (const std::string& line : MemoLines()) count += line == kAsteriskLine ? 1 : 0;
+  return count;
+}
+
+std::string FormTest::LastReportPlaceLine() const {
+  const std::vector<std::string> lines = MemoLines();
+  for (size_t i = lines.size(); i-- > 1;) {
+    if (lines[i - 1] == kAsteriskLine) return lines[i];
+  }
+  return {};
+}
+
+void FormTest::Retype(QWidget* control, const QString& text) {
+  control->setFocus();
+  QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty()) {
+    QTest::keyClick(control, Qt::Key_Delete);
+  } else {
+    QTest::keyClicks(control, text);
+  }
+}
+
+void FormTest::Paste(QWidget* control, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  control->setFocus();
+  QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+}
+
+void FormTest::ClickRadio(TRadioGroup* group, int index) {
+  ClickRadioButton(group->Button(index));
+}
+
+void ClickRadioButton(QRadioButton* button) {
+  // On its round mark: a radio button takes clicks on its mark and its text only.
+  const int middle = button->height() / 2;
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(middle, middle));
+}
+
+void FormTest::ChooseZone(int index) {
+  QComboBox* zones = Form->TzBox;
+  zones->showPopup();
+  QAbstractItemView* list = zones->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+  const QModelIndex entry = list->model()->index(index, 0);
+  list->scrollTo(entry);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+  ASSERT_EQ(zones->currentIndex(), index);
+}
+
+void FormTest::Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+}  // namespace zenthra::ui::testing

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+// The main window under test: a TForm1 with fixed regional settings (the C locale's), a clock
+// that tells what the test sets, and message boxes answered at once and recorded. Tests drive
+// it through its controls with QTest as a user would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QString>
+#include <QRadioButton>
+#include <QTime>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/SystemClock.h"
+#include "ui/U_Zenthra2.h"
+
+namespace zenthra::ui::testing {
+
+// The clock and time zone a test stands in.
+class TFakeClock : public ISystemClock {
+ public:
+  bool HasInfo = true;
+  bool Daylight = false;
+  int32_t Bias = 300;
+  int32_t DaylightBias = -60;
+  QDate NowDate{2024, 6, 21};
+  QTime NowTime{14, 30, 15};
+
+  bool HasTimeZoneInfo() const override { return HasInfo; }
+  bool DaylightInEffect() const override { return Daylight; }
+  int32_t BiasMinutes() const override { return Bias; }
+  int32_t DaylightBiasMinutes() const override { return DaylightBias; }
+  double LocalNow() const override;
+};
+
+// The settings the window under test was built with.
+TInstallSettings TestSettings();
+
+class FormTest : public ::testing::Test {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The lines of Memo1 as it holds them.
+  std::vector<std::string> MemoLines() const;
+  // How many sun reports Memo1 holds: each begins with a line of 34 asterisks.
+  int ReportCount() const;
+  // Line 2 of the last sun report in Memo1 ("ZENTHRA: Longitude:..."), empty when none.
+  std::string LastReportPlaceLine() const;
+
+  // Keyboard focus to a control, then its whole text replaced by typing `text` key by key.
+  void Retype(QWidget* control, const QString& text);
+  // Its whole text replaced at once, by pasting `text` from the clipboard.
+  void Paste(QWidget* control, const QString& text);
+  // A mouse click on item `index` of a radio group.
+  void ClickRadio(TRadioGroup* group, int index);
+  // Opens the zone list and clicks entry `index`.
+  void ChooseZone(int index);
+  void Click(QWidget* button);
+
+  std::unique_ptr<TForm1> Form;
+  TFakeClock* Clock = nullptr;  // owned by Form
+  std::vector<std::string> Messages;  // ShowMessage texts, in order
+  std::vector<std::string> Errors;    // texts of the error box, in order
+};
+
+// A mouse click on a radio button, as a user aims it.
+void ClickRadioButton(QRadioButton* button);
+
+// The 14 lines of version notes Memo1 starts with.
+extern const std::vector<std::string> kVersionNoteLines;
+
+}  // namespace zenthra::ui::testing

@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: MIT
+// The window as it first shows itself: its controls, their places, texts and initial values,
+// the zone list, the version notes, the tab order and the defaults of the first activation.
+#include "FormFixture.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "core/Conversions.h"
+#include "ui/Controls.h"
+
+namespace zenthra::ui::testing {
+namespace {
+
+TEST_F(FormTest, FirstActivationAppliesTheDefaultsAndComputesNothing) {
+  const TZenthraState& state = Form->State();
+  EXPECT_EQ(Form->TzBox->currentIndex(), 7);
+  EXPECT_EQ(Form->TzBox->currentText().toStdString(),
+            "GMT-05:00 Eastern Time (US & Canada), Indiana(East), Bogota, Lima ");
+  EXPECT_EQ(Form->DatePicker->date(), QDate(2024, 6, 21));  // today on the test's clock
+  EXPECT_EQ(Form->TimePicker->time(), QTime(12, 0, 0));
+  EXPECT_EQ(Form->TimePicker->text(), QStringLiteral("12:00:00 PM"));
+  EXPECT_EQ(Form->LongEdt->text(), QStringLiteral("70 11 "));
+  EXPECT_EQ(Form->EWRGrp->ItemIndex(), 1);
+  EXPECT_EQ(Form->LatEdt->text(), QStringLiteral("32 45 22"));
+  EXPECT_EQ(Form->NSRGrp->ItemIndex(), 0);
+  EXPECT_EQ(Form->DLSRGrp->ItemIndex(), 0);
+  EXPECT_EQ(Form->AnTypegrp->ItemIndex(), 0);
+  EXPECT_EQ(MemoLines(), kVersionNoteLines);
+  EXPECT_TRUE(Form->ImageLbl->text().isEmpty());
+
+  EXPECT_EQ(state.Plot.PlotMode, TPlotMode::None);
+  EXPECT_EQ(state.Plot.CenterX, 132);
+  EXPECT_EQ(state.Plot.CenterY, 132);
+  EXPECT_EQ(state.Plot.EarthRadius, 99);
+  EXPECT_EQ(state.Plot.LastReport, 0);
+  EXPECT_EQ(state.Tag, 0);
+  EXPECT_EQ(state.Input.Longitude, 0);
+  EXPECT_EQ(state.Sun.RiseTime, 0);
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(FormTest, ThePlotBoxStartsEmpty) {
+  const QImage box = Form->PBox->grab().toImage();
+  ASSERT_FALSE(box.isNull());
+  const QRgb background = box.pixel(0, 0);
+  for (int y = 0; y < box.height(); y += 3) {
+    for (int x = 0; x < box.width(); x += 3) {
+      ASSERT_EQ(box.pixel(x, y), background) << "at " << x << ", " << y;
+    }
+  }
+}
+
+TEST_F(FormTest, ActivationHappensOncePerRun) {
+  // The user's choices stand after the window is deactivated and activated again.
+  ChooseZone(3);
+  Form->DatePicker->SetDate(DateSerialOf(QDate(2010, 10, 10)));
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  EXPECT_EQ(Form->TzBox->currentIndex(), 3);
+  EXPECT_EQ(Form->DatePicker->date(), QDate(2010, 10, 10));
+  EXPECT_EQ(Form->State().Plot.PlotMode, TPlotMode::SunPath);
+}
+
+TEST_F(FormTest, WindowCaptionSizeAndFont) {
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Zenthra V2.0"));
+  EXPECT_EQ(Form->objectName(), QStringLiteral("Form1"));
+  // The client area of the 817 x 600 window.
+  EXPECT_EQ(Form->size(), QSize(809, 569));
+  EXPECT_EQ(Form->font().pixelSize(), 11);
+  EXPECT_TRUE(Form->font().family().startsWith(QStringLiteral("DejaVu Sans")))
+      << Form->font().family().toStdString();
+  // Resizable; the credit line stays along the bottom edge across the whole width.
+  EXPECT_NE(Form->minimumSize(), Form->maximumSize());
+  EXPECT_EQ(Form->StaticText1->geometry(), QRect(0, 552, 809, 17));
+  Form->resize(1000, 700);
+  QTest::qWait(0);
+  EXPECT_EQ(Form->StaticText1->geometry(), QRect(0, 683, 1000, 17));
+  EXPECT_EQ(Form->PBox->geometry(), QRect(512, 256, 265, 265));
+}
+
+struct ControlCase {
+  const char* name;
+  const char* className;
+  const char* parent;
+  QRect place;
+  const char* text;  // caption, title or text; nullptr where the control has none to check
+};
+
+TEST_F(FormTest, EveryControlHasItsKindParentPlaceAndText) {
+  const ControlCase cases[] = {
+      {"PBox", "zenthra::ui::TPaintBox", "Form1", {512, 256, 265, 265}, nullptr},
+      {"ImageLbl", "QLabel", "Form1", {512, 208, 265, 45}, ""},
+      {"Label4", "QLabel", "Form1", {520, 56, 233, 49},
+       "Analemma assumes points are measured each day for year at the time specified in the "
+       "panel at left.  (Should be daylight, typically 12 PM.)"},
+      {"Memo1", "QPlainTextEdit", "Form1", {24, 312, 473, 217}, nullptr},
+      {"ShowBtn", "QPushButton", "Form1", {24, 280, 289, 25}, "Compute Sunrise/Sunset"},
+      {"AnalemmaBtn", "QPushButton", "Form1", {520, 16, 75, 25}, "Analemma"},
+      {"Panel1", "QFrame", "Form1", {24, 16, 465, 257}, nullptr},
+      {"LongEdt", "QLineEdit", "Panel1", {136, 80, 97, 21}, "70 11 "},
+      {"EWRGrp", "zenthra::ui::TRadioGroup", "Panel1", {248, 66, 81, 45}, ""},
+      {"NSRGrp", "zenthra::ui::TRadioGroup", "Panel1", {248, 18, 81, 45}, ""},
+      {"LatEdt", "QLineEdit", "Panel1", {136, 32, 97, 21}, "32 45 22"},
+      {"DatePicker", "zenthra::ui::TDatePicker", "Panel1", {32, 140, 97, 21}, nullptr},
+      {"TimePicker", "zenthra::ui::TTimePicker", "Panel1", {32, 188, 89, 21}, nullptr},
+      {"DLSRGrp", "zenthra::ui::TRadioGroup", "Panel1", {264, 176, 185, 65}, "Daylight Saving"},
+      {"TzBox", "QComboBox", "Panel1", {152, 140, 297, 21}, nullptr},
+      {"GetSystimeBtn", "QPushButton", "Panel1", {32, 216, 217, 25}, "Set date/time to now"},
+      {"AnTypegrp", "zenthra::ui::TRadioGroup", "Form1", {520, 104, 233, 81}, "Analemma type"},
+      {"StaticText1", "zenthra::ui::TStaticText", "Form1", {0, 552, 809, 17},
+       "Zenthra test credit"},
+  };
+  for (const ControlCase& c : cases) {
+    auto* control = Form->findChild<QWidget*>(QString::fromLatin1(c.name));
+    ASSERT_NE(control, nullptr) << c.name;
+    EXPECT_TRUE(control->inherits(c.className))
+        << c.name << " is a " << control->metaObject()->className();
+    EXPECT_EQ(control->parentWidget()->objectName().toStdString(), c.parent) << c.name;
+    EXPECT_EQ(control->geometry(), c.place) << c.name;
+    if (c.text == nullptr) continue;
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
+    if (auto* button = qobject_cast<QPushButton*>(control)) text = button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) text = edit->text();
+    if (auto* group = qobject_cast<QGroupBox*>(control)) text = group->title();
+    EXPECT_EQ(text.toStdString(), c.text) << c.name;
+  }
+}
+
+TEST_F(FormTest, SelfSizingLabelsStandAtTheirPlacesWithTheirCaptions) {
+  const ControlCase cases[] = {
+      {"Label2", "QLabel", "Panel1", {32, 84, 86, 13}, "Longitude (D M S)"},
+      {"Label1", "QLabel", "Panel1", {32, 36, 77, 13}, "Latitude (D M S)"},
+      {"Label3", "QLabel", "Panel1", {32, 126, 23, 13}, "Date"},
+      {"Label8", "QLabel", "Panel1", {152, 126, 51, 13}, "Time Zone"},
+      {"Label9", "QLabel", "Panel1", {32, 176, 51, 13}, "Local  time"},
+  };
+  for (const ControlCase& c : cases) {
+    auto* label = Form->findChild<QLabel*>(QString::fromLatin1(c.name));
+    ASSERT_NE(label, nullptr) << c.name;
+    EXPECT_EQ(label->parentWidget()->objectName().toStdString(), c.parent) << c.name;
+    EXPECT_EQ(label->text().toStdString(), c.text) << c.name;
+    EXPECT_EQ(label->pos(), c.place.topLeft()) << c.name;
+    EXPECT_EQ(label->height(), c.place.height()) << c.name;
+    // The width follows the caption in the window's font, never cutting it.
+    EXPECT_GE(label->width(), c.place.width()) << c.name;
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << c.name;
+    EXPECT_EQ(label->focusPolicy(), Qt::NoFocus) << c.name;
+  }
+}
+
+TEST_F(FormTest, RadioGroupsHoldTheirItems) {
+  const struct {
+    TRadioGroup* group;
+    std::vector<const char*> items;
+  } cases[] = {
+      {Form->EWRGrp, {"East", "West"}},
+      {Form->NSRGrp, {"North", "South"}},
+      {Form->DLSRGrp,
+       {"Added 0 hours to local", "Added 1 hour to local", "Added 2 hours to local"}},
+      {Form->AnTypegrp,
+       {"Shadow", "Camera pointing south", "Camera point at sun on input date/time"}},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.group->objectName().toStdString();
+    ASSERT_EQ(c.group->Count(), static_cast<int32_t>(c.items.size())) << name;
+    for (int32_t i = 0; i < c.group->Count(); ++i) {
+      EXPECT_EQ(c.group->Button(i)->text().toStdString(), c.items[static_cast<size_t>(i)])
+          << name << " item " << i;
+      // Every item is shown whole inside its group.
+      EXPECT_TRUE(c.group->rect().contains(c.group->Button(i)->geometry())) << name << i;
+    }
+  }
+}
+
+TEST_F(FormTest, TheZoneListHoldsThirtyEntriesInOffsetOrder) {
+  const long double offsets[30] = {-12, -11, -10, -9, -8, -7, -6, -5, -4, -3.5, -3, -2, -1, 0, 1,
+                                   2,   3,   3.5, 4,  4.5, 5, 5.5, 6, 7,  8,    9,  9.5, 10, 11, 12};
+  QComboBox* zones = Form->TzBox;
+  ASSERT_EQ(zones->count(), 30);
+  EXPECT_TRUE(zones->isEditable());
+  for (int i = 0; i < zones->count(); ++i) {
+    EXPECT_EQ(ZoneHoursOf(zones->itemText(i).toStdString()), offsets[i]) << "entry " << i;
+  }
+  EXPECT_EQ(zones->itemText(9).toStdString(), "GMT-03:30 Newfoundland");
+  EXPECT_EQ(zones->itemText(21).toStdString(),
+            "GMT+05:30 Bombay, Calcutta, Madras, New Delhi, Colombo");
+  EXPECT_EQ(zones->itemText(14).toStdString(),
+            "GMT+01:00 Berlin, Stockholm, Rome, Bern, Brussels, Vienna, Paris, Madrid, "
+            "Amsterdam, Prague, Warsaw, Budapest");
+}
+
+TEST_F(FormTest, TabVisitsTheControlsInTheirOrder) {
+  const std::vector<std::string> expected = {
+      "ShowBtn", "Memo1",      "AnalemmaBtn", "LongEdt", "EWRGrp", "NSRGrp",  "LatEdt",
+      "DatePicker", "TimePicker", "DLSRGrp", "TzBox",   "GetSystimeBtn", "AnTypegrp"};
+  // The control a focused widget belongs to: itself or the group it is an item of.
+  const auto owner = [this](QWidget* w) -> std::string {
+    for (; w != nullptr && w != Form.get(); w = w->parentWidget()) {
+      const std::string name = w->objectName().toStdString();
+      if (!name.empty() && name != "Panel1" && name.rfind("qt_", 0) != 0) return name;
+    }
+    return "?";
+  };
+  Form->ShowBtn->setFocus();
+  std::vector<std::string> visited = {owner(QApplication::focusWidget())};
+  while (visited.size() < 40) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const std::string now = owner(QApplication::focusWidget());
+    if (now == visited.front()) break;
+    if (now != visited.back()) visited.push_back(now);
+  }
+  EXPECT_EQ(visited, expected);
+}
+
+TEST_F(FormTest, CreditLineIsABlueUnderlinedLink) {
+  const QLabel* credit = Form->StaticText1;
+  EXPECT_EQ(credit->text(), QStringLiteral("Zenthra test credit"));
+  EXPECT_EQ(credit->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  EXPECT_TRUE(credit->font().underline());
+  EXPECT_EQ(credit->font().pixelSize(), Form->font().pixelSize());
+  EXPECT_EQ(credit->font().family(), Form->font().family());
+  EXPECT_EQ(credit->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_TRUE(credit->alignment() & Qt::AlignHCenter);
+}
+
+}  // namespace
+}  // namespace zenthra::ui::testing
