@@ -4,6 +4,7 @@
 // latitude, a typed date and the credit line.
 #include "FormFixture.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QUrl>
 
@@ -107,6 +109,23 @@ TEST_F(FormTest, AfterTheSunReportADateChangeRepeatsTheSunReport) {
   EXPECT_EQ(ReportCount(), 2);
   EXPECT_EQ(LastReportPlaceLine(),
             "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  7/21/2024");
+}
+
+TEST_F(FormTest, ADayPickedFromTheCalendarIsADateChange) {
+  Click(Form->ShowBtn);
+  // The arrow at the right end of the field opens the calendar.
+  QTest::mouseClick(Form->DatePicker, Qt::LeftButton, {},
+                    QPoint(Form->DatePicker->width() - 6, Form->DatePicker->height() / 2));
+  QCalendarWidget* calendar = Form->DatePicker->calendarWidget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(calendar->window()));
+  QWidget* days = calendar->findChild<QTableView*>();
+  ASSERT_NE(days, nullptr);
+  QTest::keyClick(days, Qt::Key_Right);
+  QTest::keyClick(days, Qt::Key_Return);
+  EXPECT_EQ(Form->DatePicker->date(), QDate(2024, 6, 22));
+  EXPECT_EQ(ReportCount(), 2);
+  EXPECT_EQ(LastReportPlaceLine(),
+            "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  6/22/2024");
 }
 
 struct ChoiceCase {
