@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   while (!form.isActiveWindow() && waited.elapsed() < kActivationWaitMs) ProcessEventsFor(20);
 
   form.ShowBtn->click();
-  bool saved = Save(form, folder.filePath(QStringLiteral("screenshot-sun-path.png")));
+  bool saved = Save(form, folder.filePath(QStringLiteral("screenshot.png")));
   form.AnalemmaBtn->click();
   saved = Save(form, folder.filePath(QStringLiteral("screenshot-analemma.png"))) && saved;
   return saved ? 0 : 1;
