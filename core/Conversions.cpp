@@ -33,9 +33,20 @@ int HexValue(char c) {
   return -1;
 }
 
+// Characters of UTF-8 text: a regional separator such as U+066B takes two bytes but one place.
+size_t CharacterCount(std::string_view text) {
+  size_t count = 0;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
+// Right-aligns to `width` characters.
 std::string PadLeft(std::string text, int width) {
-  if (width > 0 && text.size() < static_cast<size_t>(width)) {
-    text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  const size_t characters = CharacterCount(text);
+  if (width > 0 && characters < static_cast<size_t>(width)) {
+    text.insert(0, static_cast<size_t>(width) - characters, ' ');
   }
   return text;
 }

@@ -47,8 +47,8 @@ std::string FormatDMS(long double degrees, std::string_view decimalSeparator);
 
 // Number text: the magnitude rounded to 18 significant digits (a tie to even), then to the given
 // decimals (a half away from zero); no negative zero; at least one digit before the separator;
-// right-aligned to the width with blanks in front and never cut. NaN and infinities raise
-// "Invalid floating point operation".
+// right-aligned to the width (counted in characters) with blanks in front and never cut. NaN and
+// infinities raise "Invalid floating point operation".
 // NumberText(70.25, 6, 1, ".") == "  70.3"; NumberText(-0.004, 0, 2, ".") == "0.00"
 std::string NumberText(long double value, int width, int decimals,
                        std::string_view decimalSeparator);

@@ -143,6 +143,9 @@ TEST(NumberText, RoundsHalfAwayAfterEighteenDigits) {
 TEST(NumberText, UsesTheRegionalSeparator) {
   EXPECT_EQ(NumberText(3.624L, 0, 2, ","), "3,62");
   EXPECT_EQ(NumberText(-3.456L, 6, 2, ","), " -3,46");
+  // The width counts characters: a two-byte separator takes one place.
+  EXPECT_EQ(NumberText(-3.456L, 6, 2, "\u066B"), " -3\u066B46");
+  EXPECT_EQ(FormatDMS(12.5L, "\u066B"), " 12 30  0\u066B00");
 }
 
 TEST(NumberText, NonFiniteValuesAreAnError) {
