@@ -121,7 +121,23 @@ std::optional<double> ReadClockTime(std::string_view text) {
   return static_cast<double>(hour * 3600 + minute * 60 + second) / kSecondsPerDay;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// An argument in quotes for a one-line message: control characters (a newline, an escape
+// sequence) are written as \xHH, so that the message stays one line and changes no terminal.
+std::string Quoted(std::string_view text) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  std::string quoted = "'";
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || code == 0x7F) {
+      quoted += "\\x";
+      quoted += kHexDigits[code >> 4];
+      quoted += kHexDigits[code & 0xF];
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
 
 // The analemma's data: the header, a row per accepted sample, the mark.
 void WriteAnalemmaCsv(const TAnalemmaTrace& trace, std::ostream& out) {

@@ -97,6 +97,9 @@ TEST(ParseReportArgs, UsageErrorsNameWhatIsWrong) {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"-h"}, "unknown option '-h'"},
       {{"70 11"}, "unexpected argument '70 11'"},
+      // Control characters are written out, so that the description stays one plain line.
+      {{"--bogus\x1b[2J"}, "unknown option '--bogus\\x1B[2J'"},
+      {{"--zone", "1\n2"}, "invalid zone '1\\x0A2', expected 0 to 29"},
       {{"--lat"}, "option --lat needs a value"},
       {{"--zone"}, "option --zone needs a value"},
       {{"--north=1"}, "option --north takes no value"},
