@@ -430,15 +430,15 @@ void TForm1::PlotLastClick() {
 // ---------------------------------------------------------------------------------------------
 // Window events
 
-bool TForm1::event(QEvent* event) {
-  const bool handled = QWidget::event(event);
-  // The first activation applies the defaults, once per run: a modal box that closes or a
-  // return from another program activates the window again without it.
-  if (event->type() == QEvent::WindowActivate && !m_activated) {
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Showing the window activates it, and its first activation applies the defaults, once per
+  // run. The window system may paint the window before it reports the activation (X11 does),
+  // so the defaults are applied as the window is first shown, before any paint.
+  if (!m_activated) {
     m_activated = true;
     RunHandler([this] { FormActivate(); });
   }
-  return handled;
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -104,7 +104,7 @@ class TForm1 : public QWidget, private IZenthraView {
   void PlotLastClick();
 
  protected:
-  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
