@@ -295,6 +295,9 @@ std::string IntText(int64_t value, int width) { return PadLeft(std::to_string(va
 
 std::string FormatDMS(long double degrees, std::string_view decimalSeparator) {
   const long double a = std::fabs(degrees);
+  if (!std::isfinite(a)) RaiseInvalidOp();
+  // Whole degrees are held in 32 bits: any angle beyond them is a range fault.
+  if (a >= 2147483648.0L) RaiseRangeCheck();
   int64_t wholeDegrees = TruncToInt32(a);
   const long double m = (a - static_cast<long double>(wholeDegrees)) * 60.0L;
   int32_t minutes = static_cast<int32_t>(std::trunc(m));

@@ -41,7 +41,7 @@ bool TryReadDecimalNumber(std::string_view text, std::string_view decimalSeparat
 // Writes an angle as fixed-layout D M S text: degrees right-aligned in 3 ("-" when negative,
 // also before 0), minutes in 2, seconds with 2 decimals in 5. Seconds that would show as "60.00"
 // carry into the minutes, and 60 minutes into the degrees. Whole degrees beyond the 32-bit range
-// raise "Range check error".
+// raise "Range check error", NaN and infinities "Invalid floating point operation".
 // FormatDMS(-0.5, ".") == " -0 30  0.00"; FormatDMS(179.99999999999, ".") == "180  0  0.00"
 std::string FormatDMS(long double degrees, std::string_view decimalSeparator);
 

@@ -55,6 +55,17 @@ TClockTimes ArcToClockTimes(const TArcContext& c, long double HalfArc) {
   return {morning, evening};
 }
 
+// TanD of the latitude, on the side of the pole that CosD and SinD put it. At exactly 90 degrees
+// the tangent's factor lands a hair past the pole while the cosine's stays a hair short of it, so
+// the tangent would come out hugely negative and turn polar day into polar night. Its sign is
+// therefore taken from SinD / CosD, which agrees with it at every other latitude.
+long double LatitudeTangent(long double phi) {
+  const long double t = TanD(phi);
+  const bool cosineSidePositive = (SinD(phi) < 0) == (CosD(phi) < 0);
+  if (t != 0 && (t > 0) != cosineSidePositive) return -t;
+  return t;
+}
+
 }  // namespace
 
 long double EquationOfTime(int32_t d) {
@@ -137,7 +148,7 @@ void ComputeSun(int32_t Day, long double Lon, long double Lat, long double Clock
   Sun.EqOfTime = Checked(E * 60.0L);
 
   // 18. Cosines of the hour angles of sunrise and of civil twilight.
-  const long double b = Checked(-TanD(delta) * TanD(phi));
+  const long double b = Checked(-TanD(delta) * LatitudeTangent(phi));
   const long double cosProduct = Checked(CosD(phi) * CosD(delta));
   const long double c0 = Checked(b + CheckedDiv(CosD(kSunriseZenithDeg), cosProduct));
   const long double ct = Checked(b + CheckedDiv(CosD(kCivilZenithDeg), cosProduct));

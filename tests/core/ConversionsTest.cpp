@@ -204,7 +204,7 @@ TEST(FormatDMS, RoundTripsThroughParseDMS) {
 }
 
 TEST(FormatDMS, DegreesBeyondThirtyTwoBitsAreARangeError) {
-  for (long double a : {2147483648.0L, -2147483648.0L, 1e12L}) {
+  for (long double a : {2147483648.0L, -2147483648.0L, 1e12L, 1e30L, -1e4000L}) {
     try {
       FormatDMS(a, ".");
       FAIL() << static_cast<double>(a);

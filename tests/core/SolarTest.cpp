@@ -238,6 +238,25 @@ TEST(ComputeSun, NoonAzimuthFollowsTheCulminationSide) {
   }
 }
 
+TEST(ComputeSun, PolarSeasonsAtThePolesThemselves) {
+  // Exactly at a pole the summer is polar day and the winter polar night, as a hair short of it.
+  const struct {
+    long double lat;
+    int32_t day;
+    const char* note;
+  } cases[] = {
+      {90, 136, "Sun never sets"},     {90, 172, "Sun never sets"},
+      {90, 355, "Sun never rises"},    {-90, 172, "Sun never rises"},
+      {-90, 355, "Sun never sets"},    {89.99L, 172, "Sun never sets"},
+      {89.99L, 355, "Sun never rises"}, {-89.99L, 355, "Sun never sets"},
+  };
+  for (const auto& c : cases) {
+    const SunRun r = Compute(c.day, 0, c.lat, 12, 0);
+    EXPECT_EQ(r.sun.RiseSetNote, c.note) << "lat " << static_cast<double>(c.lat) << " day "
+                                         << c.day;
+  }
+}
+
 TEST(ComputeSun, SunInTheZenithAtNoonIsNoError) {
   // Find the latitude equal to the declination: the noon sun stands in the zenith.
   TSunState sun;
