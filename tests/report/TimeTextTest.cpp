@@ -12,8 +12,6 @@
 namespace zenthra {
 namespace {
 
-constexpr long double kMillisecondsPerDay = 86'400'000.0L;
-
 TRegionalSettings CSettings() { return TRegionalSettings{".", ":", "M/d/yyyy", "h:mm:ss AP", "C"}; }
 TRegionalSettings GermanSettings() {
   return TRegionalSettings{",", ":", "dd.MM.yy", "HH:mm:ss", "de_DE"};
