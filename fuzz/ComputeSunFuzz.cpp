@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+// The solar model on any day, place, clock time, zone and daylight-saving offset, finite or not.
+//
+// A non-finite place, time or zone raises "Invalid floating point operation" before anything is
+// written. A finite one either raises one of the system's errors or leaves a sun state whose
+// every value is finite and in its range: altitudes within +-90 degrees, azimuths within 0 to 360,
+// the noon sun due north or south, a unit-bounded position vector, the declination within the
+// model's 23.45 degrees, the equation of time within its three amplitudes, and notes that are
+// one of the model's own.
+#include <cmath>
+#include <string>
+
+#include "core/Solar.h"
+#include "core/State.h"
+#include "fuzz/FuzzSupport.h"
+
+namespace {
+
+using zenthra::fuzz::Require;
+
+constexpr long double kDeclinationAmplitudeDeg = 23.45L;
+constexpr long double kEqOfTimeBoundMin = 9.87L + 7.53L + 1.5L;
+constexpr long double kSlack = 1e-12L;
+
+// An argument either bit for bit from the input, or spread over a range where days have
+// sunrises, polar days and nights and zones that cross the date line.
+long double ArgumentFrom(FuzzedDataProvider& data, long double rangeMagnitude) {
+  if (data.ConsumeBool()) return zenthra::fuzz::ExtendedFromBytes(data);
+  return data.ConsumeFloatingPointInRange<long double>(-rangeMagnitude, rangeMagnitude);
+}
+
+bool Within(long double v, long double low, long double high) {
+  return std::isfinite(v) && v >= low - kSlack && v <= high + kSlack;
+}
+
+void CheckSunState(const zenthra::TSunState& sun, const zenthra::TPositionVector& position) {
+  Require(Within(sun.Altitude, -90, 90), "altitude beyond +-90");
+  Require(Within(sun.Azimuth, 0, 360), "azimuth beyond 0 to 360");
+  Require(Within(sun.NoonAltitude, -90, 90), "noon altitude beyond +-90");
+  Require(sun.NoonAzimuth == 0 || sun.NoonAzimuth == 180, "noon sun neither north nor south");
+  Require(std::isfinite(sun.NoonTime) && std::isfinite(sun.HourAngle), "non-finite noon or hour angle");
+  Require(Within(sun.Declination, -kDeclinationAmplitudeDeg, kDeclinationAmplitudeDeg),
+          "declination beyond the model's amplitude");
+  Require(Within(sun.EqOfTime, -kEqOfTimeBoundMin, kEqOfTimeBoundMin), "equation of time beyond its terms");
+  Require(Within(position.East, -1, 1) && Within(position.North, -1, 1) && Within(position.Up, -1, 1),
+          "position vector beyond the unit sphere");
+  if (sun.RiseSetNote.empty()) {
+    Require(std::isfinite(sun.RiseTime) && std::isfinite(sun.SetTime), "non-finite rise or set");
+    Require(Within(sun.RiseAzimuth, 0, 180), "rise azimuth beyond 0 to 180");
+    Require(Within(sun.SetAzimuth, 180, 360), "set azimuth beyond 180 to 360");
+  } else {
+    Require(sun.RiseSetNote == "Sun never sets" || sun.RiseSetNote == "Sun never rises",
+            "foreign rise/set note: " + sun.RiseSetNote);
+    Require(sun.RiseTime == 0 && sun.SetTime == (sun.RiseSetNote == "Sun never sets" ? 24 : 0),
+            "rise and set times do not follow the note");
+  }
+  if (sun.TwilightNote.empty()) {
+    Require(std::isfinite(sun.DawnTime) && std::isfinite(sun.DuskTime), "non-finite twilight");
+  } else {
+    Require(sun.TwilightNote == "no Civil Sunset" || sun.TwilightNote == "no Civil Sunrise",
+            "foreign twilight note: " + sun.TwilightNote);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  using namespace zenthra;
+  FuzzedDataProvider data(bytes, size);
+  const int32_t day = data.ConsumeBool() ? data.ConsumeIntegralInRange<int32_t>(-400, 800)
+                                         : data.ConsumeIntegral<int32_t>();
+  const int32_t daylight = data.ConsumeBool() ? data.ConsumeIntegralInRange<int32_t>(0, 2)
+                                              : data.ConsumeIntegral<int32_t>();
+  const long double lon = ArgumentFrom(data, 200);
+  const long double lat = ArgumentFrom(data, 100);
+  const long double clock = ArgumentFrom(data, 50);
+  const long double zone = ArgumentFrom(data, 15);
+  const bool finite = std::isfinite(lon) && std::isfinite(lat) && std::isfinite(clock) &&
+                      std::isfinite(zone);
+
+  TZenthraState state;
+  state.Input.DaylightHours = daylight;
+  state.Sun.RiseSetNote = "written before";
+  TPositionVector position;
+  const std::string message = fuzz::ResultOrSystemError([&] {
+    ComputeSun(state, day, lon, lat, clock, zone, position);
+    CheckSunState(state.Sun, position);
+  });
+  if (!finite) {
+    Require(message == kInvalidOpMessage, "a non-finite argument must raise the invalid operation");
+    Require(state.Sun.RiseSetNote == "written before", "a non-finite argument wrote the sun state");
+  }
+  return 0;
+}

@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Writes the fuzz targets' seed corpora into fuzz/corpus/<target>/.
+
+Each seed is laid out the way the target's FuzzedDataProvider reads it: bytes taken from the
+front (texts, 80-bit extended values) come first, the small choices taken from the back
+(ConsumeBool, ConsumeIntegralInRange) follow in reverse order of reading.
+"""
+import math
+import pathlib
+import struct
+
+CORPUS = pathlib.Path(__file__).resolve().parent / "corpus"
+
+
+def extended(x):
+    """Ten bytes of the 80-bit x87 format: 64-bit significand, then sign and exponent."""
+    if isinstance(x, tuple):  # (sign, exponent, significand) written as they are
+        sign, exponent, significand = x
+    elif math.isnan(x):
+        sign, exponent, significand = 0, 0x7FFF, 0xC000000000000000
+    elif math.isinf(x):
+        sign, exponent, significand = (1 if x < 0 else 0), 0x7FFF, 0x8000000000000000
+    elif x == 0:
+        sign, exponent, significand = (1 if math.copysign(1, x) < 0 else 0), 0, 0
+    else:
+        m, e = math.frexp(abs(x))  # abs(x) = m * 2^e, m in [0.5, 1)
+        sign, exponent, significand = (1 if x < 0 else 0), e - 1 + 16383, int(m * 2**64)
+    return struct.pack("<QH", significand, (sign << 15) | exponent)
+
+
+def in_range(value, low, high):
+    """The bytes ConsumeIntegralInRange(low, high) reads as `value`, in the order it reads them."""
+    span = high - low
+    width = 0
+    while width < 8 and (span >> (8 * width)) > 0:
+        width += 1
+    result = value - low
+    return bytes((result >> (8 * (width - 1 - i))) & 0xFF for i in range(width))
+
+
+def seed(front, *back_in_reading_order):
+    back = b"".join(back_in_reading_order)
+    return front + back[::-1]
+
+
+def write(target, seeds):
+    folder = CORPUS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, data in seeds.items():
+        (folder / name).write_bytes(data)
+
+
+SEPARATORS = {".": 0, ",": 1, "arabic": 2, "": 3}
+
+write("fuzz_parse_dms", {
+    "latitude": seed(b"32 45 22", in_range(0, 0, 4)),
+    "longitude_trailing_blank": seed(b"70 11 ", in_range(0, 0, 4)),
+    "negative_minutes": seed(b"10 -30", in_range(0, 0, 4)),
+    "hexadecimal": seed(b"$20 0x1F", in_range(0, 0, 4)),
+    "comma_seconds": seed(b"-0 90 12,5", in_range(1, 0, 4)),
+    "exponent_seconds": seed(b"1 2 3.5e2", in_range(0, 0, 4)),
+    "control_blanks": seed(b"\t 45\r\n", in_range(0, 0, 4)),
+    "huge_seconds": seed(b"0 0 1e4000", in_range(0, 0, 4)),
+    "lone_separator": seed(b"5 6 .", in_range(0, 0, 4)),
+    "int_limits": seed(b"-2147483648 2147483647 0", in_range(0, 0, 4)),
+})
+
+
+def number(value, width, decimals, separator="."):
+    return seed(extended(value), in_range(width, -1, 40), in_range(decimals, -1, 20),
+                in_range(SEPARATORS[separator], 0, 4))
+
+
+write("fuzz_number_text", {
+    "report_width": number(70.25, 6, 1),
+    "negative_rounds_to_zero": number(-0.004, 0, 2),
+    "half_away": number(2.5, 0, 0),
+    "dms_carry": number(179.99999999999, 0, 2),
+    "negative_half_degree": number(-0.5, 0, 2, ","),
+    "negative_zero": number(-0.0, 5, 3),
+    "nan": number(float("nan"), 8, 2),
+    "infinity": number(float("inf"), 8, 2),
+    "minus_infinity": number(float("-inf"), 0, 0),
+    "largest": number((0, 0x7FFE, 0xFFFFFFFFFFFFFFFF), 0, 20),
+    "smallest_subnormal": number((1, 0, 1), 3, 20),
+    "two_to_31": number(2.0**31, 0, 2),
+    "two_to_63": number(2.0**63, 0, 2),
+    "huge_double": number(1e300, 10, 6),
+})
+
+
+def sun(day, daylight, lon, lat, clock, zone):
+    front = b"".join(extended(v) for v in (lon, lat, clock, zone))
+    raw = b"\x01"
+    if -400 <= day <= 800:
+        day_bytes = b"\x01" + in_range(day, -400, 800)
+    else:
+        day_bytes = b"\x00" + in_range(day, -2**31, 2**31 - 1)
+    if 0 <= daylight <= 2:
+        daylight_bytes = b"\x01" + in_range(daylight, 0, 2)
+    else:
+        daylight_bytes = b"\x00" + in_range(daylight, -2**31, 2**31 - 1)
+    return seed(front, day_bytes, daylight_bytes, raw, raw, raw, raw)
+
+
+write("fuzz_compute_sun", {
+    "default_place": sun(136, 0, -70.18333333, 32.75611111, 12, -4),
+    "polar_day": sun(172, 1, 15, 80, 12, 1),
+    "polar_night": sun(355, 0, 15, 80, 12, 1),
+    "south": sun(10, 1, 151.2, -33.9, 18.5, 10),
+    "equator_midnight": sun(80, 0, 0, 0, 0, 0),
+    "pole": sun(1, 2, 0, 90, 6, 0),
+    "twilight_only": sun(172, 0, 0, 60, 23.9, 0),
+    "nan_longitude": sun(136, 0, float("nan"), 32, 12, -4),
+    "infinite_clock": sun(136, 0, -70, 32, float("inf"), -4),
+    "huge_latitude": sun(136, 0, -70, 1e300, 12, -4),
+    "extreme_day": sun(-2**31, 2**31 - 1, 0, 45, 12, 0),
+})
+
+
+def date(text, format_index, year_index):
+    return seed(text, in_range(format_index, 0, 5), in_range(year_index, 0, 6))
+
+
+write("fuzz_str_to_date", {
+    "month_first": date(b"5/16/2001", 0, 0),
+    "month_first_short_year": date(b"5/16/01", 0, 0),
+    "day_first_dots": date(b"16.05.2001", 1, 0),
+    "iso": date(b"2001-05-16", 2, 0),
+    "two_numbers": date(b"16/5", 3, 0),
+    "two_digit_year_window": date(b"31/12/49", 3, 3),
+    "year_first_short": date(b"01/5/16", 4, 0),
+    "czech": date(b"16. 5. 2001", 5, 1),
+    "leap_day": date(b"2/29/2000", 0, 2),
+    "not_a_leap_day": date(b"2/29/1900", 0, 2),
+    "month_name": date(b"May 16, 2001", 0, 0),
+    "year_one": date(b"1/1/1", 0, 5),
+    "last_year": date(b"12/31/9999", 0, 6),
+})
+
+
+def args(*words, comma=False):
+    return bytes([1 if comma else 0]) + b"\x00".join(w.encode() for w in words)
+
+
+write("fuzz_report_args", {
+    "defaults": args(),
+    "full_report": args("--lat", "32 45 22", "--north", "--lon", "70 11 ", "--west",
+                        "--date", "2001-05-16", "--time", "12:00", "--zone", "7", "--dst", "0"),
+    "comma_locale": args("--lat=51 28 38,5", "--lon=0 0 5", "--east", "--date=2024-06-21",
+                         comma=True),
+    "south_dst": args("--lat", "33 52", "--south", "--lon", "151 12", "--east", "--zone", "28",
+                      "--dst", "1", "--time", "18:30:15"),
+    "analemma_csv": args("--analemma", "shadow", "--csv", "--date", "2001-05-16"),
+    "analemma_png": args("--analemma", "sun", "--png", "plot.png", "--lat", "-45"),
+    "sun_path_png": args("--png=plot.png"),
+    "polar": args("--lat", "89 59 59", "--date", "2024-12-21"),
+    "bad_latitude": args("--lat", "north", "--lon", "x"),
+    "unknown_option": args("--frobnicate"),
+    "missing_value": args("--zone"),
+    "help": args("--help"),
+    "version": args("--version"),
+    "huge_coordinate": args("--lat", "0 0 1e4000", "--lon", "2147483647 59 59"),
+})
