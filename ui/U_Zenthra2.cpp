@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -117,6 +118,7 @@ TForm1::TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> 
   if (!m_clock) m_clock = std::make_unique<TSystemClock>();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(Q(kFormCaption));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/zenthra.png")));
   QFont font;
   QStringList families;
   for (const char* family : kWindowFontFamilies) families << Q(family);

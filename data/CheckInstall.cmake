@@ -1,0 +1,44 @@
+# SPDX-License-Identifier: MIT
+# cmake -DBUILD_DIR=<build> -P CheckInstall.cmake: installs the build into a fresh staging folder
+# with DESTDIR, checks that every file of the installation is there and that desktop-file-validate
+# accepts the desktop entry, then removes the folder.
+string(RANDOM LENGTH 8 suffix)
+set(stage "${BUILD_DIR}/install-check-${suffix}")
+set(prefix "/usr/local")
+set(ENV{DESTDIR} "${stage}")
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
+                RESULT_VARIABLE installed OUTPUT_QUIET)
+if(NOT installed EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${installed})")
+endif()
+
+set(root "${stage}${prefix}")
+set(missing "")
+foreach(file
+    bin/zenthra
+    bin/zenthra-report
+    share/applications/zenthra.desktop
+    share/icons/hicolor/scalable/apps/zenthra.svg
+    share/icons/hicolor/256x256/apps/zenthra.png
+    share/man/man1/zenthra-report.1)
+  if(NOT EXISTS "${root}/${file}")
+    list(APPEND missing "${file}")
+  endif()
+endforeach()
+foreach(program bin/zenthra bin/zenthra-report)
+  if(EXISTS "${root}/${program}" AND IS_DIRECTORY "${root}/${program}")
+    list(APPEND missing "${program} (a folder)")
+  endif()
+endforeach()
+
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
+execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} "${root}/share/applications/zenthra.desktop"
+                RESULT_VARIABLE valid OUTPUT_VARIABLE said ERROR_VARIABLE said)
+file(REMOVE_RECURSE "${stage}")
+if(missing)
+  message(FATAL_ERROR "not installed: ${missing}")
+endif()
+if(NOT valid EQUAL 0 OR said MATCHES "error")
+  message(FATAL_ERROR "desktop-file-validate rejects the desktop entry: ${said}")
+endif()
+message(STATUS "staged installation complete, desktop entry valid")
