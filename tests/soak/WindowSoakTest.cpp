@@ -1,0 +1,494 @@
+// SPDX-License-Identifier: MIT
+// The window under a long seeded random sequence of user actions: typing and deleting in both
+// coordinate fields, hemisphere and daylight choices, zone picks from the list, the keyboard and
+// typed into the field, typed dates and stepped times, both buttons, the analemma views and the
+// clock import with changing system settings. The real message boxes open and are answered with
+// their OK button as soon as they are up.
+//
+// It must end with no crash, with every box showing one of the system's own texts (a foreign
+// exception caught at the event loop's edge shows its own text or "Unknown error"), with the
+// window still giving the right report for its defaults, and, in the sanitizer build, with no
+// leak at exit. ZENTHRA_SOAK_SEED and ZENTHRA_SOAK_STEPS replay or lengthen a run.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTime>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Conversions.h"
+#include "core/Errors.h"
+#include "core/Inputs.h"
+#include "ui/Application.h"
+#include "ui/Controls.h"
+#include "ui/SystemClock.h"
+#include "ui/U_Zenthra2.h"
+
+namespace zenthra::ui {
+namespace {
+
+constexpr uint32_t kDefaultSeed = 20010516;
+constexpr int kDefaultSteps = 2500;
+constexpr size_t kTrailLength = 40;  // actions printed when the run fails
+constexpr const char* kAsteriskLine = "**********************************";
+
+int EnvironmentNumber(const char* name, int fallback) {
+  const char* text = std::getenv(name);
+  return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+}
+
+// The clock and time zone the system reports: the soak changes them between clock imports.
+class TSoakClock : public ISystemClock {
+ public:
+  bool HasInfo = true;
+  bool Daylight = false;
+  int32_t Bias = 300;
+  int32_t DaylightBias = -60;
+  double Now = 37027.5;  // 16 May 2001, 12:00
+
+  bool HasTimeZoneInfo() const override { return HasInfo; }
+  bool DaylightInEffect() const override { return Daylight; }
+  int32_t BiasMinutes() const override { return Bias; }
+  int32_t DaylightBiasMinutes() const override { return DaylightBias; }
+  double LocalNow() const override { return Now; }
+};
+
+// Answers every message box as a user would, by clicking OK once it is up, and keeps its text.
+class TBoxAnswerer {
+ public:
+  TBoxAnswerer() {
+    m_timer.setInterval(0);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { AnswerOpenBox(); });
+    m_timer.start();
+  }
+
+  std::vector<std::string> Texts;
+
+ private:
+  void AnswerOpenBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    Texts.push_back(box->text().toStdString());
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+      QTest::mouseClick(ok, Qt::LeftButton);
+    } else {
+      box->reject();
+    }
+  }
+
+  QTimer m_timer;
+};
+
+bool IsSystemText(const std::string& text) {
+  for (const char* message :
+       {kInvalidOpMessage, kDivByZeroMessage, kOverflowMessage, kRangeCheckMessage,
+        kDateEncodeMessage, kInvalidLongitudeMessage, kInvalidLatitudeMessage}) {
+    if (text == message) return true;
+  }
+  const std::string tail = "' is not a valid integer value";
+  return text.size() > tail.size() && text.front() == '\'' &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::vector<std::string> MemoLines(const TForm1& form) {
+  std::vector<std::string> lines;
+  for (QTextBlock block = form.Memo1->document()->begin(); block.isValid(); block = block.next()) {
+    lines.push_back(block.text().toStdString());
+  }
+  return lines;
+}
+
+// The lines of the last sun report in the report area, from its line of asterisks on.
+std::vector<std::string> LastReport(const TForm1& form) {
+  const std::vector<std::string> lines = MemoLines(form);
+  for (size_t i = lines.size(); i-- > 0;) {
+    if (lines[i] == kAsteriskLine) return {lines.begin() + static_cast<long>(i), lines.end()};
+  }
+  return {};
+}
+
+void ClickRadioButton(QRadioButton* button) {
+  // On its round mark: a radio button takes clicks on its mark and its text only.
+  const int middle = button->height() / 2;
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(middle, middle));
+}
+
+void ChooseZoneFromList(QComboBox* zones, int index) {
+  zones->showPopup();
+  QAbstractItemView* list = zones->view();
+  if (!QTest::qWaitForWindowExposed(list->window())) return;
+  const QModelIndex entry = list->model()->index(index, 0);
+  list->scrollTo(entry);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+}
+
+void Retype(QWidget* control, const QString& text) {
+  control->setFocus();
+  QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty()) {
+    QTest::keyClick(control, Qt::Key_Delete);
+  } else {
+    QTest::keyClicks(control, text);
+  }
+}
+
+class TSoak {
+ public:
+  TSoak(TForm1& form, TSoakClock& clock, uint32_t seed) : m_form(form), m_clock(clock), m_random(seed) {}
+
+  // One random user action; its description joins the trail.
+  void Step() {
+    const std::vector<std::pair<int, std::function<void()>>> actions = {
+        {10, [this] { TypeInto(m_form.LatEdt, "latitude"); }},
+        {10, [this] { TypeInto(m_form.LongEdt, "longitude"); }},
+        {10, [this] { DeleteIn(m_form.LatEdt, "latitude"); }},
+        {10, [this] { DeleteIn(m_form.LongEdt, "longitude"); }},
+        {8, [this] { RetypeCoordinate(m_form.LatEdt, "latitude"); }},
+        {8, [this] { RetypeCoordinate(m_form.LongEdt, "longitude"); }},
+        {5, [this] { Choose(m_form.NSRGrp, "north/south"); }},
+        {5, [this] { Choose(m_form.EWRGrp, "east/west"); }},
+        {5, [this] { Choose(m_form.DLSRGrp, "daylight"); }},
+        {4, [this] { Choose(m_form.AnTypegrp, "analemma view"); }},
+        {4, [this] { PickZoneFromList(); }},
+        {3, [this] { StepZoneWithKeys(); }},
+        {2, [this] { TypeIntoZoneField(); }},
+        {5, [this] { TypeDate(); }},
+        {5, [this] { StepDateOrTime(m_form.DatePicker, "date"); }},
+        {6, [this] { StepDateOrTime(m_form.TimePicker, "time"); }},
+        {6, [this] { Press(m_form.ShowBtn, "Compute"); }},
+        {5, [this] { Press(m_form.AnalemmaBtn, "Analemma"); }},
+        {4, [this] { ImportClock(); }},
+        {3, [this] { LetTheWindowPaint(); }},
+    };
+    int total = 0;
+    for (const auto& action : actions) total += action.first;
+    int pick = Uniform(0, total - 1);
+    for (const auto& action : actions) {
+      if (pick < action.first) {
+        action.second();
+        break;
+      }
+      pick -= action.first;
+    }
+    // The window system gets its turn between the user's actions: repaints, timers, boxes.
+    QCoreApplication::processEvents();
+    long double value = 0;
+    const std::string& separator = m_form.State().Regional.DecimalSeparator;
+    if (ParseDMS(m_form.LatEdt->text().toStdString(), value, separator) &&
+        ParseDMS(m_form.LongEdt->text().toStdString(), value, separator)) {
+      ++ReadableSteps;
+    }
+  }
+
+  // Steps after which both coordinate texts could be read, so that the outputs ran.
+  int ReadableSteps = 0;
+
+  std::string Trail() const {
+    std::ostringstream out;
+    for (const std::string& action : m_trail) out << "  " << action << '\n';
+    return out.str();
+  }
+
+ private:
+  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+  bool OneIn(int n) { return Uniform(1, n) == 1; }
+
+  void Record(std::string action) {
+    m_trail.push_back(std::move(action));
+    if (m_trail.size() > kTrailLength) m_trail.pop_front();
+  }
+
+  // Mostly what a coordinate is made of, now and then anything a keyboard gives.
+  QString RandomCoordinateText(int length) {
+    static const QString kDigitKeys = QStringLiteral("0123456789012345678901234567 ");
+    static const QString kCoordinateKeys = QStringLiteral("-.,eE$xX+");
+    static const QString kOtherKeys = QStringLiteral("abcNSWq;:/'\"#%&()[]_=~\t");
+    QString text;
+    for (int i = 0; i < length; ++i) {
+      const QString& keys = OneIn(40) ? kOtherKeys : OneIn(15) ? kCoordinateKeys : kDigitKeys;
+      text += keys[Uniform(0, static_cast<int>(keys.size()) - 1)];
+    }
+    return text;
+  }
+
+  // A coordinate as a user might mean it: degrees, minutes, seconds, sometimes absurd.
+  QString RandomCoordinate() {
+    switch (Uniform(0, 4)) {
+      case 0: return QString::number(Uniform(0, 90));
+      case 1: return QStringLiteral("%1 %2").arg(Uniform(0, 180)).arg(Uniform(0, 59));
+      case 2:
+        return QStringLiteral("%1 %2 %3.%4")
+            .arg(Uniform(-10, 180)).arg(Uniform(0, 59)).arg(Uniform(0, 59)).arg(Uniform(0, 99));
+      case 3: return QStringLiteral("%1 0 1e%2").arg(Uniform(0, 9)).arg(Uniform(1, 4000));
+      default: return RandomCoordinateText(Uniform(0, 12));
+    }
+  }
+
+  void TypeInto(QLineEdit* field, const char* name) {
+    const QString keys = RandomCoordinateText(Uniform(1, 4));
+    field->setFocus();
+    if (OneIn(3)) QTest::keyClick(field, OneIn(2) ? Qt::Key_Home : Qt::Key_End);
+    if (OneIn(4)) QTest::keyClick(field, Qt::Key_Left);
+    Record(std::string("type '") + keys.toStdString() + "' into the " + name);
+    QTest::keyClicks(field, keys);
+  }
+
+  void DeleteIn(QLineEdit* field, const char* name) {
+    const int count = Uniform(1, 5);
+    const bool backwards = !OneIn(4);
+    Record(std::to_string(count) + (backwards ? " backspaces" : " deletes") + " in the " + name);
+    field->setFocus();
+    if (!backwards) QTest::keyClick(field, Qt::Key_Home);
+    for (int i = 0; i < count; ++i) {
+      QTest::keyClick(field, backwards ? Qt::Key_Backspace : Qt::Key_Delete);
+    }
+  }
+
+  void RetypeCoordinate(QLineEdit* field, const char* name) {
+    const QString text = RandomCoordinate();
+    Record(std::string("retype the ") + name + " as '" + text.toStdString() + "'");
+    Retype(field, text);
+  }
+
+  void Choose(TRadioGroup* group, const char* name) {
+    const int index = Uniform(0, group->Count() - 1);
+    Record(std::string("click ") + name + " item " + std::to_string(index));
+    ClickRadioButton(group->Button(index));
+  }
+
+  void PickZoneFromList() {
+    const int index = Uniform(0, m_form.TzBox->count() - 1);
+    Record("pick zone " + std::to_string(index) + " from the list");
+    ChooseZoneFromList(m_form.TzBox, index);
+  }
+
+  void StepZoneWithKeys() {
+    const bool up = OneIn(2);
+    Record(std::string("zone list: arrow ") + (up ? "up" : "down"));
+    m_form.TzBox->setFocus();
+    QTest::keyClick(m_form.TzBox, up ? Qt::Key_Up : Qt::Key_Down);
+  }
+
+  void TypeIntoZoneField() {
+    const QString keys = RandomCoordinateText(Uniform(1, 3));
+    Record("type '" + keys.toStdString() + "' into the zone field");
+    m_form.TzBox->lineEdit()->setFocus();
+    QTest::keyClicks(m_form.TzBox->lineEdit(), keys);
+  }
+
+  void TypeDate() {
+    QString text;
+    switch (Uniform(0, 3)) {
+      case 0:
+        text = QStringLiteral("%1/%2/%3").arg(Uniform(0, 13)).arg(Uniform(0, 32)).arg(Uniform(1, 9999));
+        break;
+      case 1: text = QStringLiteral("%1/%2/%3").arg(Uniform(1, 12)).arg(Uniform(1, 28)).arg(Uniform(0, 99)); break;
+      case 2: text = QStringLiteral("%1/%2").arg(Uniform(1, 12)).arg(Uniform(1, 31)); break;
+      default: text = RandomCoordinateText(Uniform(0, 10)); break;
+    }
+    Record("type the date '" + text.toStdString() + "' and Enter");
+    Retype(m_form.DatePicker, text);
+    QTest::keyClick(m_form.DatePicker, Qt::Key_Return);
+  }
+
+  void StepDateOrTime(QAbstractSpinBox* picker, const char* name) {
+    static const Qt::Key kKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+    const Qt::Key key = kKeys[Uniform(0, 3)];
+    const int moves = Uniform(0, 6);  // which section: moves to the right from the first
+    Record(std::string("step the ") + name + " in section " + std::to_string(moves));
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Home);
+    for (int i = 0; i < moves; ++i) QTest::keyClick(picker, Qt::Key_Right);
+    QTest::keyClick(picker, key);
+  }
+
+  void Press(QPushButton* button, const char* name) {
+    Record(std::string("press ") + name);
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  void ImportClock() {
+    static const int32_t kBiases[] = {300, -330, 0, 720, -780, 210, -345, 100};
+    static const int32_t kDaylightBiases[] = {-60, -120, 0, -30, 60};
+    m_clock.HasInfo = !OneIn(8);
+    m_clock.Daylight = OneIn(2);
+    m_clock.Bias = kBiases[Uniform(0, 7)];
+    m_clock.DaylightBias = kDaylightBiases[Uniform(0, 4)];
+    m_clock.Now = Uniform(-600000, 2900000) + Uniform(0, 86399) / 86400.0;
+    std::ostringstream what;
+    what << "set date/time to now: info " << m_clock.HasInfo << " daylight " << m_clock.Daylight
+         << " bias " << m_clock.Bias << " daylight bias " << m_clock.DaylightBias << " now "
+         << m_clock.Now;
+    Record(what.str());
+    QTest::mouseClick(m_form.GetSystimeBtn, Qt::LeftButton);
+  }
+
+  void LetTheWindowPaint() {
+    Record("let the window paint");
+    m_form.PBox->update();
+    QTest::qWait(Uniform(0, 2));
+  }
+
+  TForm1& m_form;
+  TSoakClock& m_clock;
+  std::mt19937 m_random;
+  std::deque<std::string> m_trail;
+};
+
+// The window as it starts, with the system's defaults and the clock at noon on 16 May 2001.
+struct TWindow {
+  TWindow() {
+    auto owned = std::make_unique<TSoakClock>();
+    Clock = owned.get();
+    Form = std::make_unique<TForm1>(TRegionalSettings{}, std::move(owned));
+    Form->show();
+    Form->activateWindow();
+    Active = QTest::qWaitForWindowActive(Form.get());
+  }
+  ~TWindow() {
+    Form.reset();
+    QCoreApplication::processEvents();
+  }
+
+  std::unique_ptr<TForm1> Form;
+  TSoakClock* Clock = nullptr;  // owned by Form
+  bool Active = false;
+};
+
+class WindowSoak : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // The offscreen platform's notes about what it cannot do (raise a window, grab the keyboard)
+    // say nothing about the window; every other message is kept.
+    s_previousHandler = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+          if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support"))) {
+            return;
+          }
+          if (s_previousHandler != nullptr) s_previousHandler(type, context, text);
+        });
+    static int argc = 1;
+    static char name[] = "zenthra_soak_tests";
+    static char* argv[] = {name, nullptr};
+    s_application = new TZenthraApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zenthra"));
+  }
+  static void TearDownTestSuite() {
+    delete s_application;
+    s_application = nullptr;
+  }
+
+  static TZenthraApplication* s_application;
+  static QtMessageHandler s_previousHandler;
+};
+
+TZenthraApplication* WindowSoak::s_application = nullptr;
+QtMessageHandler WindowSoak::s_previousHandler = nullptr;
+
+// The window's report for its defaults on 16 May 2001, as a fresh window gives it, and
+// the published values of the solar model for that day and place.
+void ExpectDefaultReport(const std::vector<std::string>& report, const TSunState& sun,
+                         const std::vector<std::string>& fresh) {
+  ASSERT_EQ(report.size(), 12u);
+  EXPECT_EQ(report, fresh);
+  EXPECT_EQ(report[1], "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  5/16/2001");
+  EXPECT_EQ(report[2], "Sunrise:     04:41 AM, Azimuth   67.3 degrees from North");
+  EXPECT_EQ(report[3], "Sunset:      06:32 PM, Azimuth  292.7 degrees from North");
+  constexpr long double kTolerance = 1e-3L;
+  EXPECT_NEAR(sun.Azimuth, 201.8937L, kTolerance);
+  EXPECT_NEAR(sun.Altitude, 75.2750L, kTolerance);
+  EXPECT_NEAR(sun.NoonAltitude, 76.2064L, kTolerance);
+  EXPECT_NEAR(sun.Declination, 18.9626L, kTolerance);
+  EXPECT_NEAR(sun.EqOfTime, 3.7405L, kTolerance);
+}
+
+TEST_F(WindowSoak, RandomUserActionsLeaveAWorkingWindow) {
+  const auto seed = static_cast<uint32_t>(EnvironmentNumber("ZENTHRA_SOAK_SEED", kDefaultSeed));
+  const int steps = EnvironmentNumber("ZENTHRA_SOAK_STEPS", kDefaultSteps);
+  SCOPED_TRACE("ZENTHRA_SOAK_SEED=" + std::to_string(seed));
+
+  std::vector<std::string> freshReport;
+  {
+    TWindow fresh;
+    ASSERT_TRUE(fresh.Active);
+    QTest::mouseClick(fresh.Form->ShowBtn, Qt::LeftButton);
+    freshReport = LastReport(*fresh.Form);
+  }
+
+  TBoxAnswerer boxes;
+  TWindow window;
+  ASSERT_TRUE(window.Active);
+  TForm1& form = *window.Form;
+  TSoak soak(form, *window.Clock, seed);
+  for (int step = 0; step < steps; ++step) {
+    soak.Step();
+    if (!boxes.Texts.empty() && !IsSystemText(boxes.Texts.back())) {
+      FAIL() << "step " << step << " showed a box that is none of the system's texts: '"
+             << boxes.Texts.back() << "'\nlast actions:\n" << soak.Trail();
+    }
+  }
+  QTest::qWait(5);  // paints and boxes still queued
+  for (const std::string& text : boxes.Texts) {
+    ASSERT_TRUE(IsSystemText(text)) << text << "\nlast actions:\n" << soak.Trail();
+  }
+  std::cout << "[ soak     ] seed " << seed << ", " << steps << " actions, " << boxes.Texts.size()
+            << " message boxes answered, " << soak.ReadableSteps
+            << " steps with readable coordinates, " << form.Memo1->document()->blockCount()
+            << " lines in the report area\n";
+
+  // Back to the defaults, as a user would set them, and the report they give.
+  Retype(form.LatEdt, QStringLiteral("32 45 22"));
+  ClickRadioButton(form.NSRGrp->Button(0));
+  Retype(form.LongEdt, QStringLiteral("70 11 "));
+  ClickRadioButton(form.EWRGrp->Button(1));
+  ClickRadioButton(form.DLSRGrp->Button(0));
+  ChooseZoneFromList(form.TzBox, 7);
+  form.TimePicker->SetTime(0.5);
+  form.DatePicker->SetDate(37027);
+  QTest::qWait(5);
+  const size_t boxesBefore = boxes.Texts.size();
+  QTest::mouseClick(form.ShowBtn, Qt::LeftButton);
+  QTest::qWait(5);  // the sun path paints without an error
+  EXPECT_EQ(boxes.Texts.size(), boxesBefore) << boxes.Texts.back();
+  ExpectDefaultReport(LastReport(form), form.State().Sun, freshReport);
+  EXPECT_EQ(form.State().Plot.PlotMode, TPlotMode::SunPath);
+}
+
+TEST_F(WindowSoak, TheWindowShowsTheZenthraIcon) {
+  TWindow window;
+  ASSERT_TRUE(window.Active);
+  const QIcon icon = window.Form->windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  const QImage image = icon.pixmap(64, 64).toImage();
+  ASSERT_FALSE(image.isNull());
+  // The sun's yellow at its place in the top middle of the icon.
+  const QColor sun = image.pixelColor(32, 15);
+  EXPECT_GT(sun.red(), 200);
+  EXPECT_GT(sun.green(), 180);
+  EXPECT_LT(sun.blue(), 80);
+}
+
+}  // namespace
+}  // namespace zenthra::ui
