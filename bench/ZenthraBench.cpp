@@ -1,0 +1,383 @@
+// SPDX-License-Identifier: MIT
+// How fast Zenthra answers: one solar computation, a whole sun report, an analemma run, the two
+// plot paints into a 265 x 265 image through the QPainter surface, one report appended to a
+// report area that already holds 10,000 reports together with the repaint it asks for, and the
+// window from process start to its first painted frame. Run by scripts/bench; after Google
+// Benchmark's own lines it prints a table of the medians against the targets.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Inputs.h"
+#include "core/Solar.h"
+#include "core/State.h"
+#include "plot/Analemma.h"
+#include "plot/PlotPaint.h"
+#include "plot/QPainterSurface.h"
+#include "report/SunReport.h"
+#include "ui/Application.h"
+#include "ui/Controls.h"
+#include "ui/SystemClock.h"
+#include "ui/U_Zenthra2.h"
+
+#ifndef ZENTHRA_FIRST_FRAME_PROGRAM
+#error "ZENTHRA_FIRST_FRAME_PROGRAM must name the first-frame program"
+#endif
+
+extern char** environ;
+
+namespace zenthra {
+namespace {
+
+constexpr int32_t kPlotBoxPx = 265;
+constexpr int kReportsInArea = 10'000;
+constexpr double kDefaultDate = 37027;  // 16 May 2001
+
+// The window's view for the handlers without a window: the start-up inputs, a plot box of
+// 265 x 265 pixels; the report lines are kept only until the next run.
+class TBenchView : public IZenthraView {
+ public:
+  TRawInputs Raw;
+  std::vector<std::string> Report;
+  int32_t AnalemmaType = 0;
+
+  TBenchView() {
+    Raw.PickedDate = kDefaultDate;
+    Raw.ZoneEntry = "GMT-05:00 Eastern Time (US & Canada), Indiana(East), Bogota, Lima ";
+    Raw.LongitudeText = "70 11 ";
+    Raw.EastWestIndex = 1;
+    Raw.LatitudeText = "32 45 22";
+    Raw.NorthSouthIndex = 0;
+    Raw.DaylightIndex = 0;
+    Raw.PickedTime = 0.5;
+  }
+
+  TRawInputs ReadRawInputs() const override { return Raw; }
+  void ShowMessage(const std::string&) override {}
+  void ClearReport() override { Report.clear(); }
+  void AppendReportLines(const std::vector<std::string>& lines) override {
+    Report.insert(Report.end(), lines.begin(), lines.end());
+  }
+  void InvalidatePlot() override {}
+  int32_t PlotWidth() const override { return kPlotBoxPx; }
+  int32_t PlotHeight() const override { return kPlotBoxPx; }
+  void SetImageCaption(const std::string&) override {}
+  int32_t AnalemmaTypeIndex() const override { return AnalemmaType; }
+  double PickedDate() const override { return Raw.PickedDate; }
+  double PickedTime() const override { return Raw.PickedTime; }
+  int32_t WindowWidth() const override { return 817; }
+  int32_t WindowHeight() const override { return 600; }
+};
+
+// The window's state right after its first activation.
+TZenthraState ActivatedState() {
+  TZenthraState state;
+  state.Plot.PlotMode = TPlotMode::None;
+  state.Plot.CenterX = kPlotBoxPx / 2;
+  state.Plot.CenterY = kPlotBoxPx / 2;
+  state.Plot.EarthRadius = kPlotBoxPx * 3 / 8;
+  return state;
+}
+
+void BM_ComputeSun(benchmark::State& run) {
+  TSunState sun;
+  TPositionVector position;
+  const long double lon = -(70 + 11 / 60.0L);
+  const long double lat = 32 + 45 / 60.0L + 22 / 3600.0L;
+  for (auto _ : run) {
+    ComputeSun(136, lon, lat, 12, -5, 0, sun, position);
+    benchmark::DoNotOptimize(sun);
+    benchmark::DoNotOptimize(position);
+  }
+}
+BENCHMARK(BM_ComputeSun);
+
+// The same place and time on the days the analemma samples (5, 10, ... 370), one day per call:
+// the model's cost over the year, where its sines and cosines meet larger arguments.
+void BM_ComputeSunSampleDays(benchmark::State& run) {
+  TSunState sun;
+  TPositionVector position;
+  const long double lon = -(70 + 11 / 60.0L);
+  const long double lat = 32 + 45 / 60.0L + 22 / 3600.0L;
+  int32_t sample = 0;
+  for (auto _ : run) {
+    sample = sample % 74 + 1;
+    ComputeSun(5 * sample, lon, lat, 12, -5, 0, sun, position);
+    benchmark::DoNotOptimize(sun);
+    benchmark::DoNotOptimize(position);
+  }
+}
+BENCHMARK(BM_ComputeSunSampleDays);
+
+// "Compute Sunrise/Sunset" without the window: gathering the inputs, the model, the lines.
+void BM_SunReport(benchmark::State& run) {
+  TZenthraState state = ActivatedState();
+  TBenchView view;
+  for (auto _ : run) {
+    view.Report.clear();
+    ShowBtnClick(state, view);
+    benchmark::DoNotOptimize(view.Report.data());
+  }
+  if (view.Report.size() != 12) run.SkipWithError("the report is not 12 lines");
+}
+BENCHMARK(BM_SunReport);
+
+void BM_AnalemmaRun(benchmark::State& run) {
+  TZenthraState state = ActivatedState();
+  TBenchView view;
+  for (auto _ : run) {
+    AnalemmaBtnClick(state, view);
+    benchmark::DoNotOptimize(state.Plot.AnalemmaPoints.data());
+  }
+  if (state.Plot.AnalemmaPoints.empty()) run.SkipWithError("the analemma has no points");
+}
+BENCHMARK(BM_AnalemmaRun);
+
+// One paint of the plot box as the window does it: the box cleared to the window's face, a
+// painter on it, the drawing surface over the painter and the plot painting.
+void PaintLoop(benchmark::State& run, TZenthraState& state, const TBenchView& view) {
+  QImage image(kPlotBoxPx, kPlotBoxPx, QImage::Format_RGB32);
+  const QColor face(kWindowFace.R, kWindowFace.G, kWindowFace.B);
+  for (auto _ : run) {
+    image.fill(face);
+    QPainter painter(&image);
+    TQPainterSurface surface(painter);
+    PBoxPaint(state, view, surface);
+  }
+  benchmark::DoNotOptimize(image.constBits());
+}
+
+void BM_SunPathPaint(benchmark::State& run) {
+  TZenthraState state = ActivatedState();
+  TBenchView view;
+  ShowBtnClick(state, view);
+  PaintLoop(run, state, view);
+}
+BENCHMARK(BM_SunPathPaint);
+
+void BM_AnalemmaPaint(benchmark::State& run) {
+  TZenthraState state = ActivatedState();
+  TBenchView view;
+  AnalemmaBtnClick(state, view);
+  PaintLoop(run, state, view);
+}
+BENCHMARK(BM_AnalemmaPaint);
+
+// The window's clock: noon of the day the benchmarks use.
+class TFixedClock : public ui::ISystemClock {
+ public:
+  bool HasTimeZoneInfo() const override { return true; }
+  bool DaylightInEffect() const override { return false; }
+  int32_t BiasMinutes() const override { return 300; }
+  int32_t DaylightBiasMinutes() const override { return -60; }
+  double LocalNow() const override { return kDefaultDate + 0.5; }
+};
+
+// Counts the paint events a widget receives.
+class TPaintCounter : public QObject {
+ public:
+  explicit TPaintCounter(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+  ~TPaintCounter() override { m_widget->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+  int64_t Count = 0;
+
+ private:
+  QWidget* m_widget;
+};
+
+// A click on "Compute Sunrise/Sunset" in a window whose report area already holds 10,000
+// reports: the report appended to Memo1, then the repaint the window asks for (the report
+// area scrolled to its end and the plot box's sun path), until nothing is left to paint.
+void BM_AppendReportTo10000(benchmark::State& run) {
+  ui::TForm1 form(TRegionalSettings{}, std::make_unique<TFixedClock>());
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) {
+    run.SkipWithError("the window was not shown");
+    return;
+  }
+  for (int i = 0; i < kReportsInArea; ++i) form.ShowBtnClick();
+  QCoreApplication::processEvents();
+  TPaintCounter memoPaints(form.Memo1->viewport());
+  TPaintCounter plotPaints(form.PBox);
+  const int linesBefore = form.Memo1->blockCount();
+  for (auto _ : run) {
+    form.ShowBtn->click();
+    // The window system's turn: the repaints the click asked for are done before it returns.
+    QCoreApplication::processEvents();
+  }
+  if (form.Memo1->blockCount() <= linesBefore) run.SkipWithError("nothing was appended");
+  if (memoPaints.Count < run.iterations() || plotPaints.Count < run.iterations()) {
+    run.SkipWithError("a click was not followed by the repaint of the report area and plot box");
+  }
+  run.counters["lines"] = form.Memo1->blockCount();
+}
+BENCHMARK(BM_AppendReportTo10000)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The window's program from its start to its first painted frame, under the offscreen
+// platform: a fresh process each time, its own report of the frame read from a pipe.
+void BM_FirstFrame(benchmark::State& run) {
+  for (auto _ : run) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+      run.SkipWithError("no pipe");
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    char program[] = ZENTHRA_FIRST_FRAME_PROGRAM;
+    char* argv[] = {program, nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string said;
+    char buffer[64];
+    for (ssize_t got; spawned == 0 && said.find('\n') == std::string::npos &&
+                      (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+      said.append(buffer, static_cast<size_t>(got));
+    }
+    const auto painted = std::chrono::steady_clock::now();
+    close(pipeEnds[0]);
+    int status = 0;
+    if (spawned == 0) waitpid(child, &status, 0);
+    if (spawned != 0 || said.rfind("painted", 0) != 0 || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+      run.SkipWithError("the window program did not report its first frame");
+      return;
+    }
+    run.SetIterationTime(std::chrono::duration<double>(painted - start).count());
+  }
+}
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Collects the medians (or the single run's figure) while the console shows every line.
+class TMedianReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal, so that a log or a pipe holds plain text.
+  TMedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred) {
+        Failed[r.run_name.function_name] = r.error_message;
+        continue;
+      }
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+      if (!median && !single) continue;
+      Medians[r.run_name.function_name] =
+          r.GetAdjustedRealTime() * NanosecondsPer(r.time_unit);
+    }
+  }
+
+  static double NanosecondsPer(benchmark::TimeUnit unit) {
+    switch (unit) {
+      case benchmark::kSecond: return 1e9;
+      case benchmark::kMillisecond: return 1e6;
+      case benchmark::kMicrosecond: return 1e3;
+      default: return 1;
+    }
+  }
+
+  std::map<std::string, double> Medians;  // nanoseconds
+  std::map<std::string, std::string> Failed;
+};
+
+std::string Figure(double ns) {
+  char text[32];
+  if (ns >= 1e6) {
+    std::snprintf(text, sizeof text, "%.2f ms", ns / 1e6);
+  } else if (ns >= 1e3) {
+    std::snprintf(text, sizeof text, "%.2f us", ns / 1e3);
+  } else {
+    std::snprintf(text, sizeof text, "%.0f ns", ns);
+  }
+  return text;
+}
+
+// The table of medians with the targets; false when a run failed.
+bool PrintTable(const TMedianReporter& reporter) {
+  struct TRow {
+    const char* Name;
+    const char* What;
+    double TargetNs;           // 0: no target
+    const char* TargetText;
+  };
+  const auto& m = reporter.Medians;
+  const double computeSun = m.count("BM_ComputeSun") ? m.at("BM_ComputeSun") : 0;
+  const TRow rows[] = {
+      {"BM_ComputeSun", "one ComputeSun (16 May, noon, the default place)", 0, ""},
+      {"BM_ComputeSunSampleDays", "one ComputeSun, mean over the analemma's 74 days", 0, ""},
+      {"BM_SunReport", "sun report (gathering, model, lines)", 0, ""},
+      {"BM_AnalemmaRun", "analemma run", 80 * computeSun, "< 80 x ComputeSun"},
+      {"BM_SunPathPaint", "sun-path paint, 265 x 265 QImage", 1e6, "< 1 ms"},
+      {"BM_AnalemmaPaint", "analemma paint, 265 x 265 QImage", 0, ""},
+      {"BM_AppendReportTo10000", "append a report to 10,000 + repaint", 16e6, "< 16 ms"},
+      {"BM_FirstFrame", "process start to first painted frame", 300e6, "< 300 ms"},
+  };
+  bool allRan = true;
+  std::printf("\n| measurement | median | target | met |\n|---|---|---|---|\n");
+  for (const TRow& row : rows) {
+    std::string median = "not run";
+    std::string met = row.TargetNs > 0 ? "no" : "-";
+    if (reporter.Failed.count(row.Name)) {
+      median = "failed: " + reporter.Failed.at(row.Name);
+      allRan = false;
+    } else if (m.count(row.Name)) {
+      const double ns = m.at(row.Name);
+      median = Figure(ns);
+      if (row.TargetNs > 0) {
+        met = ns < row.TargetNs ? "yes" : "no";
+      }
+      if (std::string(row.Name) == "BM_AnalemmaRun" && computeSun > 0) {
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, " (%.1f x)", ns / computeSun);
+        median += ratio;
+      }
+    } else {
+      continue;  // filtered out
+    }
+    std::printf("| %s | %s | %s | %s |\n", row.What, median.c_str(),
+                row.TargetNs > 0 ? row.TargetText : "-", met.c_str());
+  }
+  return allRan;
+}
+
+}  // namespace
+}  // namespace zenthra
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  zenthra::ui::TZenthraApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Zenthra"));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  zenthra::TMedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return zenthra::PrintTable(reporter) ? 0 : 1;
+}
