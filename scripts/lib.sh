@@ -49,14 +49,16 @@ zenthra_build() {
 }
 
 # The sanitizer build: clang with AddressSanitizer (LeakSanitizer included) and
-# UndefinedBehaviorSanitizer, every finding fatal, and the libFuzzer targets.
+# UndefinedBehaviorSanitizer, every finding fatal, the libFuzzer targets, and the benchmarks
+# (built there so that they keep compiling without warnings; scripts/bench runs them).
 SANITIZE_BUILD_DIR=${ZENTHRA_SANITIZE_BUILD_DIR:-$BUILD_DIR-sanitize}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 zenthra_build_sanitized() {
   zenthra_configure_and_build "$SANITIZE_BUILD_DIR" \
-    -DCMAKE_CXX_COMPILER=clang++ -DZENTHRA_SANITIZE=address,undefined -DZENTHRA_FUZZ=ON "$@"
+    -DCMAKE_CXX_COMPILER=clang++ -DZENTHRA_SANITIZE=address,undefined -DZENTHRA_FUZZ=ON \
+    -DZENTHRA_BENCH=ON "$@"
 }
 
 # zenthra_fuzz_briefly <seconds>: runs every fuzz target of the sanitizer build for that long,
