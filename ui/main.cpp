@@ -10,6 +10,8 @@
 int main(int argc, char** argv) {
   zenthra::ui::TZenthraApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zenthra"));
+  // Names the installed zenthra.desktop, whose icon Wayland desktops show for the window.
+  QGuiApplication::setDesktopFileName(QStringLiteral("zenthra"));
   zenthra::ui::TForm1 Form1(zenthra::SystemRegionalSettings(),
                             std::make_unique<zenthra::ui::TSystemClock>());
   Form1.show();
