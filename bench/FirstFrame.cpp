@@ -40,6 +40,7 @@ class TFirstFrameWatch : public QObject {
 int main(int argc, char** argv) {
   zenthra::ui::TZenthraApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zenthra"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("zenthra"));
   zenthra::ui::TForm1 Form1(zenthra::SystemRegionalSettings(),
                             std::make_unique<zenthra::ui::TSystemClock>());
   TFirstFrameWatch watch;
