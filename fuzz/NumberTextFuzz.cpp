@@ -24,6 +24,7 @@ using zenthra::fuzz::Fail;
 using zenthra::fuzz::Require;
 
 constexpr long double kSignificantRelative = 5e-18L;  // 18 significant digits, a tie to even
+constexpr long double kReadBackRelative = 2e-19L;     // the text read back into 64 bits
 constexpr long double kTwoTo31 = 2147483648.0L;
 constexpr long double kSecondsRoundingDeg = 0.005L / 3600.0L;
 
@@ -92,7 +93,8 @@ void CheckNumberText(long double value, int width, int decimals, const std::stri
       return;
     }
     const long double halfUnit = 0.5L * std::pow(10.0L, -static_cast<long double>(shownDecimals));
-    const long double bound = (halfUnit + std::fabs(value) * kSignificantRelative) * (1 + 1e-12L);
+    const long double bound =
+        (halfUnit + std::fabs(value) * (kSignificantRelative + kReadBackRelative)) * (1 + 1e-12L);
     Require(std::fabs(shown - value) <= bound, where + ": not the value given");
   });
   if (!std::isfinite(value) && message != zenthra::kInvalidOpMessage) {
