@@ -5,10 +5,10 @@
 // clock import with changing system settings. The real message boxes open and are answered with
 // their OK button as soon as they are up.
 //
-// It must end with no crash, with every box showing one of the system's own texts (a foreign
-// exception caught at the event loop's edge shows its own text or "Unknown error"), with the
-// window still giving the right report for its defaults, and, in the sanitizer build, with no
-// leak at exit. ZENTHRA_SOAK_SEED and ZENTHRA_SOAK_STEPS replay or lengthen a run.
+// It must end with no crash, with no exception escaping every handler to the event loop's edge,
+// with every box showing one of the system's own texts (a foreign exception that a handler's
+// guard caught shows its own text or "Unknown error"), with the window still giving the right
+// report for its defaults, and, in the sanitizer build, with no leak at exit. ZENTHRA_SOAK_SEED and ZENTHRA_SOAK_STEPS replay or lengthen a run.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -377,6 +377,26 @@ struct TWindow {
   bool Active = false;
 };
 
+// The application with the window's error handling, except that an exception reaching the event
+// loop's edge (one that escaped every handler) is recorded instead of shown.
+class TSoakApplication : public TZenthraApplication {
+ public:
+  using TZenthraApplication::TZenthraApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+      Escaped.push_back(error.what());
+    } catch (...) {
+      Escaped.push_back("an exception of an unknown type");
+    }
+    return false;
+  }
+
+  std::vector<std::string> Escaped;
+};
+
 class WindowSoak : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -392,7 +412,7 @@ class WindowSoak : public ::testing::Test {
     static int argc = 1;
     static char name[] = "zenthra_soak_tests";
     static char* argv[] = {name, nullptr};
-    s_application = new TZenthraApplication(argc, argv);
+    s_application = new TSoakApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zenthra"));
   }
   static void TearDownTestSuite() {
@@ -400,11 +420,11 @@ class WindowSoak : public ::testing::Test {
     s_application = nullptr;
   }
 
-  static TZenthraApplication* s_application;
+  static TSoakApplication* s_application;
   static QtMessageHandler s_previousHandler;
 };
 
-TZenthraApplication* WindowSoak::s_application = nullptr;
+TSoakApplication* WindowSoak::s_application = nullptr;
 QtMessageHandler WindowSoak::s_previousHandler = nullptr;
 
 // The window's report for its defaults on 16 May 2001, as a fresh window gives it, and
@@ -444,12 +464,19 @@ TEST_F(WindowSoak, RandomUserActionsLeaveAWorkingWindow) {
   TSoak soak(form, *window.Clock, seed);
   for (int step = 0; step < steps; ++step) {
     soak.Step();
+    if (!s_application->Escaped.empty()) {
+      FAIL() << "step " << step << " let an exception escape every handler: '"
+             << s_application->Escaped.front() << "'\nlast actions:\n" << soak.Trail();
+    }
     if (!boxes.Texts.empty() && !IsSystemText(boxes.Texts.back())) {
       FAIL() << "step " << step << " showed a box that is none of the system's texts: '"
              << boxes.Texts.back() << "'\nlast actions:\n" << soak.Trail();
     }
   }
   QTest::qWait(5);  // paints and boxes still queued
+  EXPECT_TRUE(s_application->Escaped.empty())
+      << "escaped every handler: " << s_application->Escaped.front() << "\nlast actions:\n"
+      << soak.Trail();
   for (const std::string& text : boxes.Texts) {
     ASSERT_TRUE(IsSystemText(text)) << text << "\nlast actions:\n" << soak.Trail();
   }
