@@ -55,18 +55,40 @@ TClockTimes ArcToClockTimes(const TArcContext& c, long double HalfArc) {
   return {morning, evening};
 }
 
-// TanD of the latitude, on the side of the pole that CosD and SinD put it. At exactly 90 degrees
-// the tangent's factor lands a hair past the pole while the cosine's stays a hair short of it, so
-// the tangent would come out hugely negative and turn polar day into polar night. Its sign is
-// therefore taken from SinD / CosD, which agrees with it at every other latitude.
-long double LatitudeTangent(long double phi) {
-  const long double t = TanD(phi);
-  const bool cosineSidePositive = (SinD(phi) < 0) == (CosD(phi) < 0);
-  if (t != 0 && (t > 0) != cosineSidePositive) return -t;
-  return t;
+// The zenith angles' cosines are the same for every call; CosD of a constant is computed once.
+long double CosSunriseZenith() {
+  static const long double value = CosD(kSunriseZenithDeg);
+  return value;
+}
+long double CosCivilZenith() {
+  static const long double value = CosD(kCivilZenithDeg);
+  return value;
 }
 
 }  // namespace
+
+TLatitudeTerms LatitudeTermsOf(long double Lat) {
+  TLatitudeTerms terms;
+  terms.Latitude = Lat;
+  terms.Sin = SinD(Lat);
+  terms.Cos = CosD(Lat);
+  long double t = 0;
+  try {
+    t = TanD(Lat);
+  } catch (const TRunError&) {
+    // From 2^63 radians on the tangent fails; the model raises that where it needs the tangent.
+    return terms;
+  }
+  // At exactly 90 degrees the tangent's factor lands a hair past the pole while the cosine's
+  // stays a hair short of it, so TanD would come out hugely negative and turn polar day into
+  // polar night. The tangent takes the side of the pole that SinD and CosD put the latitude on,
+  // which is its own side at every other latitude.
+  const bool cosineSidePositive = (terms.Sin < 0) == (terms.Cos < 0);
+  if (t != 0 && (t > 0) != cosineSidePositive) t = -t;
+  terms.Tan = t;
+  terms.HasTan = true;
+  return terms;
+}
 
 long double EquationOfTime(int32_t d) {
   const long double B = static_cast<long double>((int64_t{d} - 81) * 360) / 364.0L;
@@ -76,12 +98,22 @@ long double EquationOfTime(int32_t d) {
 void ComputeSun(int32_t Day, long double Lon, long double Lat, long double ClockHours,
                 long double Zone, int32_t DaylightHours, TSunState& Sun,
                 TPositionVector& Position) {
+  if (!std::isfinite(Lat)) RaiseInvalidOp();
+  ComputeSun(Day, Lon, LatitudeTermsOf(Lat), ClockHours, Zone, DaylightHours, Sun, Position);
+}
+
+void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
+                long double ClockHours, long double Zone, int32_t DaylightHours, TSunState& Sun,
+                TPositionVector& Position) {
+  const long double Lat = LatTerms.Latitude;
   if (!std::isfinite(Lon) || !std::isfinite(Lat) || !std::isfinite(ClockHours) ||
       !std::isfinite(Zone)) {
     RaiseInvalidOp();
   }
   const long double lambda = Lon;
   const long double phi = Lat;
+  const long double sinPhi = LatTerms.Sin;
+  const long double cosPhi = LatTerms.Cos;
   const long double L = DaylightHours;
 
   // 1. A new day starts without notes.
@@ -101,13 +133,15 @@ void ComputeSun(int32_t Day, long double Lon, long double Lat, long double Clock
       Checked(kDeclinationAmplitudeDeg *
               SinD(static_cast<long double>((int64_t{Day} + 284) * 360) / 365.25L));
   Sun.Declination = delta;
+  const long double sinDelta = SinD(delta);
+  const long double cosDelta = CosD(delta);
 
   // 5. Hour angle at noon: 0 (or -360 after the wrap) apart from rounding.
   Sun.HourAngle = Checked(((Zd + 180.0L) - lambda) - (Sun.NoonTime + E) * kDegPerHour);
 
   // 6. Zenith angle at noon.
-  const long double Zn = ClampedArcCos(Checked(SinD(phi) * SinD(delta) +
-                                               CosD(phi) * CosD(delta) * CosD(Sun.HourAngle)));
+  const long double Zn =
+      ClampedArcCos(Checked(sinPhi * sinDelta + cosPhi * cosDelta * CosD(Sun.HourAngle)));
 
   // 7. Southern shift of the noon hour angle.
   if (phi < 0) Sun.HourAngle = Checked(Sun.HourAngle + 180.0L);
@@ -126,12 +160,12 @@ void ComputeSun(int32_t Day, long double Lon, long double Lat, long double Clock
   Sun.HourAngle = Checked(((Zd + 180.0L) - lambda) - ((ClockHours - L) + E) * kDegPerHour);
 
   // 12. Altitude.
-  Sun.Altitude = Deg(ClampedArcSin(Checked(SinD(delta) * SinD(phi) +
-                                           CosD(delta) * CosD(phi) * CosD(Sun.HourAngle))));
+  Sun.Altitude =
+      Deg(ClampedArcSin(Checked(sinDelta * sinPhi + cosDelta * cosPhi * CosD(Sun.HourAngle))));
 
   // 13. Azimuth from the altitude just stored.
-  long double A = ClampedArcCos(CheckedDiv(SinD(delta) - SinD(phi) * SinD(Sun.Altitude),
-                                           Checked(CosD(phi) * CosD(Sun.Altitude))));
+  long double A = ClampedArcCos(CheckedDiv(sinDelta - sinPhi * SinD(Sun.Altitude),
+                                           Checked(cosPhi * CosD(Sun.Altitude))));
   Sun.Azimuth = Deg(A);
 
   // 14, 15. Afternoon mirrors the azimuth; a zero sine counts as morning.
@@ -148,10 +182,12 @@ void ComputeSun(int32_t Day, long double Lon, long double Lat, long double Clock
   Sun.EqOfTime = Checked(E * 60.0L);
 
   // 18. Cosines of the hour angles of sunrise and of civil twilight.
-  const long double b = Checked(-TanD(delta) * LatitudeTangent(phi));
-  const long double cosProduct = Checked(CosD(phi) * CosD(delta));
-  const long double c0 = Checked(b + CheckedDiv(CosD(kSunriseZenithDeg), cosProduct));
-  const long double ct = Checked(b + CheckedDiv(CosD(kCivilZenithDeg), cosProduct));
+  const long double tanDelta = TanD(delta);
+  if (!LatTerms.HasTan) RaiseInvalidOp();
+  const long double b = Checked(-tanDelta * LatTerms.Tan);
+  const long double cosProduct = Checked(cosPhi * cosDelta);
+  const long double c0 = Checked(b + CheckedDiv(CosSunriseZenith(), cosProduct));
+  const long double ct = Checked(b + CheckedDiv(CosCivilZenith(), cosProduct));
 
   const TArcContext arc{Zd, lambda, E, DaylightHours};
 
@@ -170,7 +206,7 @@ void ComputeSun(int32_t Day, long double Lon, long double Lat, long double Clock
     Sun.SetTime = ToSingle(t.Evening);
     // Where the sun's centre crosses the geometric horizon; the noon sun a hair below the
     // horizon would step past the unit circle, which means due south (or north).
-    Sun.RiseAzimuth = Deg(ClampedArcCos(CheckedDiv(SinD(delta), CosD(phi))));
+    Sun.RiseAzimuth = Deg(ClampedArcCos(CheckedDiv(sinDelta, cosPhi)));
     Sun.SetAzimuth = Checked(360.0L - Sun.RiseAzimuth);
   }
 
@@ -189,6 +225,13 @@ void ComputeSun(int32_t Day, long double Lon, long double Lat, long double Clock
 void ComputeSun(TZenthraState& state, int32_t Day, long double Lon, long double Lat,
                 long double ClockHours, long double Zone, TPositionVector& Position) {
   ComputeSun(Day, Lon, Lat, ClockHours, Zone, state.Input.DaylightHours, state.Sun, Position);
+}
+
+void ComputeSun(TZenthraState& state, int32_t Day, long double Lon,
+                const TLatitudeTerms& LatTerms, long double ClockHours, long double Zone,
+                TPositionVector& Position) {
+  ComputeSun(Day, Lon, LatTerms, ClockHours, Zone, state.Input.DaylightHours, state.Sun,
+             Position);
 }
 
 }  // namespace zenthra

@@ -15,6 +15,19 @@ namespace zenthra {
 // EquationOfTime(136) * 60 == 3.7405...
 long double EquationOfTime(int32_t d);
 
+// The latitude's sine, cosine and tangent, the same for every computation at one place: a run of
+// computations for one observer (the analemma's year of samples) forms them once. The tangent is
+// absent (HasTan false) where TanD would fail, and the model raises that failure where it needs
+// the tangent.
+struct TLatitudeTerms {
+  long double Latitude = 0;  // degrees north
+  long double Sin = 0;       // SinD(Latitude)
+  long double Cos = 0;       // CosD(Latitude)
+  long double Tan = 0;       // TanD(Latitude), on the side of the pole SinD and CosD put it
+  bool HasTan = false;
+};
+TLatitudeTerms LatitudeTermsOf(long double Lat);
+
 // Computes, for day `Day` (1 for 1 January; any integer), longitude `Lon` (degrees east),
 // latitude `Lat` (degrees north), local clock hours `ClockHours` (daylight saving included) and
 // zone `Zone` (hours east of GMT), every field of `Sun` and the vector `Position`.
@@ -26,8 +39,16 @@ void ComputeSun(int32_t Day, long double Lon, long double Lat, long double Clock
                 long double Zone, int32_t DaylightHours, TSunState& Sun,
                 TPositionVector& Position);
 
+// The same with the latitude's terms formed beforehand by LatitudeTermsOf: identical results.
+void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
+                long double ClockHours, long double Zone, int32_t DaylightHours, TSunState& Sun,
+                TPositionVector& Position);
+
 // The same, reading DaylightHours from the window's inputs and writing the window's TSunState.
 void ComputeSun(TZenthraState& state, int32_t Day, long double Lon, long double Lat,
                 long double ClockHours, long double Zone, TPositionVector& Position);
+void ComputeSun(TZenthraState& state, int32_t Day, long double Lon,
+                const TLatitudeTerms& LatTerms, long double ClockHours, long double Zone,
+                TPositionVector& Position);
 
 }  // namespace zenthra

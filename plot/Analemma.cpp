@@ -140,12 +140,14 @@ void AnalemmaBtnClick(TZenthraState& state, IZenthraView& view, TAnalemmaTrace* 
                                   state.Sun.Altitude);
     };
 
-    ComputeSun(state, in.DayOfYear, in.Longitude, in.Latitude, hours, zone, position);
+    // One place for the whole year of samples: its latitude's terms are formed once.
+    const TLatitudeTerms latitude = LatitudeTermsOf(in.Latitude);
+    ComputeSun(state, in.DayOfYear, in.Longitude, latitude, hours, zone, position);
     const long double referenceAzimuth = state.Sun.Azimuth;
 
     for (int32_t i = 1; i <= kSampleCount; ++i) {
       const int32_t day = kSampleStepDays * i;
-      ComputeSun(state, day, in.Longitude, in.Latitude, hours, zone, position);
+      ComputeSun(state, day, in.Longitude, latitude, hours, zone, position);
       if (state.Sun.Altitude > 0) {
         const TPlotPoint p = project(referenceAzimuth);
         points[accepted++] = p;
@@ -188,7 +190,7 @@ void AnalemmaBtnClick(TZenthraState& state, IZenthraView& view, TAnalemmaTrace* 
       }
 
       // The mark is the entered day's sun whatever its altitude; it need not lie on the figure.
-      ComputeSun(state, in.DayOfYear, in.Longitude, in.Latitude, hours, zone, position);
+      ComputeSun(state, in.DayOfYear, in.Longitude, latitude, hours, zone, position);
       const TPlotPoint mark = project(referenceAzimuth);
       state.Plot.MarkX = PixelOf(mark.X - midX, stored, state.Plot.CenterX);
       state.Plot.MarkY = PixelOf(mark.Y - midY, stored, state.Plot.CenterY);
@@ -200,7 +202,7 @@ void AnalemmaBtnClick(TZenthraState& state, IZenthraView& view, TAnalemmaTrace* 
     } else {
       // No figure: nothing to scale and no mark. The sun is still computed for the entered day,
       // so the sun state describes it after every run, as after one with a figure.
-      ComputeSun(state, in.DayOfYear, in.Longitude, in.Latitude, hours, zone, position);
+      ComputeSun(state, in.DayOfYear, in.Longitude, latitude, hours, zone, position);
     }
   }
 

@@ -77,12 +77,13 @@ void PaintSunPath(TZenthraState& state, const IZenthraView& view, IDrawSurface& 
   // The sun at every whole hour after sunrise up to sunset, at its distance from the zenith
   // measured outward from the centre: north up, east right, the horizon on the rim.
   TPositionVector position;
+  const TLatitudeTerms latitude = LatitudeTermsOf(in.Latitude);
   const auto firstHour = [&state] {
     return static_cast<long double>(TruncToInt64(state.Sun.RiseTime + 1.0L));
   };
   long double hour = firstHour();
   for (int drawn = 0; drawn < kMostPathHours && hour <= state.Sun.SetTime; ++drawn) {
-    ComputeSun(state, DayOfYearOf(view.PickedDate()), in.Longitude, in.Latitude, hour,
+    ComputeSun(state, DayOfYearOf(view.PickedDate()), in.Longitude, latitude, hour,
                in.ZoneHours, position);
     const auto [x, y] = SunPathPixel(state.Plot, state.Sun.Azimuth, state.Sun.Altitude);
     if (hour == firstHour()) {

@@ -325,6 +325,40 @@ TEST(ComputeSun, ErrorsCarryTheSystemsMessages) {
   }
 }
 
+TEST(ComputeSun, SharedLatitudeTermsGiveIdenticalResults) {
+  // A run of computations at one place forms the latitude's terms once; every field must be the
+  // same to the last bit as when each computation forms them itself.
+  for (long double lat : {kDefaultLat, -33.9L, 0.0L, 70.0L, 90.0L, -90.0L, 89.99L}) {
+    const TLatitudeTerms terms = LatitudeTermsOf(lat);
+    for (int32_t day = 5; day <= 370; day += 73) {
+      for (long double hours : {-3.0L, 0.0L, 7.5L, 12.0L, 27.0L}) {
+        TSunState a, b;
+        TPositionVector pa, pb;
+        ComputeSun(day, kDefaultLon, lat, hours, -5, 1, a, pa);
+        ComputeSun(day, kDefaultLon, terms, hours, -5, 1, b, pb);
+        const auto where = ::testing::Message() << "lat " << static_cast<double>(lat) << " day "
+                                                << day << " hours " << static_cast<double>(hours);
+        EXPECT_EQ(a.RiseTime, b.RiseTime) << where;
+        EXPECT_EQ(a.SetTime, b.SetTime) << where;
+        EXPECT_EQ(a.DawnTime, b.DawnTime) << where;
+        EXPECT_EQ(a.DuskTime, b.DuskTime) << where;
+        EXPECT_EQ(a.RiseAzimuth, b.RiseAzimuth) << where;
+        EXPECT_EQ(a.Azimuth, b.Azimuth) << where;
+        EXPECT_EQ(a.Altitude, b.Altitude) << where;
+        EXPECT_EQ(a.NoonTime, b.NoonTime) << where;
+        EXPECT_EQ(a.NoonAltitude, b.NoonAltitude) << where;
+        EXPECT_EQ(a.RiseSetNote, b.RiseSetNote) << where;
+        EXPECT_EQ(a.TwilightNote, b.TwilightNote) << where;
+        EXPECT_EQ(pa.East, pb.East) << where;
+        EXPECT_EQ(pa.Up, pb.Up) << where;
+      }
+    }
+  }
+  // Where the tangent cannot be formed the model still fails where it needs it.
+  const TLatitudeTerms far = LatitudeTermsOf(1e21L);
+  EXPECT_FALSE(far.HasTan);
+}
+
 TEST(EquationOfTime, IsTheThreeTermSeriesInHours) {
   EXPECT_NEAR(EquationOfTime(136) * 60, 3.7405L, kTol4);
   EXPECT_NEAR(EquationOfTime(80) * 60, -7.8437L, kTol4);
