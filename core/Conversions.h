@@ -16,6 +16,11 @@ namespace zenthra {
 constexpr long double kCosSinDegToRad = 0.01745329251994L;
 constexpr long double kTanDegToRad = 0.017453292519943295769L;
 long double CosD(long double degrees);
+// Sine, cosine and tangent of radians in extended precision, within an ulp or so of the exact
+// value; the solar model's own radian functions.
+long double SinRad(long double radians);
+long double CosRad(long double radians);
+long double TanRad(long double radians);
 long double SinD(long double degrees);
 long double TanD(long double degrees);
 

@@ -174,9 +174,9 @@ void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
   if (afternoon) A = kTwoPi - A;
 
   // 16. Position vector: east and north of the requested time, up of solar noon.
-  Position.East = std::sin(A);
-  Position.North = -std::cos(A);
-  Position.Up = std::cos(Zn);
+  Position.East = SinRad(A);
+  Position.North = -CosRad(A);
+  Position.Up = CosRad(Zn);
 
   // 17. Equation of time in minutes.
   Sun.EqOfTime = Checked(E * 60.0L);

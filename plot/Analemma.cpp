@@ -109,9 +109,11 @@ void AnalemmaBtnClick(TZenthraState& state, IZenthraView& view, TAnalemmaTrace* 
                    state.Input)) {
     TObserverInput& in = state.Input;
     TPositionVector position;
+    // One place for the whole run: its latitude's terms are formed once.
+    const TLatitudeTerms latitude = LatitudeTermsOf(in.Latitude);
     // The entered instant first, so that an error of the model ends the run before anything
     // has changed.
-    ComputeSun(state, in.DayOfYear, in.Longitude, in.Latitude,
+    ComputeSun(state, in.DayOfYear, in.Longitude, latitude,
                static_cast<long double>(in.ClockTime) * kHoursPerDay, in.ZoneHours, position);
 
     state.Plot.LastReport = 'A';
@@ -140,8 +142,6 @@ void AnalemmaBtnClick(TZenthraState& state, IZenthraView& view, TAnalemmaTrace* 
                                   state.Sun.Altitude);
     };
 
-    // One place for the whole year of samples: its latitude's terms are formed once.
-    const TLatitudeTerms latitude = LatitudeTermsOf(in.Latitude);
     ComputeSun(state, in.DayOfYear, in.Longitude, latitude, hours, zone, position);
     const long double referenceAzimuth = state.Sun.Azimuth;
 

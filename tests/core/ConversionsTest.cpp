@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/Errors.h"
 
@@ -25,6 +26,30 @@ TEST(DegreeTrig, TwoFactorsLeaveTheirMark) {
   // TanD uses pi/180 itself.
   EXPECT_NEAR(TanD(45), 1.0L, 1e-18L);
   EXPECT_GT(std::fabs(TanD(90)), 1e17L);  // odd multiples of 90 give huge values, no error
+}
+
+TEST(RadianTrig, AgreesWithTheLibraryToAFewUlps) {
+  // The quarter-turn reduction must pick the right quadrant and keep full extended precision,
+  // on both sides of every quadrant boundary, for negative angles and far from zero.
+  const auto ulpsApart = [](long double got, long double want) {
+    const long double ulp = std::nextafter(std::fabs(want), 2 * std::fabs(want) + 1) -
+                            std::fabs(want);
+    return std::fabs(got - want) / ulp;
+  };
+  std::vector<long double> angles = {0.0L, 1e-30L, 0.5L, 0.785398163397448309L, 1.2L, 3.0L,
+                                     4.71238898038468985769L, 6.28318530717958647692L, 100.25L,
+                                     12345.678L, 1e8L, 1073741823.0L, 2e9L, 1e15L};
+  for (int q = -9; q <= 9; ++q) {
+    const long double boundary = q * 0.78539816339744830961566084581987572L;
+    angles.push_back(std::nextafter(boundary, -100.0L));
+    angles.push_back(std::nextafter(boundary, 100.0L));
+  }
+  for (const long double base : std::vector<long double>(angles)) angles.push_back(-base);
+  for (const long double x : angles) {
+    EXPECT_LE(ulpsApart(SinRad(x), std::sin(x)), 8) << static_cast<double>(x);
+    EXPECT_LE(ulpsApart(CosRad(x), std::cos(x)), 8) << static_cast<double>(x);
+    EXPECT_LE(ulpsApart(TanRad(x), std::tan(x)), 8) << static_cast<double>(x);
+  }
 }
 
 TEST(DegreeTrig, HugeArgumentsFollowTheReductionLimit) {
