@@ -376,8 +376,8 @@ std::string FormatDMS(long double degrees, std::string_view decimalSeparator) {
     minutes = 0;
     ++wholeDegrees;
   }
-  std::string degreesField = std::to_string(wholeDegrees);
-  if (degrees < 0) degreesField.insert(0, "-");
+  std::string degreesField = degrees < 0 ? "-" : "";
+  degreesField += std::to_string(wholeDegrees);
   return PadLeft(std::move(degreesField), 3) + " " + IntText(minutes, 2) + " " +
          NumberText(seconds, 5, 2, decimalSeparator);
 }
