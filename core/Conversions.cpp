@@ -207,7 +207,7 @@ bool TryReadDecimalNumber(std::string_view text, std::string_view decimalSeparat
     }
   }
   if (digitsSeen == 0 && !separatorSeen) return false;
-  if (digitsSeen == 0) mantissa = "0";
+  if (digitsSeen == 0) mantissa.assign(1, '0');  // a lone separator reads as 0
   ascii += mantissa;
   int64_t exponent = 0;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
