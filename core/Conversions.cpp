@@ -182,20 +182,14 @@ bool TryReadDecimalNumber(std::string_view text, std::string_view decimalSeparat
   std::string mantissa;
   bool separatorSeen = false;
   int digitsSeen = 0;
-  int leadingZeros = 0;       // zeros before the first significant digit
-  int integerDigits = 0;      // digits before the separator
-  bool significantSeen = false;
-  int fractionZerosBeforeSignificant = 0;
+  int integerDigits = 0;           // digits before the separator
+  int firstSignificantDigit = -1;  // index among the digits of the first one that is not 0
   while (i < text.size()) {
     if (IsDigit(text[i])) {
+      if (text[i] != '0' && firstSignificantDigit < 0) firstSignificantDigit = digitsSeen;
       mantissa += text[i];
       ++digitsSeen;
       if (!separatorSeen) ++integerDigits;
-      if (text[i] != '0') {
-        significantSeen = true;
-      } else if (!significantSeen) {
-        if (separatorSeen) ++fractionZerosBeforeSignificant; else ++leadingZeros;
-      }
       ++i;
     } else if (!separatorSeen && !decimalSeparator.empty() &&
                text.substr(i, decimalSeparator.size()) == decimalSeparator) {
@@ -236,19 +230,11 @@ bool TryReadDecimalNumber(std::string_view text, std::string_view decimalSeparat
   long double parsed = 0;
   const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), parsed);
   if (ec == std::errc::result_out_of_range) {
-    if (!significantSeen) {
-      value = 0;
-      return true;
-    }
-    // The decimal position of the first significant digit tells underflow from overflow.
-    const int64_t magnitude = significantSeen && integerDigits > leadingZeros
-                                  ? exponent + (integerDigits - leadingZeros)
-                                  : exponent - fractionZerosBeforeSignificant;
-    if (magnitude <= 0) {
-      value = 0;  // too small for extended: reads as zero
-      return true;
-    }
-    return false;  // too large for extended
+    // The decimal place of the first significant digit tells underflow from overflow: a number
+    // too small for extended reads as zero, one too large is no number.
+    const int64_t place = exponent + integerDigits - firstSignificantDigit;
+    if (firstSignificantDigit < 0 || place <= 0) return true;
+    return false;
   }
   if (ec != std::errc() || end != ascii.data() + ascii.size()) return false;
   value = parsed;

@@ -3,7 +3,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <limits>
 
 namespace zenthra {
 
@@ -20,12 +19,15 @@ void RaiseNotAnInteger(std::string_view text) {
   throw TRunError(message);
 }
 
-
-
 namespace {
 
 // The square root of 1 - x^2 for |x| <= 1, the other leg of the unit triangle.
 long double OtherLeg(long double x) { return std::sqrt(1.0L - x * x); }
+
+long double ClampToUnit(long double x) {
+  if (std::isnan(x)) RaiseInvalidOp();
+  return x < -1.0L ? -1.0L : (x > 1.0L ? 1.0L : x);
+}
 
 }  // namespace
 
@@ -39,28 +41,15 @@ long double CheckedArcSin(long double x) {
   return std::atan2(x, OtherLeg(x));
 }
 
-namespace {
-
-long double ClampToUnit(long double x) {
-  if (std::isnan(x)) RaiseInvalidOp();
-  return x < -1.0L ? -1.0L : (x > 1.0L ? 1.0L : x);
-}
-
-}  // namespace
-
 long double ClampedArcCos(long double x) { return CheckedArcCos(ClampToUnit(x)); }
 
 long double ClampedArcSin(long double x) { return CheckedArcSin(ClampToUnit(x)); }
-
-
-
 
 int64_t RoundToInt64(long double v) {
   if (std::isnan(v) || std::isinf(v)) RaiseInvalidOp();
   // nearbyint rounds by the current mode, which is to nearest with ties to even.
   return TruncToInt64(std::nearbyint(v));
 }
-
 
 double ToDouble(long double v) {
   if (std::isnan(v)) RaiseInvalidOp();
