@@ -4,14 +4,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
-#include <memory>
 
-#include "report/TimeText.h"
-#include "ui/Application.h"
-#include "ui/SystemClock.h"
-#include "ui/U_Zenthra2.h"
+#include "ui/Program.h"
 
 namespace {
 
@@ -19,6 +16,8 @@ namespace {
 // once the event loop turns again.
 class TFirstFrameWatch : public QObject {
  public:
+  explicit TFirstFrameWatch(QObject* parent) : QObject(parent) {}
+
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint && !m_seen) {
       m_seen = true;
@@ -38,13 +37,7 @@ class TFirstFrameWatch : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  zenthra::ui::TZenthraApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Zenthra"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("zenthra"));
-  zenthra::ui::TForm1 Form1(zenthra::SystemRegionalSettings(),
-                            std::make_unique<zenthra::ui::TSystemClock>());
-  TFirstFrameWatch watch;
-  Form1.installEventFilter(&watch);
-  Form1.show();
-  return QApplication::exec();
+  return zenthra::ui::RunZenthra(argc, argv, [](QWidget& window) {
+    window.installEventFilter(new TFirstFrameWatch(&window));
+  });
 }

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#include "ui/Program.h"
+
+#include <memory>
+
+#include "report/TimeText.h"
+#include "ui/Application.h"
+#include "ui/SystemClock.h"
+#include "ui/U_Zenthra2.h"
+
+namespace zenthra::ui {
+
+int RunZenthra(int& argc, char** argv, const std::function<void(QWidget&)>& beforeShow) {
+  TZenthraApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Zenthra"));
+  // Names the installed zenthra.desktop, whose icon Wayland desktops show for the window.
+  QGuiApplication::setDesktopFileName(QStringLiteral("zenthra"));
+  TForm1 Form1(SystemRegionalSettings(), std::make_unique<TSystemClock>());
+  if (beforeShow) beforeShow(Form1);
+  Form1.show();
+  return QApplication::exec();
+}
+
+}  // namespace zenthra::ui
