@@ -32,6 +32,7 @@
 #include "plot/PlotPaint.h"
 #include "plot/QPainterSurface.h"
 #include "report/SunReport.h"
+#include "report/ZoneList.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/SystemClock.h"
@@ -60,7 +61,7 @@ class TBenchView : public IZenthraView {
 
   TBenchView() {
     Raw.PickedDate = kDefaultDate;
-    Raw.ZoneEntry = "GMT-05:00 Eastern Time (US & Canada), Indiana(East), Bogota, Lima ";
+    Raw.ZoneEntry = kTimeZoneEntries[kDefaultZoneIndex];
     Raw.LongitudeText = "70 11 ";
     Raw.EastWestIndex = 1;
     Raw.LatitudeText = "32 45 22";
