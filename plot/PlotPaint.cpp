@@ -82,9 +82,10 @@ void PaintSunPath(TZenthraState& state, const IZenthraView& view, IDrawSurface& 
     return static_cast<long double>(TruncToInt64(state.Sun.RiseTime + 1.0L));
   };
   long double hour = firstHour();
+  // The picked date's day, the same for every hour and for the entered instant.
+  const int32_t day = DayOfYearOf(view.PickedDate());
   for (int drawn = 0; drawn < kMostPathHours && hour <= state.Sun.SetTime; ++drawn) {
-    ComputeSun(state, DayOfYearOf(view.PickedDate()), in.Longitude, latitude, hour,
-               in.ZoneHours, position);
+    ComputeSun(state, day, in.Longitude, latitude, hour, in.ZoneHours, position);
     const auto [x, y] = SunPathPixel(state.Plot, state.Sun.Azimuth, state.Sun.Altitude);
     if (hour == firstHour()) {
       surface.MoveTo(x, y);
@@ -98,8 +99,8 @@ void PaintSunPath(TZenthraState& state, const IZenthraView& view, IDrawSurface& 
   }
 
   // The entered instant last, so the sun state describes it again when painting ends.
-  ComputeSun(state, DayOfYearOf(view.PickedDate()), in.Longitude, in.Latitude,
-             kHoursPerDay * view.PickedTime(), in.ZoneHours, position);
+  ComputeSun(state, day, in.Longitude, latitude, kHoursPerDay * view.PickedTime(), in.ZoneHours,
+             position);
 }
 
 void PaintAnalemma(const TZenthraState& state, const IZenthraView& view,
