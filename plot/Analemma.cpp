@@ -137,19 +137,19 @@ void AnalemmaBtnClick(TZenthraState& state, IZenthraView& view, TAnalemmaTrace* 
     int32_t smallestY = std::numeric_limits<int32_t>::max();
     size_t accepted = 0;
 
-    const auto project = [&](long double referenceAzimuth) {
-      return ProjectAnalemmaPoint(SelectedType(view), referenceAzimuth, state.Sun.Azimuth,
-                                  state.Sun.Altitude);
-    };
-
     ComputeSun(state, in.DayOfYear, in.Longitude, latitude, hours, zone, position);
     const long double referenceAzimuth = state.Sun.Azimuth;
+    const TAnalemmaType type = SelectedType(view);
+    // The sun state's current azimuth and altitude in the selected view.
+    const auto project = [&] {
+      return ProjectAnalemmaPoint(type, referenceAzimuth, state.Sun.Azimuth, state.Sun.Altitude);
+    };
 
     for (int32_t i = 1; i <= kSampleCount; ++i) {
       const int32_t day = kSampleStepDays * i;
       ComputeSun(state, day, in.Longitude, latitude, hours, zone, position);
       if (state.Sun.Altitude > 0) {
-        const TPlotPoint p = project(referenceAzimuth);
+        const TPlotPoint p = project();
         points[accepted++] = p;
         largestX = std::max(largestX, p.X);
         largestY = std::max(largestY, p.Y);
@@ -191,7 +191,7 @@ void AnalemmaBtnClick(TZenthraState& state, IZenthraView& view, TAnalemmaTrace* 
 
       // The mark is the entered day's sun whatever its altitude; it need not lie on the figure.
       ComputeSun(state, in.DayOfYear, in.Longitude, latitude, hours, zone, position);
-      const TPlotPoint mark = project(referenceAzimuth);
+      const TPlotPoint mark = project();
       state.Plot.MarkX = PixelOf(mark.X - midX, stored, state.Plot.CenterX);
       state.Plot.MarkY = PixelOf(mark.Y - midY, stored, state.Plot.CenterY);
       if (trace != nullptr) {
