@@ -18,6 +18,7 @@
 #include "plot/Analemma.h"
 #include "plot/QPainterSurface.h"
 #include "report/SunReport.h"
+#include "report/WindowDefaults.h"
 #include "report/ZenthraView.h"
 #include "report/ZoneList.h"
 
@@ -30,10 +31,6 @@ namespace zenthra {
 namespace {
 
 constexpr const char* kProgramName = "zenthra-report";
-// The plot box and the window as the window starts.
-constexpr int32_t kPlotBoxPixels = 265;
-constexpr int32_t kWindowWidthPixels = 817;
-constexpr int32_t kWindowHeightPixels = 600;
 constexpr int32_t kSecondsPerDay = 86'400;
 
 struct TAnalemmaViewName {

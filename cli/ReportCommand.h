@@ -12,22 +12,24 @@
 
 #include "core/Inputs.h"
 #include "core/Regional.h"
+#include "report/WindowDefaults.h"
+#include "report/ZoneList.h"
 
 namespace zenthra {
 
 // The window's input controls as the options set them; every default is the window's own.
 struct TReportOptions {
-  std::string LatitudeText = "32 45 22";
-  int32_t NorthSouthIndex = 0;            // 0 North, 1 South
-  std::string LongitudeText = "70 11 ";
-  int32_t EastWestIndex = 1;              // 0 East, 1 West
-  std::optional<double> DateSerial;       // none: today
-  double ClockTime = 0.5;                 // fraction of a day; 12:00:00
-  int32_t ZoneIndex = 7;                  // index into the window's zone list, 0 to 29
-  int32_t DaylightIndex = 0;              // 0, 1 or 2 hours added to local time
-  std::optional<int32_t> AnalemmaIndex;   // the analemma view instead of the sun report
-  bool Csv = false;                       // the analemma's data instead of its explanation
-  std::optional<std::string> PngFile;     // also write the plot box as a PNG image
+  std::string LatitudeText = kDefaultLatitudeText;
+  int32_t NorthSouthIndex = kDefaultNorthSouthIndex;  // 0 North, 1 South
+  std::string LongitudeText = kDefaultLongitudeText;
+  int32_t EastWestIndex = kDefaultEastWestIndex;      // 0 East, 1 West
+  std::optional<double> DateSerial;                   // none: today
+  double ClockTime = kDefaultClockTime;               // fraction of a day
+  int32_t ZoneIndex = kDefaultZoneIndex;              // index into the window's zone list, 0 to 29
+  int32_t DaylightIndex = kDefaultDaylightIndex;      // 0, 1 or 2 hours added to local time
+  std::optional<int32_t> AnalemmaIndex;               // the analemma view instead of the report
+  bool Csv = false;                                   // the analemma's data, not its explanation
+  std::optional<std::string> PngFile;                 // also write the plot box as a PNG image
   bool Help = false;
   bool Version = false;
 };
