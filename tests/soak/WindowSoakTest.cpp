@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -23,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTextBlock>
 #include <QTime>
 #include <QTimer>
 
@@ -41,6 +39,7 @@
 #include "core/Conversions.h"
 #include "core/Errors.h"
 #include "core/Inputs.h"
+#include "tests/ui/UiActions.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/SystemClock.h"
@@ -49,10 +48,15 @@
 namespace zenthra::ui {
 namespace {
 
+using testing::ChooseZoneFromList;
+using testing::ClickRadioButton;
+using testing::kAsteriskLine;
+using testing::MemoLines;
+using testing::Retype;
+
 constexpr uint32_t kDefaultSeed = 20010516;
 constexpr int kDefaultSteps = 2500;
 constexpr size_t kTrailLength = 40;  // actions printed when the run fails
-constexpr const char* kAsteriskLine = "**********************************";
 
 int EnvironmentNumber(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -112,14 +116,6 @@ bool IsSystemText(const std::string& text) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::vector<std::string> MemoLines(const TForm1& form) {
-  std::vector<std::string> lines;
-  for (QTextBlock block = form.Memo1->document()->begin(); block.isValid(); block = block.next()) {
-    lines.push_back(block.text().toStdString());
-  }
-  return lines;
-}
-
 // The lines of the last sun report in the report area, from its line of asterisks on.
 std::vector<std::string> LastReport(const TForm1& form) {
   const std::vector<std::string> lines = MemoLines(form);
@@ -127,31 +123,6 @@ std::vector<std::string> LastReport(const TForm1& form) {
     if (lines[i] == kAsteriskLine) return {lines.begin() + static_cast<long>(i), lines.end()};
   }
   return {};
-}
-
-void ClickRadioButton(QRadioButton* button) {
-  // On its round mark: a radio button takes clicks on its mark and its text only.
-  const int middle = button->height() / 2;
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(middle, middle));
-}
-
-void ChooseZoneFromList(QComboBox* zones, int index) {
-  zones->showPopup();
-  QAbstractItemView* list = zones->view();
-  if (!QTest::qWaitForWindowExposed(list->window())) return;
-  const QModelIndex entry = list->model()->index(index, 0);
-  list->scrollTo(entry);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
-}
-
-void Retype(QWidget* control, const QString& text) {
-  control->setFocus();
-  QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-  if (text.isEmpty()) {
-    QTest::keyClick(control, Qt::Key_Delete);
-  } else {
-    QTest::keyClicks(control, text);
-  }
 }
 
 class TSoak {

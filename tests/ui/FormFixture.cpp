@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "FormFixture.h"
 
-#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QTest>
-#include <QTextBlock>
 
 #include "core/Regional.h"
 #include "ui/Application.h"
@@ -37,8 +33,6 @@ class TApplicationEnvironment : public ::testing::Environment {
 
 [[maybe_unused]] ::testing::Environment* const kApplication =
     ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
-
-constexpr const char* kAsteriskLine = "**********************************";
 
 }  // namespace
 
@@ -83,12 +77,7 @@ void FormTest::TearDown() {
 }
 
 std::vector<std::string> FormTest::MemoLines() const {
-  std::vector<std::string> lines;
-  for (QTextBlock block = Form->Memo1->document()->begin(); block.isValid();
-       block = block.next()) {
-    lines.push_back(block.text().toStdString());
-  }
-  return lines;
+  return ::zenthra::ui::testing::MemoLines(*Form);
 }
 
 int FormTest::ReportCount() const {
@@ -106,13 +95,7 @@ std::string FormTest::LastReportPlaceLine() const {
 }
 
 void FormTest::Retype(QWidget* control, const QString& text) {
-  control->setFocus();
-  QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-  if (text.isEmpty()) {
-    QTest::keyClick(control, Qt::Key_Delete);
-  } else {
-    QTest::keyClicks(control, text);
-  }
+  ::zenthra::ui::testing::Retype(control, text);
 }
 
 void FormTest::Paste(QWidget* control, const QString& text) {
@@ -126,21 +109,9 @@ void FormTest::ClickRadio(TRadioGroup* group, int index) {
   ClickRadioButton(group->Button(index));
 }
 
-void ClickRadioButton(QRadioButton* button) {
-  // On its round mark: a radio button takes clicks on its mark and its text only.
-  const int middle = button->height() / 2;
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(middle, middle));
-}
-
 void FormTest::ChooseZone(int index) {
-  QComboBox* zones = Form->TzBox;
-  zones->showPopup();
-  QAbstractItemView* list = zones->view();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-  const QModelIndex entry = list->model()->index(index, 0);
-  list->scrollTo(entry);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
-  ASSERT_EQ(zones->currentIndex(), index);
+  ASSERT_TRUE(ChooseZoneFromList(Form->TzBox, index));
+  ASSERT_EQ(Form->TzBox->currentIndex(), index);
 }
 
 void FormTest::Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }

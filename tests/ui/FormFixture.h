@@ -8,13 +8,13 @@
 
 #include <QDate>
 #include <QString>
-#include <QRadioButton>
 #include <QTime>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "UiActions.h"
 #include "ui/SystemClock.h"
 #include "ui/U_Zenthra2.h"
 
@@ -67,9 +67,6 @@ class FormTest : public ::testing::Test {
   std::vector<std::string> Messages;  // ShowMessage texts, in order
   std::vector<std::string> Errors;    // texts of the error box, in order
 };
-
-// A mouse click on a radio button, as a user aims it.
-void ClickRadioButton(QRadioButton* button);
 
 // The 14 lines of version notes Memo1 starts with.
 extern const std::vector<std::string> kVersionNoteLines;
