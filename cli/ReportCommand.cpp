@@ -2,6 +2,7 @@
 #include "cli/ReportCommand.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
@@ -82,8 +83,6 @@ bool ReadUnsigned(std::string_view text, size_t maxDigits, int32_t& value) {
   return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc{};
 }
 
-bool IsLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 // YYYY-MM-DD of years 1 to 9999 as a date serial.
 std::optional<double> ReadIsoDate(std::string_view text) {
   int32_t year = 0, month = 0, day = 0;
@@ -92,10 +91,8 @@ std::optional<double> ReadIsoDate(std::string_view text) {
       !ReadUnsigned(text.substr(8, 2), 2, day)) {
     return std::nullopt;
   }
-  constexpr int32_t kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (year < 1 || month < 1 || month > 12 || day < 1) return std::nullopt;
-  const int32_t monthDays = kDaysInMonth[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
-  if (day > monthDays) return std::nullopt;
+  // Qt's calendar is the proleptic Gregorian one of the date serial, but it has years before 1.
+  if (year < 1 || !QDate::isValid(year, month, day)) return std::nullopt;
   return EncodeDateSerial(year, month, day);
 }
 

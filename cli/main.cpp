@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/ReportCommand.h"
+#include "core/Conversions.h"
 #include "report/TimeText.h"
 
 int main(int argc, char** argv) {
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
 
-  const double today = static_cast<double>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+  const QDate date = QDate::currentDate();
+  const double today = zenthra::EncodeDateSerial(date.year(), date.month(), date.day());
   return zenthra::RunReport(options, std::cout, std::cerr, zenthra::SystemRegionalSettings(),
                             today);
 }
