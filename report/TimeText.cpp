@@ -213,15 +213,8 @@ std::string TimeSeparatorOf(const std::string& timeFormat) {
 
 TRegionalSettings RegionalSettingsFromLocale(const QLocale& locale) {
   TRegionalSettings regional;
-  if (locale.language() == QLocale::C) {
-    // The C/POSIX locale: the settings the report's own examples are written in.
-    regional.DecimalSeparator = ".";
-    regional.TimeSeparator = ":";
-    regional.ShortDateFormat = "M/d/yyyy";
-    regional.LongTimeFormat = "h:mm:ss AP";
-    regional.LocaleName = "C";
-    return regional;
-  }
+  // The C/POSIX locale: the settings' defaults, which the report's own examples are written in.
+  if (locale.language() == QLocale::C) return regional;
   regional.DecimalSeparator = locale.decimalPoint().toStdString();
   regional.ShortDateFormat = locale.dateFormat(QLocale::ShortFormat).toStdString();
   // The report's times are clock times of the entered zone, not of the system's: no zone name.
