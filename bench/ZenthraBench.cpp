@@ -91,9 +91,7 @@ class TBenchView : public IZenthraView {
 TZenthraState ActivatedState() {
   TZenthraState state;
   state.Plot.PlotMode = TPlotMode::None;
-  state.Plot.CenterX = kPlotBoxPx / 2;
-  state.Plot.CenterY = kPlotBoxPx / 2;
-  state.Plot.EarthRadius = kPlotBoxPx * 3 / 8;
+  SetPlotGeometry(state.Plot, kPlotBoxPx, kPlotBoxPx);
   return state;
 }
 

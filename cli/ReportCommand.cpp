@@ -17,6 +17,7 @@
 #include "core/Errors.h"
 #include "core/State.h"
 #include "plot/Analemma.h"
+#include "plot/PlotPaint.h"
 #include "plot/QPainterSurface.h"
 #include "report/SunReport.h"
 #include "report/WindowDefaults.h"
@@ -290,9 +291,7 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
   TZenthraState state;
   state.Regional = regional;
   state.Plot.PlotMode = TPlotMode::None;
-  state.Plot.CenterX = view.PlotWidth() / 2;
-  state.Plot.CenterY = view.PlotHeight() / 2;
-  state.Plot.EarthRadius = view.PlotWidth() * 3 / 8;
+  SetPlotGeometry(state.Plot, view.PlotWidth(), view.PlotHeight());
 
   std::ostringstream text;  // reaches `out` only when the whole run succeeded
   try {

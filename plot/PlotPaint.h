@@ -17,6 +17,10 @@ namespace zenthra {
 // SunPathPixel(plot, 180, 60) == {132, 181}.
 TPlotPoint SunPathPixel(const TPlotState& plot, long double azimuth, long double altitude);
 
+// The plot geometry of a plot box of the given size in pixels: its centre (width div 2,
+// height div 2) and the earth disc's radius (width x 3 div 8); 132, 132 and 99 for 265 x 265.
+void SetPlotGeometry(TPlotState& plot, int32_t boxWidth, int32_t boxHeight);
+
 // Draws the plot box through `surface`. In the sun-path mode it computes the sun afresh for every
 // whole hour after sunrise up to sunset (at most 25) and once more for the entered instant, so
 // state.Sun describes the entered instant when painting ends. Errors of the computation end the

@@ -331,9 +331,7 @@ void TForm1::FormActivate() {
   DatePicker->SetDate(m_clock->LocalNow());
   m_state.Plot.PlotMode = TPlotMode::None;
   // Double buffering: Qt draws every widget off screen and shows it in one piece already.
-  m_state.Plot.CenterX = PBox->width() / 2;
-  m_state.Plot.CenterY = PBox->height() / 2;
-  m_state.Plot.EarthRadius = PBox->width() * 3 / 8;
+  SetPlotGeometry(m_state.Plot, PBox->width(), PBox->height());
   m_state.Tag = 0;
 }
 
