@@ -13,8 +13,9 @@
 #include <ostream>
 #include <sstream>
 
-#include "core/Conversions.h"
+#include "core/DateSerial.h"
 #include "core/Errors.h"
+#include "core/NumberText.h"
 #include "core/State.h"
 #include "plot/Analemma.h"
 #include "plot/PlotPaint.h"

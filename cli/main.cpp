@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/ReportCommand.h"
-#include "core/Conversions.h"
+#include "core/DateSerial.h"
 #include "report/TimeText.h"
 
 int main(int argc, char** argv) {

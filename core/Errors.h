@@ -56,17 +56,6 @@ inline long double CheckedDiv(long double a, long double b) {
   return Checked(a / b);
 }
 
-// Inverse cosine and sine in radians, computed as atan2(sqrt(1 - x^2), x) and
-// atan2(x, sqrt(1 - x^2)). An argument outside [-1, 1] (or NaN) raises "Invalid floating point
-// operation".
-long double CheckedArcCos(long double x);
-long double CheckedArcSin(long double x);
-
-// The same with the argument first clamped into [-1, 1]: for the model's cosines whose rounding
-// may step a hair past the unit circle. NaN still raises "Invalid floating point operation".
-long double ClampedArcCos(long double x);
-long double ClampedArcSin(long double x);
-
 // Truncation toward zero into a 64-bit integer: NaN, infinities and values beyond the 64-bit
 // range raise "Invalid floating point operation".
 inline int64_t TruncToInt64(long double v) {

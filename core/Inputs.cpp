@@ -3,7 +3,9 @@
 
 #include <cmath>
 
-#include "core/Conversions.h"
+#include "core/DateSerial.h"
+#include "core/DmsText.h"
+#include "core/ZoneOffset.h"
 
 namespace zenthra {
 

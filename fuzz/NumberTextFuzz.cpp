@@ -14,8 +14,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/Conversions.h"
+#include "core/DmsText.h"
 #include "core/Errors.h"
+#include "core/NumberText.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {

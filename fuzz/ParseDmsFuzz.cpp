@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/Conversions.h"
+#include "core/DmsText.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/Conversions.h"
+#include "core/DateSerial.h"
 #include "fuzz/FuzzSupport.h"
 #include "report/TimeText.h"
 

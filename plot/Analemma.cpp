@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/Conversions.h"
 #include "core/Errors.h"
 #include "core/Inputs.h"
 #include "core/Solar.h"
+#include "core/Trigonometry.h"
 
 namespace zenthra {
 

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Conversions.h"
+#include "core/DateSerial.h"
 #include "core/Errors.h"
 #include "core/Solar.h"
+#include "core/Trigonometry.h"
 
 namespace zenthra {
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "report/SunReport.h"
 
-#include "core/Conversions.h"
+#include "core/DmsText.h"
 #include "core/Inputs.h"
+#include "core/NumberText.h"
 #include "core/Solar.h"
 #include "report/TimeText.h"
 

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-#include "core/Conversions.h"
+#include "core/DateSerial.h"
 
 namespace zenthra::ui {
 

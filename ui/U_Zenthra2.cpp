@@ -21,7 +21,8 @@
 
 #include <utility>
 
-#include "core/Conversions.h"
+#include "core/DmsText.h"
+#include "core/NumberText.h"
 #include "plot/Analemma.h"
 #include "plot/PlotPaint.h"
 #include "plot/QPainterSurface.h"

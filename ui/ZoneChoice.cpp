@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "core/Conversions.h"
 #include "core/Errors.h"
+#include "core/ZoneOffset.h"
 
 namespace zenthra::ui {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/ReportCommand.h"
-#include "core/Conversions.h"
 #include "core/Inputs.h"
+#include "core/NumberText.h"
 #include "core/Solar.h"
 #include "plot/Analemma.h"
 #include "report/SunReport.h"

@@ -32,9 +32,6 @@ TEST(CheckedHelpers, RaiseTheSystemsMessages) {
       {"-1 / -0", [] { CheckedDiv(-1, -0.0L); }, "Floating point division by zero"},
       {"0 / 0", [] { CheckedDiv(0, 0); }, "Invalid floating point operation"},
       {"huge / tiny", [] { CheckedDiv(1e4000L, 1e-4000L); }, "Floating point overflow"},
-      {"arccos 1.0000001", [] { CheckedArcCos(1.0000001L); }, "Invalid floating point operation"},
-      {"arcsin -2", [] { CheckedArcSin(-2); }, "Invalid floating point operation"},
-      {"clamped arccos NaN", [nan] { ClampedArcCos(nan); }, "Invalid floating point operation"},
       {"trunc 2^31", [] { TruncToInt32(2147483648.0L); }, "Range check error"},
       {"trunc -2^31 - 1", [] { TruncToInt32(-2147483649.0L); }, "Range check error"},
       {"trunc 2^63", [] { TruncToInt32(9223372036854775808.0L); },
@@ -58,8 +55,6 @@ TEST(CheckedHelpers, PassGoodValues) {
   EXPECT_EQ(RoundToInt64(70.5L), 70);
   EXPECT_EQ(RoundToInt64(71.5L), 72);
   EXPECT_EQ(RoundToInt64(-22.5L), -22);
-  EXPECT_NEAR(CheckedArcCos(-1), 3.14159265358979323846L, 1e-18L);
-  EXPECT_NEAR(ClampedArcSin(1.0000001L), 1.57079632679489661923L, 1e-18L);
   EXPECT_EQ(ToSingle(24), 24.0f);
   EXPECT_EQ(CheckedDiv(1, 4), 0.25L);
 }

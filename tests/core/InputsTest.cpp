@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Conversions.h"
-
 namespace zenthra {
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Conversions.h"
 #include "core/Errors.h"
 
 namespace zenthra {

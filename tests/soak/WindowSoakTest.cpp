@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Conversions.h"
+#include "core/DmsText.h"
 #include "core/Errors.h"
 #include "core/Inputs.h"
 #include "tests/ui/UiActions.h"

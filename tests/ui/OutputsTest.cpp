@@ -19,7 +19,7 @@
 
 #include <functional>
 
-#include "core/Conversions.h"
+#include "core/ZoneOffset.h"
 #include "ui/Controls.h"
 
 namespace zenthra::ui::testing {

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "core/Conversions.h"
+#include "core/ZoneOffset.h"
 #include "ui/Controls.h"
 
 namespace zenthra::ui::testing {

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "report/ZoneList.h"
-#include "core/Conversions.h"
+#include "core/ZoneOffset.h"
 #include "ui/Controls.h"
 #include "ui/ZoneChoice.h"
 

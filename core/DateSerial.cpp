@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#include "core/DateSerial.h"
+
+#include "core/Errors.h"
+
+namespace zenthra {
+
+namespace {
+
+// Days from 1 March of year 0 based counting (proleptic Gregorian), after H. Hinnant's
+// days-from-civil: exact for any year in 64 bits.
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+  y -= m <= 2 ? 1 : 0;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp + (mp < 10 ? 3 : -9);
+  y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+}
+
+const int64_t kSerialEpoch = DaysFromCivil(1899, 12, 30);
+
+bool IsLeapYear(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(int64_t y, int64_t m) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
+}
+
+}  // namespace
+
+double EncodeDateSerial(int32_t year, int32_t month, int32_t day) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+      day > DaysInMonth(year, month)) {
+    RaiseDateEncode();
+  }
+  return static_cast<double>(DaysFromCivil(year, month, day) - kSerialEpoch);
+}
+
+TCivilDate DecodeDateSerial(double serial) {
+  const int32_t day = TruncToInt32(serial);
+  int64_t y = 0, m = 0, d = 0;
+  CivilFromDays(int64_t{day} + kSerialEpoch, y, m, d);
+  return TCivilDate{static_cast<int32_t>(y), static_cast<int32_t>(m), static_cast<int32_t>(d)};
+}
+
+int32_t DayOfYearOf(double serial) {
+  const TCivilDate date = DecodeDateSerial(serial);
+  if (date.Year < 1) RaiseRangeCheck();
+  const double lastDayOfPreviousYear = EncodeDateSerial(date.Year - 1, 12, 31);
+  return TruncToInt32(static_cast<long double>(serial) - lastDayOfPreviousYear);
+}
+
+}  // namespace zenthra

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+#include "core/NumberText.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/Errors.h"
+
+namespace zenthra {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Characters of UTF-8 text: a regional separator such as U+066B takes two bytes but one place.
+size_t CharacterCount(std::string_view text) {
+  size_t count = 0;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::string PadLeft(std::string text, int width) {
+  const size_t characters = CharacterCount(text);
+  if (width > 0 && characters < static_cast<size_t>(width)) {
+    text.insert(0, static_cast<size_t>(width) - characters, ' ');
+  }
+  return text;
+}
+
+std::string NumberText(long double value, int width, int decimals,
+                       std::string_view decimalSeparator) {
+  if (!std::isfinite(value)) RaiseInvalidOp();
+  if (decimals < 0) decimals = 0;
+  // 18 significant digits of the magnitude, rounded to nearest with a tie to even.
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
+  std::string digits;
+  const char* p = buffer;
+  for (; *p != 'e'; ++p) {
+    if (IsDigit(*p)) digits += *p;
+  }
+  const int exponent = std::atoi(p + 1);
+  // digits[0] stands for 10^exponent; keep those down to 10^-decimals.
+  const long long kept = static_cast<long long>(exponent) + 1 + decimals;
+  std::string rounded;  // the magnitude times 10^decimals, as whole digits
+  if (kept >= static_cast<long long>(digits.size())) {
+    rounded = digits + std::string(static_cast<size_t>(kept) - digits.size(), '0');
+  } else if (kept < 0) {
+    rounded = "";
+  } else {
+    rounded = digits.substr(0, static_cast<size_t>(kept));
+    if (digits[static_cast<size_t>(kept)] >= '5') {  // a half and more rounds away from zero
+      long long k = kept - 1;
+      for (; k >= 0; --k) {
+        if (rounded[static_cast<size_t>(k)] == '9') {
+          rounded[static_cast<size_t>(k)] = '0';
+        } else {
+          ++rounded[static_cast<size_t>(k)];
+          break;
+        }
+      }
+      if (k < 0) {
+        rounded.insert(rounded.begin(), '1');
+      }
+    }
+  }
+  // Lay the digits out around the separator.
+  std::string integerPart;
+  std::string fractionPart;
+  const long long totalDigits = static_cast<long long>(rounded.size());
+  const long long fractionStart = totalDigits - decimals;  // index of the first decimal
+  if (fractionStart > 0) {
+    integerPart = rounded.substr(0, static_cast<size_t>(fractionStart));
+    fractionPart = rounded.substr(static_cast<size_t>(fractionStart));
+  } else {
+    fractionPart = std::string(static_cast<size_t>(-fractionStart), '0') + rounded;
+  }
+  const size_t firstNonZero = integerPart.find_first_not_of('0');
+  integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
+  const bool isZero = integerPart == "0" && fractionPart.find_first_not_of('0') == std::string::npos;
+  std::string text;
+  if (value < 0 && !isZero) text += '-';
+  text += integerPart;
+  if (decimals > 0) {
+    text += decimalSeparator;
+    text += fractionPart;
+  }
+  return PadLeft(std::move(text), width);
+}
+
+std::string IntText(int64_t value, int width) { return PadLeft(std::to_string(value), width); }
+
+}  // namespace zenthra

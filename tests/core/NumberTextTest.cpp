@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+#include "core/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "core/Errors.h"
+
+namespace zenthra {
+namespace {
+
+struct NumberCase {
+  long double value;
+  int width;
+  int decimals;
+  const char* want;
+};
+
+TEST(NumberText, RoundsHalfAwayAfterEighteenDigits) {
+  const NumberCase cases[] = {
+      {70.25L, 0, 1, "70.3"},
+      {0.125L, 0, 2, "0.13"},
+      {-0.005L, 0, 2, "-0.01"},
+      {-0.004L, 0, 2, "0.00"},
+      {59.995L, 0, 2, "60.00"},
+      {70.25L, 6, 1, "  70.3"},
+      {-3.456L, 4, 2, "-3.46"},   // longer than the width: written whole
+      {180.04L, 5, 1, "180.0"},
+      {9.96L, 5, 1, " 10.0"},
+      {0.0007L, 6, 3, " 0.001"},
+      {-0.3228L, 6, 3, "-0.323"},
+      {0.94647L, 6, 3, " 0.946"},
+      {-0.0L, 5, 2, " 0.00"},
+      {0.0L, 0, 0, "0"},
+      {999.9996L, 0, 3, "1000.000"},
+      {1e20L, 0, 2, "100000000000000000000.00"},
+      {1.5L, 0, 0, "2"},
+      {1e-30L, 0, 2, "0.00"},
+      {0.0049999999999999999999L, 0, 2, "0.01"},  // 18 digits first: 0.00500000000000000
+  };
+  for (const NumberCase& c : cases) {
+    EXPECT_EQ(NumberText(c.value, c.width, c.decimals, "."), c.want)
+        << "value " << static_cast<double>(c.value) << " width " << c.width << " decimals "
+        << c.decimals;
+  }
+}
+
+TEST(NumberText, UsesTheRegionalSeparator) {
+  EXPECT_EQ(NumberText(3.624L, 0, 2, ","), "3,62");
+  EXPECT_EQ(NumberText(-3.456L, 6, 2, ","), " -3,46");
+  // The width counts characters: a two-byte separator takes one place.
+  EXPECT_EQ(NumberText(-3.456L, 6, 2, "\u066B"), " -3\u066B46");
+}
+
+TEST(NumberText, NonFiniteValuesAreAnError) {
+  for (long double v : {std::numeric_limits<long double>::quiet_NaN(),
+                        std::numeric_limits<long double>::infinity(),
+                        -std::numeric_limits<long double>::infinity()}) {
+    EXPECT_THROW(NumberText(v, 5, 2, "."), TRunError);
+  }
+  EXPECT_EQ(NumberText(std::numeric_limits<long double>::max(), 0, 0, ".").size(), 4933u);
+}
+
+TEST(IntText, RightAligns) {
+  EXPECT_EQ(IntText(5, 3), "  5");
+  EXPECT_EQ(IntText(-5, 3), " -5");
+  EXPECT_EQ(IntText(12345, 3), "12345");
+}
+
+}  // namespace
+}  // namespace zenthra
