@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/DateSerial.h"
 
+#include <cmath>
+
 #include "core/Errors.h"
 
 namespace zenthra {
@@ -61,6 +63,35 @@ int32_t DayOfYearOf(double serial) {
   if (date.Year < 1) RaiseRangeCheck();
   const double lastDayOfPreviousYear = EncodeDateSerial(date.Year - 1, 12, 31);
   return TruncToInt32(static_cast<long double>(serial) - lastDayOfPreviousYear);
+}
+
+namespace {
+
+// Spans whose milliseconds reach 2^63 have no time of day that a 64-bit count can hold.
+constexpr long double kTwoTo63 = 9223372036854775808.0L;
+constexpr long double kMillisecondsPerDayL = static_cast<long double>(kMillisecondsPerDay);
+
+}  // namespace
+
+int64_t TimeOfDayMilliseconds(long double days) {
+  if (!std::isfinite(days)) RaiseInvalidOp();
+  if (days < 0) {
+    if (!(days * kMillisecondsPerDayL > -kTwoTo63)) RaiseInvalidOp();
+    days -= std::floor(days);
+  }
+  // RoundToInt64 raises "Invalid floating point operation" beyond the 64-bit range.
+  return RoundToInt64(days * kMillisecondsPerDayL) % kMillisecondsPerDay;
+}
+
+double DayFractionOfMilliseconds(int64_t milliseconds) {
+  // Both counts are exact in a double below 2^53 ms, so the quotient is the nearest double to the
+  // exact fraction: the same value whether a time is counted in milliseconds or seconds.
+  return static_cast<double>(milliseconds) / static_cast<double>(kMillisecondsPerDay);
+}
+
+double DayFractionOfClockTime(int32_t hours, int32_t minutes, int32_t seconds) {
+  const int64_t totalSeconds = int64_t{hours} * 3600 + int64_t{minutes} * 60 + seconds;
+  return DayFractionOfMilliseconds(totalSeconds * 1000);
 }
 
 }  // namespace zenthra

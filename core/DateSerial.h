@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The date serial and its calendar dates.
+// Dates and times of day as the system counts them: the date serial and its calendar dates, the
+// time of day a span of days stands for, and the fraction of a day a clock time is.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +27,24 @@ TCivilDate DecodeDateSerial(double serial);
 // 1 January of year 1 "Range check error".
 // DayOfYearOf(37027) == 136
 int32_t DayOfYearOf(double serial);
+
+// A time of day is a fraction of a day; a day has 86,400,000 milliseconds.
+inline constexpr int64_t kMillisecondsPerDay = 86'400'000;
+
+// Milliseconds after midnight of the time of day a span of days stands for: rounded to the
+// nearest millisecond (a tie to even), whole days dropped. A negative span is first brought
+// into [0, 1) by adding whole days, so -0.00825 days (-0.198 hours) is 23:48:07.200, and the
+// serial -1.25 is 18:00. NaN, infinities and spans beyond 2^63 ms raise "Invalid floating point
+// operation".
+// TimeOfDayMilliseconds(37027.75) == 64'800'000
+int64_t TimeOfDayMilliseconds(long double days);
+
+// The fraction of a day of a time `milliseconds` after midnight, the nearest double to
+// milliseconds / 86,400,000; the count is taken as it is, so a day or more gives 1 or more.
+// DayFractionOfMilliseconds(43'200'000) == 0.5
+double DayFractionOfMilliseconds(int64_t milliseconds);
+// The same for a clock time of whole hours, minutes and seconds.
+// DayFractionOfClockTime(6, 15, 30) == 22530.0 / 86400
+double DayFractionOfClockTime(int32_t hours, int32_t minutes, int32_t seconds);
 
 }  // namespace zenthra

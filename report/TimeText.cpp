@@ -7,41 +7,19 @@
 #include <QString>
 #include <QTime>
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "core/Errors.h"
+#include "core/DateSerial.h"
 
 namespace zenthra {
 
 namespace {
 
-constexpr int64_t kMillisecondsPerDay = 86'400'000;
-constexpr long double kMillisecondsPerDayL = 86'400'000.0L;
 constexpr int64_t kMillisecondsPerHour = 3'600'000;
 constexpr int64_t kMillisecondsPerMinute = 60'000;
-// Spans whose milliseconds reach 2^63 have no time of day that a 64-bit count can hold.
-constexpr long double kTwoTo63 = 9223372036854775808.0L;
 // Two-digit years are read as the hundred years that begin this many years before the current.
 constexpr int32_t kTwoDigitYearWindowYears = 50;
-
-// Day 0 of the date serial.
-QDate SerialEpoch() { return QDate(1899, 12, 30); }
-
-// Milliseconds after midnight of the time of day a span of days stands for: rounded to the
-// nearest millisecond (a tie to even), whole days dropped. A negative span is first brought
-// into [0, 1) by adding whole days, so -0.00825 days (-0.198 hours) is 23:48:07.200.
-// NaN, infinities and spans beyond 2^63 ms raise "Invalid floating point operation".
-int64_t TimeOfDayMilliseconds(long double days) {
-  if (!std::isfinite(days)) RaiseInvalidOp();
-  if (days < 0) {
-    if (!(days * kMillisecondsPerDayL > -kTwoTo63)) RaiseInvalidOp();
-    days -= std::floor(days);
-  }
-  // RoundToInt64 raises "Invalid floating point operation" beyond the 64-bit range.
-  return RoundToInt64(days * kMillisecondsPerDayL) % kMillisecondsPerDay;
-}
 
 std::string TwoDigits(int64_t value) {
   std::string text = std::to_string(value);
@@ -114,8 +92,9 @@ std::string LongTimeText(long double days, const TRegionalSettings& regional) {
 std::string DateText(double serial, const TRegionalSettings& regional) {
   // The whole part toward zero, as the date serial counts days; beyond 32 bits "Range check
   // error", NaN and infinities "Invalid floating point operation".
-  const int32_t day = TruncToInt32(serial);
-  const QDate date = SerialEpoch().addDays(day);
+  const TCivilDate civil = DecodeDateSerial(serial);
+  // Qt's calendar has no year 0: the year before 1 is -1.
+  const QDate date(civil.Year > 0 ? civil.Year : civil.Year - 1, civil.Month, civil.Day);
   return LocaleOf(regional)
       .toString(date, QString::fromStdString(regional.ShortDateFormat))
       .toStdString();
@@ -171,7 +150,7 @@ std::optional<double> StrToDate(std::string_view text, const TRegionalSettings& 
     }
   }
   if (year < 1 || year > 9999 || !QDate::isValid(year, month, day)) return std::nullopt;
-  return static_cast<double>(SerialEpoch().daysTo(QDate(year, month, day)));
+  return EncodeDateSerial(year, month, day);
 }
 
 std::optional<double> StrToDate(std::string_view text, const TRegionalSettings& regional) {

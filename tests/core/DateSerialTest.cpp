@@ -12,6 +12,8 @@
 namespace zenthra {
 namespace {
 
+// ---------------------------------------------------------------- dates
+
 TEST(DateSerial, CountsFromTheEndOf1899) {
   EXPECT_EQ(EncodeDateSerial(1899, 12, 30), 0);
   EXPECT_EQ(EncodeDateSerial(2001, 5, 16), 37027);
@@ -62,6 +64,101 @@ TEST(DayOfYearOf, OutsideItsYearsIsAnError) {
     } catch (const TRunError& e) {
       EXPECT_STREQ(e.what(), c.message) << c.serial;
     }
+  }
+}
+
+// ---------------------------------------------------------------- times of day
+
+struct TimeOfDayCase {
+  long double days;
+  int64_t milliseconds;
+  const char* what;
+};
+
+TEST(TimeOfDayMilliseconds, RoundsToTheMillisecondAndDropsWholeDays) {
+  const TimeOfDayCase cases[] = {
+      {0, 0, "midnight"},
+      {0.5L, 43'200'000, "noon"},
+      {37027.75L, 64'800'000, "the time of day of a date serial"},
+      {1, 0, "a whole day is dropped"},
+      {(60'000.0L - 0.4L) / 86'400'000, 60'000, "0.4 ms short of a minute rounds up"},
+      {(60'000.0L - 0.6L) / 86'400'000, 59'999, "0.6 ms short of a minute rounds to 59.999 s"},
+      {1 - 0.4L / 86'400'000, 0, "rounds up into the next day, which is dropped"},
+      {1.0L / 2048, 42'188, "42187.5 ms: a tie goes to the even millisecond"},
+      {3.0L / 2048, 126'562, "126562.5 ms: a tie goes to the even millisecond"},
+      {1e11L + 0.25L, 21'600'000, "a far day keeps its time of day"},
+      {1.0675e11L, 0, "just short of 2^63 ms"},
+  };
+  for (const TimeOfDayCase& c : cases) {
+    EXPECT_EQ(TimeOfDayMilliseconds(c.days), c.milliseconds) << c.what;
+  }
+}
+
+TEST(TimeOfDayMilliseconds, NegativeSpansAreBroughtIntoTheDayByWholeDays) {
+  const TimeOfDayCase cases[] = {
+      {-0.00825L, 85'687'200, "-0.198 hours is 23:48:07.200"},
+      {-0.25L, 64'800'000, "a quarter day before midnight is 18:00"},
+      {-1.25L, 64'800'000, "the serial -1.25 is 18:00"},
+      {-36521.25L, 64'800'000, "a serial of 1800 is 18:00"},
+      {-1, 0, "whole negative days"},
+      {-0.4L / 86'400'000, 0, "0.4 ms before midnight rounds to midnight"},
+      {-0.6L / 86'400'000, 86'399'999, "0.6 ms before midnight rounds to 23:59:59.999"},
+      {-1.0675e11L, 0, "just short of -2^63 ms"},
+  };
+  for (const TimeOfDayCase& c : cases) {
+    EXPECT_EQ(TimeOfDayMilliseconds(c.days), c.milliseconds) << c.what;
+  }
+}
+
+TEST(TimeOfDayMilliseconds, SpansWithoutATimeOfDayRaiseInvalidOperation) {
+  for (const long double days : {std::numeric_limits<long double>::quiet_NaN(),
+                                 std::numeric_limits<long double>::infinity(),
+                                 -std::numeric_limits<long double>::infinity(), 1.0676e11L,
+                                 -1.0676e11L, 1e300L, -1e300L}) {
+    try {
+      TimeOfDayMilliseconds(days);
+      ADD_FAILURE() << static_cast<double>(days) << " days gave no error";
+    } catch (const TRunError& e) {
+      EXPECT_STREQ(e.what(), "Invalid floating point operation") << static_cast<double>(days);
+    }
+  }
+}
+
+TEST(DayFraction, ClockTimesAndMillisecondsGiveTheSameFraction) {
+  const struct {
+    int32_t hours;
+    int32_t minutes;
+    int32_t seconds;
+    int64_t milliseconds;
+    double fraction;
+  } cases[] = {
+      {0, 0, 0, 0, 0.0},
+      {12, 0, 0, 43'200'000, 0.5},
+      {18, 0, 0, 64'800'000, 0.75},
+      {6, 15, 30, 22'530'000, 22530.0 / 86400},
+      {23, 59, 59, 86'399'000, 86399.0 / 86400},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DayFractionOfClockTime(c.hours, c.minutes, c.seconds), c.fraction)
+        << c.hours << ":" << c.minutes << ":" << c.seconds;
+    EXPECT_EQ(DayFractionOfMilliseconds(c.milliseconds), c.fraction) << c.milliseconds;
+  }
+  EXPECT_EQ(DayFractionOfMilliseconds(86'399'999), 86'399'999.0 / 86'400'000);
+}
+
+TEST(DayFraction, EverySecondOfTheDayComesBackAsItsTimeOfDay) {
+  for (int32_t second = 0; second < 86'400; ++second) {
+    const double fraction = DayFractionOfClockTime(second / 3600, second / 60 % 60, second % 60);
+    // The nearest double to the fraction, whether counted in seconds or in milliseconds.
+    ASSERT_EQ(fraction, second / 86400.0) << second;
+    const int64_t milliseconds = int64_t{second} * 1000;
+    ASSERT_EQ(TimeOfDayMilliseconds(fraction), milliseconds) << second;
+    // With the whole days of a date serial, also one before day 0.
+    ASSERT_EQ(TimeOfDayMilliseconds(37027 + fraction), milliseconds) << second;
+    ASSERT_EQ(TimeOfDayMilliseconds(-36522 + fraction), milliseconds) << second;
+  }
+  for (int64_t milliseconds = 0; milliseconds < kMillisecondsPerDay; milliseconds += 997) {
+    ASSERT_EQ(TimeOfDayMilliseconds(DayFractionOfMilliseconds(milliseconds)), milliseconds);
   }
 }
 
