@@ -10,15 +10,12 @@
 #include <QRadioButton>
 #include <QStyle>
 
-#include <cmath>
-
 #include "core/DateSerial.h"
 
 namespace zenthra::ui {
 
 namespace {
 
-constexpr double kMillisecondsPerDay = 86400000.0;
 // Room the group frame keeps at its sides and below its last item, in pixels.
 constexpr int kGroupSideMarginPx = 8;
 constexpr int kGroupBottomMarginPx = 2;
@@ -108,14 +105,11 @@ QDate DateOfSerial(double serial) {
 }
 
 double DayFractionOf(const QTime& time) {
-  return time.msecsSinceStartOfDay() / kMillisecondsPerDay;
+  return DayFractionOfMilliseconds(time.msecsSinceStartOfDay());
 }
 
 QTime TimeOfDayFraction(double fraction) {
-  double whole = 0;
-  const double dayPart = std::modf(fraction, &whole);
-  const auto ms = static_cast<int>(std::llround(std::fabs(dayPart) * kMillisecondsPerDay));
-  return QTime::fromMSecsSinceStartOfDay(ms % static_cast<int>(kMillisecondsPerDay));
+  return QTime::fromMSecsSinceStartOfDay(static_cast<int>(TimeOfDayMilliseconds(fraction)));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -61,7 +61,9 @@ class TRadioGroup : public QGroupBox {
 };
 
 // Date serials of the window's pickers and the Qt values they show. A date serial counts days
-// from 30 December 1899; a clock time is a fraction of a day.
+// from 30 December 1899; a clock time is a fraction of a day. The time of day of a serial is
+// found as the report finds it (TimeOfDayMilliseconds): whole days dropped, a negative serial
+// first brought into the day by whole days.
 double DateSerialOf(const QDate& date);
 QDate DateOfSerial(double serial);
 double DayFractionOf(const QTime& time);
