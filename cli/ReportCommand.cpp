@@ -34,7 +34,6 @@ namespace zenthra {
 namespace {
 
 constexpr const char* kProgramName = "zenthra-report";
-constexpr int32_t kSecondsPerDay = 86'400;
 
 struct TAnalemmaViewName {
   const char* Name;
@@ -114,7 +113,7 @@ std::optional<double> ReadClockTime(std::string_view text) {
   }
   if (rest.size() != 2 || !ReadUnsigned(rest, 2, minute)) return std::nullopt;
   if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
-  return static_cast<double>(hour * 3600 + minute * 60 + second) / kSecondsPerDay;
+  return DayFractionOfClockTime(hour, minute, second);
 }
 
 // An argument in quotes for a one-line message: control characters (a newline, an escape
