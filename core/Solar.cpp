@@ -23,7 +23,8 @@ long double Deg(long double radians) { return Checked(radians * kRadToDeg); }
 
 // Brings a negative value up by whole periods, as repeated additions of the period would, in
 // one step: the result lies in [0, period] (a tiny negative remainder plus the period may round
-// to the period itself). Values of 0 and more are returned unchanged.
+// to the period itself). Values of 0 and more are returned unchanged. fmod and one period, not a
+// loop: adding 360 to a huge clock time's angle changes nothing, so the loop would never end.
 long double AddPeriodsWhileNegative(long double v, long double period) {
   if (!(v < 0)) return v;
   long double r = std::fmod(v, period);  // in (-period, 0]
@@ -139,7 +140,8 @@ void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
   // 5. Hour angle at noon: 0 (or -360 after the wrap) apart from rounding.
   Sun.HourAngle = Checked(((Zd + 180.0L) - lambda) - (Sun.NoonTime + E) * kDegPerHour);
 
-  // 6. Zenith angle at noon.
+  // 6. Zenith angle at noon. Rounding may put the cosine a hair past 1 when the sun culminates in
+  //    the zenith; clamped, it gives that limiting angle instead of an invalid operation.
   const long double Zn =
       ClampedArcCos(Checked(sinPhi * sinDelta + cosPhi * cosDelta * CosD(Sun.HourAngle)));
 
@@ -147,7 +149,8 @@ void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
   if (phi < 0) Sun.HourAngle = Checked(Sun.HourAngle + 180.0L);
 
   // 8. The noon sun stands due south when it culminates south of the zenith or in it, due north
-  //    when it culminates north of it.
+  //    when it culminates north of it. A comparison, not the azimuth's formula: that one divides
+  //    zero by zero when the sun culminates in the zenith.
   Sun.NoonAzimuth = delta <= phi ? 180.0L : 0.0L;
 
   // 9. Noon altitude.
@@ -159,11 +162,13 @@ void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
   // 11. Hour angle of the requested time: positive before noon, negative after, any range.
   Sun.HourAngle = Checked(((Zd + 180.0L) - lambda) - ((ClockHours - L) + E) * kDegPerHour);
 
-  // 12. Altitude.
+  // 12. Altitude. Rounding may put the sine a hair past +-1 with the sun in the zenith or the
+  //     nadir; clamped, it gives the limiting altitude instead of an invalid operation.
   Sun.Altitude =
       Deg(ClampedArcSin(Checked(sinDelta * sinPhi + cosDelta * cosPhi * CosD(Sun.HourAngle))));
 
-  // 13. Azimuth from the altitude just stored.
+  // 13. Azimuth from the altitude just stored. Rounding may put the cosine a hair past +-1 with
+  //     the sun due south or due north; clamped, it gives 0 or 180 instead of an invalid operation.
   long double A = ClampedArcCos(CheckedDiv(sinDelta - sinPhi * SinD(Sun.Altitude),
                                            Checked(cosPhi * CosD(Sun.Altitude))));
   Sun.Azimuth = Deg(A);
