@@ -13,6 +13,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/HeadlessView.h"
+#include "app/WindowDefaults.h"
+#include "app/ZoneList.h"
 #include "core/Conversions.h"
 #include "core/Errors.h"
 #include "core/State.h"
@@ -20,9 +23,6 @@
 #include "plot/PlotPaint.h"
 #include "plot/QPainterSurface.h"
 #include "report/SunReport.h"
-#include "report/WindowDefaults.h"
-#include "report/ZenthraView.h"
-#include "report/ZoneList.h"
 
 #ifndef ZENTHRA_VERSION
 #error "ZENTHRA_VERSION must name the project version"
@@ -43,36 +43,6 @@ constexpr TAnalemmaViewName kAnalemmaViewNames[] = {
     {"shadow", TAnalemmaType::Shadow},
     {"south", TAnalemmaType::CameraSouth},
     {"sun", TAnalemmaType::CameraAtSun},
-};
-
-// The window as the command line stands in for it: the controls hold the options' values, the
-// report area and the messages are collected, the plot box is never shown.
-class TCommandView : public IZenthraView {
- public:
-  TCommandView(TRawInputs raw, int32_t analemmaIndex) : Raw_(std::move(raw)), Analemma_(analemmaIndex) {}
-
-  TRawInputs ReadRawInputs() const override { return Raw_; }
-  void ShowMessage(const std::string& text) override { Messages.push_back(text); }
-  void ClearReport() override { Report.clear(); }
-  void AppendReportLines(const std::vector<std::string>& lines) override {
-    Report.insert(Report.end(), lines.begin(), lines.end());
-  }
-  void InvalidatePlot() override {}
-  int32_t PlotWidth() const override { return kPlotBoxPixels; }
-  int32_t PlotHeight() const override { return kPlotBoxPixels; }
-  void SetImageCaption(const std::string&) override {}
-  int32_t AnalemmaTypeIndex() const override { return Analemma_; }
-  double PickedDate() const override { return Raw_.PickedDate; }
-  double PickedTime() const override { return Raw_.PickedTime; }
-  int32_t WindowWidth() const override { return kWindowWidthPixels; }
-  int32_t WindowHeight() const override { return kWindowHeightPixels; }
-
-  std::vector<std::string> Messages;
-  std::vector<std::string> Report;
-
- private:
-  TRawInputs Raw_;
-  int32_t Analemma_;
 };
 
 // A whole number of 1 to `maxDigits` decimal digits, nothing else.
@@ -285,13 +255,10 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
     return 1;
   }
 
-  TCommandView view(RawInputsOf(options, todaySerial), options.AnalemmaIndex.value_or(0));
-  // The window just after its first activation: nothing shown yet, the plot geometry of the
-  // 265 x 265 plot box.
-  TZenthraState state;
-  state.Regional = regional;
-  state.Plot.PlotMode = TPlotMode::None;
-  SetPlotGeometry(state.Plot, view.PlotWidth(), view.PlotHeight());
+  // The window just after its first activation, its controls holding the options' values.
+  THeadlessView view(RawInputsOf(options, todaySerial),
+                     options.AnalemmaIndex.value_or(kDefaultAnalemmaTypeIndex));
+  TZenthraState state = FirstActivatedState(regional, view.PlotWidth(), view.PlotHeight());
 
   std::ostringstream text;  // reaches `out` only when the whole run succeeded
   try {

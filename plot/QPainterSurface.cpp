@@ -14,7 +14,6 @@
 #include <numbers>
 
 #include "plot/PlotPaint.h"
-#include "plot/RecordingSurface.h"
 
 namespace zenthra {
 
@@ -129,7 +128,7 @@ QImage PaintPlotImage(TZenthraState& state, const IZenthraView& view, const QStr
   QImage image(view.PlotWidth(), view.PlotHeight(), QImage::Format_RGB32);
   if (image.isNull()) {
     // Nothing to show, but the paint still leaves the sun state as a paint of the box would.
-    TRecordingSurface discarded;
+    TNullSurface discarded;
     PBoxPaint(state, view, discarded);
     return image;
   }

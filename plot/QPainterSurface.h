@@ -9,7 +9,7 @@
 
 #include "core/State.h"
 #include "plot/DrawSurface.h"
-#include "report/ZenthraView.h"
+#include "app/ZenthraView.h"
 
 class QPainter;
 

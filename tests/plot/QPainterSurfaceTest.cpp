@@ -19,7 +19,7 @@
 #include "core/Solar.h"
 #include "plot/Analemma.h"
 #include "plot/PlotPaint.h"
-#include "plot/RecordingSurface.h"
+#include "RecordingSurface.h"
 #include "tests/plot/FakeView.h"
 
 namespace zenthra {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "plot/RecordingSurface.h"
+#include "RecordingSurface.h"
 
 #include <ostream>
 #include <sstream>
