@@ -13,7 +13,7 @@ namespace zenthra {
 
 class TRecordingView : public THeadlessView {
  public:
-  explicit TRecordingView(const TZenthraState& state) : THeadlessView(TRawInputs{}), State_(state) {}
+  explicit TRecordingView(const TZenthraState& state) : THeadlessView(TRawInputs{}), m_state(state) {}
 
   TRawInputs ReadRawInputs() const override {
     ++Reads;
@@ -33,7 +33,7 @@ class TRecordingView : public THeadlessView {
   }
   void InvalidatePlot() override {
     // The mode the plot box would be painted in.
-    Events.push_back(State_.Plot.PlotMode == TPlotMode::SunPath ? "invalidate sun path"
+    Events.push_back(m_state.Plot.PlotMode == TPlotMode::SunPath ? "invalidate sun path"
                                                                 : "invalidate other");
   }
   void SetImageCaption(const std::string& caption) override {
@@ -46,7 +46,7 @@ class TRecordingView : public THeadlessView {
   std::vector<std::string> Events;
 
  private:
-  const TZenthraState& State_;
+  const TZenthraState& m_state;
 };
 
 }  // namespace zenthra
