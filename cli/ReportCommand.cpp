@@ -312,20 +312,28 @@ std::string ReportHelpText() {
       "Prints the sun report for one place, date and local time, the lines that Zenthra's\n"
       "\"Compute Sunrise/Sunset\" appends, written in the system's regional settings.\n"
       "\n"
-      "  --lat TEXT          latitude as degrees, minutes and seconds (default \"32 45 22\")\n"
+      "  --lat TEXT          latitude as degrees, minutes and seconds (default \"" +
+      std::string(kDefaultLatitudeText) +
+      "\")\n"
       "  --north, --south    hemisphere of the latitude (default --north)\n"
-      "  --lon TEXT          longitude as degrees, minutes and seconds (default \"70 11 \")\n"
+      "  --lon TEXT          longitude as degrees, minutes and seconds (default \"" +
+      std::string(kDefaultLongitudeText) +
+      "\")\n"
       "  --east, --west      hemisphere of the longitude (default --west)\n"
       "  --date YYYY-MM-DD   date (default today)\n"
       "  --time HH:MM[:SS]   local clock time, daylight saving included (default 12:00:00)\n"
-      "  --zone N            time zone, an entry of the list below (default 7)\n"
+      "  --zone N            time zone, an entry of the list below (default " +
+      std::to_string(kDefaultZoneIndex) +
+      ")\n"
       "  --dst N             hours of daylight saving added to local time: 0, 1 or 2\n"
       "                      (default 0)\n"
       "  --analemma VIEW     print the analemma's explanation instead of the report; VIEW is\n"
       "                      shadow, south (camera pointing south) or sun (camera pointing at\n"
       "                      the sun on the input date and time)\n"
       "  --csv               with --analemma: print the analemma's samples and mark as CSV\n"
-      "  --png FILE          also write the plot box, 265 x 265, as a PNG image\n"
+      "  --png FILE          also write the plot box, " +
+      std::to_string(kPlotBoxPixels) + " x " + std::to_string(kPlotBoxPixels) +
+      ", as a PNG image\n"
       "  --help              print this help and exit\n"
       "  --version           print the version and exit\n"
       "\n"

@@ -153,8 +153,9 @@ TAnalemmaTrace RunAnalemma(TZenthraState& state, IZenthraView& view) {
                    latitude,
                    (clockTime - static_cast<long double>(TruncToInt64(clockTime))) *
                        static_cast<long double>(kHoursPerDay),
-                   // The full zone offset, half hours included, so that the figure is the one of
-                   // the entered clock and the mark lies on it.
+                   // The full zone offset, half hours included: a zone cut to whole hours would
+                   // sample the sun half an hour away from the entered clock time in a half-hour
+                   // zone, and the mark would not lie on its own figure.
                    in.ZoneHours,
                    SelectedType(view)};
   // The camera turned toward the sun looks along the entered day's azimuth.

@@ -260,7 +260,7 @@ void TForm1::CreateControls() {
   }
 
   ImageLbl = FixedLabel(this, "ImageLbl", QString());
-  ImageLbl->setGeometry(512, 208, 265, 45);
+  ImageLbl->setGeometry(512, 208, kPlotBoxPixels, 45);
   ImageLbl->setWordWrap(true);
   ImageLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
