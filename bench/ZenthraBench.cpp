@@ -32,7 +32,8 @@
 #include "plot/PlotPaint.h"
 #include "plot/QPainterSurface.h"
 #include "report/SunReport.h"
-#include "report/ZoneList.h"
+#include "app/HeadlessView.h"
+#include "app/WindowDefaults.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/SystemClock.h"
@@ -47,53 +48,10 @@ extern char** environ;
 namespace zenthra {
 namespace {
 
-constexpr int32_t kPlotBoxPx = 265;
 constexpr int kReportsInArea = 10'000;
-constexpr double kDefaultDate = 37027;  // 16 May 2001
 
-// The window's view for the handlers without a window: the start-up inputs, a plot box of
-// 265 x 265 pixels; the report lines are kept only until the next run.
-class TBenchView : public IZenthraView {
- public:
-  TRawInputs Raw;
-  std::vector<std::string> Report;
-  int32_t AnalemmaType = 0;
-
-  TBenchView() {
-    Raw.PickedDate = kDefaultDate;
-    Raw.ZoneEntry = kTimeZoneEntries[kDefaultZoneIndex];
-    Raw.LongitudeText = "70 11 ";
-    Raw.EastWestIndex = 1;
-    Raw.LatitudeText = "32 45 22";
-    Raw.NorthSouthIndex = 0;
-    Raw.DaylightIndex = 0;
-    Raw.PickedTime = 0.5;
-  }
-
-  TRawInputs ReadRawInputs() const override { return Raw; }
-  void ShowMessage(const std::string&) override {}
-  void ClearReport() override { Report.clear(); }
-  void AppendReportLines(const std::vector<std::string>& lines) override {
-    Report.insert(Report.end(), lines.begin(), lines.end());
-  }
-  void InvalidatePlot() override {}
-  int32_t PlotWidth() const override { return kPlotBoxPx; }
-  int32_t PlotHeight() const override { return kPlotBoxPx; }
-  void SetImageCaption(const std::string&) override {}
-  int32_t AnalemmaTypeIndex() const override { return AnalemmaType; }
-  double PickedDate() const override { return Raw.PickedDate; }
-  double PickedTime() const override { return Raw.PickedTime; }
-  int32_t WindowWidth() const override { return 817; }
-  int32_t WindowHeight() const override { return 600; }
-};
-
-// The window's state right after its first activation.
-TZenthraState ActivatedState() {
-  TZenthraState state;
-  state.Plot.PlotMode = TPlotMode::None;
-  SetPlotGeometry(state.Plot, kPlotBoxPx, kPlotBoxPx);
-  return state;
-}
+// The date the benchmarks use, the window's stored 16 May 2001: the headless view's date.
+constexpr double kDefaultDate = 37027;
 
 void BM_ComputeSun(benchmark::State& run) {
   TSunState sun;
@@ -127,8 +85,8 @@ BENCHMARK(BM_ComputeSunSampleDays);
 
 // "Compute Sunrise/Sunset" without the window: gathering the inputs, the model, the lines.
 void BM_SunReport(benchmark::State& run) {
-  TZenthraState state = ActivatedState();
-  TBenchView view;
+  TZenthraState state = FirstActivatedState();
+  THeadlessView view;
   for (auto _ : run) {
     view.Report.clear();
     ShowBtnClick(state, view);
@@ -139,8 +97,8 @@ void BM_SunReport(benchmark::State& run) {
 BENCHMARK(BM_SunReport);
 
 void BM_AnalemmaRun(benchmark::State& run) {
-  TZenthraState state = ActivatedState();
-  TBenchView view;
+  TZenthraState state = FirstActivatedState();
+  THeadlessView view;
   for (auto _ : run) {
     AnalemmaBtnClick(state, view);
     benchmark::DoNotOptimize(state.Plot.AnalemmaPoints.data());
@@ -151,8 +109,8 @@ BENCHMARK(BM_AnalemmaRun);
 
 // One paint of the plot box as the window does it: the box cleared to the window's face, a
 // painter on it, the drawing surface over the painter and the plot painting.
-void PaintLoop(benchmark::State& run, TZenthraState& state, const TBenchView& view) {
-  QImage image(kPlotBoxPx, kPlotBoxPx, QImage::Format_RGB32);
+void PaintLoop(benchmark::State& run, TZenthraState& state, const THeadlessView& view) {
+  QImage image(kPlotBoxPixels, kPlotBoxPixels, QImage::Format_RGB32);
   const QColor face(kWindowFace.R, kWindowFace.G, kWindowFace.B);
   for (auto _ : run) {
     image.fill(face);
@@ -164,16 +122,16 @@ void PaintLoop(benchmark::State& run, TZenthraState& state, const TBenchView& vi
 }
 
 void BM_SunPathPaint(benchmark::State& run) {
-  TZenthraState state = ActivatedState();
-  TBenchView view;
+  TZenthraState state = FirstActivatedState();
+  THeadlessView view;
   ShowBtnClick(state, view);
   PaintLoop(run, state, view);
 }
 BENCHMARK(BM_SunPathPaint);
 
 void BM_AnalemmaPaint(benchmark::State& run) {
-  TZenthraState state = ActivatedState();
-  TBenchView view;
+  TZenthraState state = FirstActivatedState();
+  THeadlessView view;
   AnalemmaBtnClick(state, view);
   PaintLoop(run, state, view);
 }

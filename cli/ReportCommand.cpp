@@ -13,6 +13,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/HeadlessView.h"
+#include "app/WindowDefaults.h"
+#include "app/ZoneList.h"
 #include "core/DateSerial.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
@@ -21,9 +24,6 @@
 #include "plot/PlotPaint.h"
 #include "plot/QPainterSurface.h"
 #include "report/SunReport.h"
-#include "report/WindowDefaults.h"
-#include "report/ZenthraView.h"
-#include "report/ZoneList.h"
 
 #ifndef ZENTHRA_VERSION
 #error "ZENTHRA_VERSION must name the project version"
@@ -43,36 +43,6 @@ constexpr TAnalemmaViewName kAnalemmaViewNames[] = {
     {"shadow", TAnalemmaType::Shadow},
     {"south", TAnalemmaType::CameraSouth},
     {"sun", TAnalemmaType::CameraAtSun},
-};
-
-// The window as the command line stands in for it: the controls hold the options' values, the
-// report area and the messages are collected, the plot box is never shown.
-class TCommandView : public IZenthraView {
- public:
-  TCommandView(TRawInputs raw, int32_t analemmaIndex) : Raw_(std::move(raw)), Analemma_(analemmaIndex) {}
-
-  TRawInputs ReadRawInputs() const override { return Raw_; }
-  void ShowMessage(const std::string& text) override { Messages.push_back(text); }
-  void ClearReport() override { Report.clear(); }
-  void AppendReportLines(const std::vector<std::string>& lines) override {
-    Report.insert(Report.end(), lines.begin(), lines.end());
-  }
-  void InvalidatePlot() override {}
-  int32_t PlotWidth() const override { return kPlotBoxPixels; }
-  int32_t PlotHeight() const override { return kPlotBoxPixels; }
-  void SetImageCaption(const std::string&) override {}
-  int32_t AnalemmaTypeIndex() const override { return Analemma_; }
-  double PickedDate() const override { return Raw_.PickedDate; }
-  double PickedTime() const override { return Raw_.PickedTime; }
-  int32_t WindowWidth() const override { return kWindowWidthPixels; }
-  int32_t WindowHeight() const override { return kWindowHeightPixels; }
-
-  std::vector<std::string> Messages;
-  std::vector<std::string> Report;
-
- private:
-  TRawInputs Raw_;
-  int32_t Analemma_;
 };
 
 // A whole number of 1 to `maxDigits` decimal digits, nothing else.
@@ -285,13 +255,10 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
     return 1;
   }
 
-  TCommandView view(RawInputsOf(options, todaySerial), options.AnalemmaIndex.value_or(0));
-  // The window just after its first activation: nothing shown yet, the plot geometry of the
-  // 265 x 265 plot box.
-  TZenthraState state;
-  state.Regional = regional;
-  state.Plot.PlotMode = TPlotMode::None;
-  SetPlotGeometry(state.Plot, view.PlotWidth(), view.PlotHeight());
+  // The window just after its first activation, its controls holding the options' values.
+  THeadlessView view(RawInputsOf(options, todaySerial),
+                     options.AnalemmaIndex.value_or(kDefaultAnalemmaTypeIndex));
+  TZenthraState state = FirstActivatedState(regional, view.PlotWidth(), view.PlotHeight());
 
   std::ostringstream text;  // reaches `out` only when the whole run succeeded
   try {
@@ -345,20 +312,28 @@ std::string ReportHelpText() {
       "Prints the sun report for one place, date and local time, the lines that Zenthra's\n"
       "\"Compute Sunrise/Sunset\" appends, written in the system's regional settings.\n"
       "\n"
-      "  --lat TEXT          latitude as degrees, minutes and seconds (default \"32 45 22\")\n"
+      "  --lat TEXT          latitude as degrees, minutes and seconds (default \"" +
+      std::string(kDefaultLatitudeText) +
+      "\")\n"
       "  --north, --south    hemisphere of the latitude (default --north)\n"
-      "  --lon TEXT          longitude as degrees, minutes and seconds (default \"70 11 \")\n"
+      "  --lon TEXT          longitude as degrees, minutes and seconds (default \"" +
+      std::string(kDefaultLongitudeText) +
+      "\")\n"
       "  --east, --west      hemisphere of the longitude (default --west)\n"
       "  --date YYYY-MM-DD   date (default today)\n"
       "  --time HH:MM[:SS]   local clock time, daylight saving included (default 12:00:00)\n"
-      "  --zone N            time zone, an entry of the list below (default 7)\n"
+      "  --zone N            time zone, an entry of the list below (default " +
+      std::to_string(kDefaultZoneIndex) +
+      ")\n"
       "  --dst N             hours of daylight saving added to local time: 0, 1 or 2\n"
       "                      (default 0)\n"
       "  --analemma VIEW     print the analemma's explanation instead of the report; VIEW is\n"
       "                      shadow, south (camera pointing south) or sun (camera pointing at\n"
       "                      the sun on the input date and time)\n"
       "  --csv               with --analemma: print the analemma's samples and mark as CSV\n"
-      "  --png FILE          also write the plot box, 265 x 265, as a PNG image\n"
+      "  --png FILE          also write the plot box, " +
+      std::to_string(kPlotBoxPixels) + " x " + std::to_string(kPlotBoxPixels) +
+      ", as a PNG image\n"
       "  --help              print this help and exit\n"
       "  --version           print the version and exit\n"
       "\n"

@@ -12,8 +12,8 @@
 
 #include "core/Inputs.h"
 #include "core/Regional.h"
-#include "report/WindowDefaults.h"
-#include "report/ZoneList.h"
+#include "app/WindowDefaults.h"
+#include "app/ZoneList.h"
 
 namespace zenthra {
 

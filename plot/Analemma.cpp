@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "core/Errors.h"
 #include "core/Inputs.h"
@@ -41,6 +42,162 @@ int32_t PixelOf(int64_t offsetFromMid, float scale, int32_t center) {
 
 TAnalemmaType SelectedType(const IZenthraView& view) {
   return static_cast<TAnalemmaType>(view.AnalemmaTypeIndex());
+}
+
+
+// The run's place and instant: one place for the whole year, so its latitude's terms are formed
+// once, and the time of day of the entered clock time.
+struct TAnalemmaRun {
+  TZenthraState& State;
+  long double Longitude;
+  TLatitudeTerms Latitude;
+  long double Hours;  // time of day in hours; whole days the clock time may carry are dropped
+  long double Zone;
+  TAnalemmaType Type;
+  long double ReferenceAzimuth = 0;
+
+  // The sun on `day` at the run's time of day, left in the state's TSunState.
+  void ComputeDay(int32_t day) {
+    TPositionVector position;
+    ComputeSun(State, day, Longitude, Latitude, Hours, Zone, position);
+  }
+  // The sun state's current azimuth and altitude in the selected view, in plot units.
+  TPlotPoint Project() const {
+    return ProjectAnalemmaPoint(Type, ReferenceAzimuth, State.Sun.Azimuth, State.Sun.Altitude);
+  }
+};
+
+// A sample in plot units, before it is scaled into the plot box.
+struct TUnscaledSample {
+  TAnalemmaSample Sample;
+  TPlotPoint Units;
+};
+
+// Step 1: the sun on days 5, 10, ... 370; the samples with the sun above the horizon.
+std::vector<TUnscaledSample> SampleYear(TAnalemmaRun& run) {
+  std::vector<TUnscaledSample> samples;
+  samples.reserve(kSampleCount);
+  for (int32_t i = 1; i <= kSampleCount; ++i) {
+    const int32_t day = kSampleStepDays * i;
+    run.ComputeDay(day);
+    if (run.State.Sun.Altitude > 0) {
+      const TPlotPoint units = run.Project();
+      samples.push_back({{day, run.State.Sun.Azimuth, run.State.Sun.Altitude, {}}, units});
+    }
+  }
+  return samples;
+}
+
+// Step 2: the figure's extents in plot units.
+struct TExtents {
+  // They start beyond every 32-bit value, so the first sample sets all four.
+  int32_t LargestX = std::numeric_limits<int32_t>::min();
+  int32_t LargestY = std::numeric_limits<int32_t>::min();
+  int32_t SmallestX = std::numeric_limits<int32_t>::max();
+  int32_t SmallestY = std::numeric_limits<int32_t>::max();
+  // Midpoints in 64 bits, so that no pair of 32-bit extents can overflow them.
+  int64_t MidX() const { return (int64_t{LargestX} + SmallestX) / 2; }
+  int64_t MidY() const { return (int64_t{LargestY} + SmallestY) / 2; }
+};
+TExtents ExtentsOf(const std::vector<TUnscaledSample>& samples) {
+  TExtents e;
+  for (const TUnscaledSample& s : samples) {
+    e.LargestX = std::max(e.LargestX, s.Units.X);
+    e.LargestY = std::max(e.LargestY, s.Units.Y);
+    e.SmallestX = std::min(e.SmallestX, s.Units.X);
+    e.SmallestY = std::min(e.SmallestY, s.Units.Y);
+  }
+  return e;
+}
+
+// Step 3: pixels per plot unit, 90% of the box over the span in the tighter direction, at least
+// 0.01. A direction with no span (a single sample, or all alike) is left out of the choice:
+// dividing by its zero span would make the scale infinite.
+float ScaleOf(const TExtents& e, const IZenthraView& view) {
+  const int64_t spanY = int64_t{e.LargestY} - e.SmallestY;
+  const int64_t spanX = int64_t{e.LargestX} - e.SmallestX;
+  long double scale = std::numeric_limits<long double>::infinity();
+  if (spanY > 0) {
+    scale = std::min(scale, CheckedDiv(view.PlotHeight() * kBoxFillFraction,
+                                       static_cast<long double>(spanY)));
+  }
+  if (spanX > 0) {
+    scale = std::min(scale, CheckedDiv(view.PlotWidth() * kBoxFillFraction,
+                                       static_cast<long double>(spanX)));
+  }
+  const float stored = (spanX > 0 || spanY > 0) ? ToSingle(scale) : kScaleFloor;
+  return std::max(stored, kScaleFloor);
+}
+
+// The whole run for gathered inputs: the entered instant, the explanation, then sample ->
+// extents -> scale -> mark. Returns what it sampled; errors of the model end it where they arise.
+TAnalemmaTrace RunAnalemma(TZenthraState& state, IZenthraView& view) {
+  const TObserverInput& in = state.Input;
+  const TLatitudeTerms latitude = LatitudeTermsOf(in.Latitude);
+  // The entered instant first, so that an error of the model ends the run before anything has
+  // changed.
+  {
+    TPositionVector position;
+    ComputeSun(state, in.DayOfYear, in.Longitude, latitude,
+               static_cast<long double>(in.ClockTime) * kHoursPerDay, in.ZoneHours, position);
+  }
+
+  state.Plot.LastReport = 'A';
+  view.ClearReport();
+  view.AppendReportLines(AnalemmaExplanationLines());
+  state.Plot.PlotMode = TPlotMode::Analemma;
+
+  const long double clockTime = in.ClockTime;
+  TAnalemmaRun run{state,
+                   in.Longitude,
+                   latitude,
+                   (clockTime - static_cast<long double>(TruncToInt64(clockTime))) *
+                       static_cast<long double>(kHoursPerDay),
+                   // The full zone offset, half hours included: a zone cut to whole hours would
+                   // sample the sun half an hour away from the entered clock time in a half-hour
+                   // zone, and the mark would not lie on its own figure.
+                   in.ZoneHours,
+                   SelectedType(view)};
+  // The camera turned toward the sun looks along the entered day's azimuth.
+  run.ComputeDay(in.DayOfYear);
+  run.ReferenceAzimuth = state.Sun.Azimuth;
+
+  std::vector<TUnscaledSample> samples = SampleYear(run);
+  std::vector<TPlotPoint>& points = state.Plot.AnalemmaPoints;
+  points.resize(samples.size());
+  TAnalemmaTrace trace;
+  if (samples.empty()) {
+    // No figure: nothing to scale and no mark; the scale and the mark keep their values. The sun
+    // is still computed for the entered day, so that the sun state describes it after every run.
+    run.ComputeDay(in.DayOfYear);
+    return trace;
+  }
+  for (size_t k = 0; k < samples.size(); ++k) points[k] = samples[k].Units;
+
+  const TExtents extents = ExtentsOf(samples);
+  const float scale = ScaleOf(extents, view);
+  state.Plot.AnalemmaScale = scale;
+  const int64_t midX = extents.MidX();
+  const int64_t midY = extents.MidY();
+  for (size_t k = 0; k < samples.size(); ++k) {
+    TPlotPoint& p = points[k];
+    p.X = PixelOf(p.X - midX, scale, state.Plot.CenterX);
+    p.Y = PixelOf(p.Y - midY, scale, state.Plot.CenterY);
+    samples[k].Sample.Pixel = p;
+  }
+
+  // The mark is the entered day's sun whatever its altitude; it need not lie on the figure.
+  run.ComputeDay(in.DayOfYear);
+  const TPlotPoint mark = run.Project();
+  state.Plot.MarkX = PixelOf(mark.X - midX, scale, state.Plot.CenterX);
+  state.Plot.MarkY = PixelOf(mark.Y - midY, scale, state.Plot.CenterY);
+
+  trace.Samples.reserve(samples.size());
+  for (const TUnscaledSample& s : samples) trace.Samples.push_back(s.Sample);
+  trace.HasMark = true;
+  trace.Mark = {in.DayOfYear, state.Sun.Azimuth, state.Sun.Altitude,
+                {state.Plot.MarkX, state.Plot.MarkY}};
+  return trace;
 }
 
 }  // namespace
@@ -107,103 +264,8 @@ void AnalemmaBtnClick(TZenthraState& state, IZenthraView& view, TAnalemmaTrace* 
   const TShowMessage showMessage = [&view](const std::string& text) { view.ShowMessage(text); };
   if (GatherInputs(view.ReadRawInputs(), state.Regional.DecimalSeparator, showMessage,
                    state.Input)) {
-    TObserverInput& in = state.Input;
-    TPositionVector position;
-    // One place for the whole run: its latitude's terms are formed once.
-    const TLatitudeTerms latitude = LatitudeTermsOf(in.Latitude);
-    // The entered instant first, so that an error of the model ends the run before anything
-    // has changed.
-    ComputeSun(state, in.DayOfYear, in.Longitude, latitude,
-               static_cast<long double>(in.ClockTime) * kHoursPerDay, in.ZoneHours, position);
-
-    state.Plot.LastReport = 'A';
-    view.ClearReport();
-    view.AppendReportLines(AnalemmaExplanationLines());
-    state.Plot.PlotMode = TPlotMode::Analemma;
-
-    // The time of day alone: whole days the clock time may carry are dropped.
-    const long double clockTime = in.ClockTime;
-    const long double hours = (clockTime - static_cast<long double>(TruncToInt64(clockTime))) *
-                              static_cast<long double>(kHoursPerDay);
-    // The full zone offset, half hours included, so the figure is that of the entered clock.
-    const long double zone = in.ZoneHours;
-
-    std::vector<TPlotPoint>& points = state.Plot.AnalemmaPoints;
-    points.resize(kSampleCount);
-    // The extents start beyond every 32-bit value, so the first accepted sample sets all four.
-    int32_t largestX = std::numeric_limits<int32_t>::min();
-    int32_t largestY = std::numeric_limits<int32_t>::min();
-    int32_t smallestX = std::numeric_limits<int32_t>::max();
-    int32_t smallestY = std::numeric_limits<int32_t>::max();
-    size_t accepted = 0;
-
-    ComputeSun(state, in.DayOfYear, in.Longitude, latitude, hours, zone, position);
-    const long double referenceAzimuth = state.Sun.Azimuth;
-    const TAnalemmaType type = SelectedType(view);
-    // The sun state's current azimuth and altitude in the selected view.
-    const auto project = [&] {
-      return ProjectAnalemmaPoint(type, referenceAzimuth, state.Sun.Azimuth, state.Sun.Altitude);
-    };
-
-    for (int32_t i = 1; i <= kSampleCount; ++i) {
-      const int32_t day = kSampleStepDays * i;
-      ComputeSun(state, day, in.Longitude, latitude, hours, zone, position);
-      if (state.Sun.Altitude > 0) {
-        const TPlotPoint p = project();
-        points[accepted++] = p;
-        largestX = std::max(largestX, p.X);
-        largestY = std::max(largestY, p.Y);
-        smallestX = std::min(smallestX, p.X);
-        smallestY = std::min(smallestY, p.Y);
-        if (trace != nullptr) {
-          trace->Samples.push_back({day, state.Sun.Azimuth, state.Sun.Altitude, p});
-        }
-      }
-    }
-    points.resize(accepted);
-
-    if (accepted > 0) {
-      // Pixels per plot unit: 90% of the box over the span, in the tighter direction. A
-      // direction with no span (a single sample, or all alike) takes no part in the choice.
-      const int64_t spanY = int64_t{largestY} - smallestY;
-      const int64_t spanX = int64_t{largestX} - smallestX;
-      long double scale = std::numeric_limits<long double>::infinity();
-      if (spanY > 0) {
-        scale = std::min(scale, CheckedDiv(view.PlotHeight() * kBoxFillFraction,
-                                           static_cast<long double>(spanY)));
-      }
-      if (spanX > 0) {
-        scale = std::min(scale, CheckedDiv(view.PlotWidth() * kBoxFillFraction,
-                                           static_cast<long double>(spanX)));
-      }
-      float stored = (spanX > 0 || spanY > 0) ? ToSingle(scale) : kScaleFloor;
-      if (stored < kScaleFloor) stored = kScaleFloor;
-      state.Plot.AnalemmaScale = stored;
-
-      const int64_t midX = (int64_t{largestX} + smallestX) / 2;
-      const int64_t midY = (int64_t{largestY} + smallestY) / 2;
-      for (size_t k = 0; k < points.size(); ++k) {
-        TPlotPoint& p = points[k];
-        p.X = PixelOf(p.X - midX, stored, state.Plot.CenterX);
-        p.Y = PixelOf(p.Y - midY, stored, state.Plot.CenterY);
-        if (trace != nullptr) trace->Samples[k].Pixel = p;
-      }
-
-      // The mark is the entered day's sun whatever its altitude; it need not lie on the figure.
-      ComputeSun(state, in.DayOfYear, in.Longitude, latitude, hours, zone, position);
-      const TPlotPoint mark = project();
-      state.Plot.MarkX = PixelOf(mark.X - midX, stored, state.Plot.CenterX);
-      state.Plot.MarkY = PixelOf(mark.Y - midY, stored, state.Plot.CenterY);
-      if (trace != nullptr) {
-        trace->HasMark = true;
-        trace->Mark = {in.DayOfYear, state.Sun.Azimuth, state.Sun.Altitude,
-                       {state.Plot.MarkX, state.Plot.MarkY}};
-      }
-    } else {
-      // No figure: nothing to scale and no mark. The sun is still computed for the entered day,
-      // so the sun state describes it after every run, as after one with a figure.
-      ComputeSun(state, in.DayOfYear, in.Longitude, latitude, hours, zone, position);
-    }
+    TAnalemmaTrace run = RunAnalemma(state, view);
+    if (trace != nullptr) *trace = std::move(run);
   }
 
   view.InvalidatePlot();

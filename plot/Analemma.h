@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/State.h"
-#include "report/ZenthraView.h"
+#include "app/ZenthraView.h"
 
 namespace zenthra {
 
@@ -52,8 +52,8 @@ struct TAnalemmaTrace {
 // the choice of the scale (0.01 when neither has one). With no accepted sample the figure is
 // empty, the scale and the mark keep their values and no mark is computed, but the sun state is
 // still left at the entered day and hours. Errors of the computation stop the run where they
-// arise, before the repaint request and the caption. `trace`, when given, is emptied and then
-// receives the accepted samples and the mark.
+// arise, before the repaint request and the caption. `trace`, when given, is emptied and, once
+// the run is complete, receives the accepted samples and the mark.
 void AnalemmaBtnClick(TZenthraState& state, IZenthraView& view, TAnalemmaTrace* trace = nullptr);
 
 }  // namespace zenthra

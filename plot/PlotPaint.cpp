@@ -135,12 +135,6 @@ TPlotPoint SunPathPixel(const TPlotState& plot, long double azimuth, long double
           TruncToInt32(distance * SinPaint(azimuth - kEastAzimuthDeg) + plot.CenterY)};
 }
 
-void SetPlotGeometry(TPlotState& plot, int32_t boxWidth, int32_t boxHeight) {
-  plot.CenterX = boxWidth / 2;
-  plot.CenterY = boxHeight / 2;
-  plot.EarthRadius = boxWidth * 3 / 8;
-}
-
 void PBoxPaint(TZenthraState& state, const IZenthraView& view, IDrawSurface& surface) {
   switch (state.Plot.PlotMode) {
     case TPlotMode::SunPath:

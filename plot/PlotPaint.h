@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Painting of the plot box by PlotMode: the sun's hourly path over the earth disc, the analemma
-// with its mark, or nothing.
+// with its mark, or nothing. The plot geometry comes from SetPlotGeometry (app/WindowDefaults.h).
 #pragma once
 
 #include "core/State.h"
 #include "plot/DrawSurface.h"
-#include "report/ZenthraView.h"
+#include "app/ZenthraView.h"
 
 namespace zenthra {
 
@@ -16,10 +16,6 @@ namespace zenthra {
 // With the centre (132, 132) and radius 99: SunPathPixel(plot, 90, 30) == {217, 132},
 // SunPathPixel(plot, 180, 60) == {132, 181}.
 TPlotPoint SunPathPixel(const TPlotState& plot, long double azimuth, long double altitude);
-
-// The plot geometry of a plot box of the given size in pixels: its centre (width div 2,
-// height div 2) and the earth disc's radius (width x 3 div 8); 132, 132 and 99 for 265 x 265.
-void SetPlotGeometry(TPlotState& plot, int32_t boxWidth, int32_t boxHeight);
 
 // Draws the plot box through `surface`. In the sun-path mode it computes the sun afresh for every
 // whole hour after sunrise up to sunset (at most 25) and once more for the entered instant, so

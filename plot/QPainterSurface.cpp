@@ -14,7 +14,6 @@
 #include <numbers>
 
 #include "plot/PlotPaint.h"
-#include "plot/RecordingSurface.h"
 
 namespace zenthra {
 
@@ -52,38 +51,38 @@ double RayAngleDeg(double cx, double cy, double x, double y) {
 }  // namespace
 
 TQPainterSurface::TQPainterSurface(QPainter& painter, const QString& fontFamily)
-    : Painter_(painter), FontFamily_(fontFamily) {
-  Painter_.save();
-  Painter_.setRenderHint(QPainter::Antialiasing, false);
-  Painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    : m_painter(painter), m_fontFamily(fontFamily) {
+  m_painter.save();
+  m_painter.setRenderHint(QPainter::Antialiasing, false);
+  m_painter.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-TQPainterSurface::~TQPainterSurface() { Painter_.restore(); }
+TQPainterSurface::~TQPainterSurface() { m_painter.restore(); }
 
-void TQPainterSurface::SetPenColor(TColor color) { Pen_ = ToQColor(color); }
-void TQPainterSurface::SetBrushColor(TColor color) { Brush_ = ToQColor(color); }
-void TQPainterSurface::SetFontColor(TColor color) { FontColor_ = ToQColor(color); }
-void TQPainterSurface::SetFontSize(int points) { FontPoints_ = points; }
-void TQPainterSurface::SetFontBold(bool bold) { FontBold_ = bold; }
+void TQPainterSurface::SetPenColor(TColor color) { m_pen = ToQColor(color); }
+void TQPainterSurface::SetBrushColor(TColor color) { m_brush = ToQColor(color); }
+void TQPainterSurface::SetFontColor(TColor color) { m_fontColor = ToQColor(color); }
+void TQPainterSurface::SetFontSize(int points) { m_fontPoints = points; }
+void TQPainterSurface::SetFontBold(bool bold) { m_fontBold = bold; }
 
 void TQPainterSurface::UseShapePenAndBrush() {
-  Painter_.setPen(QPen(Pen_, 1, Qt::SolidLine));
-  Painter_.setBrush(QBrush(Brush_, Qt::SolidPattern));
-  Painter_.setBackgroundMode(Qt::TransparentMode);
+  m_painter.setPen(QPen(m_pen, 1, Qt::SolidLine));
+  m_painter.setBrush(QBrush(m_brush, Qt::SolidPattern));
+  m_painter.setBackgroundMode(Qt::TransparentMode);
 }
 
 void TQPainterSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const TCornerBox box(x1, y1, x2, y2);
   if (box.IsEmpty()) return;
   UseShapePenAndBrush();
-  Painter_.drawRect(box.Outline());
+  m_painter.drawRect(box.Outline());
 }
 
 void TQPainterSurface::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const TCornerBox box(x1, y1, x2, y2);
   if (box.IsEmpty()) return;
   UseShapePenAndBrush();
-  Painter_.drawEllipse(box.Outline());
+  m_painter.drawEllipse(box.Outline());
 }
 
 void TQPainterSurface::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3,
@@ -96,32 +95,32 @@ void TQPainterSurface::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32
   double span = RayAngleDeg(cx, cy, x4, y4) - start;
   // Counterclockwise from the start ray to the end ray; rays that coincide give the whole ellipse.
   while (span <= 0) span += kFullTurnDeg;
-  Painter_.setPen(QPen(Pen_, 1, Qt::SolidLine));
-  Painter_.setBrush(Qt::NoBrush);
-  Painter_.drawArc(box.Outline(), static_cast<int>(std::lround(start * kSixteenthsPerDegree)),
+  m_painter.setPen(QPen(m_pen, 1, Qt::SolidLine));
+  m_painter.setBrush(Qt::NoBrush);
+  m_painter.drawArc(box.Outline(), static_cast<int>(std::lround(start * kSixteenthsPerDegree)),
                    static_cast<int>(std::lround(span * kSixteenthsPerDegree)));
 }
 
-void TQPainterSurface::MoveTo(int32_t x, int32_t y) { Position_ = QPoint(x, y); }
+void TQPainterSurface::MoveTo(int32_t x, int32_t y) { m_position = QPoint(x, y); }
 
 void TQPainterSurface::LineTo(int32_t x, int32_t y) {
   const QPoint to(x, y);
-  Painter_.setPen(QPen(Pen_, 1, Qt::SolidLine));
-  Painter_.drawLine(Position_, to);
-  Position_ = to;
+  m_painter.setPen(QPen(m_pen, 1, Qt::SolidLine));
+  m_painter.drawLine(m_position, to);
+  m_position = to;
 }
 
 void TQPainterSurface::TextOut(int32_t x, int32_t y, const std::string& text) {
-  QFont font(FontFamily_, FontPoints_, FontBold_ ? QFont::Bold : QFont::Normal);
-  Painter_.setFont(font);
-  Painter_.setPen(QPen(FontColor_, 1, Qt::SolidLine));
+  QFont font(m_fontFamily, m_fontPoints, m_fontBold ? QFont::Bold : QFont::Normal);
+  m_painter.setFont(font);
+  m_painter.setPen(QPen(m_fontColor, 1, Qt::SolidLine));
   // Text stands on a box of the brush colour.
-  Painter_.setBackgroundMode(Qt::OpaqueMode);
-  Painter_.setBackground(QBrush(Brush_, Qt::SolidPattern));
-  const QFontMetrics metrics = Painter_.fontMetrics();
-  Painter_.drawText(QPointF(x, static_cast<double>(y) + metrics.ascent()),
+  m_painter.setBackgroundMode(Qt::OpaqueMode);
+  m_painter.setBackground(QBrush(m_brush, Qt::SolidPattern));
+  const QFontMetrics metrics = m_painter.fontMetrics();
+  m_painter.drawText(QPointF(x, static_cast<double>(y) + metrics.ascent()),
                     QString::fromStdString(text));
-  Painter_.setBackgroundMode(Qt::TransparentMode);
+  m_painter.setBackgroundMode(Qt::TransparentMode);
 }
 
 QImage PaintPlotImage(TZenthraState& state, const IZenthraView& view, const QString& fontFamily,
@@ -129,7 +128,7 @@ QImage PaintPlotImage(TZenthraState& state, const IZenthraView& view, const QStr
   QImage image(view.PlotWidth(), view.PlotHeight(), QImage::Format_RGB32);
   if (image.isNull()) {
     // Nothing to show, but the paint still leaves the sun state as a paint of the box would.
-    TRecordingSurface discarded;
+    TNullSurface discarded;
     PBoxPaint(state, view, discarded);
     return image;
   }

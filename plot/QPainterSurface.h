@@ -9,7 +9,7 @@
 
 #include "core/State.h"
 #include "plot/DrawSurface.h"
-#include "report/ZenthraView.h"
+#include "app/ZenthraView.h"
 
 class QPainter;
 
@@ -48,14 +48,14 @@ class TQPainterSurface : public IDrawSurface {
  private:
   void UseShapePenAndBrush();
 
-  QPainter& Painter_;
-  QString FontFamily_;
-  QColor Pen_ = Qt::black;
-  QColor Brush_ = Qt::white;
-  QColor FontColor_ = Qt::black;
-  int FontPoints_ = 9;
-  bool FontBold_ = false;
-  QPoint Position_;
+  QPainter& m_painter;
+  QString m_fontFamily;
+  QColor m_pen = Qt::black;
+  QColor m_brush = Qt::white;
+  QColor m_fontColor = Qt::black;
+  int m_fontPoints = 9;
+  bool m_fontBold = false;
+  QPoint m_position;
 };
 
 // The window's face colour, with which the window system clears the plot box before a paint.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/State.h"
-#include "report/ZenthraView.h"
+#include "app/ZenthraView.h"
 
 namespace zenthra {
 

@@ -21,6 +21,10 @@
 
 #include <utility>
 
+#include "app/WindowDefaults.h"
+#include "app/ZoneChoice.h"
+#include "app/ZoneList.h"
+#include "core/DateSerial.h"
 #include "core/DmsText.h"
 #include "core/NumberText.h"
 #include "plot/Analemma.h"
@@ -28,29 +32,23 @@
 #include "plot/QPainterSurface.h"
 #include "report/SunReport.h"
 #include "report/TimeText.h"
-#include "report/ZoneList.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
-#include "ui/ZoneChoice.h"
 
 #ifndef ZENTHRA_CREDIT_TEXT
-#define ZENTHRA_CREDIT_TEXT "Zenthra - sun position calculator"
+#error "ZENTHRA_CREDIT_TEXT must name the credit line's text"
 #endif
 #ifndef ZENTHRA_WEB_PAGE_ADDRESS
-#define ZENTHRA_WEB_PAGE_ADDRESS "https://zenthra.example.org/"
+#error "ZENTHRA_WEB_PAGE_ADDRESS must name the web page the credit line opens"
 #endif
 #ifndef ZENTHRA_FEEDBACK_ADDRESS
-#define ZENTHRA_FEEDBACK_ADDRESS "feedback@zenthra.example.org"
+#error "ZENTHRA_FEEDBACK_ADDRESS must name the address for feedback"
 #endif
 
 namespace zenthra::ui {
 
 namespace {
 
-// The client area the layout was drawn for: an outer size of 817 x 600 pixels less a frame of
-// 4 pixels at the sides and the bottom and a title bar of 27.
-constexpr int kClientWidthPx = 809;
-constexpr int kClientHeightPx = 569;
 constexpr int kCreditLineHeightPx = 17;
 
 // "MS Sans Serif" 8 point, 11 pixels high at 96 pixels per inch, is replaced by a Debian font
@@ -85,11 +83,6 @@ constexpr const char* kVersionNotes[] = {
 
 constexpr const char* kNoTimeZoneInfoLine = "Time zone information not available in  this system";
 
-constexpr int32_t kDaylightOneHourShiftMin = -60;
-constexpr int32_t kDaylightTwoHourShiftMin = -120;
-
-// The stored date of the date picker, replaced by today at the first activation: 16 May 2001.
-const QDate kStoredPickerDate(2001, 5, 16);
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -130,7 +123,7 @@ TForm1::TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> 
   // Connected only now: the initial values set above raise no handler.
   WireEvents();
 
-  resize(kClientWidthPx, kClientHeightPx);
+  resize(kClientWidthPixels, kClientHeightPixels);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     screen->availableGeometry()));
@@ -170,21 +163,21 @@ void TForm1::CreateControls() {
   Label2 = FixedLabel(Panel1, "Label2", QStringLiteral("Longitude (D M S)"));
   PlaceAutoSizeLabel(Label2, 32, 84, 86, 13);
 
-  LongEdt = new QLineEdit(QStringLiteral("70 11 "), Panel1);
+  LongEdt = new QLineEdit(Q(kDefaultLongitudeText), Panel1);
   LongEdt->setObjectName(QStringLiteral("LongEdt"));
   LongEdt->setGeometry(136, 80, 97, 21);
 
   EWRGrp = new TRadioGroup(QString(), {QStringLiteral("East"), QStringLiteral("West")}, Panel1);
   EWRGrp->setObjectName(QStringLiteral("EWRGrp"));
   EWRGrp->setGeometry(248, 66, 81, 45);
-  EWRGrp->setItemIndex(1);
+  EWRGrp->setItemIndex(kDefaultEastWestIndex);
 
   NSRGrp = new TRadioGroup(QString(), {QStringLiteral("North"), QStringLiteral("South")}, Panel1);
   NSRGrp->setObjectName(QStringLiteral("NSRGrp"));
   NSRGrp->setGeometry(248, 18, 81, 45);
-  NSRGrp->setItemIndex(0);
+  NSRGrp->setItemIndex(kDefaultNorthSouthIndex);
 
-  LatEdt = new QLineEdit(QStringLiteral("32 45 22"), Panel1);
+  LatEdt = new QLineEdit(Q(kDefaultLatitudeText), Panel1);
   LatEdt->setObjectName(QStringLiteral("LatEdt"));
   LatEdt->setGeometry(136, 32, 97, 21);
 
@@ -200,7 +193,8 @@ void TForm1::CreateControls() {
   DatePicker->setGeometry(32, 140, 97, 21);
   DatePicker->setLocale(regionalLocale);
   DatePicker->setDisplayFormat(Q(m_state.Regional.ShortDateFormat));
-  DatePicker->SetDate(DateSerialOf(kStoredPickerDate));
+  // The stored date, replaced by today at the first activation.
+  DatePicker->SetDate(EncodeDateSerial(kStoredPickerYear, kStoredPickerMonth, kStoredPickerDay));
 
   Label8 = FixedLabel(Panel1, "Label8", QStringLiteral("Time Zone"));
   PlaceAutoSizeLabel(Label8, 152, 126, 51, 13);
@@ -213,7 +207,7 @@ void TForm1::CreateControls() {
   TimePicker->setGeometry(32, 188, 89, 21);
   TimePicker->setLocale(regionalLocale);
   TimePicker->setDisplayFormat(Q(m_state.Regional.LongTimeFormat));
-  TimePicker->SetTime(0.5);
+  TimePicker->SetTime(kDefaultClockTime);
 
   DLSRGrp = new TRadioGroup(QStringLiteral("Daylight Saving"),
                             {QStringLiteral("Added 0 hours to local"),
@@ -222,7 +216,7 @@ void TForm1::CreateControls() {
                             Panel1);
   DLSRGrp->setObjectName(QStringLiteral("DLSRGrp"));
   DLSRGrp->setGeometry(264, 176, 185, 65);
-  DLSRGrp->setItemIndex(0);
+  DLSRGrp->setItemIndex(kDefaultDaylightIndex);
 
   TzBox = new QComboBox(Panel1);
   TzBox->setObjectName(QStringLiteral("TzBox"));
@@ -234,7 +228,7 @@ void TForm1::CreateControls() {
   // The field shows the beginning of a chosen entry, where its offset stands.
   connect(TzBox, &QComboBox::currentIndexChanged, TzBox,
           [this] { TzBox->lineEdit()->setCursorPosition(0); });
-  TzBox->setCurrentIndex(14);
+  TzBox->setCurrentIndex(kStoredZoneIndex);
 
   GetSystimeBtn = new QPushButton(QStringLiteral("Set date/time to now"), Panel1);
   GetSystimeBtn->setObjectName(QStringLiteral("GetSystimeBtn"));
@@ -242,7 +236,7 @@ void TForm1::CreateControls() {
 
   PBox = new TPaintBox(this);
   PBox->setObjectName(QStringLiteral("PBox"));
-  PBox->setGeometry(512, 256, 265, 265);
+  PBox->setGeometry(512, 256, kPlotBoxPixels, kPlotBoxPixels);
 
   AnTypegrp = new TRadioGroup(QStringLiteral("Analemma type"),
                               {QStringLiteral("Shadow"), QStringLiteral("Camera pointing south"),
@@ -250,11 +244,11 @@ void TForm1::CreateControls() {
                               this);
   AnTypegrp->setObjectName(QStringLiteral("AnTypegrp"));
   AnTypegrp->setGeometry(520, 104, 233, 81);
-  AnTypegrp->setItemIndex(0);
+  AnTypegrp->setItemIndex(kDefaultAnalemmaTypeIndex);
 
   StaticText1 = new TStaticText(Q(m_settings.CreditText), this);
   StaticText1->setObjectName(QStringLiteral("StaticText1"));
-  StaticText1->setGeometry(0, kClientHeightPx - kCreditLineHeightPx, kClientWidthPx,
+  StaticText1->setGeometry(0, kClientHeightPixels - kCreditLineHeightPx, kClientWidthPixels,
                            kCreditLineHeightPx);
   StaticText1->setAlignment(Qt::AlignCenter);
   StaticText1->setCursor(Qt::PointingHandCursor);
@@ -268,7 +262,7 @@ void TForm1::CreateControls() {
   }
 
   ImageLbl = FixedLabel(this, "ImageLbl", QString());
-  ImageLbl->setGeometry(512, 208, 265, 45);
+  ImageLbl->setGeometry(512, 208, kPlotBoxPixels, 45);
   ImageLbl->setWordWrap(true);
   ImageLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -330,9 +324,8 @@ void TForm1::FormActivate() {
   m_state.Tag = 1;
   TzBox->setCurrentIndex(kDefaultZoneIndex);
   DatePicker->SetDate(m_clock->LocalNow());
-  m_state.Plot.PlotMode = TPlotMode::None;
   // Double buffering: Qt draws every widget off screen and shows it in one piece already.
-  SetPlotGeometry(m_state.Plot, PBox->width(), PBox->height());
+  ApplyFirstActivation(m_state, PBox->width(), PBox->height());
   m_state.Tag = 0;
 }
 
@@ -373,7 +366,7 @@ void TForm1::LongEdtExit() {
     // hemisphere round for the guess while the report keeps the chosen one.
     const long double longitude = SignedLongitude(value, EWRGrp->ItemIndex());
     if (longitude != m_state.Input.Longitude) {
-      if (const auto zone = ZoneGuessedFromLongitude(ZoneEntries(), longitude)) {
+      if (const auto zone = ZoneGuessedFromLongitude(ZoneEntryTexts(), longitude)) {
         TzBox->setCurrentIndex(*zone);
       }
     }
@@ -400,10 +393,8 @@ void TForm1::GetSystimeBtnClick() {
   }
   if (m_clock->DaylightInEffect()) {
     const int32_t shift = m_clock->DaylightBiasMinutes();
-    if (shift == kDaylightOneHourShiftMin) {
-      DLSRGrp->setItemIndex(1);
-    } else if (shift == kDaylightTwoHourShiftMin) {
-      DLSRGrp->setItemIndex(2);
+    if (const auto daylightIndex = DaylightIndexOfBias(shift)) {
+      DLSRGrp->setItemIndex(*daylightIndex);
     } else {
       // One line, its two parts parted by a carriage return alone.
       AppendReportLines({"", "Unexpected Daylight Savings Time bias = " + IntText(shift, 0) +
@@ -412,7 +403,7 @@ void TForm1::GetSystimeBtnClick() {
   }
   // The standard offset: daylight saving is carried by the choice above alone.
   if (const auto zone =
-          FirstZoneWithOffset(ZoneEntries(), ZoneHoursOfBias(m_clock->BiasMinutes()))) {
+          FirstZoneWithOffset(ZoneEntryTexts(), ZoneHoursOfBias(m_clock->BiasMinutes()))) {
     TzBox->setCurrentIndex(*zone);
   }
   const double now = m_clock->LocalNow();
@@ -508,12 +499,5 @@ double TForm1::PickedTime() const { return TimePicker->Time(); }
 int32_t TForm1::WindowWidth() const { return frameGeometry().width(); }
 
 int32_t TForm1::WindowHeight() const { return frameGeometry().height(); }
-
-std::vector<std::string> TForm1::ZoneEntries() const {
-  std::vector<std::string> entries;
-  entries.reserve(static_cast<size_t>(TzBox->count()));
-  for (int i = 0; i < TzBox->count(); ++i) entries.push_back(TzBox->itemText(i).toStdString());
-  return entries;
-}
 
 }  // namespace zenthra::ui

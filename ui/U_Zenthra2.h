@@ -18,7 +18,7 @@
 #include "core/Inputs.h"
 #include "core/Regional.h"
 #include "core/State.h"
-#include "report/ZenthraView.h"
+#include "app/ZenthraView.h"
 #include "ui/SystemClock.h"
 
 class QComboBox;
@@ -128,7 +128,6 @@ class TForm1 : public QWidget, private IZenthraView {
   // Wraps a handler for an event of the user: it runs through RunHandler, and a change of any
   // input lets a paint failure be reported again.
   std::function<void()> UserEvent(void (TForm1::*handler)());
-  std::vector<std::string> ZoneEntries() const;
   // An error raised while painting: shown once after the paint, and not again for the same
   // failure until an input changes.
   void PaintFailed(const std::string& message);

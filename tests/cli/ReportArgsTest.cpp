@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/ReportCommand.h"
-#include "report/ZoneList.h"
+#include "app/ZoneList.h"
 
 namespace zenthra {
 namespace {

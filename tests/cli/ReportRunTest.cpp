@@ -11,8 +11,9 @@
 #include "core/Solar.h"
 #include "plot/Analemma.h"
 #include "report/SunReport.h"
-#include "report/ZoneList.h"
+#include "app/ZoneList.h"
 #include "tests/report/RecordingView.h"
+#include "tests/support/StartupValues.h"
 
 namespace zenthra {
 namespace {
@@ -69,15 +70,7 @@ TEST(RunZenthraReport, PrintsTheWindowsReportForItsDefaults) {
   EXPECT_EQ(lines[9], "");
   EXPECT_EQ(lines[10].rfind("12:00:00 PM local time,  Azimuth: ", 0), 0U) << lines[10];
 
-  TRawInputs raw;
-  raw.PickedDate = k16May2001;
-  raw.ZoneEntry = kTimeZoneEntries[7];
-  raw.LongitudeText = "70 11 ";
-  raw.EastWestIndex = 1;
-  raw.LatitudeText = "32 45 22";
-  raw.NorthSouthIndex = 0;
-  raw.PickedTime = 0.5;
-  EXPECT_EQ(lines, WindowReport(raw, kC));
+  EXPECT_EQ(lines, WindowReport(testing::StartRawInputs(), kC));
 }
 
 TEST(RunZenthraReport, WithoutADateItReportsToday) {

@@ -6,24 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/StartupValues.h"
+
 namespace zenthra {
 namespace {
 
-const char* const kEastern = "GMT-05:00 Eastern Time (US & Canada), Indiana(East), Bogota, Lima ";
+using testing::kEasternZoneEntry;
 
 // The window's defaults on 16 May 2001.
-TRawInputs Defaults() {
-  TRawInputs raw;
-  raw.PickedDate = 37027;
-  raw.ZoneEntry = kEastern;
-  raw.LongitudeText = "70 11 ";
-  raw.EastWestIndex = 1;
-  raw.LatitudeText = "32 45 22";
-  raw.NorthSouthIndex = 0;
-  raw.DaylightIndex = 0;
-  raw.PickedTime = 0.5;
-  return raw;
-}
+TRawInputs Defaults() { return testing::StartRawInputs(); }
 
 // Gathers with a message box that records what it was asked to show.
 struct Gathered {

@@ -10,7 +10,7 @@
 #include "core/Errors.h"
 #include "core/Inputs.h"
 #include "core/Solar.h"
-#include "plot/RecordingSurface.h"
+#include "RecordingSurface.h"
 #include "tests/plot/FakeView.h"
 
 namespace zenthra {
@@ -44,23 +44,6 @@ const TSunPixelCase kSunPixelCases[] = {
     {123, 90, {132, 132}, "the zenith is the centre"},
     {45, 0, {202, 61}, "north-east: trunc(132 - 70.0036) = 61, the centre added first"},
 };
-
-TEST(SetPlotGeometry, CentreAndDiscFollowTheBoxSize) {
-  const struct {
-    int32_t width, height;
-    TPlotState want;
-  } cases[] = {
-      {265, 265, [] { TPlotState p; p.CenterX = 132; p.CenterY = 132; p.EarthRadius = 99; return p; }()},
-      {300, 201, [] { TPlotState p; p.CenterX = 150; p.CenterY = 100; p.EarthRadius = 112; return p; }()},
-  };
-  for (const auto& c : cases) {
-    TPlotState plot;
-    SetPlotGeometry(plot, c.width, c.height);
-    EXPECT_EQ(plot.CenterX, c.want.CenterX) << c.width << " x " << c.height;
-    EXPECT_EQ(plot.CenterY, c.want.CenterY) << c.width << " x " << c.height;
-    EXPECT_EQ(plot.EarthRadius, c.want.EarthRadius) << c.width << " x " << c.height;
-  }
-}
 
 TEST(SunPathPixel, PutsNorthUpEastRightAndTheZenithAtTheCentre) {
   const TPlotState plot = FirstActivatedState().Plot;

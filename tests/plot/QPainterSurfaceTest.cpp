@@ -19,7 +19,7 @@
 #include "core/Solar.h"
 #include "plot/Analemma.h"
 #include "plot/PlotPaint.h"
-#include "plot/RecordingSurface.h"
+#include "RecordingSurface.h"
 #include "tests/plot/FakeView.h"
 
 namespace zenthra {
@@ -33,9 +33,9 @@ class QPainterSurfaceTest : public ::testing::Test {
     static int argc = 1;
     static char name[] = "zenthra_plot_qpainter_tests";
     static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) app_ = std::make_unique<QGuiApplication>(argc, argv);
+    if (QGuiApplication::instance() == nullptr) m_app = std::make_unique<QGuiApplication>(argc, argv);
   }
-  static void TearDownTestSuite() { app_.reset(); }
+  static void TearDownTestSuite() { m_app.reset(); }
 
   // A white image of the given size with `draw` run on a surface over it.
   static QImage Drawn(int width, int height, const std::function<void(IDrawSurface&)>& draw) {
@@ -51,7 +51,7 @@ class QPainterSurfaceTest : public ::testing::Test {
   }
 
  private:
-  static inline std::unique_ptr<QGuiApplication> app_;
+  static inline std::unique_ptr<QGuiApplication> m_app;
 };
 
 TColor ColorAt(const QImage& image, int x, int y) {

@@ -10,8 +10,9 @@
 #include "core/Inputs.h"
 #include "core/Solar.h"
 #include "report/TimeText.h"
-#include "report/ZoneList.h"
+#include "app/ZoneList.h"
 #include "tests/report/RecordingView.h"
+#include "tests/support/StartupValues.h"
 
 namespace zenthra {
 namespace {
@@ -27,14 +28,7 @@ struct Window {
   TRecordingView view{state};
   Window() {
     state.Plot.PlotMode = TPlotMode::None;
-    view.Raw.PickedDate = 37027;
-    view.Raw.ZoneEntry = kTimeZoneEntries[kDefaultZoneIndex];
-    view.Raw.LongitudeText = "70 11 ";
-    view.Raw.EastWestIndex = 1;
-    view.Raw.LatitudeText = "32 45 22";
-    view.Raw.NorthSouthIndex = 0;
-    view.Raw.DaylightIndex = 0;
-    view.Raw.PickedTime = 0.5;
+    view.Raw = testing::StartRawInputs();
     view.Report = kIntroduction;
   }
   void Click() { ShowBtnClick(state, view); }

@@ -146,9 +146,17 @@ TEST(SystemClock, ReadsTheSystemsTimeZone) {
   if (!clock.DaylightInEffect()) {
     EXPECT_EQ(clock.DaylightBiasMinutes(), 0);
   }
+  // The local date read just before and just after: one of them is the clock's, also when the
+  // day changes between the readings.
+  const QDate before = QDate::currentDate();
   const double now = clock.LocalNow();
+  const QDate after = QDate::currentDate();
   EXPECT_GT(now, DateSerialOf(QDate(2020, 1, 1)));
-  EXPECT_EQ(DateOfSerial(now), QDate::currentDate());
+  const QDate date = DateOfSerial(now);
+  EXPECT_TRUE(date == before || date == after)
+      << date.toString(Qt::ISODate).toStdString() << " is neither "
+      << before.toString(Qt::ISODate).toStdString() << " nor "
+      << after.toString(Qt::ISODate).toStdString();
 }
 
 TEST(SystemClock, FollowsTheZoneNamedByTZ) {

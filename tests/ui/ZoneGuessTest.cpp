@@ -9,10 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "report/ZoneList.h"
+#include "app/ZoneList.h"
 #include "core/ZoneOffset.h"
 #include "ui/Controls.h"
-#include "ui/ZoneChoice.h"
 
 namespace zenthra::ui::testing {
 namespace {
@@ -114,39 +113,6 @@ TEST_F(FormTest, AnUnreadableLongitudeLeavesTheZoneAndShowsTheMessage) {
   EXPECT_EQ(Messages, std::vector<std::string>{
                           "Invalid longitude, must be 1 to 3 numbers separated by spaces"});
   EXPECT_EQ(ReportCount(), 1);  // the one of ChooseZone
-}
-
-TEST(ZoneGuess, RoundsHalvesToEvenAndTruncatesHours) {
-  const std::vector<std::string> entries(kTimeZoneEntries.begin(), kTimeZoneEntries.end());
-  const struct {
-    long double longitude;
-    std::optional<int32_t> zone;
-  } cases[] = {
-      {0, 13},       {-0.0L, 13},  {14.5L, 13}, {-14.5L, 13}, {14.5000001L, 14}, {15.5L, 14},
-      {-15, 12},     {-29.5L, 11}, {-74, 8},    {-75, 7},     {180, 29},         {194.4L, 29},
-      {195.5L, {}},  {-194, 0},    {-195, {}},  {1e9L, {}},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ZoneGuessedFromLongitude(entries, c.longitude), c.zone)
-        << static_cast<double>(c.longitude);
-  }
-}
-
-TEST(ZoneGuess, SignComesFromTheHemisphereChoice) {
-  EXPECT_EQ(SignedLongitude(70.5L, 1), -70.5L);
-  EXPECT_EQ(SignedLongitude(-70.5L, 1), -70.5L);
-  EXPECT_EQ(SignedLongitude(-70.5L, 0), 70.5L);
-  EXPECT_EQ(SignedLongitude(-70.5L, -1), 70.5L);  // nothing chosen counts as East
-}
-
-TEST(ZoneGuess, OffsetsMatchExactlyOrNotAtAll) {
-  const std::vector<std::string> entries(kTimeZoneEntries.begin(), kTimeZoneEntries.end());
-  EXPECT_EQ(FirstZoneWithOffset(entries, ZoneHoursOfBias(300)), 7);
-  EXPECT_EQ(FirstZoneWithOffset(entries, ZoneHoursOfBias(-330)), 21);
-  EXPECT_EQ(FirstZoneWithOffset(entries, ZoneHoursOfBias(210)), 9);
-  EXPECT_EQ(FirstZoneWithOffset(entries, ZoneHoursOfBias(0)), 13);
-  EXPECT_EQ(FirstZoneWithOffset(entries, ZoneHoursOfBias(-345)), std::nullopt);
-  EXPECT_EQ(FirstZoneWithOffset(entries, ZoneHoursOfBias(-780)), std::nullopt);
 }
 
 TEST_F(FormTest, ALongitudeBeyondTheIntegerRangeStopsBeforeTheReport) {

@@ -1,19 +1,27 @@
 // SPDX-License-Identifier: MIT
-#include "ui/ZoneChoice.h"
+#include "app/ZoneChoice.h"
 
 #include <cmath>
 
 #include "core/Errors.h"
+#include "app/ZoneList.h"
 #include "core/ZoneOffset.h"
 
-namespace zenthra::ui {
+namespace zenthra {
 
 namespace {
 
 constexpr long double kDegreesPerZoneHour = 15.0L;
 constexpr long double kMinutesPerHour = 60.0L;
+constexpr int32_t kDaylightOneHourShiftMin = -60;
+constexpr int32_t kDaylightTwoHourShiftMin = -120;
 
 }  // namespace
+
+const std::vector<std::string>& ZoneEntryTexts() {
+  static const std::vector<std::string> kEntries(kTimeZoneEntries.begin(), kTimeZoneEntries.end());
+  return kEntries;
+}
 
 std::optional<int32_t> FirstZoneWithOffset(const std::vector<std::string>& entries,
                                            long double hours) {
@@ -40,4 +48,15 @@ long double ZoneHoursOfBias(int32_t biasMinutes) {
   return -static_cast<long double>(biasMinutes) / kMinutesPerHour;
 }
 
-}  // namespace zenthra::ui
+std::optional<int32_t> DaylightIndexOfBias(int32_t daylightBiasMinutes) {
+  switch (daylightBiasMinutes) {
+    case kDaylightOneHourShiftMin:
+      return 1;
+    case kDaylightTwoHourShiftMin:
+      return 2;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace zenthra

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Choosing an entry of the window's zone list: from a longitude typed by the user, and from the
-// standard offset the operating system reports.
+// Choosing an entry of the window's zone list and a daylight-saving choice: from a longitude
+// typed by the user, and from the offsets the operating system reports.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace zenthra::ui {
+namespace zenthra {
+
+// The window's zone list (app/ZoneList.h) as texts, in the order of its drop-down list.
+const std::vector<std::string>& ZoneEntryTexts();
 
 // The first entry of `entries` whose offset (ZoneHoursOf, hours east of GMT) equals `hours`
 // exactly; none when no entry has that offset.
@@ -36,4 +39,10 @@ std::optional<int32_t> ZoneGuessedFromLongitude(const std::vector<std::string>& 
 // ZoneHoursOfBias(300) == -5; ZoneHoursOfBias(-345) == 5.75
 long double ZoneHoursOfBias(int32_t biasMinutes);
 
-}  // namespace zenthra::ui
+// The daylight-saving choice (hours added to local time) of a DaylightBias in minutes (minutes
+// added to Bias while daylight time is in effect): -60 gives 1 and -120 gives 2; any other shift
+// has no choice of its own and gives none.
+// DaylightIndexOfBias(-60) == 1; DaylightIndexOfBias(-30) == none
+std::optional<int32_t> DaylightIndexOfBias(int32_t daylightBiasMinutes);
+
+}  // namespace zenthra

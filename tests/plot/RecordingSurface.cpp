@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "plot/RecordingSurface.h"
+#include "RecordingSurface.h"
 
 #include <ostream>
 #include <sstream>
@@ -49,7 +49,7 @@ std::ostream& operator<<(std::ostream& out, const TDrawCall& call) {
 }
 
 void TRecordingSurface::Record(TDrawOp op, std::vector<int32_t> args, std::string text) {
-  Calls_.push_back({op, std::move(args), std::move(text), State_});
+  m_calls.push_back({op, std::move(args), std::move(text), m_state});
 }
 
 void TRecordingSurface::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -75,7 +75,7 @@ void TRecordingSurface::TextOut(int32_t x, int32_t y, const std::string& text) {
 
 std::vector<TDrawCall> TRecordingSurface::CallsOf(TDrawOp op) const {
   std::vector<TDrawCall> out;
-  for (const TDrawCall& call : Calls_) {
+  for (const TDrawCall& call : m_calls) {
     if (call.Op == op) out.push_back(call);
   }
   return out;

@@ -42,13 +42,13 @@ std::ostream& operator<<(std::ostream& out, const TColor& color);
 class TRecordingSurface : public IDrawSurface {
  public:
   // `initial` stands for what the platform leaves on the surface before a paint.
-  explicit TRecordingSurface(const TDrawState& initial = {}) : State_(initial) {}
+  explicit TRecordingSurface(const TDrawState& initial = {}) : m_state(initial) {}
 
-  void SetPenColor(TColor color) override { State_.Pen = color; }
-  void SetBrushColor(TColor color) override { State_.Brush = color; }
-  void SetFontColor(TColor color) override { State_.FontColor = color; }
-  void SetFontSize(int points) override { State_.FontSize = points; }
-  void SetFontBold(bool bold) override { State_.FontBold = bold; }
+  void SetPenColor(TColor color) override { m_state.Pen = color; }
+  void SetBrushColor(TColor color) override { m_state.Brush = color; }
+  void SetFontColor(TColor color) override { m_state.FontColor = color; }
+  void SetFontSize(int points) override { m_state.FontSize = points; }
+  void SetFontBold(bool bold) override { m_state.FontBold = bold; }
 
   void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
   void Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
@@ -59,16 +59,16 @@ class TRecordingSurface : public IDrawSurface {
   void TextOut(int32_t x, int32_t y, const std::string& text) override;
 
   // The drawing operations in call order.
-  const std::vector<TDrawCall>& Calls() const { return Calls_; }
+  const std::vector<TDrawCall>& Calls() const { return m_calls; }
   // Those of one kind, in call order.
   std::vector<TDrawCall> CallsOf(TDrawOp op) const;
-  const TDrawState& State() const { return State_; }
+  const TDrawState& State() const { return m_state; }
 
  private:
   void Record(TDrawOp op, std::vector<int32_t> args, std::string text = {});
 
-  TDrawState State_;
-  std::vector<TDrawCall> Calls_;
+  TDrawState m_state;
+  std::vector<TDrawCall> m_calls;
 };
 
 }  // namespace zenthra
