@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 #include "core/Inputs.h"
 #include "core/Solar.h"
+#include "core/SunModel.h"
 #include "core/Trigonometry.h"
 
 namespace zenthra {
@@ -49,6 +50,7 @@ TAnalemmaType SelectedType(const IZenthraView& view) {
 // once, and the time of day of the entered clock time.
 struct TAnalemmaRun {
   TZenthraState& State;
+  int32_t Year;  // the picked date's; day numbers past its end fall in the next year
   long double Longitude;
   TLatitudeTerms Latitude;
   long double Hours;  // time of day in hours; whole days the clock time may carry are dropped
@@ -56,10 +58,11 @@ struct TAnalemmaRun {
   TAnalemmaType Type;
   long double ReferenceAzimuth = 0;
 
-  // The sun on `day` at the run's time of day, left in the state's TSunState.
+  // The sun's place on `day` at the run's time of day, left in the state's TSunState.
   void ComputeDay(int32_t day) {
     TPositionVector position;
-    ComputeSun(State, day, Longitude, Latitude, Hours, Zone, position);
+    ComputeSunWith(State, {Year, day}, Longitude, Latitude, Hours, Zone, position,
+                   TSunNeeds::PositionOnly);
   }
   // The sun state's current azimuth and altitude in the selected view, in plot units.
   TPlotPoint Project() const {
@@ -136,10 +139,11 @@ TAnalemmaTrace RunAnalemma(TZenthraState& state, IZenthraView& view) {
   const TLatitudeTerms latitude = LatitudeTermsOf(in.Latitude);
   // The entered instant first, so that an error of the model ends the run before anything has
   // changed.
+  const TSunDay enteredDay = SunDayOf(in);
   {
     TPositionVector position;
-    ComputeSun(state, in.DayOfYear, in.Longitude, latitude,
-               static_cast<long double>(in.ClockTime) * kHoursPerDay, in.ZoneHours, position);
+    ComputeSunWith(state, enteredDay, in.Longitude, latitude,
+                   static_cast<long double>(in.ClockTime) * kHoursPerDay, in.ZoneHours, position);
   }
 
   state.Plot.LastReport = 'A';
@@ -149,6 +153,7 @@ TAnalemmaTrace RunAnalemma(TZenthraState& state, IZenthraView& view) {
 
   const long double clockTime = in.ClockTime;
   TAnalemmaRun run{state,
+                   enteredDay.Year,
                    in.Longitude,
                    latitude,
                    (clockTime - static_cast<long double>(TruncToInt64(clockTime))) *

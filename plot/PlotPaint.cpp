@@ -7,6 +7,7 @@
 #include "core/DateSerial.h"
 #include "core/Errors.h"
 #include "core/Solar.h"
+#include "core/SunModel.h"
 #include "core/Trigonometry.h"
 
 namespace zenthra {
@@ -83,10 +84,12 @@ void PaintSunPath(TZenthraState& state, const IZenthraView& view, IDrawSurface& 
     return static_cast<long double>(TruncToInt64(state.Sun.RiseTime + 1.0L));
   };
   long double hour = firstHour();
-  // The picked date's day, the same for every hour and for the entered instant.
-  const int32_t day = DayOfYearOf(view.PickedDate());
+  // The picked date's day, the same for every hour and for the entered instant; only the sun's
+  // place is drawn, so the date's events stay those of the report.
+  const TSunDay day = SunDayOf(view.PickedDate());
   for (int drawn = 0; drawn < kMostPathHours && hour <= state.Sun.SetTime; ++drawn) {
-    ComputeSun(state, day, in.Longitude, latitude, hour, in.ZoneHours, position);
+    ComputeSunWith(state, day, in.Longitude, latitude, hour, in.ZoneHours, position,
+                   TSunNeeds::PositionOnly);
     const auto [x, y] = SunPathPixel(state.Plot, state.Sun.Azimuth, state.Sun.Altitude);
     if (hour == firstHour()) {
       surface.MoveTo(x, y);
@@ -100,8 +103,8 @@ void PaintSunPath(TZenthraState& state, const IZenthraView& view, IDrawSurface& 
   }
 
   // The entered instant last, so the sun state describes it again when painting ends.
-  ComputeSun(state, day, in.Longitude, latitude, kHoursPerDay * view.PickedTime(), in.ZoneHours,
-             position);
+  ComputeSunWith(state, day, in.Longitude, latitude, kHoursPerDay * view.PickedTime(),
+                 in.ZoneHours, position, TSunNeeds::PositionOnly);
 }
 
 void PaintAnalemma(const TZenthraState& state, const IZenthraView& view,

@@ -21,6 +21,20 @@ std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunS
                                         const TPositionVector& position,
                                         const TRegionalSettings& regional);
 
+// The same for the window's state, written by the model it chose: with the closed formulas the
+// lines above; with the precise model the same lines with its times rounded to the nearest
+// minute, "none on <date>" for an event the date does not have (a sunset with no sunrise near
+// the polar circles), and PreciseModelLine last.
+std::vector<std::string> SunReportLines(const TZenthraState& state,
+                                        const TPositionVector& position);
+
+// The precise model's last line: the model, the year, that altitudes include refraction, and
+// when they apply, that the horizon was crossed more than twice and that the year lies outside
+// the Delta T fit.
+// "Computed with the precise solar model (VSOP87) for 2026: times to the nearest minute,
+// altitudes with refraction (1010 hPa, 10 C)."
+std::string PreciseModelLine(const TSunEvents& events);
+
 // Sets PlotMode to SunPath and asks the plot box to repaint.
 void ShowSunPath(TZenthraState& state, IZenthraView& view);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/U_Zenthra2.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
@@ -234,6 +235,12 @@ void TForm1::CreateControls() {
   GetSystimeBtn->setObjectName(QStringLiteral("GetSystimeBtn"));
   GetSystimeBtn->setGeometry(32, 216, 217, 25);
 
+  // The model choice, in the panel's free corner to the right of the hemisphere groups.
+  PreciseBox = new QCheckBox(QStringLiteral("Precise model"), Panel1);
+  PreciseBox->setObjectName(QStringLiteral("PreciseBox"));
+  PreciseBox->setGeometry(344, 24, 113, 17);
+  PreciseBox->setChecked(false);
+
   PBox = new TPaintBox(this);
   PBox->setObjectName(QStringLiteral("PBox"));
   PBox->setGeometry(512, 256, kPlotBoxPixels, kPlotBoxPixels);
@@ -275,12 +282,13 @@ void TForm1::CreateControls() {
   Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   // Tab order: in the window ShowBtn, Memo1, AnalemmaBtn, Panel1, AnTypegrp; inside Panel1
-  // LongEdt, EWRGrp, NSRGrp, LatEdt, DatePicker, TimePicker, DLSRGrp, TzBox, GetSystimeBtn.
+  // LongEdt, EWRGrp, NSRGrp, LatEdt, DatePicker, TimePicker, DLSRGrp, TzBox, GetSystimeBtn,
+  // PreciseBox.
   // The credit line and the labels take no focus.
   StaticText1->setFocusPolicy(Qt::NoFocus);
   QWidget* const order[] = {ShowBtn,    Memo1,   AnalemmaBtn, LongEdt,       EWRGrp,
                             NSRGrp,     LatEdt,  DatePicker,  TimePicker,    DLSRGrp,
-                            TzBox,      GetSystimeBtn, AnTypegrp};
+                            TzBox,      GetSystimeBtn, PreciseBox, AnTypegrp};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -311,6 +319,7 @@ void TForm1::WireEvents() {
   connect(TzBox, &QComboBox::activated, this, UserEvent(&TForm1::ShowBtnClick));
   connect(TzBox->lineEdit(), &QLineEdit::textEdited, this, UserEvent(&TForm1::ShowBtnClick));
   connect(GetSystimeBtn, &QPushButton::clicked, this, UserEvent(&TForm1::GetSystimeBtnClick));
+  connect(PreciseBox, &QCheckBox::toggled, this, UserEvent(&TForm1::PreciseBoxClick));
   StaticText1->OnClick = [this] { RunHandler([this] { StaticText1Click(); }); };
   PBox->OnPaint = [this](QPainter& painter) { PBoxPaint(painter); };
 }
@@ -409,6 +418,11 @@ void TForm1::GetSystimeBtnClick() {
   const double now = m_clock->LocalNow();
   TimePicker->SetTime(now);
   DatePicker->SetDate(now);
+}
+
+void TForm1::PreciseBoxClick() {
+  m_state.Model = PreciseBox->isChecked() ? TSunModel::Precise : TSunModel::Closed;
+  PlotLastClick();
 }
 
 void TForm1::PlotLastClick() {

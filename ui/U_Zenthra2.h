@@ -21,6 +21,7 @@
 #include "app/ZenthraView.h"
 #include "ui/SystemClock.h"
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -91,6 +92,7 @@ class TForm1 : public QWidget, private IZenthraView {
   QLabel* ImageLbl;
   QPushButton* GetSystimeBtn;
   QLabel* Label4;
+  QCheckBox* PreciseBox;
 
   // Event handlers, in declaration order.
   void ShowBtnClick();
@@ -102,6 +104,7 @@ class TForm1 : public QWidget, private IZenthraView {
   void StaticText1Click();
   void GetSystimeBtnClick();
   void PlotLastClick();
+  void PreciseBoxClick();
 
  protected:
   void showEvent(QShowEvent* event) override;

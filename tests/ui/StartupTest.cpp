@@ -206,7 +206,8 @@ TEST_F(FormTest, TheZoneListHoldsThirtyEntriesInOffsetOrder) {
 TEST_F(FormTest, TabVisitsTheControlsInTheirOrder) {
   const std::vector<std::string> expected = {
       "ShowBtn", "Memo1",      "AnalemmaBtn", "LongEdt", "EWRGrp", "NSRGrp",  "LatEdt",
-      "DatePicker", "TimePicker", "DLSRGrp", "TzBox",   "GetSystimeBtn", "AnTypegrp"};
+      "DatePicker", "TimePicker", "DLSRGrp", "TzBox",   "GetSystimeBtn", "PreciseBox",
+      "AnTypegrp"};
   // The control a focused widget belongs to: itself or the group it is an item of.
   const auto owner = [this](QWidget* w) -> std::string {
     for (; w != nullptr && w != Form.get(); w = w->parentWidget()) {

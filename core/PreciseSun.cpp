@@ -1,0 +1,678 @@
+// SPDX-License-Identifier: MIT
+#include "core/PreciseSun.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "core/DeltaT.h"
+#include "core/Errors.h"
+#include "core/Nutation.h"
+#include "core/PreciseTrig.h"
+#include "core/Vsop87Earth.h"
+
+namespace zenthra {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegToRad = kPi / 180.0;
+constexpr double kRadToDeg = 180.0 / kPi;
+constexpr double kDegPerTurn = 360.0;
+constexpr double kHalfTurnDeg = 180.0;
+constexpr double kHoursPerDay = 24.0;
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kArcsecPerDeg = 3600.0;
+constexpr double kMinutesOfTimePerDeg = 4.0;
+
+constexpr double kJ2000Jd = 2451545.0;             // 2000 January 1, 12h TT
+constexpr double kJ2000NewYearJd = 2451544.5;      // 2000 January 1, 0h
+constexpr double kDaysPerJulianCentury = 36525.0;
+constexpr double kDaysPerJulianMillennium = 365250.0;
+constexpr double kDaysPerGregorianYear = 365.2425;
+
+constexpr double kAberrationArcsecAu = -20.4898;   // the aberration is this over R
+constexpr double kSolarParallaxArcsecAu = 8.794;   // the equatorial horizontal parallax over R
+// Polar over equatorial radius of the Earth, 1 - 1/298.257 (Meeus ch. 11).
+constexpr double kPolarRadiusRatio = 0.99664719;
+// Mean sidereal time (Meeus 12.4): degrees at J2000.0, per day of UT beyond whole turns, and
+// the century terms.
+constexpr double kGmstAtJ2000Deg = 280.46061837;
+constexpr double kGmstExcessDegPerDay = 0.98564736629;
+constexpr double kGmstT2Deg = 0.000387933;
+constexpr double kGmstT3Divisor = 38710000.0;
+constexpr double kSiderealDegPerHour = (kDegPerTurn + kGmstExcessDegPerDay) / kHoursPerDay;
+// The Sun's mean longitude (Meeus 28.2) and the constant of the equation of time (Meeus 28.3):
+// the mean Sun's aberration.
+constexpr double kMeanSunOffsetDeg = 0.0057183;
+
+// The window's samples of the heavy series: local clock 0, 12 and 24 hours.
+constexpr double kSampleStepHours = 12.0;
+// Newton steps on the altitude stop when the step is below this (3.6 ms).
+constexpr double kEventToleranceHours = 1e-6;
+constexpr int kMaxEventSteps = 60;
+constexpr int kMaxExtremumSteps = 6;
+constexpr int kMaxTransitSteps = 4;
+
+// Into [0, 360), by whole turns (floor rather than fmod, which costs a hundred nanoseconds
+// here).
+double WrapDeg360(double deg) {
+  const double r = deg - kDegPerTurn * std::floor(deg / kDegPerTurn);
+  return r >= kDegPerTurn ? 0.0 : (r < 0 ? 0.0 : r);
+}
+
+// Into [-180, 180).
+double WrapDeg180(double deg) {
+  const double r = WrapDeg360(deg + kHalfTurnDeg) - kHalfTurnDeg;
+  return r;
+}
+
+double RequireFinite(double v) {
+  if (!std::isfinite(v)) RaiseInvalidOp();
+  return v;
+}
+
+double RequireHours(double hours) {
+  RequireFinite(hours);
+  if (std::fabs(hours) > kMaxHoursFromMidnight) RaiseOverflow();
+  return hours;
+}
+
+bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+void RequireCivilDate(const TCivilDate& d) {
+  constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (d.Year < 1 || d.Year > 9999 || d.Month < 1 || d.Month > 12 || d.Day < 1) {
+    RaiseDateEncode();
+  }
+  const int last = kDaysInMonth[d.Month - 1] + (d.Month == 2 && IsLeapYear(d.Year) ? 1 : 0);
+  if (d.Day > last) RaiseDateEncode();
+}
+
+// A Julian Day at 0h UT plus a day fraction: the fraction stays exact apart from its own
+// rounding, which a single Julian Day near 2.45 million would coarsen to 40 microseconds.
+struct TInstant {
+  double Jd0 = 0;          // a Julian Day at 0h UT (a whole number and one half)
+  double DayFraction = 0;  // days of UT after Jd0, any sign and size
+  double Jd() const { return Jd0 + DayFraction; }
+};
+
+TInstant SplitJulianDay(double jd) {
+  const double jd0 = std::floor(jd - 0.5) + 0.5;
+  return {jd0, jd - jd0};
+}
+
+double DecimalYearOf(double jd) { return 2000.0 + (jd - kJ2000NewYearJd) / kDaysPerGregorianYear; }
+
+// Mean sidereal time at Greenwich in degrees, 0 to 360 (Meeus 12.4). The product of
+// 360.98564736629 with the days d0 + f from J2000.0 is formed as 360 d0 + 360 f plus the
+// excess over whole turns: d0, from 0h UT to J2000.0's noon, is a whole number and one half,
+// so 360 d0 is half a turn modulo whole turns and the large product never rounds.
+double MeanSiderealDeg(const TInstant& t) {
+  const double d0 = t.Jd0 - kJ2000Jd;
+  const double d = d0 + t.DayFraction;
+  const double c = d / kDaysPerJulianCentury;
+  const double theta = kGmstAtJ2000Deg + kHalfTurnDeg + kDegPerTurn * t.DayFraction +
+                       kGmstExcessDegPerDay * d + c * c * (kGmstT2Deg - c / kGmstT3Divisor);
+  return WrapDeg360(theta);
+}
+
+// The Sun's mean longitude in degrees (Meeus 28.2) for Julian millennia of TT from J2000.0.
+double SunMeanLongitudeDeg(double tau) {
+  return 280.4664567 +
+         tau * (360007.6982779 +
+                tau * (0.03032028 + tau * (1.0 / 49931.0 +
+                                           tau * (-1.0 / 15300.0 + tau * (-1.0 / 2000000.0)))));
+}
+
+// Equation of time in minutes (Meeus 28.3), wrapped into [-720, 720) and so within +-20.
+double EquationOfTimeMin(double tau, double alphaDeg, double nutationInRaDeg) {
+  const double e = SunMeanLongitudeDeg(tau) - kMeanSunOffsetDeg - alphaDeg + nutationInRaDeg;
+  return WrapDeg180(e) * kMinutesOfTimePerDeg;
+}
+
+// Days of TT from J2000.0 at a UT instant.
+double DaysTtOf(const TInstant& t, double deltaTSeconds) {
+  return (t.Jd0 - kJ2000Jd) + (t.DayFraction + deltaTSeconds / kSecondsPerDay);
+}
+
+// The apparent place from the Earth's heliocentric place and the nutation at the instant.
+TApparentSun ApparentSunFrom(const TInstant& t, double deltaTSeconds,
+                             const TEarthHeliocentric& earth, const TNutation& nutation) {
+  TApparentSun s;
+  s.JulianDay = t.Jd();
+  s.JulianEphemerisDay = s.JulianDay + deltaTSeconds / kSecondsPerDay;
+  const double daysTt = DaysTtOf(t, deltaTSeconds);
+  const double centuries = daysTt / kDaysPerJulianCentury;
+  const double millennia = daysTt / kDaysPerJulianMillennium;
+
+  s.EarthLongitudeDeg = WrapDeg360(earth.LongitudeRad * kRadToDeg);
+  s.EarthLatitudeDeg = earth.LatitudeRad * kRadToDeg;
+  s.RadiusAu = earth.RadiusAu;
+  s.GeocentricLongitudeDeg = WrapDeg360(s.EarthLongitudeDeg + kHalfTurnDeg);
+  s.GeocentricLatitudeDeg = -s.EarthLatitudeDeg;
+
+  s.NutationLongitudeDeg = nutation.LongitudeDeg;
+  s.NutationObliquityDeg = nutation.ObliquityDeg;
+  s.TrueObliquityDeg = MeanObliquityDeg(centuries) + nutation.ObliquityDeg;
+  s.AberrationDeg = kAberrationArcsecAu / (kArcsecPerDeg * s.RadiusAu);
+  s.ApparentLongitudeDeg =
+      WrapDeg360(s.GeocentricLongitudeDeg + s.NutationLongitudeDeg + s.AberrationDeg);
+
+  // Ecliptic to equator (Meeus 13.3, 13.4).
+  const double lambda = s.ApparentLongitudeDeg * kDegToRad;
+  const double beta = s.GeocentricLatitudeDeg * kDegToRad;
+  const double eps = s.TrueObliquityDeg * kDegToRad;
+  const double sinEps = std::sin(eps);
+  const double cosEps = std::cos(eps);
+  const double sinLambda = std::sin(lambda);
+  const double sinBeta = std::sin(beta);
+  const double cosBeta = std::cos(beta);
+  s.RightAscensionDeg = WrapDeg360(
+      std::atan2(sinLambda * cosEps * cosBeta - sinBeta * sinEps, std::cos(lambda) * cosBeta) *
+      kRadToDeg);
+  s.DeclinationDeg =
+      std::asin(std::clamp(sinBeta * cosEps + cosBeta * sinEps * sinLambda, -1.0, 1.0)) *
+      kRadToDeg;
+
+  // The equation of the equinoxes turns mean into apparent sidereal time.
+  const double nutationInRaDeg = s.NutationLongitudeDeg * cosEps;
+  s.SiderealTimeDeg = WrapDeg360(MeanSiderealDeg(t) + nutationInRaDeg);
+  s.EqOfTimeMin = EquationOfTimeMin(millennia, s.RightAscensionDeg, nutationInRaDeg);
+  return s;
+}
+
+TApparentSun ApparentSunOf(const TInstant& t, double deltaTSeconds) {
+  const double daysTt = DaysTtOf(t, deltaTSeconds);
+  return ApparentSunFrom(t, deltaTSeconds, EarthHeliocentricAt(daysTt / kDaysPerJulianMillennium),
+                         NutationAt(daysTt / kDaysPerJulianCentury));
+}
+
+// The observer: the reduced longitude and latitude and the geocentric position at sea level
+// in equatorial radii (Meeus ch. 11: rho sin phi', rho cos phi').
+struct TObserver {
+  double LonDeg = 0;
+  double LatDeg = 0;
+  double SinLat = 0;
+  double CosLat = 0;
+  double RhoCosLat = 0;
+  double RhoSinLat = 0;
+};
+
+TObserver ObserverOf(double lonDegEast, double latDegNorth) {
+  RequireFinite(lonDegEast);
+  RequireFinite(latDegNorth);
+  double lat = WrapDeg180(latDegNorth);  // around the meridian circle, [-180, 180)
+  double lon = lonDegEast;
+  if (lat > 90.0) {
+    lat = kHalfTurnDeg - lat;
+    lon += kHalfTurnDeg;
+  } else if (lat < -90.0) {
+    lat = -kHalfTurnDeg - lat;
+    lon += kHalfTurnDeg;
+  }
+  TObserver o;
+  o.LonDeg = WrapDeg180(lon);
+  o.LatDeg = lat;
+  const double phi = lat * kDegToRad;
+  o.SinLat = std::sin(phi);
+  o.CosLat = std::cos(phi);
+  const double u = std::atan2(kPolarRadiusRatio * o.SinLat, o.CosLat);
+  o.RhoCosLat = std::cos(u);
+  o.RhoSinLat = kPolarRadiusRatio * std::sin(u);
+  return o;
+}
+
+double SinParallaxOf(double radiusAu) {
+  return std::sin(kSolarParallaxArcsecAu / (kArcsecPerDeg * radiusAu) * kDegToRad);
+}
+
+// The topocentric direction of the Sun in the observer's horizon: its up, north and east
+// components, a unit vector. The geocentric direction in the frame of the local meridian
+// (x toward the equator's meridian point, y east, z toward the celestial pole) is
+// (cos d cos H, -cos d sin H, sin d); the observer's position, scaled by the sine of the
+// parallax, comes off it.
+struct THorizonVector {
+  double Up = 0;
+  double North = 0;
+  double East = 0;
+};
+
+THorizonVector HorizonVectorOf(const TObserver& o, TSinCos hourAngle, TSinCos declination,
+                               double sinParallax) {
+  const double x = declination.Cos * hourAngle.Cos - sinParallax * o.RhoCosLat;
+  const double y = -declination.Cos * hourAngle.Sin;
+  const double z = declination.Sin - sinParallax * o.RhoSinLat;
+  const double inv = 1.0 / std::sqrt(x * x + y * y + z * z);
+  return {(o.CosLat * x + o.SinLat * z) * inv, (o.CosLat * z - o.SinLat * x) * inv, y * inv};
+}
+
+double TrueAltitudeDegOf(const THorizonVector& v) {
+  return std::atan2(v.Up, std::hypot(v.North, v.East)) * kRadToDeg;
+}
+
+// Clockwise from north; straight overhead (no horizontal part) it is 0.
+double AzimuthDegOf(const THorizonVector& v) {
+  return WrapDeg360(std::atan2(v.East, v.North) * kRadToDeg);
+}
+
+// A quadratic through values at n = -1, 0, 1: f(n) = C0 + n (C1 + n C2).
+struct TQuadratic {
+  double C0 = 0;
+  double C1 = 0;
+  double C2 = 0;
+  static TQuadratic Through(double f0, double f1, double f2) {
+    return {f1, 0.5 * (f2 - f0), 0.5 * (f2 - 2.0 * f1 + f0)};
+  }
+  double At(double n) const { return C0 + n * (C1 + n * C2); }
+  double SlopeAt(double n) const { return C1 + 2.0 * n * C2; }
+};
+
+// One observer-day: the observer, the date's window and the Sun's place through it.
+struct TDayFrame {
+  TObserver Observer;
+  TInstant Midnight;          // UT instant of the window's start, local clock 0
+  double Gmst0Deg = 0;        // mean sidereal time at the window's start
+  double DeltaTNoonSeconds = 0;
+  double SinParallax = 0;
+  TQuadratic Alpha;           // degrees, unwrapped across 360
+  TQuadratic Delta;           // degrees
+  TQuadratic NutationInRa;    // delta psi cos epsilon, degrees
+};
+
+// The Sun at local clock s of the day's window.
+struct TSunAt {
+  double ClockHours = 0;
+  double AlphaDeg = 0;
+  double DeltaDeg = 0;
+  double NutationInRaDeg = 0;
+  double HourAngleDeg = 0;       // geocentric apparent, west positive, not wrapped
+  double HourAngleRateDegPerHour = 0;
+  double DeltaRateDegPerHour = 0;
+  THorizonVector Horizon;
+  double SinAltitude = 0;        // Horizon.Up: sine of the true topocentric altitude
+  double SinAltitudeRate = 0;    // per hour (geocentric, close enough for Newton steps)
+};
+
+TInstant InstantOfClock(const TInstant& midnight, double clockHours) {
+  return {midnight.Jd0, midnight.DayFraction + clockHours / kHoursPerDay};
+}
+
+// Hour angle alone, for transits: no trigonometry.
+struct THourAngle {
+  double Deg = 0;
+  double RateDegPerHour = 0;
+};
+
+THourAngle HourAngleAt(const TDayFrame& f, double s) {
+  const double n = s / kSampleStepHours - 1.0;
+  const double alpha = f.Alpha.At(n);
+  const double h = f.Gmst0Deg + kSiderealDegPerHour * s + f.NutationInRa.At(n) +
+                   f.Observer.LonDeg - alpha;
+  return {h, kSiderealDegPerHour - f.Alpha.SlopeAt(n) / kSampleStepHours};
+}
+
+TSunAt SunAt(const TDayFrame& f, double s) {
+  const double n = s / kSampleStepHours - 1.0;
+  TSunAt r;
+  r.ClockHours = s;
+  r.AlphaDeg = f.Alpha.At(n);
+  r.DeltaDeg = f.Delta.At(n);
+  r.NutationInRaDeg = f.NutationInRa.At(n);
+  r.DeltaRateDegPerHour = f.Delta.SlopeAt(n) / kSampleStepHours;
+  r.HourAngleDeg = f.Gmst0Deg + kSiderealDegPerHour * s + r.NutationInRaDeg + f.Observer.LonDeg -
+                   r.AlphaDeg;
+  r.HourAngleRateDegPerHour = kSiderealDegPerHour - f.Alpha.SlopeAt(n) / kSampleStepHours;
+  const TSinCos h = SinCosRad(r.HourAngleDeg * kDegToRad);
+  const TSinCos d = SinCosRad(r.DeltaDeg * kDegToRad);
+  r.Horizon = HorizonVectorOf(f.Observer, h, d, f.SinParallax);
+  r.SinAltitude = r.Horizon.Up;
+  const TObserver& o = f.Observer;
+  r.SinAltitudeRate = kDegToRad * (o.SinLat * d.Cos * r.DeltaRateDegPerHour -
+                                   o.CosLat * d.Sin * h.Cos * r.DeltaRateDegPerHour -
+                                   o.CosLat * d.Cos * h.Sin * r.HourAngleRateDegPerHour);
+  return r;
+}
+
+TDayFrame DayFrameOf(const TCivilDate& date, const TObserver& observer, double offsetHours) {
+  TDayFrame f;
+  f.Observer = observer;
+  const double jd0 = JulianDayOf(date.Year, date.Month, date.Day, 0.0);
+  f.Midnight = {jd0, -offsetHours / kHoursPerDay};
+  f.Gmst0Deg = MeanSiderealDeg(f.Midnight);
+  // One evaluation of the series with their derivatives at local noon; the Earth's place and
+  // the nutation at the window's start and end follow from the expansions to within 1e-9
+  // degrees, and the rest of the chain is evaluated at all three.
+  const TInstant noon = InstantOfClock(f.Midnight, kSampleStepHours);
+  f.DeltaTNoonSeconds = DeltaTSeconds(DecimalYearOf(noon.Jd()));
+  const double noonDaysTt = DaysTtOf(noon, f.DeltaTNoonSeconds);
+  const TEarthHeliocentricExpansion earth =
+      EarthHeliocentricExpansionAt(noonDaysTt / kDaysPerJulianMillennium);
+  const TNutationExpansion nutation = NutationExpansionAt(noonDaysTt / kDaysPerJulianCentury);
+  std::array<TApparentSun, 3> samples;
+  for (int i = 0; i < 3; ++i) {
+    const double fromNoonDays = kSampleStepHours * (i - 1) / kHoursPerDay;
+    samples[i] = ApparentSunFrom(InstantOfClock(f.Midnight, kSampleStepHours * i),
+                                 f.DeltaTNoonSeconds,
+                                 earth.At(fromNoonDays / kDaysPerJulianMillennium),
+                                 nutation.At(fromNoonDays / kDaysPerJulianCentury));
+  }
+  const double a0 = samples[0].RightAscensionDeg;
+  const double a1 = a0 + WrapDeg180(samples[1].RightAscensionDeg - a0);
+  const double a2 = a1 + WrapDeg180(samples[2].RightAscensionDeg - a1);
+  f.Alpha = TQuadratic::Through(a0, a1, a2);
+  f.Delta = TQuadratic::Through(samples[0].DeclinationDeg, samples[1].DeclinationDeg,
+                                samples[2].DeclinationDeg);
+  auto nutationInRa = [](const TApparentSun& s) {
+    return s.NutationLongitudeDeg * std::cos(s.TrueObliquityDeg * kDegToRad);
+  };
+  f.NutationInRa = TQuadratic::Through(nutationInRa(samples[0]), nutationInRa(samples[1]),
+                                       nutationInRa(samples[2]));
+  f.SinParallax = SinParallaxOf(samples[1].RadiusAu);
+  return f;
+}
+
+// Clock hours near `startHours` where the hour angle is targetDeg (plus whole turns already in
+// the target), by Newton steps on the interpolated hour angle.
+double TransitNear(const TDayFrame& f, double startHours, double targetDeg) {
+  double s = startHours;
+  for (int i = 0; i < kMaxTransitSteps; ++i) {
+    const THourAngle h = HourAngleAt(f, s);
+    const double step = (targetDeg - h.Deg) / h.RateDegPerHour;
+    s += step;
+    if (std::fabs(step) < kEventToleranceHours) break;
+  }
+  return s;
+}
+
+// The altitude's extremum near a transit. With the declination d, its rate d' and the hour
+// angle's rate H' held for a moment, the rate of the altitude's sine vanishes where
+//   cos(phi) cos(d) H' sin H + cos(phi) sin(d) d' cos H = sin(phi) cos(d) d',
+// that is M sin(H + psi) = C: two solutions a turn (near H = 0 a maximum, near 180 degrees a
+// minimum) when |C| < M, none when the Sun's drift in declination outruns the daily turn (within
+// a few hundredths of a degree of a pole), and then the altitude has no extremum there.
+bool ExtremumNear(const TDayFrame& f, double startHours, bool upper, double& atHours) {
+  const TObserver& o = f.Observer;
+  double s = startHours;
+  for (int i = 0; i < kMaxExtremumSteps; ++i) {
+    const double n = s / kSampleStepHours - 1.0;
+    const THourAngle h = HourAngleAt(f, s);
+    const double d = f.Delta.At(n) * kDegToRad;
+    const double dRate = f.Delta.SlopeAt(n) / kSampleStepHours * kDegToRad;
+    const double hRate = h.RateDegPerHour * kDegToRad;
+    const double p = o.CosLat * std::cos(d) * hRate;
+    const double q = o.CosLat * std::sin(d) * dRate;
+    const double c = o.SinLat * std::cos(d) * dRate;
+    const double m = std::hypot(p, q);
+    if (!(std::fabs(c) < m)) return false;
+    const double psi = std::atan2(q, p);
+    const double a = std::asin(c / m);
+    const double targetRad = upper ? a - psi : kPi - a - psi;
+    const double stepDeg = WrapDeg180(targetRad * kRadToDeg - h.Deg);
+    const double step = stepDeg / h.RateDegPerHour;
+    s += step;
+    if (std::fabs(step) < kEventToleranceHours) break;
+  }
+  atHours = s;
+  return true;
+}
+
+// The clock hours, in the window, of the hour angle reaching targetDeg (mod 360) by the first
+// estimate: each whole turn of the hour angle around its value at the window's start.
+template <typename Visit>
+void ForEachTurnEstimate(const TDayFrame& f, double targetDeg, double fromHours, double toHours,
+                         Visit visit) {
+  const THourAngle h0 = HourAngleAt(f, 0.0);
+  const double first = WrapDeg360(targetDeg - h0.Deg);  // degrees still to turn, 0 to 360
+  for (int k = -1; k <= 2; ++k) {
+    const double turn = first + kDegPerTurn * k;
+    const double estimate = turn / h0.RateDegPerHour;
+    if (estimate >= fromHours && estimate <= toHours) visit(estimate, h0.Deg + turn);
+  }
+}
+
+// The first guess for a crossing of sinTarget between breakpoints a and b: the hour angle of
+// the spherical cosine rule with the declination of the segment's middle.
+double CrossingGuess(const TDayFrame& f, const TSunAt& a, const TSunAt& b, double sinTarget,
+                     bool rising) {
+  const double mid = 0.5 * (a.ClockHours + b.ClockHours);
+  const double d = f.Delta.At(mid / kSampleStepHours - 1.0) * kDegToRad;
+  const TObserver& o = f.Observer;
+  const double denom = o.CosLat * std::cos(d);
+  const double cosH = (sinTarget - o.SinLat * std::sin(d)) / denom;
+  if (denom > 0 && std::fabs(cosH) < 1.0) {
+    const double hDeg = std::acos(cosH) * kRadToDeg * (rising ? -1.0 : 1.0);
+    const double s = a.ClockHours + WrapDeg360(hDeg - a.HourAngleDeg) / a.HourAngleRateDegPerHour;
+    if (s > a.ClockHours && s < b.ClockHours) return s;
+  }
+  const double fa = a.SinAltitude - sinTarget;
+  const double fb = b.SinAltitude - sinTarget;
+  return a.ClockHours + (b.ClockHours - a.ClockHours) * fa / (fa - fb);
+}
+
+// The crossing of sinTarget between a and b (values on either side): Newton steps on the
+// altitude's sine, kept inside the shrinking bracket by bisection.
+TSunAt CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, double sinTarget,
+                       bool rising) {
+  double lo = a.ClockHours;
+  double hi = b.ClockHours;
+  const bool loBelow = a.SinAltitude < sinTarget;
+  double s = CrossingGuess(f, a, b, sinTarget, rising);
+  for (int i = 0; i < kMaxEventSteps; ++i) {
+    const TSunAt at = SunAt(f, s);
+    const double g = at.SinAltitude - sinTarget;
+    if (g == 0) return at;
+    if ((g < 0) == loBelow) {
+      lo = s;
+    } else {
+      hi = s;
+    }
+    double next = at.SinAltitudeRate != 0 ? s - g / at.SinAltitudeRate : lo;
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    if (std::fabs(next - s) < kEventToleranceHours || hi - lo < kEventToleranceHours) {
+      return SunAt(f, next);
+    }
+    s = next;
+  }
+  return SunAt(f, s);
+}
+
+TCrossings CrossingsOf(const TDayFrame& f, const std::vector<TSunAt>& breaks, double altitudeDeg) {
+  const double sinTarget = std::sin(altitudeDeg * kDegToRad);
+  TCrossings c;
+  for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
+    const bool belowA = breaks[i].SinAltitude < sinTarget;
+    const bool belowB = breaks[i + 1].SinAltitude < sinTarget;
+    if (belowA == belowB) continue;
+    const bool rising = belowA;
+    const TSunAt at = CrossingBetween(f, breaks[i], breaks[i + 1], sinTarget, rising);
+    ++c.Count;
+    if (rising && !c.HasRise) {
+      c.HasRise = true;
+      c.RiseClock = at.ClockHours;
+      c.RiseAzimuthDeg = AzimuthDegOf(at.Horizon);
+    } else if (!rising) {
+      c.HasSet = true;
+      c.SetClock = at.ClockHours;
+      c.SetAzimuthDeg = AzimuthDegOf(at.Horizon);
+    }
+  }
+  if (c.HasRise && c.HasSet) {
+    c.Kind = TDayKind::RiseAndSet;
+  } else if (c.HasRise) {
+    c.Kind = TDayKind::RiseOnly;
+  } else if (c.HasSet) {
+    c.Kind = TDayKind::SetOnly;
+  } else {
+    c.Kind = breaks.front().SinAltitude < sinTarget ? TDayKind::AlwaysBelow
+                                                     : TDayKind::AlwaysAbove;
+  }
+  return c;
+}
+
+double ApparentAltitudeDeg(double trueAltitudeDeg) {
+  return trueAltitudeDeg +
+         RefractionDeg(trueAltitudeDeg, kStandardPressureHpa, kStandardTemperatureC);
+}
+
+TPrecisePosition PositionOf(const TApparentSun& sun, const TObserver& o) {
+  const double hourAngleDeg = sun.SiderealTimeDeg + o.LonDeg - sun.RightAscensionDeg;
+  const THorizonVector v =
+      HorizonVectorOf(o, SinCosRad(hourAngleDeg * kDegToRad),
+                      SinCosRad(sun.DeclinationDeg * kDegToRad), SinParallaxOf(sun.RadiusAu));
+  TPrecisePosition p;
+  p.TrueAltitudeDeg = TrueAltitudeDegOf(v);
+  p.AltitudeDeg = ApparentAltitudeDeg(p.TrueAltitudeDeg);
+  p.AzimuthDeg = AzimuthDegOf(v);
+  p.HourAngleDeg = -WrapDeg180(hourAngleDeg);
+  if (p.HourAngleDeg == kHalfTurnDeg) p.HourAngleDeg = -kHalfTurnDeg;
+  p.DeclinationDeg = sun.DeclinationDeg;
+  p.RightAscensionDeg = sun.RightAscensionDeg;
+  p.EqOfTimeMin = sun.EqOfTimeMin;
+  return p;
+}
+
+TPrecisePosition PositionOf(const TDayFrame& f, const TSunAt& at) {
+  TPrecisePosition p;
+  p.TrueAltitudeDeg = TrueAltitudeDegOf(at.Horizon);
+  p.AltitudeDeg = ApparentAltitudeDeg(p.TrueAltitudeDeg);
+  p.AzimuthDeg = AzimuthDegOf(at.Horizon);
+  p.HourAngleDeg = -WrapDeg180(at.HourAngleDeg);
+  if (p.HourAngleDeg == kHalfTurnDeg) p.HourAngleDeg = -kHalfTurnDeg;
+  p.DeclinationDeg = at.DeltaDeg;
+  p.RightAscensionDeg = WrapDeg360(at.AlphaDeg);
+  const TInstant t = InstantOfClock(f.Midnight, at.ClockHours);
+  const double daysTt =
+      (t.Jd0 - kJ2000Jd) + (t.DayFraction + f.DeltaTNoonSeconds / kSecondsPerDay);
+  p.EqOfTimeMin =
+      EquationOfTimeMin(daysTt / kDaysPerJulianMillennium, at.AlphaDeg, at.NutationInRaDeg);
+  return p;
+}
+
+TPrecisePosition PositionAtInstant(const TCivilDate& date, double clockHours,
+                                   const TObserver& o, double offsetHours) {
+  const TInstant t = {JulianDayOf(date.Year, date.Month, date.Day, 0.0),
+                      (clockHours - offsetHours) / kHoursPerDay};
+  const TApparentSun sun = ApparentSunOf(t, DeltaTSeconds(DecimalYearOf(t.Jd())));
+  return PositionOf(sun, o);
+}
+
+}  // namespace
+
+double JulianDayOf(int year, int month, int day, double utHours) {
+  int y = year;
+  int m = month;
+  if (m <= 2) {
+    y -= 1;
+    m += 12;
+  }
+  const double a = std::floor(y / 100.0);
+  const double b = 2.0 - a + std::floor(a / 4.0);
+  return std::floor(365.25 * (y + 4716)) + std::floor(30.6001 * (m + 1)) + day + b - 1524.5 +
+         utHours / kHoursPerDay;
+}
+
+TApparentSun ApparentSunAt(double julianDayUt, double deltaTSeconds) {
+  RequireFinite(julianDayUt);
+  RequireFinite(deltaTSeconds);
+  return ApparentSunOf(SplitJulianDay(julianDayUt), deltaTSeconds);
+}
+
+double RefractionDeg(double trueAltitudeDeg, double pressureHpa, double temperatureC) {
+  constexpr double kAbsoluteZeroC = -273.0;
+  constexpr double kReferencePressureHpa = 1010.0;
+  constexpr double kReferenceTemperatureK = 283.0;
+  RequireFinite(trueAltitudeDeg);
+  RequireFinite(pressureHpa);
+  RequireFinite(temperatureC);
+  if (!(temperatureC > kAbsoluteZeroC)) RaiseInvalidOp();
+  if (trueAltitudeDeg < kSunriseAltitudeDeg) return 0.0;
+  const double h = trueAltitudeDeg;
+  const double arcmin = 1.02 / std::tan((h + 10.3 / (h + 5.11)) * kDegToRad);
+  const double deg = (pressureHpa / kReferencePressureHpa) *
+                     (kReferenceTemperatureK / (temperatureC - kAbsoluteZeroC)) * arcmin / 60.0;
+  return deg > 0 ? deg : 0.0;
+}
+
+THorizontal HorizontalOf(const TApparentSun& sun, double lonDegEast, double latDegNorth,
+                         double pressureHpa, double temperatureC) {
+  const TObserver o = ObserverOf(lonDegEast, latDegNorth);
+  const double hourAngleDeg = sun.SiderealTimeDeg + o.LonDeg - sun.RightAscensionDeg;
+  const THorizonVector v =
+      HorizonVectorOf(o, SinCosRad(hourAngleDeg * kDegToRad),
+                      SinCosRad(sun.DeclinationDeg * kDegToRad), SinParallaxOf(sun.RadiusAu));
+  THorizontal h;
+  h.TrueAltitudeDeg = TrueAltitudeDegOf(v);
+  h.AltitudeDeg = h.TrueAltitudeDeg + RefractionDeg(h.TrueAltitudeDeg, pressureHpa, temperatureC);
+  h.AzimuthDeg = AzimuthDegOf(v);
+  h.HourAngleDeg = WrapDeg180(hourAngleDeg);
+  return h;
+}
+
+TPrecisePosition PrecisePositionAt(const TCivilDate& date, double clockHours, double lonDegEast,
+                                   double latDegNorth, double zoneHours, double daylightHours) {
+  RequireHours(clockHours);
+  const double offset = RequireHours(zoneHours) + RequireHours(daylightHours);
+  const TObserver o = ObserverOf(lonDegEast, latDegNorth);
+  RequireCivilDate(date);
+  return PositionAtInstant(date, clockHours, o, offset);
+}
+
+TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double lonDegEast,
+                              double latDegNorth, double zoneHours, double daylightHours) {
+  RequireHours(clockHours);
+  const double offset = RequireHours(zoneHours) + RequireHours(daylightHours);
+  const TObserver o = ObserverOf(lonDegEast, latDegNorth);
+  RequireCivilDate(date);
+
+  const TDayFrame f = DayFrameOf(date, o, offset);
+  TPreciseSun r;
+  r.DeltaTSeconds = f.DeltaTNoonSeconds;
+  r.DeltaTFitCovers = DeltaTFitCovers(DecimalYearOf(InstantOfClock(f.Midnight, 12.0).Jd()));
+
+  // Upper transits of the window: solar noon.
+  ForEachTurnEstimate(f, 0.0, -1.0, kHoursPerDay + 1.0, [&](double estimate, double target) {
+    if (r.HasNoon) return;
+    const double s = TransitNear(f, estimate, target);
+    if (s < 0.0 || s > kHoursPerDay) return;
+    const TSunAt at = SunAt(f, s);
+    r.HasNoon = true;
+    r.NoonClock = s;
+    r.NoonAltitudeDeg = ApparentAltitudeDeg(TrueAltitudeDegOf(at.Horizon));
+    r.NoonAzimuthDeg = at.Horizon.North > 0 ? 0.0 : kHalfTurnDeg;
+  });
+
+  // The altitude's extremes in the window split it into stretches where the altitude only
+  // rises or only falls: each crossing of an event's altitude lies in a stretch whose ends lie
+  // on either side of it.
+  std::vector<TSunAt> breaks;
+  breaks.reserve(8);
+  breaks.push_back(SunAt(f, 0.0));
+  constexpr double kExtremumSearchHours = 8.0;  // how far an extremum may lie from its transit
+  for (const bool upper : {true, false}) {
+    ForEachTurnEstimate(f, upper ? 0.0 : kHalfTurnDeg, -kExtremumSearchHours,
+                        kHoursPerDay + kExtremumSearchHours, [&](double estimate, double) {
+                          double s = 0;
+                          if (ExtremumNear(f, estimate, upper, s) && s > 0.0 &&
+                              s < kHoursPerDay) {
+                            breaks.push_back(SunAt(f, s));
+                          }
+                        });
+  }
+  breaks.push_back(SunAt(f, kHoursPerDay));
+  std::sort(breaks.begin(), breaks.end(),
+            [](const TSunAt& a, const TSunAt& b) { return a.ClockHours < b.ClockHours; });
+
+  r.Horizon = CrossingsOf(f, breaks, kSunriseAltitudeDeg);
+  r.Civil = CrossingsOf(f, breaks, kCivilTwilightAltitudeDeg);
+
+  if (clockHours >= 0.0 && clockHours <= kHoursPerDay) {
+    r.At = PositionOf(f, SunAt(f, clockHours));
+  } else {
+    r.At = PositionAtInstant(date, clockHours, o, offset);
+  }
+  return r;
+}
+
+}  // namespace zenthra

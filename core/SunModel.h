@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// The one place that chooses the solar model: the report, the sun path and the analemma call
+// ComputeSunWith and never ask which model runs. With the closed formulas it is ComputeSun,
+// call for call; with the precise model it fills the same TSunState and TPositionVector from
+// core/PreciseSun.h, and TZenthraState::Events with what only that model can tell.
+#pragma once
+
+#include <cstdint>
+
+#include "core/Solar.h"
+#include "core/State.h"
+
+namespace zenthra {
+
+// The day a computation is for: its calendar year and its number within that year (1 for
+// 1 January). The closed formulas use the day number alone; the precise model counts day
+// numbers past the year's end into the next year (day 370 of 2025 is 5 January 2026).
+struct TSunDay {
+  int32_t Year = 0;
+  int32_t DayOfYear = 0;
+};
+// The year and day number of a date serial's date. SunDayOf(37027) == {2001, 136}
+TSunDay SunDayOf(double dateSerial);
+// The gathered inputs' date: its year and their DayOfYear.
+TSunDay SunDayOf(const TObserverInput& input);
+
+// How much of the sun state a computation must bring up to date.
+enum class TSunNeeds : uint8_t {
+  Everything,   // the date's events and the position at the instant
+  PositionOnly  // the instant alone: Azimuth, Altitude, HourAngle, Declination, EqOfTime and
+                // the vector (the closed formulas compute everything all the same)
+};
+
+// The sun for `day`, longitude `Lon` (degrees east), the latitude's terms, local clock hours
+// `ClockHours` and zone `Zone` (hours east of GMT), with the window's daylight hours, by
+// state.Model. With the precise model: clock times are those of the local date's window
+// (00:00 to 24:00), rounded nowhere; RiseTime is 0 when the sun is up at the date's start and
+// SetTime 24 when it is up at its end, so that a date with a sunset and no sunrise reads as a
+// day that began in sunlight; an absent event keeps its azimuth; the vector is the unit
+// direction of the sun at the instant (East, North with a sun due south +1, Up = sine of the
+// apparent altitude), and the notes "Sun never sets", "Sun never rises", "no Civil Sunset" and
+// "no Civil Sunrise" mean what they mean for the closed formulas.
+void ComputeSunWith(TZenthraState& state, const TSunDay& day, long double Lon,
+                    const TLatitudeTerms& LatTerms, long double ClockHours, long double Zone,
+                    TPositionVector& Position, TSunNeeds needs = TSunNeeds::Everything);
+// The same with the latitude in degrees north, as ComputeSun takes it.
+void ComputeSunWith(TZenthraState& state, const TSunDay& day, long double Lon, long double Lat,
+                    long double ClockHours, long double Zone, TPositionVector& Position,
+                    TSunNeeds needs = TSunNeeds::Everything);
+
+}  // namespace zenthra
