@@ -25,7 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "core/DateSerial.h"
 #include "core/Inputs.h"
+#include "core/PreciseSun.h"
 #include "core/Solar.h"
 #include "core/State.h"
 #include "plot/Analemma.h"
@@ -106,6 +108,58 @@ void BM_AnalemmaRun(benchmark::State& run) {
   if (state.Plot.AnalemmaPoints.empty()) run.SkipWithError("the analemma has no points");
 }
 BENCHMARK(BM_AnalemmaRun);
+
+// Everything the report needs from the precise model for one date: sunrise, sunset, both
+// twilights, the transit with its altitude, and the sun at the entered instant.
+void BM_PreciseSun(benchmark::State& run) {
+  const double lon = -(70 + 11 / 60.0);
+  const double lat = 32 + 45 / 60.0 + 22 / 3600.0;
+  for (auto _ : run) {
+    TPreciseSun sun = ComputePreciseSun({2001, 5, 16}, 12, lon, lat, -5, 0);
+    benchmark::DoNotOptimize(sun);
+  }
+}
+BENCHMARK(BM_PreciseSun);
+
+// The same over the days of a year and a spread of latitudes, polar days and nights included.
+void BM_PreciseSunSpread(benchmark::State& run) {
+  const double lon = -(70 + 11 / 60.0);
+  int32_t sample = 0;
+  for (auto _ : run) {
+    sample = (sample + 1) % (73 * 5);
+    const TCivilDate date = DecodeDateSerial(EncodeDateSerial(2026, 1, 1) + 5 * (sample % 73));
+    const double lat = -70.0 + 35.0 * (sample / 73);
+    TPreciseSun sun = ComputePreciseSun(date, 12, lon, lat, -5, 0);
+    benchmark::DoNotOptimize(sun);
+  }
+}
+BENCHMARK(BM_PreciseSunSpread);
+
+void BM_PreciseAnalemmaRun(benchmark::State& run) {
+  TZenthraState state = FirstActivatedState();
+  state.Model = TSunModel::Precise;
+  THeadlessView view;
+  for (auto _ : run) {
+    AnalemmaBtnClick(state, view);
+    benchmark::DoNotOptimize(state.Plot.AnalemmaPoints.data());
+  }
+  if (state.Plot.AnalemmaPoints.empty()) run.SkipWithError("the analemma has no points");
+}
+BENCHMARK(BM_PreciseAnalemmaRun);
+
+// "Compute Sunrise/Sunset" with the precise model ticked.
+void BM_PreciseSunReport(benchmark::State& run) {
+  TZenthraState state = FirstActivatedState();
+  state.Model = TSunModel::Precise;
+  THeadlessView view;
+  for (auto _ : run) {
+    view.Report.clear();
+    ShowBtnClick(state, view);
+    benchmark::DoNotOptimize(view.Report.data());
+  }
+  if (view.Report.size() != 13) run.SkipWithError("the report is not 13 lines");
+}
+BENCHMARK(BM_PreciseSunReport);
 
 // One paint of the plot box as the window does it: the box cleared to the window's face, a
 // painter on it, the drawing surface over the painter and the plot painting.
@@ -283,14 +337,23 @@ bool PrintTable(const TMedianReporter& reporter) {
     const char* What;
     double TargetNs;           // 0: no target
     const char* TargetText;
+    double RatioBaseNs = 0;    // shown as "(n x)" of this, when set
   };
   const auto& m = reporter.Medians;
   const double computeSun = m.count("BM_ComputeSun") ? m.at("BM_ComputeSun") : 0;
+  const double analemmaRun = m.count("BM_AnalemmaRun") ? m.at("BM_AnalemmaRun") : 0;
   const TRow rows[] = {
       {"BM_ComputeSun", "one ComputeSun (16 May, noon, the default place)", 0, ""},
       {"BM_ComputeSunSampleDays", "one ComputeSun, mean over the analemma's 74 days", 0, ""},
       {"BM_SunReport", "sun report (gathering, model, lines)", 0, ""},
-      {"BM_AnalemmaRun", "analemma run", 80 * computeSun, "< 80 x ComputeSun"},
+      {"BM_AnalemmaRun", "analemma run", 80 * computeSun, "< 80 x ComputeSun", computeSun},
+      {"BM_PreciseSun", "precise model: a date's events and the instant", 4 * computeSun,
+       "<= 4 x ComputeSun", computeSun},
+      {"BM_PreciseSunSpread", "the same over a year and latitudes 70 S to 70 N", 4 * computeSun,
+       "<= 4 x ComputeSun", computeSun},
+      {"BM_PreciseSunReport", "sun report with the precise model", 0, "", computeSun},
+      {"BM_PreciseAnalemmaRun", "precise analemma run", 4 * analemmaRun,
+       "<= 4 x analemma run", analemmaRun},
       {"BM_SunPathPaint", "sun-path paint, 265 x 265 QImage", 1e6, "< 1 ms"},
       {"BM_AnalemmaPaint", "analemma paint, 265 x 265 QImage", 0, ""},
       {"BM_AppendReportTo10000", "append a report to 10,000 + repaint", 16e6, "< 16 ms"},
@@ -308,11 +371,11 @@ bool PrintTable(const TMedianReporter& reporter) {
       const double ns = m.at(row.Name);
       median = Figure(ns);
       if (row.TargetNs > 0) {
-        met = ns < row.TargetNs ? "yes" : "no";
+        met = ns <= row.TargetNs ? "yes" : "no";
       }
-      if (std::string(row.Name) == "BM_AnalemmaRun" && computeSun > 0) {
+      if (row.RatioBaseNs > 0) {
         char ratio[32];
-        std::snprintf(ratio, sizeof ratio, " (%.1f x)", ns / computeSun);
+        std::snprintf(ratio, sizeof ratio, " (%.1f x)", ns / row.RatioBaseNs);
         median += ratio;
       }
     } else {

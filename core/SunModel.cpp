@@ -65,6 +65,11 @@ void ApplyCrossings(const TCrossings& crossings, TPairFields fields) {
 void ComputePrecise(TZenthraState& state, const TSunDay& day, long double Lon,
                     const TLatitudeTerms& LatTerms, long double ClockHours, long double Zone,
                     TPositionVector& Position, TSunNeeds needs) {
+  // A non-finite argument is the invalid operation whatever the day, as with the closed formulas.
+  if (!std::isfinite(Lon) || !std::isfinite(LatTerms.Latitude) || !std::isfinite(ClockHours) ||
+      !std::isfinite(Zone)) {
+    RaiseInvalidOp();
+  }
   const TCivilDate date = CivilDateOf(day);
   const double lon = ToDouble(Lon);
   const double lat = ToDouble(LatTerms.Latitude);

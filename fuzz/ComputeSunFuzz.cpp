@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The solar model on any day, place, clock time, zone and daylight-saving offset, finite or not.
+// The solar models, the closed formulas and the precise one, on any day, place, clock time, zone
+// and daylight-saving offset, finite or not.
 //
 // A non-finite place, time or zone raises "Invalid floating point operation" before anything is
 // written. A finite one either raises one of the system's errors or leaves a sun state whose
 // every value is finite and in its range: altitudes within +-90 degrees, azimuths within 0 to 360,
 // the noon sun due north or south, a unit-bounded position vector, the declination within the
 // model's 23.45 degrees, the equation of time within its three amplitudes, and notes that are
-// one of the model's own.
+// one of the model's own. The precise model's declination stays within the largest obliquity
+// of the ecliptic, its equation of time within 20 minutes, its vector is of unit length, and a
+// clock time it gives lies within the date.
 #include <cmath>
 #include <string>
 
 #include "core/Solar.h"
+#include "core/SunModel.h"
 #include "core/State.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -21,6 +25,9 @@ using zenthra::fuzz::Require;
 constexpr long double kDeclinationAmplitudeDeg = 23.45L;
 constexpr long double kEqOfTimeBoundMin = 9.87L + 7.53L + 1.5L;
 constexpr long double kSlack = 1e-12L;
+// The obliquity of the ecliptic stays below 24.3 degrees over the model's millennia.
+constexpr long double kPreciseDeclinationBoundDeg = 24.5L;
+constexpr long double kPreciseEqOfTimeBoundMin = 20;
 
 // An argument either bit for bit from the input, or spread over a range where days have
 // sunrises, polar days and nights and zones that cross the date line.
@@ -33,15 +40,28 @@ bool Within(long double v, long double low, long double high) {
   return std::isfinite(v) && v >= low - kSlack && v <= high + kSlack;
 }
 
-void CheckSunState(const zenthra::TSunState& sun, const zenthra::TPositionVector& position) {
+void CheckSunState(const zenthra::TSunState& sun, const zenthra::TPositionVector& position,
+                   bool precise) {
   Require(Within(sun.Altitude, -90, 90), "altitude beyond +-90");
   Require(Within(sun.Azimuth, 0, 360), "azimuth beyond 0 to 360");
   Require(Within(sun.NoonAltitude, -90, 90), "noon altitude beyond +-90");
   Require(sun.NoonAzimuth == 0 || sun.NoonAzimuth == 180, "noon sun neither north nor south");
   Require(std::isfinite(sun.NoonTime) && std::isfinite(sun.HourAngle), "non-finite noon or hour angle");
-  Require(Within(sun.Declination, -kDeclinationAmplitudeDeg, kDeclinationAmplitudeDeg),
+  const long double declinationBound =
+      precise ? kPreciseDeclinationBoundDeg : kDeclinationAmplitudeDeg;
+  const long double eqOfTimeBound = precise ? kPreciseEqOfTimeBoundMin : kEqOfTimeBoundMin;
+  Require(Within(sun.Declination, -declinationBound, declinationBound),
           "declination beyond the model's amplitude");
-  Require(Within(sun.EqOfTime, -kEqOfTimeBoundMin, kEqOfTimeBoundMin), "equation of time beyond its terms");
+  Require(Within(sun.EqOfTime, -eqOfTimeBound, eqOfTimeBound), "equation of time beyond its terms");
+  if (precise) {
+    const long double length = std::sqrt(position.East * position.East +
+                                         position.North * position.North +
+                                         position.Up * position.Up);
+    Require(std::fabs(length - 1) < 1e-9L, "the precise vector is not of unit length");
+    for (const float t : {sun.RiseTime, sun.SetTime}) {
+      Require(t >= 0 && t <= 24, "a precise clock time outside its date");
+    }
+  }
   Require(Within(position.East, -1, 1) && Within(position.North, -1, 1) && Within(position.Up, -1, 1),
           "position vector beyond the unit sphere");
   if (sun.RiseSetNote.empty()) {
@@ -75,16 +95,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const long double lat = ArgumentFrom(data, 100);
   const long double clock = ArgumentFrom(data, 50);
   const long double zone = ArgumentFrom(data, 15);
+  const bool precise = data.ConsumeBool();
+  const int32_t year = data.ConsumeBool() ? data.ConsumeIntegralInRange<int32_t>(1, 9999)
+                                          : data.ConsumeIntegral<int32_t>();
   const bool finite = std::isfinite(lon) && std::isfinite(lat) && std::isfinite(clock) &&
                       std::isfinite(zone);
 
   TZenthraState state;
+  state.Model = precise ? TSunModel::Precise : TSunModel::Closed;
   state.Input.DaylightHours = daylight;
   state.Sun.RiseSetNote = "written before";
   TPositionVector position;
   const std::string message = fuzz::ResultOrSystemError([&] {
-    ComputeSun(state, day, lon, lat, clock, zone, position);
-    CheckSunState(state.Sun, position);
+    ComputeSunWith(state, {year, day}, lon, lat, clock, zone, position);
+    CheckSunState(state.Sun, position, precise);
   });
   if (!finite) {
     Require(message == kInvalidOpMessage, "a non-finite argument must raise the invalid operation");
