@@ -17,7 +17,7 @@ set(missing "")
 foreach(file
     bin/zenthra
     bin/zenthra-report
-    share/applications/zenthra.desktop
+    share/applications/org.example.zenthra.desktop
     share/icons/hicolor/scalable/apps/zenthra.svg
     share/icons/hicolor/256x256/apps/zenthra.png
     share/man/man1/zenthra-report.1)
@@ -32,7 +32,8 @@ foreach(program bin/zenthra bin/zenthra-report)
 endforeach()
 
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
-execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} "${root}/share/applications/zenthra.desktop"
+set(desktop "${root}/share/applications/org.example.zenthra.desktop")
+execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} "${desktop}"
                 RESULT_VARIABLE valid OUTPUT_VARIABLE said ERROR_VARIABLE said)
 file(REMOVE_RECURSE "${stage}")
 if(missing)
