@@ -18,6 +18,7 @@ foreach(file
     bin/zenthra
     bin/zenthra-report
     share/applications/org.example.zenthra.desktop
+    share/metainfo/org.example.zenthra.metainfo.xml
     share/icons/hicolor/scalable/apps/zenthra.svg
     share/icons/hicolor/256x256/apps/zenthra.png
     share/man/man1/zenthra-report.1)
