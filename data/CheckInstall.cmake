@@ -21,7 +21,10 @@ foreach(file
     share/metainfo/org.example.zenthra.metainfo.xml
     share/icons/hicolor/scalable/apps/zenthra.svg
     share/icons/hicolor/256x256/apps/zenthra.png
-    share/man/man1/zenthra-report.1)
+    share/man/man1/zenthra.1.gz
+    share/man/man1/zenthra-report.1.gz
+    share/doc/zenthra/copyright
+    share/doc/zenthra/changelog.gz)
   if(NOT EXISTS "${root}/${file}")
     list(APPEND missing "${file}")
   endif()
