@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # cmake -DBUILD_DIR=<build> -P CheckInstall.cmake: installs the build into a fresh staging folder
-# with DESTDIR, checks that every file of the installation is there and that desktop-file-validate
-# accepts the desktop entry, then removes the folder.
+# with DESTDIR, checks that every file of the installation is there, that bin/ holds the two
+# programs and none of the build's tools, and that desktop-file-validate accepts the desktop entry,
+# then removes the folder.
 string(RANDOM LENGTH 8 suffix)
 set(stage "${BUILD_DIR}/install-check-${suffix}")
 set(prefix "/usr/local")
@@ -35,6 +36,10 @@ foreach(program bin/zenthra bin/zenthra-report)
   endif()
 endforeach()
 
+# The screenshot maker, the benchmarks' programs and the tests stay in the build tree.
+file(GLOB programs RELATIVE "${root}/bin" "${root}/bin/*")
+list(REMOVE_ITEM programs zenthra zenthra-report)
+
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
 set(desktop "${root}/share/applications/org.example.zenthra.desktop")
 execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} "${desktop}"
@@ -42,6 +47,9 @@ execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} "${desktop}"
 file(REMOVE_RECURSE "${stage}")
 if(missing)
   message(FATAL_ERROR "not installed: ${missing}")
+endif()
+if(programs)
+  message(FATAL_ERROR "installed beside zenthra and zenthra-report in bin/: ${programs}")
 endif()
 if(NOT valid EQUAL 0 OR said MATCHES "error")
   message(FATAL_ERROR "desktop-file-validate rejects the desktop entry: ${said}")
