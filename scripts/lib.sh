@@ -118,3 +118,16 @@ zenthra_build_package() {
   rm -f "$PACKAGE_BUILD_DIR"/zenthra_*.deb
   (cd "$PACKAGE_BUILD_DIR" && cpack -G DEB)
 }
+
+# Makes the package and checks it without installing it (tests/package/check-deb): its files and
+# fields, lintian, the installed metadata, and the programs run from an unpacked copy.
+zenthra_package_and_check() {
+  zenthra_install_packaging_tools
+  zenthra_build_package
+  "$ZENTHRA_ROOT/tests/package/check-deb" \
+    "$PACKAGE_BUILD_DIR/zenthra_$(zenthra_project_version)_$(dpkg --print-architecture).deb"
+}
+
+zenthra_project_version() {
+  sed -n 's/^project(Zenthra VERSION \([0-9.]*\).*/\1/p' "$ZENTHRA_ROOT/CMakeLists.txt"
+}
