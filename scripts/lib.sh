@@ -91,3 +91,43 @@ zenthra_fuzz_briefly() {
   rm -rf "$work"
   return "$failed"
 }
+
+# The Debian package: a release build in build-package/ with Debian's compiler and linker flags
+# (hardening; --as-needed, so that a library the programs use nothing of is no dependency), and
+# CPack's .deb of its installation, build-package/zenthra_<version>_<arch>.deb.
+PACKAGE_BUILD_DIR=${ZENTHRA_PACKAGE_BUILD_DIR:-$ZENTHRA_ROOT/build-package}
+
+# Installs what making and checking the package needs besides the build's packages: the list
+# below stands in for ZENTHRA_PACKAGES inside zenthra_install_missing (bash's dynamic scope).
+zenthra_install_packaging_tools() {
+  local ZENTHRA_PACKAGES=(dpkg-dev file binutils lintian appstream desktop-file-utils)
+  zenthra_install_missing
+}
+
+zenthra_build_package() {
+  local cppflags cxxflags ldflags
+  local buildflags=(env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    DEB_LDFLAGS_MAINT_APPEND=-Wl,--as-needed dpkg-buildflags --get)
+  # dpkg-buildflags maps the current folder to "." in debug paths: ask from the source root.
+  cppflags=$(cd "$ZENTHRA_ROOT" && "${buildflags[@]}" CPPFLAGS)
+  cxxflags=$(cd "$ZENTHRA_ROOT" && "${buildflags[@]}" CXXFLAGS)
+  ldflags=$(cd "$ZENTHRA_ROOT" && "${buildflags[@]}" LDFLAGS)
+  ZENTHRA_BUILD_TYPE=Release zenthra_configure_and_build "$PACKAGE_BUILD_DIR" -DBUILD_TESTING=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
+  rm -f "$PACKAGE_BUILD_DIR"/zenthra_*.deb
+  (cd "$PACKAGE_BUILD_DIR" && cpack -G DEB)
+}
+
+# Makes the package and checks it without installing it (tests/package/check-deb): its files and
+# fields, lintian, the installed metadata, and the programs run from an unpacked copy.
+zenthra_package_and_check() {
+  zenthra_install_packaging_tools
+  zenthra_build_package
+  "$ZENTHRA_ROOT/tests/package/check-deb" \
+    "$PACKAGE_BUILD_DIR/zenthra_$(zenthra_project_version)_$(dpkg --print-architecture).deb"
+}
+
+zenthra_project_version() {
+  sed -n 's/^project(Zenthra VERSION \([0-9.]*\).*/\1/p' "$ZENTHRA_ROOT/CMakeLists.txt"
+}

@@ -13,8 +13,9 @@ namespace zenthra::ui {
 int RunZenthra(int& argc, char** argv, const std::function<void(QWidget&)>& beforeShow) {
   TZenthraApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zenthra"));
-  // Names the installed zenthra.desktop, whose icon Wayland desktops show for the window.
-  QGuiApplication::setDesktopFileName(QStringLiteral("zenthra"));
+  // Names the installed org.example.zenthra.desktop, whose icon Wayland desktops show for the
+  // window; the AppStream metainfo carries the same id.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zenthra"));
   TForm1 Form1(SystemRegionalSettings(), std::make_unique<TSystemClock>());
   if (beforeShow) beforeShow(Form1);
   Form1.show();

@@ -1,0 +1,34 @@
+# SPDX-License-Identifier: MIT
+# The Debian package of the installation, made by CPack (scripts/package builds it):
+# zenthra_<version>_<arch>.deb with what the install rules put under /usr. Its run-time
+# dependencies are not written here: dpkg-shlibdeps reads them off the two programs, so the package
+# depends on the libraries they link (Qt 6 and the C and C++ run-time) and on nothing else.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zenthra)
+set(CPACK_PACKAGE_VENDOR "Zenthra developers")
+set(CPACK_PACKAGE_CONTACT "Zenthra developers <maintainers@zenthra.example.org>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://zenthra.example.org/")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator of the sun's position for one place")
+# The extended description below the summary line; CPack indents its lines and writes " ." for
+# the empty one.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"Zenthra takes a latitude and a longitude in degrees, minutes and seconds, a
+date, a local time, a time zone and a daylight-saving offset, and reports
+sunrise and sunset with their azimuths, civil twilight, solar noon, the sun's
+azimuth and altitude at that time, the equation of time and the declination.
+It draws the sun's hourly path over the earth and the analemma in three views.
+
+The package holds the window, zenthra, and the command-line program
+zenthra-report, which prints the same report and writes the plots as images.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's layout is measured in the condensed DejaVu face and falls back to the regular one;
+# both are fonts, which no library lookup finds, so they are recommended rather than required.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-dejavu-extra")
+set(CPACK_STRIP_FILES ON)
+# Control files with the modes dpkg and lintian expect (0644, scripts 0755).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
