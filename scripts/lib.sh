@@ -11,6 +11,7 @@ ZENTHRA_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   qt6-base-dev libgl-dev
+  liberfa-dev
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra imagemagick desktop-file-utils
 )
 
