@@ -190,8 +190,10 @@ TNutationExpansion NutationExpansionAt(double t) {
     e.Rate.ObliquityDeg += term.EpsB * sc.Cos - epsAmp * sc.Sin * w;
     e.Acceleration.LongitudeDeg += 2.0 * term.PsiB * sc.Cos * w - psiAmp * sc.Sin * w * w;
     e.Acceleration.ObliquityDeg += -2.0 * term.EpsB * sc.Sin * w - epsAmp * sc.Cos * w * w;
+    e.Jerk.LongitudeDeg += -3.0 * term.PsiB * sc.Sin * w * w - psiAmp * sc.Cos * w * w * w;
+    e.Jerk.ObliquityDeg += -3.0 * term.EpsB * sc.Cos * w * w + epsAmp * sc.Sin * w * w * w;
   }
-  for (TNutation* n : {&e.Value, &e.Rate, &e.Acceleration}) {
+  for (TNutation* n : {&e.Value, &e.Rate, &e.Acceleration, &e.Jerk}) {
     n->LongitudeDeg /= kTableUnitPerDeg;
     n->ObliquityDeg /= kTableUnitPerDeg;
   }
@@ -199,9 +201,13 @@ TNutationExpansion NutationExpansionAt(double t) {
 }
 
 TNutation TNutationExpansion::At(double d) const {
-  const double half = 0.5 * d * d;
-  return {Value.LongitudeDeg + Rate.LongitudeDeg * d + Acceleration.LongitudeDeg * half,
-          Value.ObliquityDeg + Rate.ObliquityDeg * d + Acceleration.ObliquityDeg * half};
+  auto taylor = [d](double v, double r, double a, double j) {
+    return v + d * (r + d * (a / 2.0 + d * j / 6.0));
+  };
+  return {taylor(Value.LongitudeDeg, Rate.LongitudeDeg, Acceleration.LongitudeDeg,
+                 Jerk.LongitudeDeg),
+          taylor(Value.ObliquityDeg, Rate.ObliquityDeg, Acceleration.ObliquityDeg,
+                 Jerk.ObliquityDeg)};
 }
 
 double MeanObliquityDeg(double t) {

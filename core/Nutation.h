@@ -11,21 +11,23 @@ namespace zenthra {
 // Returned:
 //   LongitudeDeg  nutation in longitude, delta psi, in degrees;
 //   ObliquityDeg  nutation in obliquity, delta epsilon, in degrees.
-// NutationAt(0.0379...) (17 October 2003) gives -0.00399840 and 0.00166657 degrees.
+// NutationAt(0.037928) (17 October 2003) gives -0.00399840 and 0.00166657 degrees.
 struct TNutation {
   double LongitudeDeg = 0;
   double ObliquityDeg = 0;
 };
 TNutation NutationAt(double tCenturies);
 
-// The same with its first and second derivatives per Julian century, from the series
+// The same with its first three derivatives per Julian century, from the series
 // differentiated term by term (the arguments' own curvature, under 1e-12 degrees over a day,
-// left out): a day's nutation follows from one evaluation.
+// left out): a day's nutation follows from one evaluation, within 1e-8 degrees half a day away
+// (the fourth-order term of the 13.66-day term).
 struct TNutationExpansion {
   TNutation Value;         // at tCenturies
   TNutation Rate;          // per Julian century
   TNutation Acceleration;  // per Julian century squared
-  // Value + Rate x dT + Acceleration x dT^2 / 2, dT in Julian centuries.
+  TNutation Jerk;          // per Julian century cubed
+  // The Taylor polynomial in dT, Julian centuries, to the third order.
   TNutation At(double dTCenturies) const;
 };
 TNutationExpansion NutationExpansionAt(double tCenturies);

@@ -49,8 +49,15 @@ constexpr double kMeanSunOffsetDeg = 0.0057183;
 
 // The window's samples of the heavy series: local clock 0, 12 and 24 hours.
 constexpr double kSampleStepHours = 12.0;
-// Newton steps on the altitude stop when the step is below this (3.6 ms).
+// Newton steps on the altitude stop when the step is below this (3.6 ms), or when it is below
+// kQuadraticStepHours (1.1 s) and a hundredth of the step before: the steps then shrink
+// quadratically, and the one just taken leaves an error of a few microseconds.
 constexpr double kEventToleranceHours = 1e-6;
+constexpr double kQuadraticStepHours = 3e-4;
+constexpr double kQuadraticShrink = 0.01;
+// Extremes of the altitude are located to 0.36 s: the altitude there is then within 2e-8
+// degrees of the extreme value.
+constexpr double kExtremumToleranceHours = 1e-4;
 constexpr int kMaxEventSteps = 60;
 constexpr int kMaxExtremumSteps = 6;
 constexpr int kMaxTransitSteps = 4;
@@ -200,11 +207,20 @@ struct TObserver {
   double RhoSinLat = 0;
 };
 
+// Beyond this many degrees an angle is first brought down exactly by fmod: the quick reduction
+// by floor would lose its digits.
+constexpr double kLargeAngleDeg = 1e6;
+
+double ExactlyReduced(double deg) {
+  return std::fabs(deg) > kLargeAngleDeg ? std::fmod(deg, kDegPerTurn) : deg;
+}
+
 TObserver ObserverOf(double lonDegEast, double latDegNorth) {
   RequireFinite(lonDegEast);
   RequireFinite(latDegNorth);
-  double lat = WrapDeg180(latDegNorth);  // around the meridian circle, [-180, 180)
-  double lon = lonDegEast;
+  // Around the meridian circle, [-180, 180), then over the pole.
+  double lat = WrapDeg180(ExactlyReduced(latDegNorth));
+  double lon = ExactlyReduced(lonDegEast);
   if (lat > 90.0) {
     lat = kHalfTurnDeg - lat;
     lon += kHalfTurnDeg;
@@ -342,7 +358,7 @@ TDayFrame DayFrameOf(const TCivilDate& date, const TObserver& observer, double o
   f.Midnight = {jd0, -offsetHours / kHoursPerDay};
   f.Gmst0Deg = MeanSiderealDeg(f.Midnight);
   // One evaluation of the series with their derivatives at local noon; the Earth's place and
-  // the nutation at the window's start and end follow from the expansions to within 1e-9
+  // the nutation at the window's start and end follow from the expansions to within 1e-8
   // degrees, and the rest of the chain is evaluated at all three.
   const TInstant noon = InstantOfClock(f.Midnight, kSampleStepHours);
   f.DeltaTNoonSeconds = DeltaTSeconds(DecimalYearOf(noon.Jd()));
@@ -412,7 +428,7 @@ bool ExtremumNear(const TDayFrame& f, double startHours, bool upper, double& atH
     const double stepDeg = WrapDeg180(targetRad * kRadToDeg - h.Deg);
     const double step = stepDeg / h.RateDegPerHour;
     s += step;
-    if (std::fabs(step) < kEventToleranceHours) break;
+    if (std::fabs(step) < kExtremumToleranceHours) break;
   }
   atHours = s;
   return true;
@@ -459,6 +475,7 @@ TSunAt CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, dou
   double hi = b.ClockHours;
   const bool loBelow = a.SinAltitude < sinTarget;
   double s = CrossingGuess(f, a, b, sinTarget, rising);
+  double lastStep = hi - lo;
   for (int i = 0; i < kMaxEventSteps; ++i) {
     const TSunAt at = SunAt(f, s);
     const double g = at.SinAltitude - sinTarget;
@@ -470,9 +487,12 @@ TSunAt CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, dou
     }
     double next = at.SinAltitudeRate != 0 ? s - g / at.SinAltitudeRate : lo;
     if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-    if (std::fabs(next - s) < kEventToleranceHours || hi - lo < kEventToleranceHours) {
+    const double step = std::fabs(next - s);
+    if (step < kEventToleranceHours || hi - lo < kEventToleranceHours ||
+        (step < kQuadraticStepHours && step < kQuadraticShrink * lastStep)) {
       return SunAt(f, next);
     }
+    lastStep = step;
     s = next;
   }
   return SunAt(f, s);

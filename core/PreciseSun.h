@@ -98,7 +98,7 @@ THorizontal HorizontalOf(const TApparentSun& sun, double lonDegEast, double latD
 // altitude (the upper limb more than a refraction's worth under the horizon) it is 0: the
 // Sun is not seen and the formula loses its meaning well before -5 degrees; near the zenith,
 // where the formula turns a few milliarcseconds negative, it is 0 too.
-// RefractionDeg(0, 1010, 10) == 0.4827... (28.96'); RefractionDeg(-1, 1010, 10) == 0
+// RefractionDeg(0, 1010, 10) == 0.48303... (28.98'); RefractionDeg(-1, 1010, 10) == 0
 double RefractionDeg(double trueAltitudeDeg, double pressureHpa, double temperatureC);
 
 // The Sun at one instant for one observer: what the report shows for the entered time.
@@ -162,11 +162,13 @@ struct TPreciseSun {
 
 // Given: as PrecisePositionAt.
 // Returned: the date's events and the Sun at the entered instant. The expensive series are
-// evaluated at the window's start, middle and end (local 00:00, 12:00, 24:00); right
-// ascension, declination, distance and the nutation in right ascension in between come from
-// the quadratic through those three (within 1e-5 degrees of the full series); events are
-// found by Newton steps on the altitude itself, to well under 0.01 s. An instant outside the
-// window gets its own evaluation.
+// evaluated once, with their first and second derivatives, at local noon; the Earth's place and
+// the nutation at the window's start, middle and end (local 00:00, 12:00, 24:00) follow from
+// that, the rest of the chain is evaluated at all three, and right ascension, declination and
+// the nutation in right ascension in between come from the quadratic through them (within
+// 2e-5 degrees of the full series at any instant of the window). Events are found by Newton
+// steps on the altitude itself, to well under 0.01 s. An instant outside the window gets its
+// own evaluation of the series.
 TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double lonDegEast,
                               double latDegNorth, double zoneHours, double daylightHours);
 

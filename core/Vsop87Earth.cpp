@@ -151,35 +151,65 @@ static_assert(std::size(kR0) == 40 && std::size(kR1) == 10 && std::size(kR2) == 
 
 constexpr double kSeriesUnit = 1e-8;  // the tables' amplitudes are in 1e-8 rad or 1e-8 AU
 
+// The terms are taken in pairs, one in each lane of the vector functions; an odd count leaves
+// one for the scalar ones.
 template <std::size_t N>
 double SumOf(const TVsopTerm (&terms)[N], double tau) {
-  double sum = 0;
-  for (const TVsopTerm& t : terms) sum += t.A * SeriesCos(t.B + t.C * tau);
-  return sum;
+  TDouble2 sum = {0.0, 0.0};
+  std::size_t i = 0;
+  for (; i + 2 <= N; i += 2) {
+    const TVsopTerm& p = terms[i];
+    const TVsopTerm& q = terms[i + 1];
+    sum += TDouble2{p.A, q.A} * SeriesCos2(TDouble2{p.B, q.B} + TDouble2{p.C, q.C} * tau);
+  }
+  double total = sum[0] + sum[1];
+  if (i < N) total += terms[i].A * SeriesCos(terms[i].B + terms[i].C * tau);
+  return total;
 }
 
-// A series with its first and second derivatives in tau.
+// A series with its first three derivatives in tau.
 struct TSeriesSum {
   double Value = 0;
   double Rate = 0;
   double Acceleration = 0;
+  double Jerk = 0;
 };
 
 template <std::size_t N>
 TSeriesSum ExpansionOf(const TVsopTerm (&terms)[N], double tau) {
-  TSeriesSum s;
-  for (const TVsopTerm& t : terms) {
+  TDouble2 value = {0.0, 0.0};
+  TDouble2 rate = {0.0, 0.0};
+  TDouble2 acceleration = {0.0, 0.0};
+  TDouble2 jerk = {0.0, 0.0};
+  std::size_t i = 0;
+  for (; i + 2 <= N; i += 2) {
+    const TVsopTerm& p = terms[i];
+    const TVsopTerm& q = terms[i + 1];
+    const TDouble2 c = {p.C, q.C};
+    const TSinCos2 sc = SinCosRad2(TDouble2{p.B, q.B} + c * tau);
+    const TDouble2 ac = TDouble2{p.A, q.A} * sc.Cos;
+    const TDouble2 acs = TDouble2{p.A, q.A} * c * sc.Sin;
+    value += ac;
+    rate -= acs;
+    acceleration -= ac * c * c;
+    jerk += acs * c * c;
+  }
+  TSeriesSum s{value[0] + value[1], rate[0] + rate[1], acceleration[0] + acceleration[1],
+               jerk[0] + jerk[1]};
+  if (i < N) {
+    const TVsopTerm& t = terms[i];
     const TSinCos sc = SinCosRad(t.B + t.C * tau);
-    const double ac = t.A * sc.Cos;
-    s.Value += ac;
+    s.Value += t.A * sc.Cos;
     s.Rate -= t.A * t.C * sc.Sin;
-    s.Acceleration -= ac * t.C * t.C;
+    s.Acceleration -= t.A * sc.Cos * t.C * t.C;
+    s.Jerk += t.A * sc.Sin * t.C * t.C * t.C;
   }
   return s;
 }
 
-// P = S0 + tau (S1 + tau (S2 + ...)) with P' and P'' by Horner's rule: for P = S + tau Q,
-// P' = S' + Q + tau Q' and P'' = S'' + 2 Q' + tau Q''.
+// P = S0 + tau (S1 + tau (S2 + ...)) with its derivatives by Horner's rule: for P = S + tau Q,
+// P' = S' + Q + tau Q', P'' = S'' + 2 Q' + tau Q'', and the third derivative likewise:
+// S(3) + 3 Q'' + tau Q(3).
 template <std::size_t K>
 TSeriesSum PolynomialOf(const TSeriesSum (&s)[K], double tau) {
   TSeriesSum p;
@@ -188,6 +218,7 @@ TSeriesSum PolynomialOf(const TSeriesSum (&s)[K], double tau) {
     p.Value = s[i].Value + tau * q.Value;
     p.Rate = s[i].Rate + q.Value + tau * q.Rate;
     p.Acceleration = s[i].Acceleration + 2.0 * q.Rate + tau * q.Acceleration;
+    p.Jerk = s[i].Jerk + 3.0 * q.Acceleration + tau * q.Jerk;
   }
   return p;
 }
@@ -223,14 +254,19 @@ TEarthHeliocentricExpansion EarthHeliocentricExpansionAt(double tau) {
   e.Rate = {pl.Rate * kSeriesUnit, pb.Rate * kSeriesUnit, pr.Rate * kSeriesUnit};
   e.Acceleration = {pl.Acceleration * kSeriesUnit, pb.Acceleration * kSeriesUnit,
                     pr.Acceleration * kSeriesUnit};
+  e.Jerk = {pl.Jerk * kSeriesUnit, pb.Jerk * kSeriesUnit, pr.Jerk * kSeriesUnit};
   return e;
 }
 
 TEarthHeliocentric TEarthHeliocentricExpansion::At(double d) const {
-  const double half = 0.5 * d * d;
-  return {Value.LongitudeRad + Rate.LongitudeRad * d + Acceleration.LongitudeRad * half,
-          Value.LatitudeRad + Rate.LatitudeRad * d + Acceleration.LatitudeRad * half,
-          Value.RadiusAu + Rate.RadiusAu * d + Acceleration.RadiusAu * half};
+  auto taylor = [d](double v, double r, double a, double j) {
+    return v + d * (r + d * (a / 2.0 + d * j / 6.0));
+  };
+  return {taylor(Value.LongitudeRad, Rate.LongitudeRad, Acceleration.LongitudeRad,
+                 Jerk.LongitudeRad),
+          taylor(Value.LatitudeRad, Rate.LatitudeRad, Acceleration.LatitudeRad,
+                 Jerk.LatitudeRad),
+          taylor(Value.RadiusAu, Rate.RadiusAu, Acceleration.RadiusAu, Jerk.RadiusAu)};
 }
 
 }  // namespace zenthra

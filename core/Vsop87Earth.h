@@ -13,8 +13,8 @@ namespace zenthra {
 //   LongitudeRad  heliocentric ecliptic longitude in radians, not brought into 0 to 2 pi;
 //   LatitudeRad   heliocentric ecliptic latitude in radians, north positive;
 //   RadiusAu      Sun-Earth distance in astronomical units.
-// EarthHeliocentricAt(-0.003010...) for 17 October 2003 19:31:37 TT gives a longitude of
-// 24.0182616917 degrees (mod 360) and 0.9965422974 AU.
+// EarthHeliocentricAt(0.00379278) (17 October 2003, 19:31:37 TT) gives a longitude of
+// 24.01826 degrees (mod 360), a latitude of -0.00010 degrees and 0.99654 AU.
 struct TEarthHeliocentric {
   double LongitudeRad = 0;
   double LatitudeRad = 0;
@@ -22,14 +22,16 @@ struct TEarthHeliocentric {
 };
 TEarthHeliocentric EarthHeliocentricAt(double tauMillennia);
 
-// The same with its first and second derivatives per Julian millennium, from the series
-// differentiated term by term: a day's positions follow from one evaluation to within 1e-9
-// degrees (the third-order term over half a day).
+// The same with its first three derivatives per Julian millennium, from the series
+// differentiated term by term: a day's positions follow from one evaluation to within 1e-8
+// degrees half a day away (the fourth-order term of the fastest term).
 struct TEarthHeliocentricExpansion {
   TEarthHeliocentric Value;         // at tauMillennia
   TEarthHeliocentric Rate;          // per Julian millennium
   TEarthHeliocentric Acceleration;  // per Julian millennium squared
-  // Value + Rate x dTau + Acceleration x dTau^2 / 2, dTau in Julian millennia.
+  TEarthHeliocentric Jerk;          // per Julian millennium cubed
+  // The Taylor polynomial Value + Rate d + Acceleration d^2 / 2 + Jerk d^3 / 6, d = dTau in
+  // Julian millennia.
   TEarthHeliocentric At(double dTauMillennia) const;
 };
 TEarthHeliocentricExpansion EarthHeliocentricExpansionAt(double tauMillennia);

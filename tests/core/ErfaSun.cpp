@@ -251,6 +251,16 @@ TErfaDay ErfaDayOf(double jd0, double offsetHours, double deltaTSeconds, double 
           ExtremeIn(w, samples[i - 1].ClockHours, samples[i + 1].ClockHours, maximum));
     }
   }
+  // An extreme inside the first or last interval shows in no three samples: search those two
+  // intervals for both.
+  if (samples.size() >= 2) {
+    const std::size_t n = samples.size();
+    for (const bool maximum : {true, false}) {
+      extremes.push_back(ExtremeIn(w, samples[0].ClockHours, samples[1].ClockHours, maximum));
+      extremes.push_back(
+          ExtremeIn(w, samples[n - 2].ClockHours, samples[n - 1].ClockHours, maximum));
+    }
+  }
   samples.insert(samples.end(), extremes.begin(), extremes.end());
   std::sort(samples.begin(), samples.end(),
             [](const TSample& a, const TSample& b) { return a.ClockHours < b.ClockHours; });

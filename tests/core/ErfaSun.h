@@ -48,8 +48,9 @@ struct TErfaDay {
 
 // Given the local date's 0h UT Julian Day, the offset of the local clock from UT in hours,
 // Delta T, the place and the altitudes of the two events: samples the altitude every
-// sampleHours, refines each sampled extreme by golden-section search (so that a Sun skimming
-// an altitude between two samples is not missed), and bisects every bracket to 1e-6 h.
+// sampleHours, refines each sampled extreme and searches the first and last intervals for one
+// by golden-section search (so that a Sun skimming an altitude between two samples is not
+// missed), and bisects every bracket to 1e-6 h.
 // The bias-precession-nutation matrix and the equation of the equinoxes are taken at the
 // window's start and end and interpolated linearly (a change below 0.01" over the day).
 TErfaDay ErfaDayOf(double jd0, double offsetHours, double deltaTSeconds, double lonDegEast,

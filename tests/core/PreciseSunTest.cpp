@@ -3,4 +3,646 @@
 
 #include <gtest/gtest.h>
 
-TEST(PreciseSun, Builds) { EXPECT_GT(zenthra::JulianDayOf(2000, 1, 1, 12), 0); }
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/DeltaT.h"
+#include "core/Errors.h"
+#include "core/Nutation.h"
+#include "core/PreciseTrig.h"
+#include "core/Vsop87Earth.h"
+#include "tests/core/ErfaSun.h"
+#include "tests/core/PreciseComparison.h"
+
+namespace zenthra {
+namespace {
+
+constexpr double kSecondsPerHour = 3600.0;
+constexpr double kRadToDeg = 57.295779513082320877;
+
+double WrapDeg180(double d) { return std::remainder(d, 360.0); }
+
+std::string MessageOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const TRunError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The NREL report's worked example: 17 October 2003, 12:30:30 local time at zone -7,
+// 39.742476 N, 105.1786 W, 820 hPa, 11 C, Delta T 67 s (Reda and Andreas 2004, Table A5.1).
+// The report's observer stands 1830.14 m high; this model puts every observer at sea level,
+// which changes the parallax by 3e-4 of itself (under 1e-6 degrees).
+
+struct TPublishedValue {
+  const char* what;
+  double got;
+  double want;
+  double tol;  // half a unit in the last published digit
+};
+
+void ExpectPublished(const std::vector<TPublishedValue>& rows, const char* source) {
+  for (const TPublishedValue& r : rows) {
+    EXPECT_NEAR(r.got, r.want, r.tol) << source << ": " << r.what << " got " << r.got
+                                      << " want " << r.want;
+  }
+}
+
+TEST(PreciseSunPublished, NrelExampleIntermediateValues) {
+  const double jd = JulianDayOf(2003, 10, 17, 19.0 + 30.0 / 60.0 + 30.0 / 3600.0);
+  const TApparentSun s = ApparentSunAt(jd, 67.0);
+  const THorizontal h = HorizontalOf(s, -105.1786, 39.742476, 820.0, 11.0);
+  ExpectPublished(
+      {
+          {"Julian Day", s.JulianDay, 2452930.312847, 5e-7},
+          {"L (deg)", s.EarthLongitudeDeg, 24.0182616917, 5e-11},
+          {"B (deg)", s.EarthLatitudeDeg, -0.0001011219, 5e-11},
+          {"R (AU)", s.RadiusAu, 0.9965422974, 5e-11},
+          {"Theta (deg)", s.GeocentricLongitudeDeg, 204.0182616917, 5e-11},
+          {"delta psi (deg)", s.NutationLongitudeDeg, -0.00399840, 5e-9},
+          {"delta epsilon (deg)", s.NutationObliquityDeg, 0.00166657, 5e-9},
+          {"epsilon (deg)", s.TrueObliquityDeg, 23.440465, 5e-7},
+          {"lambda (deg)", s.ApparentLongitudeDeg, 204.0085519281, 5e-11},
+          {"alpha (deg)", s.RightAscensionDeg, 202.22741, 5e-6},
+          {"delta (deg)", s.DeclinationDeg, -9.31434, 5e-6},
+          // The report's E, 14.641503, lies 8e-6 min (0.5 ms) from Meeus 28.3 with the
+          // report's own alpha and delta psi; the tolerance takes that in.
+          {"equation of time (min)", s.EqOfTimeMin, 14.641503, 1e-5},
+          // The elevation left out adds up to 1e-6 degrees to the half unit.
+          {"topocentric zenith angle (deg)", 90.0 - h.AltitudeDeg, 50.11162, 6e-6},
+          {"topocentric azimuth (deg)", h.AzimuthDeg, 194.34024, 6e-6},
+      },
+      "NREL SPA example");
+}
+
+TEST(PreciseSunPublished, NrelExampleEvents) {
+  // The report's sunrise 06:12:43, transit 11:46:04 and sunset 17:18:51 are whole seconds cut
+  // from times of the geocentric Sun; this model's are topocentric, the parallax moving rise and
+  // set by under a second here. Tolerance: the cut second plus that.
+  constexpr double kEventTolS = 2.0;
+  const TPreciseSun d = ComputePreciseSun({2003, 10, 17}, 12.5, -105.1786, 39.742476, -7.0, 0.0);
+  auto clock = [](int h, int m, int s) { return h + m / 60.0 + s / 3600.0; };
+  ASSERT_EQ(d.Horizon.Kind, TDayKind::RiseAndSet);
+  ASSERT_TRUE(d.HasNoon);
+  const struct {
+    const char* what;
+    double got;
+    double want;
+  } rows[] = {
+      {"sunrise", d.Horizon.RiseClock, clock(6, 12, 43) + 0.5 / 3600.0},
+      {"transit", d.NoonClock, clock(11, 46, 4) + 0.5 / 3600.0},
+      {"sunset", d.Horizon.SetClock, clock(17, 18, 51) + 0.5 / 3600.0},
+  };
+  for (const auto& r : rows) {
+    EXPECT_NEAR(r.got * kSecondsPerHour, r.want * kSecondsPerHour, kEventTolS)
+        << r.what << " got " << r.got << " h want " << r.want << " h";
+  }
+}
+
+TEST(PreciseSunPublished, MeeusSunAndEquationOfTime) {
+  // Meeus, "Astronomical Algorithms", examples 25.b and 28.a: 1992 October 13.0 TD (Delta T 0
+  // makes the UT argument TD). Meeus takes the full VSOP87 and converts to FK5 (-0.09033" in
+  // longitude); the NREL terms without that conversion differ by 3e-5 degrees.
+  constexpr double kMeeusPlaceTolDeg = 5e-5;
+  constexpr double kMeeusEqOfTimeTolMin = 5e-4;
+  const TApparentSun s = ApparentSunAt(2448908.5, 0.0);
+  ExpectPublished(
+      {
+          {"apparent alpha 13h13m30.749s (deg)", s.RightAscensionDeg, 198.378178,
+           kMeeusPlaceTolDeg},
+          {"apparent delta -7 47 01.74 (deg)", s.DeclinationDeg, -7.783871, kMeeusPlaceTolDeg},
+          {"R (AU)", s.RadiusAu, 0.99760775, 5e-8},
+          {"equation of time 13m42.6s (min)", s.EqOfTimeMin, 13.70940, kMeeusEqOfTimeTolMin},
+      },
+      "Meeus 25.b / 28.a");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pieces the day is built from.
+
+TEST(PreciseSunPieces, FastTrigonometryMatchesTheLibrary) {
+  // Across the arguments the series produce (up to 1.3e6 radians for year 9999).
+  constexpr double kTrigTol = 4e-16;
+  double worst = 0;
+  double worstAt = 0;
+  for (int i = -200000; i <= 200000; ++i) {
+    const double x = i * 6.5432109;
+    const TSinCos sc = SinCosRad(x);
+    const TSinCos2 sc2 = SinCosRad2(TDouble2{x, -x});
+    const double errs[] = {sc.Sin - std::sin(x),     sc.Cos - std::cos(x),
+                           SeriesCos(x) - std::cos(x), sc2.Sin[0] - std::sin(x),
+                           sc2.Sin[1] + std::sin(x), sc2.Cos[1] - std::cos(x),
+                           SeriesCos2(TDouble2{x, 0.5 * x})[1] - std::cos(0.5 * x)};
+    for (const double e : errs) {
+      if (std::fabs(e) > worst) {
+        worst = std::fabs(e);
+        worstAt = x;
+      }
+    }
+  }
+  EXPECT_LT(worst, kTrigTol) << "worst at x = " << worstAt;
+}
+
+TEST(PreciseSunPieces, ExpansionsFollowTheSeriesThroughADay) {
+  // A day's positions come from one evaluation with derivatives; half a day away they must
+  // agree with the series evaluated there.
+  // The fourth-order terms over half a day: 5e-9 degrees from the Earth's fastest term
+  // (161000 radians a millennium), 1e-8 from the nutation's 13.66-day term.
+  constexpr double kExpansionTolDeg = 1e-8;
+  constexpr double kNutationExpansionTolDeg = 1e-8;
+  constexpr double kExpansionTolAu = 5e-10;
+  constexpr double kHalfDayMillennia = 0.5 / 365250.0;
+  constexpr double kHalfDayCenturies = 0.5 / 36525.0;
+  for (const double year : {1903.3, 2000.0, 2061.7, 2999.9}) {
+    const double tau = (year - 2000.0) / 1000.0;
+    const TEarthHeliocentricExpansion e = EarthHeliocentricExpansionAt(tau);
+    const TNutationExpansion n = NutationExpansionAt(tau * 10.0);
+    for (const double sign : {-1.0, 1.0}) {
+      const TEarthHeliocentric want = EarthHeliocentricAt(tau + sign * kHalfDayMillennia);
+      const TEarthHeliocentric got = e.At(sign * kHalfDayMillennia);
+      EXPECT_NEAR(got.LongitudeRad * kRadToDeg, want.LongitudeRad * kRadToDeg, kExpansionTolDeg)
+          << "L, year " << year << " side " << sign;
+      EXPECT_NEAR(got.LatitudeRad * kRadToDeg, want.LatitudeRad * kRadToDeg, kExpansionTolDeg)
+          << "B, year " << year << " side " << sign;
+      EXPECT_NEAR(got.RadiusAu, want.RadiusAu, kExpansionTolAu)
+          << "R, year " << year << " side " << sign;
+      const TNutation wantN = NutationAt(tau * 10.0 + sign * kHalfDayCenturies);
+      const TNutation gotN = n.At(sign * kHalfDayCenturies);
+      EXPECT_NEAR(gotN.LongitudeDeg, wantN.LongitudeDeg, kNutationExpansionTolDeg)
+          << "delta psi, year " << year << " side " << sign;
+      EXPECT_NEAR(gotN.ObliquityDeg, wantN.ObliquityDeg, kNutationExpansionTolDeg)
+          << "delta epsilon, year " << year << " side " << sign;
+    }
+  }
+}
+
+TEST(PreciseSunPieces, DeltaTFollowsObservedValues) {
+  // Observed Delta T (IERS): the fit's error grows after 2005, where its polynomial is a
+  // projection; 2026 is about 6 s high.
+  const struct {
+    double year;
+    double observedS;
+    double tolS;
+  } rows[] = {
+      {1900.0, -2.72, 0.5}, {1950.0, 29.15, 0.5}, {1970.0, 40.18, 0.5},
+      {1990.0, 56.86, 0.5}, {2000.0, 63.83, 0.5}, {2010.0, 66.07, 1.0},
+      {2020.0, 69.36, 3.0}, {2026.0, 69.1, 7.0},
+  };
+  for (const auto& r : rows) {
+    EXPECT_NEAR(DeltaTSeconds(r.year), r.observedS, r.tolS) << "year " << r.year;
+  }
+  // The eras join without a jump of more than a few tenths of a second.
+  constexpr double kEraJoinTolS = 0.3;
+  for (const double edge : {-500.0, 500.0, 1600.0, 1700.0, 1800.0, 1860.0, 1900.0, 1920.0,
+                            1941.0, 1961.0, 1986.0, 2005.0, 2050.0, 2150.0}) {
+    EXPECT_NEAR(DeltaTSeconds(edge - 1e-9), DeltaTSeconds(edge), kEraJoinTolS) << "at " << edge;
+  }
+  EXPECT_TRUE(DeltaTFitCovers(1.0));
+  EXPECT_TRUE(DeltaTFitCovers(2150.0));
+  EXPECT_FALSE(DeltaTFitCovers(2150.5));
+  EXPECT_FALSE(DeltaTFitCovers(-501.0));
+  // Beyond the eras the parabola keeps it finite and growing.
+  EXPECT_GT(DeltaTSeconds(9999.0), DeltaTSeconds(5000.0));
+  EXPECT_TRUE(std::isfinite(DeltaTSeconds(1e6)));
+}
+
+TEST(PreciseSunPieces, RefractionBelowAndAboveTheHorizon) {
+  constexpr double kRefractionTolDeg = 1e-9;
+  const struct {
+    const char* what;
+    double trueAltitudeDeg;
+    double pressureHpa;
+    double temperatureC;
+    double want;
+  } rows[] = {
+      // Saemundsson, 1.02' / tan(10.3 / 5.11 degrees) at the horizon, about 29'.
+      {"horizon", 0.0, 1010.0, 10.0, 1.02 / std::tan(10.3 / 5.11 / kRadToDeg) / 60.0},
+      {"thin warm air scales it", 0.0, 505.0, 10.0 + 283.0,
+       0.25 * 1.02 / std::tan(10.3 / 5.11 / kRadToDeg) / 60.0},
+      {"below the sunrise altitude: none", kSunriseAltitudeDeg - 1e-9, 1010.0, 10.0, 0.0},
+      {"deep below: none", -30.0, 1010.0, 10.0, 0.0},
+      {"zenith: none", 90.0, 1010.0, 10.0, 0.0},
+  };
+  for (const auto& r : rows) {
+    EXPECT_NEAR(RefractionDeg(r.trueAltitudeDeg, r.pressureHpa, r.temperatureC), r.want,
+                kRefractionTolDeg)
+        << r.what;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Against ERFA.
+
+TEST(PreciseSunErfa, SparseGridWithinTargets) {
+  // Every 371st day of 1900 to 2100 (a sparse sample of the weekly grid of docs/accuracy.md),
+  // one place a date within 65 degrees of the equator.
+  reference::TComparisonGrid grid;
+  grid.DayStep = 371;
+  const reference::TComparison c = reference::CompareWithErfa(grid);
+  const std::string table = reference::MarkdownTable(c);
+  constexpr double kPlaceMaxDeg = 0.0005;
+  constexpr double kInstantP95Deg = 0.001;
+  constexpr double kEventP95S = 1.0;
+  constexpr double kEventMaxS = 3.0;
+  EXPECT_GT(c.Samples, 190);
+  EXPECT_LE(c.RightAscension.Max(), kPlaceMaxDeg) << table;
+  EXPECT_LE(c.Declination.Max(), kPlaceMaxDeg) << table;
+  EXPECT_LE(c.Altitude.Percentile95(), kInstantP95Deg) << table;
+  EXPECT_LE(c.Azimuth.Percentile95(), kInstantP95Deg) << table;
+  EXPECT_LE(c.DayAltitude.Percentile95(), kInstantP95Deg) << table;
+  for (const reference::TDifferences* d :
+       {&c.Sunrise, &c.Sunset, &c.CivilDawn, &c.CivilDusk, &c.Transit}) {
+    EXPECT_GT(d->Values.size(), 150u) << d->Name;
+    EXPECT_LE(d->Percentile95(), kEventP95S) << d->Name << "\n" << table;
+    EXPECT_LE(d->Max(), kEventMaxS) << d->Name << "\n" << table;
+  }
+  for (const std::string& m : c.Mismatches) ADD_FAILURE() << m;
+}
+
+// The model's events of one date against the reference's, for the places and dates the states
+// and boundaries below need.
+struct TDayCase {
+  const char* where;
+  TCivilDate date;
+  double lon, lat, zone, daylight;
+};
+
+struct TReferenceDay {
+  reference::TErfaDay day;
+  TPreciseSun model;
+};
+
+TReferenceDay ReferenceDayOf(const TDayCase& c) {
+  TReferenceDay r;
+  r.model = ComputePreciseSun(c.date, 12.0, c.lon, c.lat, c.zone, c.daylight);
+  // Sampled every 6 minutes and every extreme refined: a skimming Sun is not missed.
+  constexpr double kFineSampleHours = 0.1;
+  r.day = reference::ErfaDayOf(JulianDayOf(c.date.Year, c.date.Month, c.date.Day, 0.0),
+                               c.zone + c.daylight, r.model.DeltaTSeconds, c.lon, c.lat,
+                               kSunriseAltitudeDeg, kCivilTwilightAltitudeDeg, kFineSampleHours);
+  return r;
+}
+
+const reference::TErfaCrossing* FirstRise(const std::vector<reference::TErfaCrossing>& v) {
+  for (const auto& c : v) {
+    if (c.Rising) return &c;
+  }
+  return nullptr;
+}
+
+const reference::TErfaCrossing* LastSet(const std::vector<reference::TErfaCrossing>& v) {
+  for (auto it = v.rbegin(); it != v.rend(); ++it) {
+    if (!it->Rising) return &*it;
+  }
+  return nullptr;
+}
+
+// Which events exist, and when: the model must report exactly the reference's, in this date.
+void ExpectSameCrossings(const TDayCase& c, const char* which, const TCrossings& got,
+                         const std::vector<reference::TErfaCrossing>& want, double tolS) {
+  const std::string row = std::string(c.where) + " " + std::to_string(c.date.Year) + "-" +
+                          std::to_string(c.date.Month) + "-" + std::to_string(c.date.Day) +
+                          " " + which;
+  const auto* rise = FirstRise(want);
+  const auto* set = LastSet(want);
+  EXPECT_EQ(got.Count, static_cast<int>(want.size())) << row;
+  ASSERT_EQ(got.HasRise, rise != nullptr) << row << " got rise at " << got.RiseClock;
+  ASSERT_EQ(got.HasSet, set != nullptr) << row << " got set at " << got.SetClock;
+  if (rise) {
+    EXPECT_NEAR(got.RiseClock * kSecondsPerHour, rise->ClockHours * kSecondsPerHour, tolS)
+        << row << " rise";
+  }
+  if (set) {
+    EXPECT_NEAR(got.SetClock * kSecondsPerHour, set->ClockHours * kSecondsPerHour, tolS)
+        << row << " set";
+  }
+}
+
+// Near the polar circles the Sun meets the horizon at a grazing angle, a second of time
+// moving it by a few millidegrees at most: the event times are compared more loosely there.
+constexpr double kEventTolS = 3.0;
+constexpr double kGrazingEventTolS = 30.0;
+
+TEST(PreciseSunStates, PolarDayAndNightAndOneEventDates) {
+  // 68 N (Kiruna's latitude) and 78 N (Longyearbyen's) through the weeks in which polar day
+  // and polar night begin and end: each date's events as the reference finds them.
+  struct TScan {
+    const char* where;
+    double lon, lat, zone;
+    int year, month, firstDay, lastDay;
+  };
+  const TScan scans[] = {
+      {"68 N polar day begins", 20.2, 68.0, 1.0, 2025, 5, 20, 31},
+      {"68 N polar day ends", 20.2, 68.0, 1.0, 2025, 7, 15, 25},
+      {"68 N polar night begins", 20.2, 68.0, 1.0, 2025, 12, 5, 16},
+      {"68 N polar night ends", 20.2, 68.0, 1.0, 2026, 1, 2, 12},
+      {"78 N polar day begins", 15.6, 78.0, 1.0, 2025, 4, 15, 22},
+      {"78 N polar night begins", 15.6, 78.0, 1.0, 2025, 10, 22, 30},
+  };
+  int kinds[5] = {};
+  int civilKinds[5] = {};
+  for (const TScan& s : scans) {
+    for (int d = s.firstDay; d <= s.lastDay; ++d) {
+      const TDayCase c{s.where, {s.year, s.month, d}, s.lon, s.lat, s.zone, 0.0};
+      const TReferenceDay r = ReferenceDayOf(c);
+      ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.day.Horizon,
+                          kGrazingEventTolS);
+      ExpectSameCrossings(c, "civil twilight", r.model.Civil, r.day.Civil, kGrazingEventTolS);
+      ++kinds[static_cast<int>(r.model.Horizon.Kind)];
+      ++civilKinds[static_cast<int>(r.model.Civil.Kind)];
+    }
+  }
+  // The scans cross every state: the test would not notice a state that never occurs.
+  for (const TDayKind k : {TDayKind::RiseAndSet, TDayKind::RiseOnly, TDayKind::SetOnly,
+                           TDayKind::AlwaysAbove, TDayKind::AlwaysBelow}) {
+    EXPECT_GT(kinds[static_cast<int>(k)], 0) << "sunrise state " << static_cast<int>(k);
+  }
+  EXPECT_GT(civilKinds[static_cast<int>(TDayKind::AlwaysAbove)], 0);
+  EXPECT_GT(civilKinds[static_cast<int>(TDayKind::RiseAndSet)], 0);
+}
+
+TEST(PreciseSunStates, SkimmingSunCrossesThreeTimes) {
+  // 65.70 N, 4 W on 24 June 2024 (zone 0): the Sun sets at 00:00:42, rises at 00:36:17 and
+  // sets again at 23:57:47. The first rise and the last set are reported.
+  const TDayCase c{"skimming", {2024, 6, 24}, -4.0, 65.70, 0.0, 0.0};
+  const TReferenceDay r = ReferenceDayOf(c);
+  ASSERT_EQ(r.day.Horizon.size(), 3u);
+  EXPECT_EQ(r.model.Horizon.Count, 3);
+  EXPECT_EQ(r.model.Horizon.Kind, TDayKind::RiseAndSet);
+  ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.day.Horizon, kGrazingEventTolS);
+  EXPECT_GT(r.model.Horizon.SetClock, r.model.Horizon.RiseClock);
+}
+
+TEST(PreciseSunStates, EventsStayOnTheirOwnDate) {
+  // 64 N, 5 E with zone +1 and summer time: in mid June the sunset moves past local midnight.
+  // The date whose sunset falls at 23:5x reports it; the next date has no sunset of its own
+  // (its evening's falls after midnight) and must not borrow one; the date after reports the
+  // one just after its midnight, before its sunrise.
+  int boundaryDay = 0;
+  for (int d = 1; d <= 20 && boundaryDay == 0; ++d) {
+    const TPreciseSun today = ComputePreciseSun({2024, 6, d}, 12.0, 5.0, 64.0, 1.0, 1.0);
+    const TPreciseSun next = ComputePreciseSun({2024, 6, d + 1}, 12.0, 5.0, 64.0, 1.0, 1.0);
+    if (today.Horizon.HasSet && today.Horizon.SetClock > 23.0 && !next.Horizon.HasSet) {
+      boundaryDay = d;
+    }
+  }
+  ASSERT_NE(boundaryDay, 0) << "no sunset crossed midnight in June";
+  for (int d = boundaryDay; d <= boundaryDay + 2; ++d) {
+    const TDayCase c{"64 N 5 E", {2024, 6, d}, 5.0, 64.0, 1.0, 1.0};
+    const TReferenceDay r = ReferenceDayOf(c);
+    ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.day.Horizon, kEventTolS);
+  }
+  const TPreciseSun first = ComputePreciseSun({2024, 6, boundaryDay}, 12, 5.0, 64.0, 1.0, 1.0);
+  const TPreciseSun second =
+      ComputePreciseSun({2024, 6, boundaryDay + 1}, 12, 5.0, 64.0, 1.0, 1.0);
+  const TPreciseSun third = ComputePreciseSun({2024, 6, boundaryDay + 2}, 12, 5.0, 64.0, 1.0, 1.0);
+  EXPECT_GT(first.Horizon.SetClock, 23.9);
+  EXPECT_EQ(second.Horizon.Kind, TDayKind::RiseOnly);
+  ASSERT_TRUE(third.Horizon.HasSet);
+  EXPECT_LT(third.Horizon.SetClock, 0.1);
+  EXPECT_LT(third.Horizon.SetClock, third.Horizon.RiseClock);
+}
+
+TEST(PreciseSunStates, FractionalZonesAndDaylight) {
+  // Zones of a half and three quarters of an hour and a half-hour summer time: the window
+  // and every clock time move with them.
+  const TDayCase cases[] = {
+      {"Kathmandu +5:45", {2025, 3, 20}, 85.3240, 27.7172, 5.75, 0.0},
+      {"New Delhi +5:30", {2025, 11, 2}, 77.2090, 28.6139, 5.5, 0.0},
+      {"St. John's -3:30 with summer time", {2025, 7, 4}, -52.7126, 47.5615, -3.5, 1.0},
+      {"Lord Howe +10:30 with half-hour summer time", {2025, 1, 15}, 159.0821, -31.5553, 10.5,
+       0.5},
+      {"Chatham +12:45 with summer time", {2025, 12, 21}, -176.5597, -43.9535, 12.75, 1.0},
+  };
+  for (const TDayCase& c : cases) {
+    const TReferenceDay r = ReferenceDayOf(c);
+    ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.day.Horizon, kEventTolS);
+    ExpectSameCrossings(c, "civil twilight", r.model.Civil, r.day.Civil, kEventTolS);
+    ASSERT_EQ(r.day.Transits.size(), 1u) << c.where;
+    ASSERT_TRUE(r.model.HasNoon) << c.where;
+    EXPECT_NEAR(r.model.NoonClock * kSecondsPerHour, r.day.Transits[0] * kSecondsPerHour,
+                kEventTolS)
+        << c.where;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The instant.
+
+TEST(PreciseSunInstant, DayInterpolationAgreesWithItsOwnEvaluation) {
+  // ComputePreciseSun takes the instant from the day's quadratics, PrecisePositionAt from the
+  // full series at that instant.
+  constexpr double kInterpolationTolDeg = 2e-5;
+  constexpr double kInterpolationTolMin = 1e-4;
+  const TDayCase cases[] = {
+      {"Denver", {2003, 10, 17}, -105.1786, 39.742476, -7.0, 0.0},
+      {"Quito", {2024, 3, 20}, -78.4678, -0.1807, -5.0, 0.0},
+      {"Tromso", {2025, 6, 21}, 18.9553, 69.6492, 1.0, 1.0},
+      {"McMurdo", {2025, 12, 1}, 166.6863, -77.8419, 12.0, 1.0},
+  };
+  for (const TDayCase& c : cases) {
+    for (const double clock : {0.0, 3.7, 12.0, 17.25, 24.0}) {
+      const TPreciseSun day = ComputePreciseSun(c.date, clock, c.lon, c.lat, c.zone, c.daylight);
+      const TPrecisePosition p =
+          PrecisePositionAt(c.date, clock, c.lon, c.lat, c.zone, c.daylight);
+      const std::string row = std::string(c.where) + " at " + std::to_string(clock);
+      EXPECT_NEAR(day.At.AltitudeDeg, p.AltitudeDeg, kInterpolationTolDeg) << row;
+      EXPECT_NEAR(day.At.TrueAltitudeDeg, p.TrueAltitudeDeg, kInterpolationTolDeg) << row;
+      EXPECT_NEAR(WrapDeg180(day.At.AzimuthDeg - p.AzimuthDeg), 0.0, kInterpolationTolDeg) << row;
+      EXPECT_NEAR(WrapDeg180(day.At.HourAngleDeg - p.HourAngleDeg), 0.0, kInterpolationTolDeg)
+          << row;
+      EXPECT_NEAR(day.At.DeclinationDeg, p.DeclinationDeg, kInterpolationTolDeg) << row;
+      EXPECT_NEAR(WrapDeg180(day.At.RightAscensionDeg - p.RightAscensionDeg), 0.0,
+                  kInterpolationTolDeg)
+          << row;
+      EXPECT_NEAR(day.At.EqOfTimeMin, p.EqOfTimeMin, kInterpolationTolMin) << row;
+    }
+  }
+}
+
+TEST(PreciseSunInstant, ClockHoursOutsideTheDayCountFromItsMidnight) {
+  // 30 h on 17 October is 6 h on 18 October; -3 h is 21 h on 16 October; 744 h is 31 days on.
+  constexpr double kSameInstantTolDeg = 1e-9;
+  const struct {
+    TCivilDate date;
+    double clock;
+    TCivilDate sameDate;
+    double sameClock;
+  } rows[] = {
+      {{2003, 10, 17}, 30.0, {2003, 10, 18}, 6.0},
+      {{2003, 10, 17}, -3.0, {2003, 10, 16}, 21.0},
+      {{2003, 10, 17}, 744.0, {2003, 11, 17}, 0.0},
+      {{2003, 12, 31}, 36.5, {2004, 1, 1}, 12.5},
+  };
+  for (const auto& r : rows) {
+    const TPrecisePosition a = PrecisePositionAt(r.date, r.clock, -105.1786, 39.742476, -7, 0);
+    const TPrecisePosition b =
+        PrecisePositionAt(r.sameDate, r.sameClock, -105.1786, 39.742476, -7, 0);
+    const TPreciseSun day = ComputePreciseSun(r.date, r.clock, -105.1786, 39.742476, -7, 0);
+    const std::string row = std::to_string(r.clock) + " h";
+    EXPECT_NEAR(a.AltitudeDeg, b.AltitudeDeg, kSameInstantTolDeg) << row;
+    EXPECT_NEAR(a.AzimuthDeg, b.AzimuthDeg, kSameInstantTolDeg) << row;
+    EXPECT_NEAR(a.EqOfTimeMin, b.EqOfTimeMin, kSameInstantTolDeg) << row;
+    EXPECT_NEAR(day.At.AltitudeDeg, b.AltitudeDeg, kSameInstantTolDeg) << row;
+  }
+}
+
+TEST(PreciseSunInstant, ConventionsOfHourAngleAndEquationOfTime) {
+  // The hour angle is 15 x (12 - apparent solar hours): 0 at transit, +15 an hour before
+  // (the apparent solar day differs from 24 clock hours by seconds, hence the tolerance).
+  constexpr double kHourAngleTolDeg = 1e-4;
+  const TPreciseSun noon = ComputePreciseSun({2024, 2, 11}, 12.0, 13.4, 52.5, 1.0, 0.0);
+  ASSERT_TRUE(noon.HasNoon);
+  const TPreciseSun atTransit =
+      ComputePreciseSun({2024, 2, 11}, noon.NoonClock, 13.4, 52.5, 1.0, 0.0);
+  const TPreciseSun hourBefore =
+      ComputePreciseSun({2024, 2, 11}, noon.NoonClock - 1.0, 13.4, 52.5, 1.0, 0.0);
+  EXPECT_NEAR(atTransit.At.HourAngleDeg, 0.0, kHourAngleTolDeg);
+  EXPECT_NEAR(hourBefore.At.HourAngleDeg, 15.0, 0.001);
+  // Mid February the apparent Sun runs 14 minutes behind the mean one; early November 16
+  // minutes ahead (the equation of time's extremes).
+  EXPECT_NEAR(noon.At.EqOfTimeMin, -14.2, 0.1);
+  EXPECT_NEAR(ComputePreciseSun({2024, 11, 3}, 12.0, 13.4, 52.5, 1.0, 0.0).At.EqOfTimeMin, 16.4,
+              0.1);
+}
+
+TEST(PreciseSunInstant, NoonAzimuthAndThePoles) {
+  // 180 when the Sun culminates south of the zenith, 0 north of it: June at 10 N (declination
+  // 23 N) culminates north, June at 40 N south; the North Pole's Sun is always south.
+  const struct {
+    const char* where;
+    double lat;
+    double want;
+  } noonRows[] = {
+      {"40 N in June", 40.0, 180.0}, {"10 N in June", 10.0, 0.0},
+      {"North Pole", 90.0, 180.0},   {"South Pole", -90.0, 0.0},
+      {"40 S in June", -40.0, 0.0},
+  };
+  for (const auto& r : noonRows) {
+    const TPreciseSun d = ComputePreciseSun({2025, 6, 15}, 12.0, 0.0, r.lat, 0.0, 0.0);
+    ASSERT_TRUE(d.HasNoon) << r.where;
+    EXPECT_EQ(d.NoonAzimuthDeg, r.want) << r.where;
+  }
+  // At a pole the azimuth is the limit along the meridian: 180 - hour angle at the North Pole
+  // (the hour angle as the report gives it, positive before noon), the hour angle itself at
+  // the South Pole; the altitude is the declination less the parallax.
+  constexpr double kPoleAzimuthTolDeg = 0.01;
+  constexpr double kPoleAltitudeTolDeg = 0.003;
+  for (const double lat : {90.0, -90.0}) {
+    for (const double clock : {0.0, 5.5, 11.9, 18.25}) {
+      const TPrecisePosition p = PrecisePositionAt({2025, 6, 15}, clock, 37.0, lat, 3.0, 0.0);
+      const double want = lat > 0 ? 180.0 - p.HourAngleDeg : p.HourAngleDeg;
+      EXPECT_NEAR(WrapDeg180(p.AzimuthDeg - want), 0.0, kPoleAzimuthTolDeg)
+          << "lat " << lat << " clock " << clock;
+      EXPECT_NEAR(p.TrueAltitudeDeg, lat > 0 ? p.DeclinationDeg : -p.DeclinationDeg,
+                  kPoleAltitudeTolDeg)
+          << "lat " << lat << " clock " << clock;
+      EXPECT_GE(p.AzimuthDeg, 0.0);
+      EXPECT_LT(p.AzimuthDeg, 360.0);
+    }
+    const TPreciseSun d = ComputePreciseSun({2025, 6, 15}, 6.0, 37.0, lat, 3.0, 0.0);
+    EXPECT_EQ(d.Horizon.Kind, lat > 0 ? TDayKind::AlwaysAbove : TDayKind::AlwaysBelow);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bad input.
+
+bool AllFinite(const TPreciseSun& d) {
+  const double values[] = {d.Horizon.RiseClock, d.Horizon.SetClock, d.Horizon.RiseAzimuthDeg,
+                           d.Horizon.SetAzimuthDeg, d.Civil.RiseClock, d.Civil.SetClock,
+                           d.NoonClock, d.NoonAltitudeDeg, d.NoonAzimuthDeg, d.At.AltitudeDeg,
+                           d.At.TrueAltitudeDeg, d.At.AzimuthDeg, d.At.HourAngleDeg,
+                           d.At.DeclinationDeg, d.At.RightAscensionDeg, d.At.EqOfTimeMin,
+                           d.DeltaTSeconds};
+  for (const double v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+TEST(PreciseSunInput, NonFiniteAndAbsurdValuesRaiseTheSystemsErrors) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const TCivilDate date{2025, 6, 15};
+  const struct {
+    const char* what;
+    std::function<void()> call;
+    const char* message;
+  } rows[] = {
+      {"NaN clock", [&] { ComputePreciseSun(date, nan, 0, 0, 0, 0); }, kInvalidOpMessage},
+      {"NaN longitude", [&] { ComputePreciseSun(date, 12, nan, 0, 0, 0); }, kInvalidOpMessage},
+      {"NaN latitude", [&] { ComputePreciseSun(date, 12, 0, nan, 0, 0); }, kInvalidOpMessage},
+      {"NaN zone", [&] { ComputePreciseSun(date, 12, 0, 0, nan, 0); }, kInvalidOpMessage},
+      {"NaN daylight", [&] { ComputePreciseSun(date, 12, 0, 0, 0, nan); }, kInvalidOpMessage},
+      {"infinite latitude", [&] { PrecisePositionAt(date, 12, 0, inf, 0, 0); },
+       kInvalidOpMessage},
+      {"-infinite clock", [&] { PrecisePositionAt(date, -inf, 0, 0, 0, 0); }, kInvalidOpMessage},
+      {"NaN Julian Day", [&] { ApparentSunAt(nan, 0); }, kInvalidOpMessage},
+      {"clock 1e300 h", [&] { ComputePreciseSun(date, 1e300, 0, 0, 0, 0); }, kOverflowMessage},
+      {"clock 101 years", [&] { PrecisePositionAt(date, 885000, 0, 0, 0, 0); },
+       kOverflowMessage},
+      {"zone 1e300 h", [&] { ComputePreciseSun(date, 12, 0, 0, 1e300, 0); }, kOverflowMessage},
+      {"daylight -1e7 h", [&] { ComputePreciseSun(date, 12, 0, 0, 0, -1e7); }, kOverflowMessage},
+      {"year 0", [] { ComputePreciseSun({0, 1, 1}, 12, 0, 0, 0, 0); }, kDateEncodeMessage},
+      {"year 10000", [] { PrecisePositionAt({10000, 1, 1}, 12, 0, 0, 0, 0); },
+       kDateEncodeMessage},
+      {"30 February", [] { ComputePreciseSun({2024, 2, 30}, 12, 0, 0, 0, 0); },
+       kDateEncodeMessage},
+      {"month 13", [] { ComputePreciseSun({2024, 13, 1}, 12, 0, 0, 0, 0); },
+       kDateEncodeMessage},
+  };
+  for (const auto& r : rows) EXPECT_EQ(MessageOf(r.call), r.message) << r.what;
+}
+
+TEST(PreciseSunInput, AbsurdFiniteValuesComputeSomethingSane) {
+  // Longitudes go round the circle; latitudes go over the pole (100 N on longitude L is 80 N
+  // on L + 180); the calendar's ends and an instant 100 years on still compute finitely.
+  constexpr double kSamePlaceTolDeg = 1e-9;
+  const struct {
+    const char* what;
+    double lon, lat;
+    double sameLon, sameLat;
+  } rows[] = {
+      {"longitude 1e300", 1e300, 40.0, std::fmod(1e300, 360.0), 40.0},
+      {"longitude 721", 721.0, 40.0, 1.0, 40.0},
+      {"latitude 100", 10.0, 100.0, -170.0, 80.0},
+      {"latitude -135", 10.0, -135.0, -170.0, -45.0},
+      {"latitude 1e6", 10.0, 1e6, 10.0, -80.0},
+      {"latitude 450", 10.0, 450.0, 10.0, 90.0},
+  };
+  for (const auto& r : rows) {
+    const TPrecisePosition a = PrecisePositionAt({2025, 3, 1}, 9.0, r.lon, r.lat, 0, 0);
+    const TPrecisePosition b = PrecisePositionAt({2025, 3, 1}, 9.0, r.sameLon, r.sameLat, 0, 0);
+    EXPECT_NEAR(a.TrueAltitudeDeg, b.TrueAltitudeDeg, kSamePlaceTolDeg) << r.what;
+    EXPECT_NEAR(WrapDeg180(a.AzimuthDeg - b.AzimuthDeg), 0.0, kSamePlaceTolDeg) << r.what;
+    const TPreciseSun d = ComputePreciseSun({2025, 3, 1}, 9.0, r.lon, r.lat, 0, 0);
+    EXPECT_TRUE(AllFinite(d)) << r.what;
+  }
+  const struct {
+    const char* what;
+    TCivilDate date;
+    double clock;
+    bool covered;
+  } far[] = {
+      {"year 1", {1, 1, 1}, 12.0, true},
+      {"year 9999", {9999, 12, 31}, 12.0, false},
+      {"100 years after 9999", {9999, 12, 31}, kMaxHoursFromMidnight, false},
+      {"100 years before year 1", {1, 1, 1}, -kMaxHoursFromMidnight, true},
+  };
+  for (const auto& f : far) {
+    const TPreciseSun d = ComputePreciseSun(f.date, f.clock, 30.0, 50.0, 2.0, 0.0);
+    EXPECT_TRUE(AllFinite(d)) << f.what;
+    EXPECT_EQ(d.DeltaTFitCovers, f.covered) << f.what;
+    EXPECT_EQ(d.Horizon.Kind, TDayKind::RiseAndSet) << f.what;
+  }
+}
+
+}  // namespace
+}  // namespace zenthra
