@@ -82,6 +82,11 @@ TEST(ParseReportArgs, ReadsEveryOption) {
       {{"--help", "--zone", "3"}, [](const TReportOptions& o) { return o.Help && o.ZoneIndex == 3; },
        "help"},
       {{"--version"}, [](const TReportOptions& o) { return o.Version; }, "version"},
+      // Once unknown and a usage error; now the standard short forms and the one-row table.
+      {{"-h"}, [](const TReportOptions& o) { return o.Help; }, "-h is --help"},
+      {{"-v"}, [](const TReportOptions& o) { return o.Version; }, "-v is --version"},
+      {{"--csv"}, [](const TReportOptions& o) { return o.Csv && !o.AnalemmaIndex; },
+       "csv alone: the table of the entered date"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(c.holds(Parsed(c.args))) << c.what;
@@ -95,7 +100,6 @@ TEST(ParseReportArgs, UsageErrorsNameWhatIsWrong) {
   };
   const Case cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
-      {{"-h"}, "unknown option '-h'"},
       {{"70 11"}, "unexpected argument '70 11'"},
       // Control characters are written out, so that the description stays one plain line.
       {{"--bogus\x1b[2J"}, "unknown option '--bogus\\x1B[2J'"},
@@ -126,7 +130,6 @@ TEST(ParseReportArgs, UsageErrorsNameWhatIsWrong) {
       {{"--dst", "3"}, "invalid dst '3', expected 0, 1 or 2"},
       {{"--dst", "01"}, "invalid dst '01', expected 0, 1 or 2"},
       {{"--analemma", "north"}, "invalid analemma view 'north', expected shadow, south or sun"},
-      {{"--csv"}, "option --csv needs --analemma"},
       {{"--png", ""}, "option --png needs a file name"},
   };
   for (const Case& c : cases) {
