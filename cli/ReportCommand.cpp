@@ -3,6 +3,8 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QBuffer>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -327,7 +329,9 @@ int FinishOutput(std::ostream& out, std::ostream& err) {
 
 // Writes the image through a temporary file renamed into place: on any failure the file that
 // was there stays as it was and nothing is left behind. Only a regular file (or none) is
-// replaced; a device, a pipe or a directory is refused rather than renamed over.
+// replaced; a device, a pipe or a directory is refused rather than renamed over. The image is
+// encoded in memory first, so that a failing write is met by this function (with the system's
+// cause) and not inside libpng, which would print its own message.
 bool SavePngAtomically(const QImage& image, const std::string& path, std::string& cause) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
@@ -335,15 +339,30 @@ bool SavePngAtomically(const QImage& image, const std::string& path, std::string
     cause = "not a regular file";
     return false;
   }
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+      cause = "the image could not be encoded";
+      return false;
+    }
+  }
   QSaveFile file(QString::fromLocal8Bit(path.c_str()));
-  if (!file.open(QIODevice::WriteOnly)) {
+  // Unbuffered, so that the write reaches the temporary file at once and a failure is seen
+  // here: Qt 6.4's commit() does not notice a write that fails in the flush of its own buffer,
+  // and would rename a cut image into place.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     cause = file.errorString().toStdString();
     return false;
   }
-  if (!image.save(&file, "PNG")) {
+  errno = 0;
+  const qint64 written = file.write(png);
+  if (written != png.size() || !file.flush()) {
+    const int code = errno;
     cause = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                 : "the image could not be encoded";
-    file.cancelWriting();
+            : code != 0                          ? std::strerror(code)
+                                                 : "write error";
+    file.cancelWriting();  // the temporary file is removed, the earlier file left alone
     return false;
   }
   if (!file.commit()) {

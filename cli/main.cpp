@@ -46,7 +46,7 @@ void MessageHandler(QtMsgType type, const QMessageLogContext&, const QString& te
   }
   if (g_startingPlatform && type == QtWarningMsg && g_platformReason.empty()) {
     // The first warning of a failing start names the cause; later ones list plugins.
-    g_platformReason = text.section(QLatin1Char('\n'), 0, 0).toStdString();
+    g_platformReason = text.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
   }
   if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << '\n';
 }
