@@ -58,7 +58,6 @@ constexpr long double kFarZoneHours = 3.0L;
 constexpr size_t kMostEchoedBytes = 60;
 // The zone list entry the analemma computes in when an IANA zone gives the clock: GMT itself.
 constexpr size_t kGmtZoneIndex = 13;
-constexpr double kSerialOf1970 = 25'569;
 
 struct TAnalemmaViewName {
   const char* Name;

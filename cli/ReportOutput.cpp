@@ -172,7 +172,8 @@ class TTextRowWriter : public TRowWriter {
 }  // namespace
 
 std::string IsoClockText(long double hours) {
-  int64_t ms = std::llround(hours * kMillisecondsPerHour) % kMillisecondsPerDay;
+  // To the millisecond with halves to the even neighbour, as the report's clock text rounds.
+  int64_t ms = std::llrint(hours * kMillisecondsPerHour) % kMillisecondsPerDay;
   if (ms < 0) ms += kMillisecondsPerDay;
   const int64_t seconds = ms / 1000;
   return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" +

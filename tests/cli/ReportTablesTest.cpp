@@ -10,8 +10,12 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <streambuf>
@@ -417,6 +421,118 @@ TEST(ReportTables, FailedOutputOfEveryKindIsAnError) {
     EXPECT_EQ(RunZenthraReport(args, out, err, kC, 37027), 1) << (args.empty() ? "" : args[0]);
     EXPECT_EQ(err.str(), "zenthra-report: cannot write the output: No space left on device\n");
   }
+}
+
+}  // namespace
+}  // namespace zenthra
+
+namespace zenthra {
+namespace {
+
+// The words of a shell command line: blanks separate, double quotes group.
+Args ShellWords(const std::string& line) {
+  Args words;
+  std::string word;
+  bool quoted = false, any = false;
+  for (const char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (c == ' ' && !quoted) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
+}
+
+TEST(ReportHelp, ShowsEveryOptionAndItsExamplesRun) {
+  const std::string help = ReportHelpText();
+  for (const char* option : {"--place LAT,LON", "--tz NAME", "--list-zones", "--from YYYY-MM-DD",
+                             "--to YYYY-MM-DD", "--year YYYY", "--json", "-h, --help",
+                             "-v, --version", "(--place -33.8688,151.2093)", "(--tz Europe/Berlin)",
+                             "(--year 2026)"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+  // Every example, its continuation lines joined, runs as it stands.
+  const std::vector<std::string> lines = LinesOf(help);
+  const auto examples = std::find(lines.begin(), lines.end(), "Examples:");
+  ASSERT_NE(examples, lines.end());
+  int run = 0;
+  for (auto it = examples + 1; it != lines.end() && !it->empty(); ++it) {
+    std::string command = *it;
+    while (!command.empty() && command.back() == '\\' && it + 1 != lines.end()) {
+      command.pop_back();
+      command += *++it;
+    }
+    Args words = ShellWords(command);
+    ASSERT_EQ(words.at(0), "zenthra-report") << command;
+    words.erase(words.begin());
+    // The image example paints; this test program has no QGuiApplication for it.
+    const auto png = std::find(words.begin(), words.end(), "--png");
+    if (png != words.end()) words.erase(png, png + 2);
+    const Outcome outcome = RunWith(words);
+    EXPECT_EQ(outcome.status, 0) << command << ": " << outcome.err;
+    EXPECT_EQ(outcome.err, "") << command;
+    ++run;
+  }
+  EXPECT_GE(run, 5);
+}
+
+TEST(ReportHelp, TheManualPageDocumentsEveryOption) {
+  std::ifstream in(std::string(ZENTHRA_SOURCE_DIR) + "/data/zenthra-report.1");
+  const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(page.empty());
+  // Every long option of the help text, as roff writes it.
+  const std::string help = ReportHelpText();
+  const QRegularExpression option(QStringLiteral("  (?:-[a-z], )?--([a-z-]+)"));
+  int documented = 0;
+  for (auto match = option.globalMatch(QString::fromStdString(help)); match.hasNext();) {
+    std::string name = match.next().captured(1).toStdString();
+    std::string roff = "\\-\\-";
+    for (const char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    // On a bold line (.B, .BI, .BR) as a whole option: no letter or "\-" follows.
+    bool found = false;
+    std::istringstream lines(page);
+    for (std::string line; !found && std::getline(lines, line);) {
+      if (line.rfind(".B", 0) != 0) continue;
+      for (size_t at = line.find(roff); at != std::string::npos; at = line.find(roff, at + 1)) {
+        const size_t end = at + roff.size();
+        if (end == line.size() || (!std::isalpha(static_cast<unsigned char>(line[end])) &&
+                                   line[end] != '\\')) {
+          found = true;
+        }
+      }
+    }
+    EXPECT_TRUE(found) << "--" << name;
+    ++documented;
+  }
+  EXPECT_GE(documented, 20);
+}
+
+TEST(ReportTables, AnalemmaInAnIanaZoneIsTheAnalemmaOfItsOffset) {
+  // Kolkata's +05:30 is also an entry of the window's list: the two runs sample the same sun.
+  const Outcome zone = RunWith({"--analemma", "south", "--csv", "--zone", "21", "--place",
+                                "22.57,88.36", "--date", "2026-02-01"});
+  const Outcome tz = RunWith({"--analemma", "south", "--csv", "--tz", "Asia/Kolkata", "--place",
+                              "22.57,88.36", "--date", "2026-02-01"});
+  ASSERT_EQ(zone.status, 0) << zone.err;
+  ASSERT_EQ(tz.status, 0) << tz.err;
+  EXPECT_EQ(tz.out, zone.out);
+  // Kathmandu's +05:45 is not: the mark is the report's sun at the same instant.
+  const Args kathmandu = {"--tz", "Asia/Kathmandu", "--place", "27.7172,85.324", "--date",
+                          "2026-06-21", "--time", "09:00", "--json"};
+  Args analemma = kathmandu;
+  analemma.insert(analemma.end(), {"--analemma", "shadow"});
+  const QJsonObject mark = ParsedJson(RunWith(analemma).out).object()["mark"].toObject();
+  const QJsonObject at = ParsedJson(RunWith(kathmandu).out).object()["at_time"].toObject();
+  EXPECT_NEAR(mark["azimuth_deg"].toDouble(), at["azimuth_deg"].toDouble(), 1e-8);
+  EXPECT_NEAR(mark["altitude_deg"].toDouble(), at["altitude_deg"].toDouble(), 1e-8);
 }
 
 }  // namespace
