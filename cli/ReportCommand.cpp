@@ -229,20 +229,26 @@ QTimeZone ZoneNamed(const std::string& name) {
 
 // An argument in quotes for a one-line message: control characters (a newline, an escape
 // sequence) are written as \xHH, so that the message stays one line and changes no terminal; a
-// long argument is cut after kMostEchoedBytes bytes (never inside a UTF-8 character) and says
-// how long it was.
+// long argument is cut after kMostEchoedBytes characters as shown (an escaped byte counts four),
+// never inside a UTF-8 character, and says how long it was.
 std::string Quoted(std::string_view text) {
   static constexpr char kHexDigits[] = "0123456789ABCDEF";
-  std::string_view shown = text;
-  if (text.size() > kMostEchoedBytes) {
-    size_t cut = kMostEchoedBytes;
+  const auto isControl = [](char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code < 0x20 || code == 0x7F;
+  };
+  size_t cut = 0;
+  for (size_t shown = 0; cut < text.size(); ++cut) {
+    shown += isControl(text[cut]) ? 4 : 1;
+    if (shown > kMostEchoedBytes) break;
+  }
+  if (cut < text.size()) {
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    shown = text.substr(0, cut);
   }
   std::string quoted = "'";
-  for (const char c : shown) {
+  for (const char c : text.substr(0, cut)) {
     const auto code = static_cast<unsigned char>(c);
-    if (code < 0x20 || code == 0x7F) {
+    if (isControl(c)) {
       quoted += "\\x";
       quoted += kHexDigits[code >> 4];
       quoted += kHexDigits[code & 0xF];
@@ -250,7 +256,7 @@ std::string Quoted(std::string_view text) {
       quoted += c;
     }
   }
-  if (shown.size() < text.size()) {
+  if (cut < text.size()) {
     return quoted + "...' (" + std::to_string(text.size()) + " bytes)";
   }
   return quoted + "'";
@@ -371,7 +377,7 @@ bool SavePngAtomically(const QImage& image, const std::string& path, std::string
   return true;
 }
 
-// Why the run needs writing.
+// What every part of a run reads and writes.
 struct TRunContext {
   const TReportOptions& Options;
   std::ostream& Out;
@@ -546,20 +552,18 @@ int RunSunReport(const TRunContext& run, const TRawInputs& raw, TZenthraState& s
   return 0;
 }
 
+// The analemma as the window runs it; with an IANA zone, sampled in GMT at the entered instant's
+// UTC time of day.
 int RunAnalemma(const TRunContext& run, TRawInputs raw, TZenthraState& state,
-                THeadlessView& view, TAnalemmaTrace& trace, std::ostream& text,
-                TRunInputs& inputs) {
+                THeadlessView& view, TAnalemmaTrace& trace, std::ostream& text) {
   const TReportOptions& options = run.Options;
-  // The inputs as the JSON output and the notes describe them.
+  // The inputs as the JSON output describes them (the analemma's run reports unreadable ones).
   TObserverInput input;
-  std::vector<std::string> ignored;
-  GatherInputs(raw, run.Regional.DecimalSeparator, [&ignored](const std::string& m) {
-    ignored.push_back(m);
-  }, input);
+  GatherInputs(raw, run.Regional.DecimalSeparator, nullptr, input);
   const TRunClock clock = RunClockOf(options, input, input.DateSerial, input.DateSerial);
   const TLocalInstant instant =
       clock.Clock.Resolve(LocalSecondsOf(input.DateSerial, SecondsOfDayOf(input.ClockTime)));
-  inputs = RunInputsOf(input, clock, instant);
+  const TRunInputs inputs = RunInputsOf(input, clock, instant);
   if (options.TimeZone) {
     // The model's sun depends on the clock time less the zone alone: the same figure is sampled
     // at the instant's UTC time of day in GMT, which any offset (+05:45 too) can be given as.
@@ -823,13 +827,13 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
     TAnalemmaTrace trace;
     int status = 0;
     if (options.AnalemmaIndex) {
-      TRunInputs inputs;
-      status = RunAnalemma(run, raw, state, view, trace, text, inputs);
+      status = RunAnalemma(run, raw, state, view, trace, text);
     } else {
       status = RunSunReport(run, raw, state, view, text);
     }
     if (status != 0) return status;
     {
+      // The notes of a run that succeeded: the entered time on the zone's clock, the zone.
       TObserverInput input;
       GatherInputs(raw, regional.DecimalSeparator, nullptr, input);
       const TRunClock clock = RunClockOf(options, input, input.DateSerial, input.DateSerial);

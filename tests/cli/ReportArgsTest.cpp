@@ -285,10 +285,18 @@ TEST(ParseReportArgs, EchoesALongArgumentCutToAReadableLength) {
   std::string error;
   ASSERT_FALSE(ParseReportArgs({huge}, options, error));
   EXPECT_EQ(error, "unknown option '--" + std::string(58, 'x') + "...' (100002 bytes)");
-  // Cut before a character of several bytes, never inside it; control characters still shown.
-  const std::string umlauts = "\x1b" + std::string(58, 'a') + "\xC3\xA4\xC3\xA4" + std::string(50, 'b');
+  // Cut before a character of several bytes, never inside it; a control character still
+  // shown, and counted as the four characters it shows as.
+  const std::string umlauts = "\x1b" + std::string(55, 'a') + "\xC3\xA4\xC3\xA4" + std::string(50, 'b');
   ASSERT_FALSE(ParseReportArgs({"--zone", umlauts}, options, error));
-  EXPECT_EQ(error, "invalid zone '\\x1B" + std::string(58, 'a') + "...' (113 bytes), expected 0 to 29");
+  EXPECT_EQ(error, "invalid zone '\\x1B" + std::string(55, 'a') + "...' (110 bytes), expected 0 to 29");
+  const std::string controls(500, '\x15');
+  ASSERT_FALSE(ParseReportArgs({"--place", controls}, options, error));
+  std::string fifteen;
+  for (int i = 0; i < 15; ++i) fifteen += "\\x15";
+  EXPECT_EQ(error, "invalid place '" + fifteen +
+                       "...' (500 bytes), expected LAT,LON in decimal degrees, north and east "
+                       "positive (-90 to 90, -180 to 180)");
 }
 
 TEST(RunZenthraReport, AnUnknownZoneNamePointsToTheList) {
