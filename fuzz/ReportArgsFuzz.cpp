@@ -110,18 +110,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::filesystem::remove(image);
   const std::vector<std::string> errLines = Lines(err.str());
   switch (status) {
-    case 0:
+    case 0: {
       for (const std::string& line : errLines) {
         Require(line.rfind(kReportNotePrefix, 0) == 0,
                 "a run that succeeded wrote an error: " + err.str());
       }
-      if (parsed && options.Json) {
+      // --help, --version and --list-zones print their own text, whatever else is asked.
+      const bool data = parsed && !options.Help && !options.Version && !options.ListZones;
+      if (data && options.Json) {
         QJsonParseError jsonError;
         QJsonDocument::fromJson(QByteArray::fromStdString(out.str()), &jsonError);
         Require(jsonError.error == QJsonParseError::NoError,
                 "the JSON output does not parse: " + jsonError.errorString().toStdString());
       }
-      if (parsed && options.Csv) {
+      if (data && options.Csv) {
         const std::vector<std::string> rows = Lines(out.str());
         Require(!rows.empty(), "a CSV output without its header");
         const auto cells = [](const std::string& row) { return std::count(row.begin(), row.end(), ','); };
@@ -130,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         }
       }
       break;
+    }
     case 2:
       Require(!errLines.empty(), "a refused run must say why");
       if (!parsed) {
