@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // How fast Zenthra answers: one solar computation, a whole sun report, an analemma run, the two
 // plot paints into a 265 x 265 image through the QPainter surface, one report appended to a
-// report area that already holds 10,000 reports together with the repaint it asks for, and the
-// window from process start to its first painted frame. Run by scripts/bench; after Google
+// report area that already holds 10,000 reports together with the repaint it asks for, the
+// window from process start to its first painted frame, and zenthra-report's year table, as
+// computation and as a whole process beside one report's. Run by scripts/bench; after Google
 // Benchmark's own lines it prints a table of the medians against the targets.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/DayRow.h"
 #include "core/DateSerial.h"
 #include "core/Inputs.h"
 #include "core/PreciseSun.h"
@@ -43,6 +46,9 @@
 
 #ifndef ZENTHRA_FIRST_FRAME_PROGRAM
 #error "ZENTHRA_FIRST_FRAME_PROGRAM must name the first-frame program"
+#endif
+#ifndef ZENTHRA_REPORT_PROGRAM
+#error "ZENTHRA_REPORT_PROGRAM must name zenthra-report"
 #endif
 
 extern char** environ;
@@ -190,6 +196,55 @@ void BM_AnalemmaPaint(benchmark::State& run) {
   PaintLoop(run, state, view);
 }
 BENCHMARK(BM_AnalemmaPaint);
+
+// A year table's computation: the 365 day rows of 2026 for the window's default place in its
+// default zone, every row through ComputeDayRow as zenthra-report --year computes it.
+void BM_YearTable(benchmark::State& run) {
+  const TDayPlace place = DayPlaceOf(-(70 + 11 / 60.0L), 32 + 45 / 60.0L + 22 / 3600.0L);
+  const TZoneClock clock = TZoneClock::Fixed(-5, 0);
+  const double first = EncodeDateSerial(2026, 1, 1);
+  int64_t risen = 0;
+  for (auto _ : run) {
+    for (double serial = first; serial < first + 365; ++serial) {
+      const TDayRow row = ComputeDayRow(place, serial, clock);
+      risen += row.Sunrise.Present;
+      benchmark::DoNotOptimize(row);
+    }
+  }
+  if (risen != 365 * run.iterations()) run.SkipWithError("a date without its sunrise");
+}
+BENCHMARK(BM_YearTable)->Unit(benchmark::kMillisecond);
+
+// zenthra-report as a user runs it, from its start to its exit, its output into /dev/null.
+void RunReportProcess(benchmark::State& run, std::vector<std::string> args) {
+  args.insert(args.begin(), ZENTHRA_REPORT_PROGRAM);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto _ : run) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned == 0) waitpid(child, &status, 0);
+    const auto done = std::chrono::steady_clock::now();
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      run.SkipWithError("zenthra-report did not succeed");
+      return;
+    }
+    run.SetIterationTime(std::chrono::duration<double>(done - start).count());
+  }
+}
+void BM_ReportProcess(benchmark::State& run) {
+  RunReportProcess(run, {"--date", "2001-05-16"});
+}
+BENCHMARK(BM_ReportProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+void BM_YearTableProcess(benchmark::State& run) { RunReportProcess(run, {"--year", "2026"}); }
+BENCHMARK(BM_YearTableProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The window's clock: noon of the day the benchmarks use.
 class TFixedClock : public ui::ISystemClock {
@@ -342,6 +397,7 @@ bool PrintTable(const TMedianReporter& reporter) {
   const auto& m = reporter.Medians;
   const double computeSun = m.count("BM_ComputeSun") ? m.at("BM_ComputeSun") : 0;
   const double analemmaRun = m.count("BM_AnalemmaRun") ? m.at("BM_AnalemmaRun") : 0;
+  const double reportProcess = m.count("BM_ReportProcess") ? m.at("BM_ReportProcess") : 0;
   const TRow rows[] = {
       {"BM_ComputeSun", "one ComputeSun (16 May, noon, the default place)", 0, ""},
       {"BM_ComputeSunSampleDays", "one ComputeSun, mean over the analemma's 74 days", 0, ""},
@@ -358,6 +414,10 @@ bool PrintTable(const TMedianReporter& reporter) {
       {"BM_AnalemmaPaint", "analemma paint, 265 x 265 QImage", 0, ""},
       {"BM_AppendReportTo10000", "append a report to 10,000 + repaint", 16e6, "< 16 ms"},
       {"BM_FirstFrame", "process start to first painted frame", 300e6, "< 300 ms"},
+      {"BM_YearTable", "year table, 365 day rows (computation)", 2e6, "< 2 ms"},
+      {"BM_ReportProcess", "zenthra-report process, one report", 0, ""},
+      {"BM_YearTableProcess", "zenthra-report process, year table", 2 * reportProcess,
+       "< 2 x one report's process", reportProcess},
   };
   bool allRan = true;
   std::printf("\n| measurement | median | target | met |\n|---|---|---|---|\n");

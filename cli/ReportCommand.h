@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // zenthra-report: the sun report (or the analemma) for inputs given as command-line options,
-// printed the way the window appends it. Argument reading and the run are kept apart from the
-// program's main() so that tests and fuzzers can call them.
+// printed the way the window appends it; a table of day rows for a range of dates; the same as
+// CSV or JSON. Argument reading and the run are kept apart from the program's main() so that
+// tests and fuzzers can call them.
 #pragma once
 
 #include <cstdint>
@@ -32,28 +33,61 @@ struct TReportOptions {
   std::optional<std::string> PngFile;                 // also write the plot box as a PNG image
   bool Help = false;
   bool Version = false;
+
+  // A place in signed decimal degrees (--place LAT,LON), north and east positive; it stands for
+  // the coordinate texts and hemispheres the window would hold for it.
+  struct TPlace {
+    double Latitude = 0;
+    double Longitude = 0;
+  };
+  std::optional<TPlace> Place;
+  std::optional<std::string> TimeZone;  // an IANA zone name, or "system"; replaces zone and dst
+  bool ZoneGiven = false;               // --zone was given: the zone is the user's own choice
+  std::optional<double> FromSerial;     // a table of the dates from FromSerial to ToSerial
+  std::optional<double> ToSerial;
+  bool Json = false;                    // JSON instead of the lines or the table
+  bool ListZones = false;               // print the known IANA zone names
+};
+
+// A usage error: its description and the option whose output helps ("--help").
+struct TUsageError {
+  std::string Text;
+  std::string Hint = "--help";
 };
 
 // Reads the arguments (without the program name) into `options`. False on a usage error, with a
-// one-line description in `error`: an unknown option, a missing value, or a date, time, zone,
-// daylight-saving offset or analemma view that cannot be read.
+// one-line description in `error`: an unknown option, a missing value, a value that cannot be
+// read (date, time, zone, time-zone name, place, year, daylight-saving offset, analemma view),
+// or options that cannot go together.
+bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
+                     TUsageError& error);
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
                      std::string& error);
 
 // The raw control values the options stand for; `todaySerial` is the date when none is given.
-TRawInputs RawInputsOf(const TReportOptions& options, double todaySerial);
+// A --place becomes the D M S texts a user would type for it, seconds written with
+// `decimalSeparator` to the micro-arcsecond: --place -33.8688,151.2093 gives "33 52 7.68" South
+// and "151 12 33.48" East.
+TRawInputs RawInputsOf(const TReportOptions& options, double todaySerial,
+                       const std::string& decimalSeparator = ".");
 
-// Runs read options: --help and --version print their text; otherwise the report's lines (or the
-// analemma's explanation or data) go to `out`, one LF-ended line each, and nothing else.
-// Exit status 0 when done; 2 for unreadable coordinates (each message on `err`, longitude
-// first); 1 for an error of the computation or of writing the image (its message on `err`,
-// nothing on `out`). Writing a PNG needs a QGuiApplication.
+// Runs read options: --help, --version and --list-zones print their text; otherwise the report's
+// lines (or the analemma's explanation or data, or the table) go to `out`, one LF-ended line
+// each, and nothing else. Exit status 0 when done (notes, such as a zone far from the place's
+// mean solar time, go to `err` as lines beginning "zenthra-report: note: "); 2 for unreadable
+// coordinates (each message on `err`, longitude first); 1 for an error of the computation, of
+// writing the image or of writing `out` (its message on `err`; nothing on `out`, except that a
+// table written row by row stops at the row the error arose in). Writing a PNG needs a
+// QGuiApplication.
 int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
               const TRegionalSettings& regional, double todaySerial);
 
 // ParseReportArgs, then RunReport; a usage error is exit status 2 with its line on `err`.
 int RunZenthraReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      const TRegionalSettings& regional, double todaySerial);
+
+// The prefix of every note a successful run writes on `err`.
+inline constexpr const char* kReportNotePrefix = "zenthra-report: note: ";
 
 // The usage text of --help, and the line of --version ("zenthra-report 2.0.0").
 std::string ReportHelpText();

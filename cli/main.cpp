@@ -4,18 +4,62 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QGuiApplication>
+#include <QString>
 #include <QtGlobal>
 
+#include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli/ReportCommand.h"
 #include "core/DateSerial.h"
 #include "report/TimeText.h"
 
+namespace {
+
+// The reason Qt gave last while it tried to start its platform ("could not connect to
+// display"), for the one line that says why painting cannot start.
+std::string g_platformReason;
+bool g_startingPlatform = false;
+
+// Qt's notes while it falls back to its offscreen platform (an unreachable display, no runtime
+// directory) say nothing about the report; only its errors reach stderr. A platform that cannot
+// start at all is fatal inside QGuiApplication's constructor, where Qt would abort: the program
+// ends there instead, with one line and exit status 1 (the handler is where Qt hands over a
+// fatal message before it aborts; nothing has been written or opened yet).
+void MessageHandler(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (g_startingPlatform && type == QtFatalMsg) {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    std::string line = "zenthra-report: the Qt platform '" +
+                       std::string(platform != nullptr ? platform : "") +
+                       "' (QT_QPA_PLATFORM) cannot start";
+    if (!g_platformReason.empty()) line += ": " + g_platformReason;
+    line += "; unset QT_QPA_PLATFORM or set it to offscreen\n";
+    const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    static_cast<void>(written);  // nothing more can be said when stderr fails too
+    _exit(1);
+  }
+  if (g_startingPlatform && type == QtWarningMsg && g_platformReason.empty()) {
+    // The first warning of a failing start names the cause; later ones list plugins.
+    g_platformReason = text.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
+  }
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << '\n';
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // A closed pipe or a file too large for its limit is a write that fails with its cause
+  // (EPIPE, EFBIG) and is reported, rather than a signal that ends the program without a word
+  // and leaves a half-written image behind.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+
   const std::vector<std::string> args(argv + 1, argv + argc);
   zenthra::TReportOptions options;
   std::string error;
@@ -25,14 +69,12 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<QCoreApplication> app;
-  if (options.PngFile) {
-    // Qt's notes while it falls back to its offscreen platform (an unreachable display, no
-    // runtime directory) say nothing about the report; only its errors reach stderr.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-      if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << '\n';
-    });
+  if (options.PngFile && !options.Help && !options.Version && !options.ListZones) {
+    qInstallMessageHandler(MessageHandler);
     zenthra::PreparePaintingPlatform();
+    g_startingPlatform = true;
     app = std::make_unique<QGuiApplication>(argc, argv);
+    g_startingPlatform = false;
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }

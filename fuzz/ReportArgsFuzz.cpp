@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: MIT
 // zenthra-report's command line: any list of arguments, read and run the way the program runs
-// them, the plot box painted (into /dev/null) whenever --png is asked for.
+// them, the plot box painted (into a scratch file, removed after each run) whenever --png is
+// asked for.
 //
-// Exit status 0 writes no error; 2 is a usage error or unreadable coordinates, each with its
-// line; 1 is exactly one of the system's error messages with nothing on the output. Any other
-// status or error text (such as a foreign exception the run caught) is a fault.
+// Exit status 0 writes no error, only notes; 2 is a usage error (one plain line of bounded
+// length) or unreadable coordinates, each with its line; 1 is exactly one of the system's error
+// messages with nothing on the output. A JSON output parses back; every CSV row has the
+// header's number of cells. Any other status or error text (such as a foreign exception the run
+// caught) is a fault.
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QJsonDocument>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,6 +31,20 @@ using zenthra::fuzz::Require;
 
 constexpr size_t kMaxArguments = 24;
 constexpr double kTodaySerial = 45'000;  // 15 March 2023
+// Tables longer than this are not run: a century is a test's business, not every input's.
+constexpr double kMostTableDays = 800;
+// A usage error echoes its argument cut short: the line stays within this many bytes.
+constexpr size_t kMostUsageLineBytes = 400;
+
+// The scratch file images are painted into.
+const std::string& ScratchImage() {
+  static const std::string path = [] {
+    std::string dir = (std::filesystem::temp_directory_path() / "zenthra-fuzz-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) zenthra::fuzz::Fail("no scratch directory");
+    return dir + "/plot.png";
+  }();
+  return path;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -62,19 +83,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   }
   if (args.size() < kMaxArguments && size > 1) args.push_back(current);
 
-  // Images go nowhere: the paint runs, no file is left behind.
+  // Images go to the scratch file: the paint and the write run, nothing is left behind.
+  const std::string& image = ScratchImage();
   for (size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == "--png") args[i + 1] = "/dev/null";
+    if (args[i] == "--png") args[i + 1] = image;
   }
   for (std::string& arg : args) {
-    if (arg.rfind("--png=", 0) == 0) arg = "--png=/dev/null";
+    if (arg.rfind("--png=", 0) == 0) arg = "--png=" + image;
   }
   TReportOptions options;
   std::string error;
   const bool parsed = ParseReportArgs(args, options, error);
   Require(parsed || !error.empty(), "a refused command line must say why");
-  if (parsed && options.PngFile && *options.PngFile != "/dev/null") {
-    return 0;  // an image file would be written: not this target's business
+  if (parsed && options.PngFile && *options.PngFile != image) {
+    return 0;  // an image file would be written elsewhere: not this target's business
+  }
+  if (parsed && options.FromSerial && *options.ToSerial - *options.FromSerial > kMostTableDays) {
+    return 0;
   }
 
   std::ostringstream out;
@@ -82,18 +107,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   int status = -1;
   fuzz::ResultOrSystemError(
       [&] { status = RunZenthraReport(args, out, err, RegionalFor(comma), kTodaySerial); });
+  std::filesystem::remove(image);
   const std::vector<std::string> errLines = Lines(err.str());
   switch (status) {
-    case 0:
-      Require(errLines.empty(), "a run that succeeded wrote an error: " + err.str());
+    case 0: {
+      for (const std::string& line : errLines) {
+        Require(line.rfind(kReportNotePrefix, 0) == 0,
+                "a run that succeeded wrote an error: " + err.str());
+      }
+      // --help, --version and --list-zones print their own text, whatever else is asked.
+      const bool data = parsed && !options.Help && !options.Version && !options.ListZones;
+      if (data && options.Json) {
+        QJsonParseError jsonError;
+        QJsonDocument::fromJson(QByteArray::fromStdString(out.str()), &jsonError);
+        Require(jsonError.error == QJsonParseError::NoError,
+                "the JSON output does not parse: " + jsonError.errorString().toStdString());
+      }
+      if (data && options.Csv) {
+        const std::vector<std::string> rows = Lines(out.str());
+        Require(!rows.empty(), "a CSV output without its header");
+        const auto cells = [](const std::string& row) { return std::count(row.begin(), row.end(), ','); };
+        for (const std::string& row : rows) {
+          Require(cells(row) == cells(rows.front()), "a CSV row unlike its header: " + row);
+        }
+      }
       break;
+    }
     case 2:
       Require(!errLines.empty(), "a refused run must say why");
       if (!parsed) {
         // A usage error is one line, whatever control characters the arguments hold.
         Require(errLines.size() == 1 && errLines[0].rfind("zenthra-report: ", 0) == 0 &&
-                    errLines[0].find_first_of("\r\x1B") == std::string::npos,
-                "a usage error must be one plain line: " + fuzz::Escaped(err.str()));
+                    errLines[0].find_first_of("\r\x1B") == std::string::npos &&
+                    errLines[0].size() <= kMostUsageLineBytes,
+                "a usage error must be one plain, short line: " + fuzz::Escaped(err.str()));
         break;
       }
       for (const std::string& line : errLines) {
@@ -102,7 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
       }
       break;
     case 1:
-      Require(out.str().empty(), "a failed run wrote output");
+      // A table is written row by row and stops at the row an error arose in.
+      Require(out.str().empty() || (parsed && options.FromSerial),
+              "a failed run wrote output");
       Require(errLines.size() == 1 && fuzz::IsSystemMessage(errLines[0]),
               "a failed run must end with one of the system's messages, not: " + err.str());
       break;

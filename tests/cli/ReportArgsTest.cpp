@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/ReportCommand.h"
 #include "app/ZoneList.h"
+#include "core/DateSerial.h"
 
 namespace zenthra {
 namespace {
@@ -82,6 +84,11 @@ TEST(ParseReportArgs, ReadsEveryOption) {
       {{"--help", "--zone", "3"}, [](const TReportOptions& o) { return o.Help && o.ZoneIndex == 3; },
        "help"},
       {{"--version"}, [](const TReportOptions& o) { return o.Version; }, "version"},
+      // Once unknown and a usage error; now the standard short forms and the one-row table.
+      {{"-h"}, [](const TReportOptions& o) { return o.Help; }, "-h is --help"},
+      {{"-v"}, [](const TReportOptions& o) { return o.Version; }, "-v is --version"},
+      {{"--csv"}, [](const TReportOptions& o) { return o.Csv && !o.AnalemmaIndex; },
+       "csv alone: the table of the entered date"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(c.holds(Parsed(c.args))) << c.what;
@@ -95,7 +102,6 @@ TEST(ParseReportArgs, UsageErrorsNameWhatIsWrong) {
   };
   const Case cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
-      {{"-h"}, "unknown option '-h'"},
       {{"70 11"}, "unexpected argument '70 11'"},
       // Control characters are written out, so that the description stays one plain line.
       {{"--bogus\x1b[2J"}, "unknown option '--bogus\\x1B[2J'"},
@@ -126,7 +132,6 @@ TEST(ParseReportArgs, UsageErrorsNameWhatIsWrong) {
       {{"--dst", "3"}, "invalid dst '3', expected 0, 1 or 2"},
       {{"--dst", "01"}, "invalid dst '01', expected 0, 1 or 2"},
       {{"--analemma", "north"}, "invalid analemma view 'north', expected shadow, south or sun"},
-      {{"--csv"}, "option --csv needs --analemma"},
       {{"--png", ""}, "option --png needs a file name"},
   };
   for (const Case& c : cases) {
@@ -152,6 +157,180 @@ TEST(RawInputsOf, TheControlsHoldTheOptionsValues) {
   EXPECT_EQ(raw.PickedTime, 0.25);
   EXPECT_EQ(RawInputsOf(Parsed({"--date", "2001-05-16"}), 40000).PickedDate, 37027);
   EXPECT_EQ(RawInputsOf(Parsed({}), 0).ZoneEntry, kTimeZoneEntries[kDefaultZoneIndex]);
+}
+
+}  // namespace
+}  // namespace zenthra
+
+namespace zenthra {
+namespace {
+
+TEST(ParseReportArgs, ReadsTheOptionsForRealUse) {
+  struct Case {
+    Args args;
+    bool (*holds)(const TReportOptions&);
+    const char* what;
+  };
+  const Case cases[] = {
+      {{"--place", "-33.8688,151.2093"},
+       [](const TReportOptions& o) {
+         return o.Place && o.Place->Latitude == -33.8688 && o.Place->Longitude == 151.2093;
+       },
+       "south and east by their signs"},
+      {{"--place=52.52,-0.5"},
+       [](const TReportOptions& o) { return o.Place && o.Place->Longitude == -0.5; },
+       "--place=value"},
+      {{"--place", "+90,-180"},
+       [](const TReportOptions& o) { return o.Place && o.Place->Latitude == 90; }, "the limits"},
+      {{"--tz", "Asia/Kathmandu"},
+       [](const TReportOptions& o) { return o.TimeZone == "Asia/Kathmandu"; }, "an IANA name"},
+      {{"--tz=UTC"}, [](const TReportOptions& o) { return o.TimeZone == "UTC"; }, "UTC"},
+      {{"--tz", "system"}, [](const TReportOptions& o) { return o.TimeZone == "system"; },
+       "the system's zone"},
+      {{"--year", "2024"},
+       [](const TReportOptions& o) {
+         return o.FromSerial == EncodeDateSerial(2024, 1, 1) &&
+                o.ToSerial == EncodeDateSerial(2024, 12, 31);
+       },
+       "a leap year's 366 dates"},
+      {{"--from", "2026-12-30", "--to=2027-01-02"},
+       [](const TReportOptions& o) {
+         return o.FromSerial == EncodeDateSerial(2026, 12, 30) &&
+                o.ToSerial == EncodeDateSerial(2027, 1, 2);
+       },
+       "a range"},
+      {{"--from", "2026-01-01", "--to", "2026-01-01"},
+       [](const TReportOptions& o) { return o.FromSerial == o.ToSerial; }, "one date"},
+      {{"--json"}, [](const TReportOptions& o) { return o.Json; }, "json"},
+      {{"--json", "--analemma", "sun"},
+       [](const TReportOptions& o) { return o.Json && o.AnalemmaIndex == 2; }, "json analemma"},
+      {{"--list-zones"}, [](const TReportOptions& o) { return o.ListZones; }, "list-zones"},
+      {{"-hv"}, [](const TReportOptions& o) { return o.Help && o.Version; }, "a cluster"},
+      {{"--zone", "3"}, [](const TReportOptions& o) { return o.ZoneGiven; }, "zone chosen"},
+      {{"--dst", "1"}, [](const TReportOptions& o) { return !o.ZoneGiven; }, "dst alone"},
+      {{"--lat", "--north"}, [](const TReportOptions& o) { return o.LatitudeText == "--north"; },
+       "a value option takes the next argument whatever it is"},
+      {{"--"}, [](const TReportOptions& o) { return !o.Help; }, "the end of the options"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(c.holds(Parsed(c.args))) << c.what;
+  }
+}
+
+TEST(ParseReportArgs, RefusesWhatCannotGoTogether) {
+  struct Case {
+    Args args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--place", "1,2", "--lat", "3"}, "option --place cannot be used with --lat"},
+      {{"--lon", "3", "--place", "1,2"}, "option --place cannot be used with --lon"},
+      {{"--place", "1,2", "--south"}, "option --place cannot be used with --south"},
+      {{"--west", "--place", "1,2"}, "option --place cannot be used with --west"},
+      {{"--tz", "UTC", "--zone", "3"}, "option --tz cannot be used with --zone"},
+      {{"--dst", "1", "--tz", "UTC"}, "option --tz cannot be used with --dst"},
+      {{"--year", "2026", "--from", "2026-01-01", "--to", "2026-02-01"},
+       "option --year cannot be used with --from"},
+      {{"--csv", "--json"}, "option --csv cannot be used with --json"},
+      {{"--year", "2026", "--analemma", "shadow"}, "option --analemma cannot be used with --year"},
+      {{"--year", "2026", "--png", "a.png"}, "option --png cannot be used with --year"},
+      {{"--year", "2026", "--date", "2026-01-01"}, "option --date cannot be used with --year"},
+      {{"--from", "2026-01-01", "--to", "2026-01-02", "--time", "10:00"},
+       "option --time cannot be used with --from"},
+      {{"--from", "2026-01-01"}, "option --from needs --to"},
+      {{"--to", "2026-01-01"}, "option --to needs --from"},
+      {{"--from", "2026-02-01", "--to", "2026-01-31"},
+       "the range ends before it begins: --from 2026-02-01 lies after --to 2026-01-31"},
+      {{"--from", "2026-02-30", "--to", "2026-03-01"},
+       "invalid date '2026-02-30' for --from, expected YYYY-MM-DD"},
+      {{"--year", "26"}, "invalid year '26', expected YYYY (0001 to 9999)"},
+      {{"--year", "0000"}, "invalid year '0000', expected YYYY (0001 to 9999)"},
+      {{"--place", "91,0"}, "invalid place '91,0', expected LAT,LON in decimal degrees, north and "
+                            "east positive (-90 to 90, -180 to 180)"},
+      {{"--place", "0,180.5"}, "invalid place '0,180.5', expected LAT,LON in decimal degrees, "
+                               "north and east positive (-90 to 90, -180 to 180)"},
+      {{"--place", "1e1,2"}, "invalid place '1e1,2', expected LAT,LON in decimal degrees, north "
+                             "and east positive (-90 to 90, -180 to 180)"},
+      {{"--place", "52.5"}, "invalid place '52.5', expected LAT,LON in decimal degrees, north and "
+                            "east positive (-90 to 90, -180 to 180)"},
+      {{"--place", "52.5, 13"}, "invalid place '52.5, 13', expected LAT,LON in decimal degrees, "
+                                "north and east positive (-90 to 90, -180 to 180)"},
+      {{"--place", "nan,0"}, "invalid place 'nan,0', expected LAT,LON in decimal degrees, north "
+                             "and east positive (-90 to 90, -180 to 180)"},
+      {{"--tz", "Mars/Olympus_Mons"}, "unknown time zone 'Mars/Olympus_Mons'"},
+      // A name is never a path: nothing outside the zone data is opened.
+      {{"--tz", "../../../etc/passwd"}, "unknown time zone '../../../etc/passwd'"},
+      {{"--tz", "/usr/share/zoneinfo/UTC"}, "unknown time zone '/usr/share/zoneinfo/UTC'"},
+      {{"--tz", ""}, "unknown time zone ''"},
+      {{"--tz"}, "option --tz needs a value"},
+      {{"--json=1"}, "option --json takes no value"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"-hx"}, "unknown option '-hx'"},
+      {{"-h=1"}, "option -h takes no value"},
+      // The first fault in the order of the command line.
+      {{"--bogus", "--lat"}, "unknown option '--bogus'"},
+      {{"--", "70 11"}, "unexpected argument '70 11'"},
+  };
+  for (const Case& c : cases) {
+    TReportOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseReportArgs(c.args, options, error)) << c.args.front();
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(ParseReportArgs, EchoesALongArgumentCutToAReadableLength) {
+  const std::string huge = "--" + std::string(100'000, 'x');
+  TReportOptions options;
+  std::string error;
+  ASSERT_FALSE(ParseReportArgs({huge}, options, error));
+  EXPECT_EQ(error, "unknown option '--" + std::string(58, 'x') + "...' (100002 bytes)");
+  // Cut before a character of several bytes, never inside it; a control character still
+  // shown, and counted as the four characters it shows as.
+  const std::string umlauts = "\x1b" + std::string(55, 'a') + "\xC3\xA4\xC3\xA4" + std::string(50, 'b');
+  ASSERT_FALSE(ParseReportArgs({"--zone", umlauts}, options, error));
+  EXPECT_EQ(error, "invalid zone '\\x1B" + std::string(55, 'a') + "...' (110 bytes), expected 0 to 29");
+  const std::string controls(500, '\x15');
+  ASSERT_FALSE(ParseReportArgs({"--place", controls}, options, error));
+  std::string fifteen;
+  for (int i = 0; i < 15; ++i) fifteen += "\\x15";
+  EXPECT_EQ(error, "invalid place '" + fifteen +
+                       "...' (500 bytes), expected LAT,LON in decimal degrees, north and east "
+                       "positive (-90 to 90, -180 to 180)");
+}
+
+TEST(RunZenthraReport, AnUnknownZoneNamePointsToTheList) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunZenthraReport({"--tz", "Europe/Atlantis"}, out, err, {}, 37027), 2);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(),
+            "zenthra-report: unknown time zone 'Europe/Atlantis' (see zenthra-report --list-zones)\n");
+}
+
+TEST(RawInputsOf, APlaceBecomesTheTextsAUserWouldType) {
+  struct Case {
+    double lat, lon;
+    const char* separator;
+    const char* latText;
+    int32_t northSouth;
+    const char* lonText;
+    int32_t eastWest;
+  };
+  const Case cases[] = {
+      {-33.8688, 151.2093, ".", "33 52 7.68", 1, "151 12 33.48", 0},
+      {52.52, -13.405, ",", "52 31 12", 0, "13 24 18", 1},
+      {0, -0.000001, ".", "0 0 0", 0, "0 0 0.0036", 1},
+      {89.9999999, 180, ".", "89 59 59.99964", 0, "180 0 0", 0},
+  };
+  for (const Case& c : cases) {
+    TReportOptions o;
+    o.Place = TReportOptions::TPlace{c.lat, c.lon};
+    const TRawInputs raw = RawInputsOf(o, 40000, c.separator);
+    EXPECT_EQ(raw.LatitudeText, c.latText) << c.lat;
+    EXPECT_EQ(raw.NorthSouthIndex, c.northSouth) << c.lat;
+    EXPECT_EQ(raw.LongitudeText, c.lonText) << c.lon;
+    EXPECT_EQ(raw.EastWestIndex, c.eastWest) << c.lon;
+  }
 }
 
 }  // namespace

@@ -10,9 +10,16 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +84,65 @@ class ReportProgram : public ::testing::Test {
     waitpid(pid, &wstatus, 0);
     EXPECT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << WTERMSIG(wstatus);
     return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, ReadWhole(outPath), ReadWhole(errPath)};
+  }
+
+  // How a run's standard output is connected, and a limit on the size of the files it writes.
+  struct TSpawn {
+    std::string StdoutPath;        // empty: a file of the scratch directory
+    bool StdoutClosedPipe = false; // a pipe whose reading end is already closed
+    rlim_t FileSizeLimit = RLIM_INFINITY;
+  };
+
+  // Runs the program as Start does, connected as `how` says.
+  Outcome StartWith(const TSpawn& how, const std::vector<std::string>& args,
+                    std::vector<std::string> env = {"LC_ALL=C"}) {
+    env.push_back("PATH=/usr/bin:/bin");
+    env.push_back("HOME=" + Dir.string());
+    const fs::path outPath = how.StdoutPath.empty() ? Dir / "stdout" : fs::path(how.StdoutPath);
+    const fs::path errPath = Dir / "stderr";
+    std::vector<std::string> argStore = {ZENTHRA_REPORT_PROGRAM};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int pipeEnds[2] = {-1, -1};
+    if (how.StdoutClosedPipe) {
+      EXPECT_EQ(pipe(pipeEnds), 0);
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      // Only what is safe between fork and exec: limits, descriptors, exec.
+      const rlimit limit{how.FileSizeLimit, how.FileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      const int out = how.StdoutClosedPipe ? pipeEnds[1]
+                                           : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (how.StdoutClosedPipe) close(pipeEnds[0]);
+      dup2(out, STDOUT_FILENO);
+      dup2(err, STDERR_FILENO);
+      execve(ZENTHRA_REPORT_PROGRAM, argv.data(), envp.data());
+      _exit(127);
+    }
+    if (how.StdoutClosedPipe) {
+      close(pipeEnds[0]);  // nobody reads: the program's first write meets a closed pipe
+      close(pipeEnds[1]);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    EXPECT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << WTERMSIG(wstatus);
+    return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1,
+            how.StdoutPath.empty() && !how.StdoutClosedPipe ? ReadWhole(outPath) : "",
+            ReadWhole(errPath)};
+  }
+
+  // The names in a directory, sorted.
+  static std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   fs::path Dir;
@@ -279,6 +345,142 @@ TEST_F(ReportProgram, WritesNoImageWhenTheRunFails) {
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_EQ(unwritable.out, "");
   EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+}
+
+}  // namespace
+}  // namespace zenthra
+
+namespace zenthra {
+namespace {
+
+constexpr const char* kOldPicture = "the picture of an earlier run";
+
+TEST_F(ReportProgram, AFailedWriteToStandardOutputIsAnError) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"--year", "2026"}, {"--json"}, {"--help"}, {"--list-zones"}}) {
+    const Outcome full = StartWith({"/dev/full"}, args);
+    EXPECT_EQ(full.status, 1) << (args.empty() ? "report" : args[0]);
+    EXPECT_EQ(full.err, "zenthra-report: cannot write the output: No space left on device\n");
+  }
+  TSpawn closed;
+  closed.StdoutClosedPipe = true;
+  const Outcome pipe = StartWith(closed, {"--year", "2026", "--csv"});
+  EXPECT_EQ(pipe.status, 1);
+  EXPECT_EQ(pipe.err, "zenthra-report: cannot write the output: Broken pipe\n");
+}
+
+TEST_F(ReportProgram, AnImageIsWrittenWholeOrNotAtAll) {
+  // A device is refused, not renamed over (the temporary file would replace /dev/full).
+  const Outcome device = Start({"--png", "/dev/full"});
+  EXPECT_EQ(device.status, 1);
+  EXPECT_EQ(device.out, "");
+  EXPECT_EQ(device.err, "zenthra-report: cannot write '/dev/full': not a regular file\n");
+  struct stat st {};
+  ASSERT_EQ(stat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+  // A file size limit stops the write half way (as a quota would): the earlier picture stays.
+  const fs::path png = Dir / "sun.png";
+  std::ofstream(png) << kOldPicture;
+  TSpawn limited;
+  limited.FileSizeLimit = 1024;  // the sun path's image takes over 3 KB
+  const Outcome cut = StartWith(limited, {"--date", "2001-05-16", "--png", png.string()});
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.out, "");
+  EXPECT_EQ(cut.err.rfind("zenthra-report: cannot write '" + png.string() + "': ", 0), 0U) << cut.err;
+  EXPECT_EQ(std::count(cut.err.begin(), cut.err.end(), '\n'), 1);
+  EXPECT_EQ(ReadWhole(png), kOldPicture);
+  EXPECT_EQ(Names(Dir), (std::vector<std::string>{"stderr", "stdout", "sun.png"}));
+
+  // A directory that cannot be written to; root may write anywhere, so for root a path below a
+  // regular file.
+  fs::path target;
+  if (geteuid() != 0) {
+    const fs::path locked = Dir / "locked";
+    fs::create_directory(locked);
+    target = locked / "sun.png";
+    std::ofstream(target) << kOldPicture;
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  } else {
+    std::ofstream(Dir / "a-file") << "not a directory";
+    target = Dir / "a-file" / "sun.png";
+  }
+  const Outcome refused = Start({"--png", target.string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err.rfind("zenthra-report: cannot write '" + target.string() + "': ", 0), 0U)
+      << refused.err;
+  if (geteuid() != 0) {
+    EXPECT_EQ(ReadWhole(target), kOldPicture);
+    fs::permissions(target.parent_path(), fs::perms::owner_all);
+  }
+}
+
+TEST_F(ReportProgram, AnImageOnAFullFileSystemLeavesTheEarlierOneIntact) {
+  const fs::path small = Dir / "small";
+  fs::create_directory(small);
+  if (mount("tmpfs", small.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
+    GTEST_SKIP() << "a small tmpfs cannot be mounted here (" << std::strerror(errno)
+                 << "; it needs root's CAP_SYS_ADMIN); the file size limit test covers the case";
+  }
+  struct Unmount {
+    fs::path At;
+    ~Unmount() { umount2(At.c_str(), MNT_DETACH); }
+  } unmount{small};
+  const fs::path png = small / "sun.png";
+  std::ofstream(png) << kOldPicture;
+  {
+    // Fill what is left.
+    std::ofstream filler(small / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+  }
+  const Outcome run = Start({"--date", "2001-05-16", "--png", png.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("cannot write '" + png.string() + "': "), std::string::npos) << run.err;
+  EXPECT_EQ(ReadWhole(png), kOldPicture);
+  EXPECT_EQ(Names(small), (std::vector<std::string>{"filler", "sun.png"}));
+}
+
+TEST_F(ReportProgram, APlatformThatCannotStartIsOneLineNotAnAbort) {
+  for (const char* platform : {"xcb", "no-such-platform"}) {
+    const fs::path png = Dir / "never.png";
+    const Outcome run = Start({"--png", png.string()},
+                              {"LC_ALL=C", std::string("QT_QPA_PLATFORM=") + platform});
+    EXPECT_EQ(run.status, 1) << platform;
+    EXPECT_EQ(run.out, "") << platform;
+    EXPECT_EQ(run.err.rfind(std::string("zenthra-report: the Qt platform '") + platform +
+                                "' (QT_QPA_PLATFORM) cannot start",
+                            0),
+              0U)
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_FALSE(fs::exists(png)) << platform;
+  }
+  // The report alone needs no platform at all.
+  const Outcome report = Start({"--date", "2001-05-16"}, {"LC_ALL=C", "QT_QPA_PLATFORM=xcb"});
+  EXPECT_EQ(report.status, 0) << report.err;
+  EXPECT_EQ(report.out, RunLibrary({"--date", "2001-05-16"}));
+}
+
+TEST_F(ReportProgram, KnowsTheZonesOfTheSystemsTimeZoneData) {
+  const Outcome list = Start({"--list-zones"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  const std::vector<std::string> names = LinesOf(list.out);
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  for (const char* zone : {"Europe/Berlin", "Asia/Kathmandu", "Australia/Lord_Howe",
+                           "America/St_Johns", "UTC"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), zone), names.end())
+        << zone << ": is tzdata installed?";
+  }
+  // "system" is the zone the environment names.
+  const Outcome system = Start({"--tz", "system", "--json", "--date", "2026-06-21"},
+                               {"LC_ALL=C", "TZ=Asia/Kathmandu"});
+  ASSERT_EQ(system.status, 0) << system.err;
+  EXPECT_NE(system.out.find("\"datetime\": \"2026-06-21T12:00:00+05:45\""), std::string::npos)
+      << system.out;
 }
 
 }  // namespace

@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: MIT
+#include "cli/DayRow.h"
+
+#include <cmath>
+
+#include "core/DateSerial.h"
+
+namespace zenthra {
+
+namespace {
+
+constexpr long double kSecondsPerHour = 3600.0L;
+constexpr long double kHoursPerDay = 24.0L;
+constexpr int64_t kNoonSeconds = 12 * 3600;
+constexpr long double kMillisecondsPerHour = 3'600'000.0L;
+
+// The event kinds of a solar day, in the order of the day.
+enum class TEventKind : uint8_t { Dawn, Sunrise, Noon, Sunset, Dusk };
+
+// Whether the solar day has the event at all (a note says it has not), and its civil time.
+bool HasEvent(const TSolarDay& day, TEventKind kind) {
+  switch (kind) {
+    case TEventKind::Dawn:
+    case TEventKind::Dusk:
+      return day.ModelSun.TwilightNote.empty();
+    case TEventKind::Sunrise:
+    case TEventKind::Sunset:
+      return day.ModelSun.RiseSetNote.empty();
+    case TEventKind::Noon:
+      return true;
+  }
+  return false;
+}
+long double EventHours(const TSunState& sun, TEventKind kind) {
+  switch (kind) {
+    case TEventKind::Dawn: return sun.DawnTime;
+    case TEventKind::Sunrise: return sun.RiseTime;
+    case TEventKind::Noon: return sun.NoonTime;
+    case TEventKind::Sunset: return sun.SetTime;
+    case TEventKind::Dusk: return sun.DuskTime;
+  }
+  return 0;
+}
+long double EventAzimuth(const TSunState& sun, TEventKind kind) {
+  if (kind == TEventKind::Sunrise) return sun.RiseAzimuth;
+  if (kind == TEventKind::Sunset) return sun.SetAzimuth;
+  return 0;
+}
+
+// The offset at an event the model put at `hours` of the day's date in its one zone.
+int32_t OffsetAtEvent(const TSolarDay& day, long double hours, const TZoneClock& clock) {
+  const long double modelOffset = (day.ZoneHours + day.DaylightHours) * kSecondsPerHour;
+  const long double utc = static_cast<long double>(LocalSecondsOf(day.DateSerial, 0)) +
+                          hours * kSecondsPerHour - modelOffset;
+  return clock.OffsetAt(static_cast<int64_t>(std::floor(utc)));
+}
+
+// The date an event at `hours` after midnight falls on, relative to that midnight (-1, 0, 1,
+// ...), decided on the millisecond the clock texts round to, so that 23:59:59.9996 belongs to
+// the next date just as its text reads 00:00:00.
+int64_t DateStepOf(long double hours) {
+  const long double ms = std::nearbyint(hours * kMillisecondsPerHour);
+  return static_cast<int64_t>(std::floor(ms / static_cast<long double>(kMillisecondsPerDay)));
+}
+
+// The solar day's event as an event of the date `dateStep` days after the solar day's own.
+TDayEvent EventOn(const TSolarDay& day, TEventKind kind, int64_t dateStep,
+                  const TZoneClock& clock) {
+  TDayEvent event;
+  if (!HasEvent(day, kind)) return event;
+  const long double hours = EventHours(day.Sun, kind);
+  if (DateStepOf(hours) != dateStep) return event;
+  event.Present = true;
+  event.Hours = hours - static_cast<long double>(dateStep) * kHoursPerDay;
+  event.OffsetSeconds = OffsetAtEvent(day, EventHours(day.ModelSun, kind), clock);
+  event.Azimuth = EventAzimuth(day.Sun, kind);
+  return event;
+}
+
+}  // namespace
+
+TDayPlace DayPlaceOf(long double longitude, long double latitude) {
+  return {longitude, LatitudeTermsOf(latitude)};
+}
+
+TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsOfDay,
+                     const TZoneClock& clock) {
+  TSolarDay day;
+  day.DateSerial = dateSerial;
+  day.DayOfYear = DayOfYearOf(dateSerial);
+  day.Instant = clock.Resolve(LocalSecondsOf(dateSerial, secondsOfDay));
+  if (clock.IsFixed()) {
+    day.ZoneHours = clock.ZoneHours();
+    day.DaylightHours = clock.DaylightHours();
+  } else {
+    // The offset in force as the zone and no daylight hours: the model's clock times are then
+    // the civil times of that offset.
+    day.ZoneHours = static_cast<long double>(day.Instant.OffsetSeconds) / kSecondsPerHour;
+    day.DaylightHours = 0;
+  }
+  const long double clockHours =
+      static_cast<long double>(day.Instant.CivilSeconds() - LocalSecondsOf(dateSerial, 0)) /
+      kSecondsPerHour;
+  ComputeSun(day.DayOfYear, place.Longitude, place.Latitude, clockHours, day.ZoneHours,
+             day.DaylightHours, day.ModelSun, day.Position);
+
+  day.Sun = day.ModelSun;
+  if (!clock.IsFixed()) {
+    // An event on the other side of a change of offset reads the offset in force at it.
+    const int32_t modelOffset = day.Instant.OffsetSeconds;
+    const auto civil = [&](float hours) {
+      const int32_t offset = OffsetAtEvent(day, hours, clock);
+      if (offset == modelOffset) return hours;
+      return static_cast<float>(hours + (offset - modelOffset) / kSecondsPerHour);
+    };
+    const auto civilLong = [&](long double hours) {
+      const int32_t offset = OffsetAtEvent(day, hours, clock);
+      return hours + (offset - modelOffset) / kSecondsPerHour;
+    };
+    if (day.ModelSun.RiseSetNote.empty()) {
+      day.Sun.RiseTime = civil(day.ModelSun.RiseTime);
+      day.Sun.SetTime = civil(day.ModelSun.SetTime);
+    }
+    if (day.ModelSun.TwilightNote.empty()) {
+      day.Sun.DawnTime = civil(day.ModelSun.DawnTime);
+      day.Sun.DuskTime = civil(day.ModelSun.DuskTime);
+    }
+    day.Sun.NoonTime = civilLong(day.ModelSun.NoonTime);
+  }
+  return day;
+}
+
+const char* StateName(TSunDayState state) {
+  switch (state) {
+    case TSunDayState::RiseAndSet: return "rise-set";
+    case TSunDayState::PolarDay: return "polar-day";
+    case TSunDayState::PolarNight: return "polar-night";
+    case TSunDayState::RiseOnly: return "rise-only";
+    case TSunDayState::SetOnly: return "set-only";
+    case TSunDayState::Neither: return "none";
+  }
+  return "";
+}
+
+const char* StateName(TTwilightDayState state) {
+  switch (state) {
+    case TTwilightDayState::DawnAndDusk: return "dawn-dusk";
+    case TTwilightDayState::NoCivilSunset: return "no-civil-sunset";
+    case TTwilightDayState::NoCivilSunrise: return "no-civil-sunrise";
+    case TTwilightDayState::DawnOnly: return "dawn-only";
+    case TTwilightDayState::DuskOnly: return "dusk-only";
+    case TTwilightDayState::Neither: return "none";
+  }
+  return "";
+}
+
+TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
+                      std::optional<int64_t> secondsOfDay) {
+  TDayRow row;
+  row.DateSerial = dateSerial;
+  row.Date = DecodeDateSerial(dateSerial);
+  row.Day = SolarDayOf(place, dateSerial, secondsOfDay.value_or(kNoonSeconds), clock);
+  const TSolarDay& day = row.Day;
+
+  // The neighbouring dates' solar days, run only when an event of this one left the date.
+  std::optional<TSolarDay> before, after;
+  const auto event = [&](TEventKind kind) {
+    TDayEvent own = EventOn(day, kind, 0, clock);
+    if (own.Present || !HasEvent(day, kind)) return own;
+    // Left for the next date: the previous date's event may fall on this one; left for the
+    // previous date: the next date's may.
+    const bool late = DateStepOf(EventHours(day.Sun, kind)) > 0;
+    std::optional<TSolarDay>& other = late ? before : after;
+    const double otherSerial = dateSerial + (late ? -1 : 1);
+    if (!other) other = SolarDayOf(place, otherSerial, kNoonSeconds, clock);
+    return EventOn(*other, kind, late ? 1 : -1, clock);
+  };
+  row.Dawn = event(TEventKind::Dawn);
+  row.Sunrise = event(TEventKind::Sunrise);
+  row.Noon = event(TEventKind::Noon);
+  row.Sunset = event(TEventKind::Sunset);
+  row.Dusk = event(TEventKind::Dusk);
+
+  const TSunState& sun = day.ModelSun;
+  if (sun.RiseSetNote == "Sun never sets") {
+    row.SunState = TSunDayState::PolarDay;
+    row.DayLengthHours = kHoursPerDay;
+  } else if (sun.RiseSetNote == "Sun never rises") {
+    row.SunState = TSunDayState::PolarNight;
+    row.DayLengthHours = 0;
+  } else {
+    row.SunState = row.Sunrise.Present && row.Sunset.Present ? TSunDayState::RiseAndSet
+                   : row.Sunrise.Present                     ? TSunDayState::RiseOnly
+                   : row.Sunset.Present                      ? TSunDayState::SetOnly
+                                                             : TSunDayState::Neither;
+    // Both times of one model run in one zone: their difference is the sun's time above the
+    // horizon, also when one of them falls on another date (brought into 0 to 24 hours, since
+    // a morning or evening angle of the model may have been wrapped by a whole turn).
+    long double length = static_cast<long double>(sun.SetTime) - sun.RiseTime;
+    length = std::fmod(length, kHoursPerDay);
+    if (length < 0) length += kHoursPerDay;
+    row.DayLengthHours = length;
+  }
+  if (sun.TwilightNote == "no Civil Sunset") {
+    row.TwilightState = TTwilightDayState::NoCivilSunset;
+  } else if (sun.TwilightNote == "no Civil Sunrise") {
+    row.TwilightState = TTwilightDayState::NoCivilSunrise;
+  } else {
+    row.TwilightState = row.Dawn.Present && row.Dusk.Present ? TTwilightDayState::DawnAndDusk
+                        : row.Dawn.Present                   ? TTwilightDayState::DawnOnly
+                        : row.Dusk.Present                   ? TTwilightDayState::DuskOnly
+                                                             : TTwilightDayState::Neither;
+  }
+  row.NoonAltitude = sun.NoonAltitude;
+  row.NoonAzimuth = sun.NoonAzimuth;
+  row.EqOfTimeMinutes = sun.EqOfTime;
+  row.DeclinationDeg = sun.Declination;
+  return row;
+}
+
+}  // namespace zenthra

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// The sun on one local date of one place: what a row of a table holds and what the JSON report
+// writes. Every row and the JSON report come from ComputeDayRow; SolarDayOf is the one place
+// where the solar model is run for them.
+//
+// Clock times are hours after the date's local midnight on the zone's civil clock at the
+// event's own instant: on the day daylight saving starts or ends, an event before the change
+// has the old offset and one after it the new. An event whose civil time falls on another date
+// belongs to that date's row, never to this one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "cli/ZoneClock.h"
+#include "core/DateSerial.h"
+#include "core/Solar.h"
+#include "core/State.h"
+
+namespace zenthra {
+
+// The observer: longitude in degrees east and the latitude's terms (degrees north).
+struct TDayPlace {
+  long double Longitude = 0;
+  TLatitudeTerms Latitude;
+};
+TDayPlace DayPlaceOf(long double longitude, long double latitude);
+
+// The model run for one date at one instant: its sun state, with every clock time the civil time
+// at its own instant (whatever date that falls on), and the position at the instant.
+struct TSolarDay {
+  double DateSerial = 0;
+  int32_t DayOfYear = 0;
+  TLocalInstant Instant;        // the instant the position is for
+  long double ZoneHours = 0;    // the zone and daylight hours the model computed with
+  int32_t DaylightHours = 0;
+  TSunState ModelSun;           // as the model left it, every clock time in that one zone
+  TSunState Sun;                // the same, each clock time the civil time at its own instant
+  TPositionVector Position;
+};
+
+// Runs the model for the local date `dateSerial` at the local reading `secondsOfDay` (resolved by
+// the clock's rule for skipped and repeated readings), in the offset in force at that instant.
+// Raises the model's errors ("Invalid argument to date encode" for a date of the year 1).
+TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsOfDay,
+                     const TZoneClock& clock);
+
+// Whether the sun rises and sets on the date, and if not, why.
+enum class TSunDayState : uint8_t {
+  RiseAndSet,
+  PolarDay,    // the sun never sets ("Sun never sets")
+  PolarNight,  // the sun never rises ("Sun never rises")
+  RiseOnly,    // the sunset of the date's solar day falls on another date
+  SetOnly,     // the sunrise falls on another date
+  Neither,     // both fall on other dates
+};
+// The same for civil twilight (the sun 6 degrees below the horizon).
+enum class TTwilightDayState : uint8_t {
+  DawnAndDusk,
+  NoCivilSunset,   // the sun never sinks 6 degrees below the horizon: twilight all night
+  NoCivilSunrise,  // the sun never climbs to 6 degrees below the horizon
+  DawnOnly,
+  DuskOnly,
+  Neither,
+};
+// "rise-set", "polar-day", "polar-night", "rise-only", "set-only", "none"
+const char* StateName(TSunDayState state);
+// "dawn-dusk", "no-civil-sunset", "no-civil-sunrise", "dawn-only", "dusk-only", "none"
+const char* StateName(TTwilightDayState state);
+
+// An event of the date: present only when it happens on this date's civil clock.
+struct TDayEvent {
+  bool Present = false;
+  long double Hours = 0;      // civil clock hours after the date's midnight, 0 <= Hours < 24
+  int32_t OffsetSeconds = 0;  // the offset in force at the event
+  long double Azimuth = 0;    // degrees from north, for sunrise and sunset
+};
+
+struct TDayRow {
+  double DateSerial = 0;
+  TCivilDate Date;
+  TDayEvent Dawn, Sunrise, Noon, Sunset, Dusk;
+  TSunDayState SunState = TSunDayState::RiseAndSet;
+  TTwilightDayState TwilightState = TTwilightDayState::DawnAndDusk;
+  long double NoonAltitude = 0;   // degrees, the date's solar noon
+  long double NoonAzimuth = 0;    // 180 or 0, as the report writes it
+  long double DayLengthHours = 0; // sunset minus sunrise of the date's solar day; 24 polar day
+  long double EqOfTimeMinutes = 0;
+  long double DeclinationDeg = 0;
+  TSolarDay Day;                  // the model run the row comes from
+};
+
+// The row of the local date `dateSerial`, the model run at the local reading `secondsOfDay`
+// (noon when none is given). When an event of the date's solar day falls on a neighbouring
+// date, the same event of the neighbouring date's solar day takes its place if it falls on this
+// date (a second model run); otherwise the event is absent and the state says so.
+TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
+                      std::optional<int64_t> secondsOfDay = std::nullopt);
+
+}  // namespace zenthra

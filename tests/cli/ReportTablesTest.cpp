@@ -1,0 +1,540 @@
+// SPDX-License-Identifier: MIT
+// zenthra-report's tables, CSV and JSON, its IANA zones and its notes, run through the library
+// as the program runs them. Machine-readable output is parsed back; text is cross-checked with
+// the report the window writes for the same date.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "cli/ReportCommand.h"
+#include "cli/ReportOutput.h"
+#include "core/NumberText.h"
+#include "core/DateSerial.h"
+#include "core/Solar.h"
+#include "report/TimeText.h"
+
+namespace zenthra {
+namespace {
+
+const TRegionalSettings kC{".", ":", "M/d/yyyy", "h:mm:ss AP", "C"};
+const TRegionalSettings kGerman{",", ":", "dd.MM.yy", "HH:mm:ss", "de_DE"};
+using Args = std::vector<std::string>;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome RunWith(const Args& args, const TRegionalSettings& regional = kC) {
+  std::ostringstream out, err;
+  const int status = RunZenthraReport(args, out, err, regional, 37027);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A CSV row's cells; an empty cell stays a cell.
+std::vector<std::string> Cells(const std::string& row) {
+  std::vector<std::string> cells(1);
+  for (const char c : row) {
+    if (c == ',') {
+      cells.emplace_back();
+    } else {
+      cells.back() += c;
+    }
+  }
+  return cells;
+}
+
+// The CSV table as one map per row, keyed by the header's names.
+std::vector<std::map<std::string, std::string>> CsvRows(const std::string& text) {
+  const std::vector<std::string> lines = LinesOf(text);
+  std::vector<std::map<std::string, std::string>> rows;
+  if (lines.empty()) return rows;
+  const std::vector<std::string> header = Cells(lines[0]);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> cells = Cells(lines[i]);
+    EXPECT_EQ(cells.size(), header.size()) << lines[i];
+    std::map<std::string, std::string> row;
+    for (size_t k = 0; k < header.size() && k < cells.size(); ++k) row[header[k]] = cells[k];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+QJsonDocument ParsedJson(const std::string& text) {
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << text;
+  return doc;
+}
+
+// "06:15 AM" of a "06:15:29" text: how the report's clock text writes the same time.
+std::string TwelveHourText(const std::string& iso) {
+  const int hour = std::stoi(iso.substr(0, 2));
+  const int dial = hour % 12 == 0 ? 12 : hour % 12;
+  return (dial < 10 ? "0" : "") + std::to_string(dial) + ":" + iso.substr(3, 2) +
+         (hour < 12 ? " AM" : " PM");
+}
+
+const QRegularExpression kIsoTime(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$"));
+bool IsIsoTime(const std::string& text) {
+  return kIsoTime.match(QString::fromStdString(text)).hasMatch();
+}
+
+TEST(ReportTables, CsvTableAcrossAYearEndAndALeapDayParsesBack) {
+  const Outcome run = RunWith({"--from", "2023-12-30", "--to", "2024-03-01", "--csv"}, kGerman);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(LinesOf(run.out).front(),
+            "date,sunrise,sunrise_azimuth_deg,sunset,sunset_azimuth_deg,civil_dawn,civil_dusk,"
+            "solar_noon,noon_altitude_deg,day_length_h,eq_of_time_min,declination_deg,"
+            "sun_state,twilight_state,utc_offset");
+  const auto rows = CsvRows(run.out);
+  ASSERT_EQ(rows.size(), 2U + 31 + 29 + 1);  // 30 and 31 December, January, a leap February
+  EXPECT_EQ(rows[0].at("date"), "2023-12-30");
+  EXPECT_EQ(rows[2].at("date"), "2024-01-01");
+  EXPECT_EQ(rows[2 + 31 + 28].at("date"), "2024-02-29");
+  EXPECT_EQ(rows.back().at("date"), "2024-03-01");
+  for (const auto& row : rows) {
+    for (const char* time : {"sunrise", "sunset", "civil_dawn", "civil_dusk", "solar_noon"}) {
+      EXPECT_TRUE(IsIsoTime(row.at(time))) << row.at("date") << " " << time << " " << row.at(time);
+    }
+    // "." decimals although the regional settings write ",".
+    EXPECT_NE(row.at("declination_deg").find('.'), std::string::npos);
+    EXPECT_EQ(row.at("declination_deg").find(','), std::string::npos);
+    EXPECT_EQ(row.at("sun_state"), "rise-set");
+    EXPECT_EQ(row.at("utc_offset"), "-05:00");
+  }
+  // The table's times are the report's, to the minute the report shows.
+  const std::vector<std::string> report = LinesOf(RunWith({"--date", "2024-02-29"}).out);
+  EXPECT_EQ(report.at(2).substr(13, 8), TwelveHourText(rows[2 + 31 + 28].at("sunrise")));
+  EXPECT_EQ(report.at(3).substr(13, 8), TwelveHourText(rows[2 + 31 + 28].at("sunset")));
+}
+
+TEST(ReportTables, CsvAloneIsTheOneRowTableOfTheEnteredDate) {
+  const Outcome alone = RunWith({"--csv", "--date", "2001-05-16", "--zone", "14"});
+  const Outcome range =
+      RunWith({"--csv", "--from", "2001-05-16", "--to", "2001-05-16", "--zone", "14"});
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  EXPECT_EQ(LinesOf(alone.out).size(), 2U);
+  EXPECT_EQ(alone.out, range.out);
+  EXPECT_EQ(CsvRows(alone.out).at(0).at("date"), "2001-05-16");
+}
+
+TEST(ReportTables, PolarRowsAt78NorthLeaveTheMissingEventsEmpty) {
+  const Args place = {"--lat", "78", "--lon", "15", "--east", "--zone", "14"};
+  Args csvArgs = place, jsonArgs = place;
+  csvArgs.insert(csvArgs.end(), {"--from", "2026-04-10", "--to", "2026-04-30", "--csv"});
+  jsonArgs.insert(jsonArgs.end(), {"--from", "2026-04-10", "--to", "2026-04-30", "--json"});
+  const Outcome csv = RunWith(csvArgs);
+  const Outcome json = RunWith(jsonArgs);
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  ASSERT_EQ(json.status, 0) << json.err;
+  const auto rows = CsvRows(csv.out);
+  const QJsonArray objects = ParsedJson(json.out).array();
+  ASSERT_EQ(rows.size(), 21U);
+  ASSERT_EQ(objects.size(), 21);
+  int polarDays = 0, twilightNights = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto& row = rows[i];
+    const QJsonObject o = objects[static_cast<qsizetype>(i)].toObject();
+    EXPECT_EQ(o["date"].toString().toStdString(), row.at("date"));
+    EXPECT_EQ(o["sun_state"].toString().toStdString(), row.at("sun_state"));
+    if (row.at("sun_state") == "polar-day") {
+      ++polarDays;
+      EXPECT_EQ(row.at("sunrise"), "");
+      EXPECT_EQ(row.at("sunset"), "");
+      EXPECT_EQ(row.at("sunrise_azimuth_deg"), "");
+      EXPECT_EQ(row.at("day_length_h"), "24.000000");
+      EXPECT_TRUE(o["sunrise"].isNull());
+      EXPECT_TRUE(o["sunset_azimuth_deg"].isNull());
+    } else {
+      EXPECT_EQ(row.at("sun_state"), "rise-set");
+      EXPECT_TRUE(IsIsoTime(row.at("sunrise")));
+      EXPECT_TRUE(o["sunrise"].isString());
+    }
+    if (row.at("twilight_state") == "no-civil-sunset") {
+      ++twilightNights;
+      EXPECT_EQ(row.at("civil_dawn"), "");
+      EXPECT_EQ(row.at("civil_dusk"), "");
+      EXPECT_TRUE(o["civil_dusk"].isNull());
+    }
+  }
+  // The sun stops setting within these three weeks, and twilight lasts all night before that.
+  EXPECT_GT(polarDays, 0);
+  EXPECT_LT(polarDays, 21);
+  EXPECT_EQ(rows.front().at("sun_state"), "rise-set");
+  EXPECT_EQ(rows.back().at("sun_state"), "polar-day");
+  EXPECT_GT(twilightNights, polarDays);
+}
+
+TEST(ReportTables, TextTableLinesUpAndAgreesWithTheReport) {
+  const Outcome run = RunWith({"--from", "2001-05-15", "--to", "2001-05-17"}, kGerman);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = LinesOf(run.out);
+  ASSERT_EQ(lines.size(), 2U + 3);
+  EXPECT_EQ(lines[0],
+            "ZENTHRA: Longitude:-70 11  0,00, Latitude: 32 45 22,00  Time zone: GMT-05:00 "
+            "Eastern Time (US & Canada), Indiana(East), Bogota, Lima");
+  // Every row as long as the header less the state's heading (nothing to say on these days):
+  // the columns stand under their headings.
+  const std::string stateHeading = "  State";
+  ASSERT_EQ(lines[1].substr(lines[1].size() - stateHeading.size()), stateHeading);
+  for (size_t i = 2; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].size(), lines[1].size() - stateHeading.size()) << lines[i];
+  }
+  const std::vector<std::string> report = LinesOf(RunWith({"--date", "2001-05-16"}, kGerman).out);
+  const std::string sunrise = report.at(2).substr(13, 8);  // "Sunrise:     04:41 AM"
+  const std::string sunset = report.at(3).substr(13, 8);
+  EXPECT_EQ(lines[3].rfind("16.05.01", 0), 0U) << lines[3];
+  EXPECT_NE(lines[3].find("  " + sunrise + "  "), std::string::npos) << lines[3];
+  EXPECT_NE(lines[3].find("  " + sunset + "  "), std::string::npos) << lines[3];
+}
+
+TEST(ReportTables, JsonReportParsesBackAndAgreesWithTheTextReport) {
+  const Args args = {"--date", "2001-05-16", "--time", "06:15"};
+  Args jsonArgs = args;
+  jsonArgs.push_back("--json");
+  const Outcome json = RunWith(jsonArgs);
+  ASSERT_EQ(json.status, 0) << json.err;
+  const QJsonObject o = ParsedJson(json.out).object();
+  const QJsonObject input = o["input"].toObject();
+  EXPECT_NEAR(input["latitude_deg"].toDouble(), 32 + 45 / 60.0 + 22 / 3600.0, 1e-12);
+  EXPECT_NEAR(input["longitude_deg"].toDouble(), -(70 + 11 / 60.0), 1e-12);
+  EXPECT_EQ(input["datetime"].toString(), "2001-05-16T06:15:00-05:00");
+  EXPECT_EQ(input["utc_offset"].toString(), "-05:00");
+  EXPECT_EQ(input["local_time"].toString(), "unique");
+  EXPECT_EQ(o["model"].toString(), "closed-formula");
+  const QJsonObject day = o["day"].toObject();
+  EXPECT_EQ(day["sun_state"].toString(), "rise-set");
+  EXPECT_EQ(day["twilight_state"].toString(), "dawn-dusk");
+
+  const std::vector<std::string> report = LinesOf(RunWith(args).out);
+  ASSERT_EQ(report.size(), 12U);
+  EXPECT_EQ(report[2], "Sunrise:     " + TwelveHourText(day["sunrise"].toString().toStdString()) +
+                           ", Azimuth " + NumberText(day["sunrise_azimuth_deg"].toDouble(), 6, 1, ".") +
+                           " degrees from North");
+  EXPECT_EQ(report[5].substr(report[5].size() - 8),
+            TwelveHourText(day["civil_dusk"].toString().toStdString()));
+  const QJsonObject at = o["at_time"].toObject();
+  EXPECT_EQ(report[10], "6:15:00 AM local time,  Azimuth: " +
+                            NumberText(at["azimuth_deg"].toDouble(), 5, 1, ".") + ", Altitude: " +
+                            NumberText(at["altitude_deg"].toDouble(), 5, 1, ".") + ",  ");
+  const QJsonObject v = at["position_vector"].toObject();
+  EXPECT_EQ(report[11], "Position Vector (E,N,Up): " + NumberText(v["east"].toDouble(), 6, 3, ".") +
+                            "," + NumberText(v["north"].toDouble(), 6, 3, ".") + "," +
+                            NumberText(v["up"].toDouble(), 6, 3, "."));
+}
+
+TEST(ReportTables, JsonAnalemmaHoldsTheSamplesOfItsCsv) {
+  const Args args = {"--analemma", "south", "--date", "2001-05-16"};
+  Args csvArgs = args, jsonArgs = args;
+  csvArgs.push_back("--csv");
+  jsonArgs.push_back("--json");
+  const std::vector<std::string> csv = LinesOf(RunWith(csvArgs).out);
+  const Outcome json = RunWith(jsonArgs);
+  ASSERT_EQ(json.status, 0) << json.err;
+  const QJsonObject o = ParsedJson(json.out).object();
+  EXPECT_EQ(o["view"].toString(), "south");
+  const QJsonArray samples = o["samples"].toArray();
+  ASSERT_EQ(static_cast<size_t>(samples.size()) + 2, csv.size());
+  for (qsizetype i = 0; i < samples.size(); ++i) {
+    const QJsonObject s = samples[i].toObject();
+    EXPECT_EQ(csv[static_cast<size_t>(i) + 1],
+              std::to_string(s["day"].toInt()) + "," +
+                  NumberText(s["azimuth_deg"].toDouble(), 0, 6, ".") + "," +
+                  NumberText(s["altitude_deg"].toDouble(), 0, 6, ".") + "," +
+                  std::to_string(s["x"].toInt()) + "," + std::to_string(s["y"].toInt()));
+  }
+  EXPECT_EQ(o["mark"].toObject()["day"].toInt(), 136);
+}
+
+TEST(ReportTables, ZoneReportOnBerlinsChangeDays) {
+  // 52.5 N, 90 E on Berlin's clock: sunrise before the change, sunset after it. The report's
+  // lines are the window's, each clock time in the offset in force at its instant.
+  struct Case {
+    const char* date;
+    long double riseZone, setZone;
+  };
+  const Case cases[] = {{"2026-03-29", 1, 2}, {"2026-10-25", 2, 1}, {"2026-06-21", 2, 2}};
+  for (const Case& c : cases) {
+    const Outcome run = RunWith({"--place", "52.5,90", "--tz", "Europe/Berlin", "--date", c.date});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = LinesOf(run.out);
+    ASSERT_EQ(lines.size(), 12U) << run.out;
+    const int32_t day = DayOfYearOf(*std::optional<double>(EncodeDateSerial(
+        std::stoi(std::string(c.date).substr(0, 4)), std::stoi(std::string(c.date).substr(5, 2)),
+        std::stoi(std::string(c.date).substr(8, 2)))));
+    TSunState rise, set;
+    TPositionVector position;
+    ComputeSun(day, 90, 52.5L, 12, c.riseZone, 0, rise, position);
+    ComputeSun(day, 90, 52.5L, 12, c.setZone, 0, set, position);
+    EXPECT_EQ(lines[2].substr(0, 21), "Sunrise:     " + ClockText(rise.RiseTime, kC)) << c.date;
+    EXPECT_EQ(lines[3].substr(0, 21), "Sunset:      " + ClockText(set.SetTime, kC)) << c.date;
+    EXPECT_EQ(run.err, "") << c.date;
+  }
+}
+
+TEST(ReportTables, SkippedAndRepeatedLocalTimesFollowTheDocumentedRule) {
+  struct Case {
+    const char* date;
+    const char* datetime;  // as the JSON input names the instant taken
+    const char* reading;
+    const char* line11;    // the report's local time
+    const char* note;
+  };
+  const Case cases[] = {
+      {"2026-03-29", "2026-03-29T03:30:00+02:00", "skipped", "3:30:00 AM local time",
+       "zenthra-report: note: 02:30 does not exist on 2026-03-29 in Europe/Berlin (the clocks "
+       "skip it); using 03:30+02:00, the time after the change\n"},
+      {"2026-10-25", "2026-10-25T02:30:00+02:00", "repeated", "2:30:00 AM local time",
+       "zenthra-report: note: 02:30 occurs twice on 2026-10-25 in Europe/Berlin; using the "
+       "first, at +02:00\n"},
+  };
+  for (const Case& c : cases) {
+    const Args args = {"--place", "52.52,13.405", "--tz", "Europe/Berlin", "--date", c.date,
+                       "--time", "02:30"};
+    const Outcome text = RunWith(args);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(LinesOf(text.out).at(10).rfind(c.line11, 0), 0U) << LinesOf(text.out).at(10);
+    EXPECT_EQ(text.err, c.note);
+    Args jsonArgs = args;
+    jsonArgs.push_back("--json");
+    const QJsonObject input = ParsedJson(RunWith(jsonArgs).out).object()["input"].toObject();
+    EXPECT_EQ(input["datetime"].toString().toStdString(), c.datetime);
+    EXPECT_EQ(input["local_time"].toString().toStdString(), c.reading);
+  }
+}
+
+TEST(ReportTables, ZoneTableRowsOfBerlinsChangeDays) {
+  const Outcome run = RunWith({"--place", "52.52,13.405", "--tz", "Europe/Berlin", "--from",
+                               "2026-03-28", "--to", "2026-03-30", "--csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = CsvRows(run.out);
+  ASSERT_EQ(rows.size(), 3U);
+  EXPECT_EQ(rows[0].at("utc_offset"), "+01:00");
+  EXPECT_EQ(rows[1].at("utc_offset"), "+02:00");
+  // Solar noon moves by the hour the clocks moved, less the equation of time's few seconds.
+  const auto seconds = [](const std::string& t) {
+    return std::stoi(t.substr(0, 2)) * 3600 + std::stoi(t.substr(3, 2)) * 60 + std::stoi(t.substr(6));
+  };
+  const int step = seconds(rows[1].at("solar_noon")) - seconds(rows[0].at("solar_noon"));
+  EXPECT_GT(step, 3600 - 30);
+  EXPECT_LT(step, 3600);
+}
+
+TEST(ReportTables, AFarDefaultZoneGetsOneNote) {
+  const Args sydney = {"--place", "-33.8688,151.2093", "--date", "2001-05-16"};
+  const Outcome noted = RunWith(sydney);
+  ASSERT_EQ(noted.status, 0);
+  EXPECT_EQ(noted.err,
+            "zenthra-report: note: the default zone -05:00 is 15.1 hours from the mean solar "
+            "time at longitude 151.21; name the place's zone with --tz NAME (see --list-zones) "
+            "or --zone N\n");
+  // The output is that of the same place typed as the window's texts.
+  EXPECT_EQ(noted.out, RunWith({"--lat", "33 52 7.68", "--south", "--lon", "151 12 33.48",
+                                "--east", "--date", "2001-05-16"}).out);
+  for (const Args& chosen : {Args{"--zone", "27"}, Args{"--tz", "Australia/Sydney"}}) {
+    Args args = sydney;
+    args.insert(args.end(), chosen.begin(), chosen.end());
+    EXPECT_EQ(RunWith(args).err, "") << chosen.front();
+  }
+  EXPECT_EQ(RunWith({"--date", "2001-05-16"}).err, "");  // the window's place is near its zone
+}
+
+// Counts what is written and keeps nothing; fails (as a full disk does) after `limit` bytes.
+class TCountingSink : public std::streambuf {
+ public:
+  explicit TCountingSink(size_t limit = SIZE_MAX) : Limit(limit) {}
+  size_t Bytes = 0;
+  size_t Lines = 0;
+
+ protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) return 0;
+    if (Bytes >= Limit) {
+      errno = ENOSPC;
+      return traits_type::eof();
+    }
+    ++Bytes;
+    Lines += c == '\n';
+    return c;
+  }
+
+ private:
+  size_t Limit;
+};
+
+TEST(ReportTables, AHundredYearsStreamRowByRow) {
+  TCountingSink sink;
+  std::ostream out(&sink);
+  std::ostringstream err;
+  const auto start = std::chrono::steady_clock::now();
+  const int status = RunZenthraReport({"--from", "1950-01-01", "--to", "2049-12-31", "--csv"}, out,
+                                      err, kC, 37027);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_EQ(sink.Lines, 1U + 36'525);
+  EXPECT_LT(seconds, 10) << "a hundred years of rows";
+
+  // A failing output ends the table at once with the cause, instead of computing on.
+  TCountingSink full(10'000);
+  std::ostream fullOut(&full);
+  std::ostringstream fullErr;
+  const auto failStart = std::chrono::steady_clock::now();
+  EXPECT_EQ(RunZenthraReport({"--from", "1950-01-01", "--to", "2049-12-31", "--csv"}, fullOut,
+                             fullErr, kC, 37027),
+            1);
+  EXPECT_EQ(fullErr.str(), "zenthra-report: cannot write the output: No space left on device\n");
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - failStart).count(),
+            seconds / 4 + 0.05);
+}
+
+TEST(ReportTables, FailedOutputOfEveryKindIsAnError) {
+  for (const Args& args : {Args{}, Args{"--help"}, Args{"--version"}, Args{"--json"},
+                           Args{"--analemma", "shadow", "--csv"}, Args{"--year", "2026"}}) {
+    TCountingSink full(0);
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(RunZenthraReport(args, out, err, kC, 37027), 1) << (args.empty() ? "" : args[0]);
+    EXPECT_EQ(err.str(), "zenthra-report: cannot write the output: No space left on device\n");
+  }
+}
+
+}  // namespace
+}  // namespace zenthra
+
+namespace zenthra {
+namespace {
+
+// The words of a shell command line: blanks separate, double quotes group.
+Args ShellWords(const std::string& line) {
+  Args words;
+  std::string word;
+  bool quoted = false, any = false;
+  for (const char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (c == ' ' && !quoted) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
+}
+
+TEST(ReportHelp, ShowsEveryOptionAndItsExamplesRun) {
+  const std::string help = ReportHelpText();
+  for (const char* option : {"--place LAT,LON", "--tz NAME", "--list-zones", "--from YYYY-MM-DD",
+                             "--to YYYY-MM-DD", "--year YYYY", "--json", "-h, --help",
+                             "-v, --version", "(--place -33.8688,151.2093)", "(--tz Europe/Berlin)",
+                             "(--year 2026)"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+  // Every example, its continuation lines joined, runs as it stands.
+  const std::vector<std::string> lines = LinesOf(help);
+  const auto examples = std::find(lines.begin(), lines.end(), "Examples:");
+  ASSERT_NE(examples, lines.end());
+  int run = 0;
+  for (auto it = examples + 1; it != lines.end() && !it->empty(); ++it) {
+    std::string command = *it;
+    while (!command.empty() && command.back() == '\\' && it + 1 != lines.end()) {
+      command.pop_back();
+      command += *++it;
+    }
+    Args words = ShellWords(command);
+    ASSERT_EQ(words.at(0), "zenthra-report") << command;
+    words.erase(words.begin());
+    // The image example paints; this test program has no QGuiApplication for it.
+    const auto png = std::find(words.begin(), words.end(), "--png");
+    if (png != words.end()) words.erase(png, png + 2);
+    const Outcome outcome = RunWith(words);
+    EXPECT_EQ(outcome.status, 0) << command << ": " << outcome.err;
+    EXPECT_EQ(outcome.err, "") << command;
+    ++run;
+  }
+  EXPECT_GE(run, 5);
+}
+
+TEST(ReportHelp, TheManualPageDocumentsEveryOption) {
+  std::ifstream in(std::string(ZENTHRA_SOURCE_DIR) + "/data/zenthra-report.1");
+  const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(page.empty());
+  // Every long option of the help text, as roff writes it.
+  const std::string help = ReportHelpText();
+  const QRegularExpression option(QStringLiteral("  (?:-[a-z], )?--([a-z-]+)"));
+  int documented = 0;
+  for (auto match = option.globalMatch(QString::fromStdString(help)); match.hasNext();) {
+    std::string name = match.next().captured(1).toStdString();
+    std::string roff = "\\-\\-";
+    for (const char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    // On a bold line (.B, .BI, .BR) as a whole option: no letter or "\-" follows.
+    bool found = false;
+    std::istringstream lines(page);
+    for (std::string line; !found && std::getline(lines, line);) {
+      if (line.rfind(".B", 0) != 0) continue;
+      for (size_t at = line.find(roff); at != std::string::npos; at = line.find(roff, at + 1)) {
+        const size_t end = at + roff.size();
+        if (end == line.size() || (!std::isalpha(static_cast<unsigned char>(line[end])) &&
+                                   line[end] != '\\')) {
+          found = true;
+        }
+      }
+    }
+    EXPECT_TRUE(found) << "--" << name;
+    ++documented;
+  }
+  EXPECT_GE(documented, 20);
+}
+
+TEST(ReportTables, AnalemmaInAnIanaZoneIsTheAnalemmaOfItsOffset) {
+  // Kolkata's +05:30 is also an entry of the window's list: the two runs sample the same sun.
+  const Outcome zone = RunWith({"--analemma", "south", "--csv", "--zone", "21", "--place",
+                                "22.57,88.36", "--date", "2026-02-01"});
+  const Outcome tz = RunWith({"--analemma", "south", "--csv", "--tz", "Asia/Kolkata", "--place",
+                              "22.57,88.36", "--date", "2026-02-01"});
+  ASSERT_EQ(zone.status, 0) << zone.err;
+  ASSERT_EQ(tz.status, 0) << tz.err;
+  EXPECT_EQ(tz.out, zone.out);
+  // Kathmandu's +05:45 is not: the mark is the report's sun at the same instant.
+  const Args kathmandu = {"--tz", "Asia/Kathmandu", "--place", "27.7172,85.324", "--date",
+                          "2026-06-21", "--time", "09:00", "--json"};
+  Args analemma = kathmandu;
+  analemma.insert(analemma.end(), {"--analemma", "shadow"});
+  const QJsonObject mark = ParsedJson(RunWith(analemma).out).object()["mark"].toObject();
+  const QJsonObject at = ParsedJson(RunWith(kathmandu).out).object()["at_time"].toObject();
+  EXPECT_NEAR(mark["azimuth_deg"].toDouble(), at["azimuth_deg"].toDouble(), 1e-8);
+  EXPECT_NEAR(mark["altitude_deg"].toDouble(), at["altitude_deg"].toDouble(), 1e-8);
+}
+
+}  // namespace
+}  // namespace zenthra
