@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/DateSerial.h"
+#include "core/SunModel.h"
 
 namespace zenthra {
 
@@ -17,15 +18,18 @@ constexpr long double kMillisecondsPerHour = 3'600'000.0L;
 // The event kinds of a solar day, in the order of the day.
 enum class TEventKind : uint8_t { Dawn, Sunrise, Noon, Sunset, Dusk };
 
-// Whether the solar day has the event at all (a note says it has not), and its civil time.
+// Whether the solar day has the event at all (a note says it has not, or the precise model
+// found it on no clock time of the date), and its civil time.
 bool HasEvent(const TSolarDay& day, TEventKind kind) {
   switch (kind) {
     case TEventKind::Dawn:
+      return day.ModelSun.TwilightNote.empty() && day.Events.HasDawn;
     case TEventKind::Dusk:
-      return day.ModelSun.TwilightNote.empty();
+      return day.ModelSun.TwilightNote.empty() && day.Events.HasDusk;
     case TEventKind::Sunrise:
+      return day.ModelSun.RiseSetNote.empty() && day.Events.HasRise;
     case TEventKind::Sunset:
-      return day.ModelSun.RiseSetNote.empty();
+      return day.ModelSun.RiseSetNote.empty() && day.Events.HasSet;
     case TEventKind::Noon:
       return true;
   }
@@ -79,8 +83,8 @@ TDayEvent EventOn(const TSolarDay& day, TEventKind kind, int64_t dateStep,
 
 }  // namespace
 
-TDayPlace DayPlaceOf(long double longitude, long double latitude) {
-  return {longitude, LatitudeTermsOf(latitude)};
+TDayPlace DayPlaceOf(long double longitude, long double latitude, TSunModel model) {
+  return {longitude, LatitudeTermsOf(latitude), model};
 }
 
 TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsOfDay,
@@ -101,8 +105,19 @@ TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsO
   const long double clockHours =
       static_cast<long double>(day.Instant.CivilSeconds() - LocalSecondsOf(dateSerial, 0)) /
       kSecondsPerHour;
-  ComputeSun(day.DayOfYear, place.Longitude, place.Latitude, clockHours, day.ZoneHours,
-             day.DaylightHours, day.ModelSun, day.Position);
+  if (place.Model == TSunModel::Closed) {
+    ComputeSun(day.DayOfYear, place.Longitude, place.Latitude, clockHours, day.ZoneHours,
+               day.DaylightHours, day.ModelSun, day.Position);
+  } else {
+    // A fresh state for each date, as for the closed formulas: nothing of another date's run.
+    TZenthraState state;
+    state.Model = place.Model;
+    state.Input.DaylightHours = day.DaylightHours;
+    ComputeSunWith(state, {DecodeDateSerial(dateSerial).Year, day.DayOfYear}, place.Longitude,
+                   place.Latitude, clockHours, day.ZoneHours, day.Position);
+    day.ModelSun = state.Sun;
+    day.Events = state.Events;
+  }
 
   day.Sun = day.ModelSun;
   if (!clock.IsFixed()) {

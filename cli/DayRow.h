@@ -19,12 +19,15 @@
 
 namespace zenthra {
 
-// The observer: longitude in degrees east and the latitude's terms (degrees north).
+// The observer: longitude in degrees east and the latitude's terms (degrees north), and the
+// solar model the days are computed with.
 struct TDayPlace {
   long double Longitude = 0;
   TLatitudeTerms Latitude;
+  TSunModel Model = TSunModel::Closed;
 };
-TDayPlace DayPlaceOf(long double longitude, long double latitude);
+TDayPlace DayPlaceOf(long double longitude, long double latitude,
+                     TSunModel model = TSunModel::Closed);
 
 // The model run for one date at one instant: its sun state, with every clock time the civil time
 // at its own instant (whatever date that falls on), and the position at the instant.
@@ -37,6 +40,7 @@ struct TSolarDay {
   TSunState ModelSun;           // as the model left it, every clock time in that one zone
   TSunState Sun;                // the same, each clock time the civil time at its own instant
   TPositionVector Position;
+  TSunEvents Events;            // the precise model's events of the date; all present otherwise
 };
 
 // Runs the model for the local date `dateSerial` at the local reading `secondsOfDay` (resolved by

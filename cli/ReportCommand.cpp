@@ -75,7 +75,7 @@ constexpr TAnalemmaViewName kAnalemmaViewNames[] = {
 // takes a value.
 enum class TOptionId : uint8_t {
   Lat, North, South, Lon, East, West, Place, Date, Time, Zone, Dst, Tz, From, To, Year,
-  Analemma, Csv, Json, Png, ListZones, Help, Version,
+  Analemma, Csv, Json, Png, ListZones, Precise, Help, Version,
 };
 struct TOptionSpec {
   TOptionId Id;
@@ -104,6 +104,7 @@ constexpr TOptionSpec kOptionSpecs[] = {
     {TOptionId::Json, "json", nullptr, false},
     {TOptionId::Png, "png", nullptr, true},
     {TOptionId::ListZones, "list-zones", nullptr, false},
+    {TOptionId::Precise, "precise", nullptr, false},
     {TOptionId::Help, "help", "h", false},
     {TOptionId::Version, "version", "v", false},
 };
@@ -413,9 +414,15 @@ int64_t SecondsOfDayOf(double clockTime) {
   return std::llround(clockTime * kSecondsPerDay);
 }
 
+// The solar model the options ask for.
+TSunModel ModelOf(const TReportOptions& options) {
+  return options.Precise ? TSunModel::Precise : TSunModel::Closed;
+}
+
 TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
-                       const TLocalInstant& instant) {
+                       const TLocalInstant& instant, const TReportOptions& options) {
   TRunInputs inputs;
+  inputs.Model = options.Precise ? kPreciseModelName : kClosedFormulaModelName;
   inputs.Latitude = input.Latitude;
   inputs.Longitude = input.Longitude;
   inputs.DateSerial = input.DateSerial;
@@ -491,9 +498,9 @@ int RunTable(const TRunContext& run, const TRawInputs& raw) {
   const double first = run.Options.FromSerial.value_or(raw.PickedDate);
   const double last = run.Options.ToSerial.value_or(raw.PickedDate);
   const TRunClock clock = RunClockOf(run.Options, input, first, last);
-  const TDayPlace place = DayPlaceOf(input.Longitude, input.Latitude);
+  const TDayPlace place = DayPlaceOf(input.Longitude, input.Latitude, ModelOf(run.Options));
   TDayRow row = ComputeDayRow(place, first, clock.Clock);
-  const TRunInputs inputs = RunInputsOf(input, clock, row.Day.Instant);
+  const TRunInputs inputs = RunInputsOf(input, clock, row.Day.Instant, run.Options);
   std::unique_ptr<TRowWriter> writer = run.Options.Json  ? JsonRowWriter()
                                        : run.Options.Csv ? CsvRowWriter()
                                                          : TextRowWriter(inputs, run.Regional);
@@ -529,11 +536,12 @@ int RunSunReport(const TRunContext& run, const TRawInputs& raw, TZenthraState& s
   TObserverInput& input = state.Input;
   if (!GatherReportInputs(run, raw, input)) return 2;
   const TRunClock clock = RunClockOf(options, input, input.DateSerial, input.DateSerial);
-  const TDayRow row = ComputeDayRow(DayPlaceOf(input.Longitude, input.Latitude), input.DateSerial,
-                                    clock.Clock, SecondsOfDayOf(input.ClockTime));
+  const TDayRow row =
+      ComputeDayRow(DayPlaceOf(input.Longitude, input.Latitude, ModelOf(options)),
+                    input.DateSerial, clock.Clock, SecondsOfDayOf(input.ClockTime));
   const TSolarDay& day = row.Day;
   if (options.Json) {
-    text << JsonText(ReportJson(RunInputsOf(input, clock, day.Instant), row));
+    text << JsonText(ReportJson(RunInputsOf(input, clock, day.Instant, options), row));
   }
   // The window's state as the run leaves it, in the offset in force at the entered instant:
   // what the sun-path paint computes its hours with.
@@ -544,12 +552,14 @@ int RunSunReport(const TRunContext& run, const TRawInputs& raw, TZenthraState& s
                     kSecondsPerDay;
   view.Raw.PickedTime = input.ClockTime;
   state.Sun = day.ModelSun;
+  state.Events = day.Events;
   state.Plot.LastReport = 'S';
   ShowSunPath(state, view);
   if (!options.Json) {
-    for (const std::string& line : SunReportLines(input, day.Sun, day.Position, state.Regional)) {
-      text << line << '\n';
-    }
+    // The lines of the run with each clock time in the offset in force at it.
+    TZenthraState shown = state;
+    shown.Sun = day.Sun;
+    for (const std::string& line : SunReportLines(shown, day.Position)) text << line << '\n';
   }
   return 0;
 }
@@ -565,7 +575,7 @@ int RunAnalemma(const TRunContext& run, TRawInputs raw, TZenthraState& state,
   const TRunClock clock = RunClockOf(options, input, input.DateSerial, input.DateSerial);
   const TLocalInstant instant =
       clock.Clock.Resolve(LocalSecondsOf(input.DateSerial, SecondsOfDayOf(input.ClockTime)));
-  const TRunInputs inputs = RunInputsOf(input, clock, instant);
+  const TRunInputs inputs = RunInputsOf(input, clock, instant, options);
   if (options.TimeZone) {
     // The model's sun depends on the clock time less the zone alone: the same figure is sampled
     // at the instant's UTC time of day in GMT, which any offset (+05:45 too) can be given as.
@@ -649,6 +659,7 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& optio
       case TOptionId::ListZones: options.ListZones = true; break;
       case TOptionId::Csv: options.Csv = true; break;
       case TOptionId::Json: options.Json = true; break;
+      case TOptionId::Precise: options.Precise = true; break;
       case TOptionId::North: options.NorthSouthIndex = 0; break;
       case TOptionId::South: options.NorthSouthIndex = 1; break;
       case TOptionId::East: options.EastWestIndex = 0; break;
@@ -819,6 +830,7 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
   // The window just after its first activation, its controls holding the options' values.
   THeadlessView view(raw, options.AnalemmaIndex.value_or(kDefaultAnalemmaTypeIndex));
   TZenthraState state = FirstActivatedState(regional, view.PlotWidth(), view.PlotHeight());
+  state.Model = ModelOf(options);
 
   std::ostringstream text;  // reaches `out` only when the whole run succeeded
   std::vector<std::string> notes;
@@ -934,6 +946,10 @@ std::string ReportHelpText() {
       "                      range is given\n"
       "  --json              the report, the analemma or the table as JSON (a table is an\n"
       "                      array with one row object per line)\n"
+      "  --precise           compute with the precise solar model (the sun's apparent place\n"
+      "                      from the VSOP87 series, nutation and Delta T; events found on\n"
+      "                      the real altitude, times to the nearest minute, altitudes with\n"
+      "                      refraction) instead of the closed formulas (--precise --year 2026)\n"
       "  --png FILE          also write the plot box, " +
       std::to_string(kPlotBoxPixels) + " x " + std::to_string(kPlotBoxPixels) +
       ", as a PNG image; an earlier\n"
@@ -950,6 +966,7 @@ std::string ReportHelpText() {
       "      --to 2026-05-01\n"
       "  zenthra-report --place 27.7172,85.324 --tz Asia/Kathmandu --json\n"
       "  zenthra-report --analemma shadow --csv --png analemma.png\n"
+      "  zenthra-report --place 68.35,18.83 --tz Europe/Stockholm --precise --date 2026-05-26\n"
       "\n"
       "Exit status: 0 done; 1 an error of the computation or of writing the output or the\n"
       "image; 2 unreadable coordinates or a usage error.\n"

@@ -47,6 +47,7 @@ struct TReportOptions {
   std::optional<double> ToSerial;
   bool Json = false;                    // JSON instead of the lines or the table
   bool ListZones = false;               // print the known IANA zone names
+  bool Precise = false;                 // the precise solar model instead of the closed formulas
 };
 
 // A usage error: its description and the option whose output helps ("--help").

@@ -21,6 +21,7 @@ struct TAnalemmaTrace;
 
 // The name the JSON output gives the solar model the rows were computed with.
 inline constexpr const char* kClosedFormulaModelName = "closed-formula";
+inline constexpr const char* kPreciseModelName = "precise";
 
 // A time of day on a 24-hour clock with seconds, for machine reading: the hours' time of day
 // rounded to the millisecond, seconds then dropped, as the report's clock text does.

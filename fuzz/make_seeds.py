@@ -180,4 +180,10 @@ write("fuzz_report_args", {
     "list_zones": args("--list-zones"),
     "zone_as_path": args("--tz", "../../../etc/passwd"),
     "long_option": args("--" + "x" * 3000),
+    "precise_polar_table": args("--precise", "--lat", "68", "--lon", "15", "--east", "--zone",
+                                "14", "--from", "2026-05-24", "--to", "2026-05-28", "--csv"),
+    "precise_pole_png": args("--precise", "--lat", "90", "--south", "--date", "2026-12-31",
+                             "--png", "plot.png"),
+    "precise_analemma_json_tz": args("--precise", "--analemma", "sun", "--json", "--tz",
+                                     "Asia/Kathmandu", "--place", "27.7,85.3"),
 })

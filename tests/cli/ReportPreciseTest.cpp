@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+// zenthra-report --precise: the report, the tables, the JSON and the analemma from the precise
+// model, each what the window's ticked box gives; without the option nothing changes.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessView.h"
+#include "cli/ReportCommand.h"
+#include "core/DateSerial.h"
+#include "core/NumberText.h"
+#include "plot/Analemma.h"
+#include "report/SunReport.h"
+#include "tests/support/StartupValues.h"
+
+namespace zenthra {
+namespace {
+
+using Args = std::vector<std::string>;
+const TRegionalSettings kC{".", ":", "M/d/yyyy", "h:mm:ss AP", "C"};
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+Outcome RunWith(const Args& args) {
+  std::ostringstream out, err;
+  const int status = RunZenthraReport(args, out, err, kC, testing::kDefaultDate);
+  return {status, out.str(), err.str()};
+}
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The window at the options' inputs with the "Precise model" box ticked.
+THeadlessView WindowAt(const char* latitude, int32_t northSouth, const char* longitude,
+                       int32_t eastWest, TCivilDate date, int32_t zoneIndex) {
+  THeadlessView view(testing::StartRawInputs());
+  view.Raw.LatitudeText = latitude;
+  view.Raw.NorthSouthIndex = northSouth;
+  view.Raw.LongitudeText = longitude;
+  view.Raw.EastWestIndex = eastWest;
+  view.Raw.PickedDate = EncodeDateSerial(date.Year, date.Month, date.Day);
+  view.Raw.ZoneEntry = kTimeZoneEntries[static_cast<size_t>(zoneIndex)];
+  return view;
+}
+TZenthraState PreciseWindowState() {
+  TZenthraState state = FirstActivatedState(kC);
+  state.Model = TSunModel::Precise;
+  return state;
+}
+
+TEST(ReportPrecise, TheReportIsTheTickedWindowsReport) {
+  const struct {
+    Args args;
+    THeadlessView window;
+    const char* what;
+  } cases[] = {
+      {{"--precise", "--date", "2001-05-16"},
+       WindowAt("32 45 22", 0, "70 11 ", 1, {2001, 5, 16}, 7),
+       "the window's defaults"},
+      {{"--precise", "--lat", "68", "--lon", "15", "--east", "--zone", "14", "--date",
+        "2026-05-26"},
+       WindowAt("68", 0, "15", 0, {2026, 5, 26}, 14),
+       "a date with a sunrise and no sunset"},
+      {{"--precise", "--lat", "78", "--lon", "15", "--east", "--zone", "14", "--date",
+        "2026-12-21"},
+       WindowAt("78", 0, "15", 0, {2026, 12, 21}, 14),
+       "polar night"},
+  };
+  for (auto c : cases) {
+    const Outcome run = RunWith(c.args);
+    EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+    TZenthraState state = PreciseWindowState();
+    ShowBtnClick(state, c.window);
+    EXPECT_EQ(run.out, Joined(c.window.Report)) << c.what;
+    EXPECT_NE(run.out.find("Computed with the precise solar model (VSOP87) for "),
+              std::string::npos)
+        << c.what;
+  }
+  // Without the option the closed formulas' report, which has no such line.
+  const Outcome closed = RunWith({"--date", "2001-05-16"});
+  EXPECT_EQ(closed.out.find("precise"), std::string::npos);
+}
+
+TEST(ReportPrecise, TablesShowEachDatesOwnEvents) {
+  // 68 N 15 E in GMT+01:00: the sun's last rise before polar day on 26 May 2026, its first
+  // set after it on 17 July; the closed formulas put these a day or more elsewhere.
+  const Outcome run = RunWith({"--precise", "--lat", "68", "--lon", "15", "--east", "--zone",
+                               "14", "--from", "2026-05-25", "--to", "2026-05-27", "--csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::istringstream in(run.out);
+  std::vector<std::map<std::string, std::string>> rows;
+  std::vector<std::string> header;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> cells(1);
+    for (const char ch : line) {
+      if (ch == ',') {
+        cells.emplace_back();
+      } else {
+        cells.back() += ch;
+      }
+    }
+    if (header.empty()) {
+      header = cells;
+      continue;
+    }
+    std::map<std::string, std::string> row;
+    for (size_t k = 0; k < header.size() && k < cells.size(); ++k) row[header[k]] = cells[k];
+    rows.push_back(row);
+  }
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].at("sun_state"), "rise-set");
+  EXPECT_EQ(rows[1].at("date"), "2026-05-26");
+  EXPECT_EQ(rows[1].at("sun_state"), "rise-only");
+  // Its sunrise comes a quarter of an hour after midnight (00:18 in the report's minutes).
+  EXPECT_EQ(rows[1].at("sunrise").substr(0, 4), "00:1") << rows[1].at("sunrise");
+  EXPECT_EQ(rows[1].at("sunset"), "");
+  EXPECT_EQ(rows[2].at("sun_state"), "polar-day");
+  EXPECT_EQ(rows[2].at("day_length_h"), "24.000000");
+}
+
+TEST(ReportPrecise, JsonNamesTheModel) {
+  const Outcome precise = RunWith({"--precise", "--json", "--date", "2026-06-21"});
+  const Outcome closed = RunWith({"--json", "--date", "2026-06-21"});
+  ASSERT_EQ(precise.status, 0) << precise.err;
+  ASSERT_EQ(closed.status, 0) << closed.err;
+  const QJsonObject p = QJsonDocument::fromJson(QByteArray::fromStdString(precise.out)).object();
+  const QJsonObject c = QJsonDocument::fromJson(QByteArray::fromStdString(closed.out)).object();
+  EXPECT_EQ(p["model"].toString().toStdString(), "precise");
+  EXPECT_EQ(c["model"].toString().toStdString(), "closed-formula");
+  // The precise declination at the June solstice reaches the obliquity, 23.44 degrees; the
+  // closed formulas' sine of the day number stays at 23.45 times its value.
+  const double declination = p["day"].toObject()["declination_deg"].toDouble();
+  EXPECT_NEAR(declination, 23.437, 0.005);
+}
+
+TEST(ReportPrecise, TheAnalemmaIsTheTickedWindowsAnalemma) {
+  const Outcome run = RunWith({"--precise", "--analemma", "south", "--csv", "--date",
+                               "2026-03-01", "--time", "10:30"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  THeadlessView window = WindowAt("32 45 22", 0, "70 11 ", 1, {2026, 3, 1}, 7);
+  window.Raw.PickedTime = 10.5 / 24;
+  window.TypeIndex = 1;
+  TZenthraState state = PreciseWindowState();
+  TAnalemmaTrace trace;
+  AnalemmaBtnClick(state, window, &trace);
+  ASSERT_FALSE(trace.Samples.empty());
+  // Every sample and the mark as the window's run has them, written as the CSV writes them.
+  std::string want = "day,azimuth,altitude,x,y\n";
+  const auto row = [&want](const std::string& first, const TAnalemmaSample& sample) {
+    want += first + "," + NumberText(sample.Azimuth, 0, 6, ".") + "," +
+            NumberText(sample.Altitude, 0, 6, ".") + "," + std::to_string(sample.Pixel.X) + "," +
+            std::to_string(sample.Pixel.Y) + "\n";
+  };
+  for (const TAnalemmaSample& sample : trace.Samples) row(std::to_string(sample.Day), sample);
+  ASSERT_TRUE(trace.HasMark);
+  row("mark", trace.Mark);
+  EXPECT_EQ(run.out, want);
+  EXPECT_EQ(trace.Samples.back().Day, 370) << "day 370 of 2026, 5 January 2027, is sampled";
+  const Outcome closed = RunWith({"--analemma", "south", "--csv", "--date", "2026-03-01",
+                                  "--time", "10:30"});
+  EXPECT_NE(run.out, closed.out);
+}
+
+}  // namespace
+}  // namespace zenthra
