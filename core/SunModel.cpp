@@ -18,7 +18,10 @@ constexpr float kDayEndHours = 24;
 // The calendar date of a day number within a year; numbers past the year's end run on into the
 // next year, numbers below 1 back into the one before.
 TCivilDate CivilDateOf(const TSunDay& day) {
-  return DecodeDateSerial(EncodeDateSerial(day.Year, 1, 1) + (day.DayOfYear - 1));
+  // In double: any 32-bit day number is exact there, and one beyond the serial's range is the
+  // range fault of the decoding, not an integer overflow.
+  return DecodeDateSerial(EncodeDateSerial(day.Year, 1, 1) +
+                          (static_cast<double>(day.DayOfYear) - 1));
 }
 
 // The sun at the instant, into the fields the report, the sun path and the analemma read.
