@@ -66,8 +66,13 @@ void CheckSunState(const zenthra::TSunState& sun, const zenthra::TPositionVector
           "position vector beyond the unit sphere");
   if (sun.RiseSetNote.empty()) {
     Require(std::isfinite(sun.RiseTime) && std::isfinite(sun.SetTime), "non-finite rise or set");
-    Require(Within(sun.RiseAzimuth, 0, 180), "rise azimuth beyond 0 to 180");
-    Require(Within(sun.SetAzimuth, 180, 360), "set azimuth beyond 180 to 360");
+    // The closed formulas' sun rises in the east and sets in the west. The real sun next to a
+    // pole, whose altitude follows its drift in declination more than the hour angle, may rise
+    // or set toward any direction.
+    const long double eastMost = precise ? 360 : 180;
+    const long double westLeast = precise ? 0 : 180;
+    Require(Within(sun.RiseAzimuth, 0, eastMost), "rise azimuth beyond 0 to 180");
+    Require(Within(sun.SetAzimuth, westLeast, 360), "set azimuth beyond 180 to 360");
   } else {
     Require(sun.RiseSetNote == "Sun never sets" || sun.RiseSetNote == "Sun never rises",
             "foreign rise/set note: " + sun.RiseSetNote);
