@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QList>
+#include <QLocale>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 
 #include "cli/ReportCommand.h"
 #include "core/Inputs.h"
+#include "report/TimeText.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
@@ -53,9 +56,17 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-zenthra::TRegionalSettings RegionalFor(bool comma) {
-  if (!comma) return {};
-  return zenthra::TRegionalSettings{",", ".", "dd.MM.yyyy", "HH:mm:ss", "de_DE"};
+// The regional settings of a run, chosen by the input's first byte: 0 the C locale's, 1 a
+// fixed German set with a comma, any other value one of the locales Qt knows, read as the
+// program reads the system's (decimal separators, date orders and time formats no test names).
+zenthra::TRegionalSettings RegionalFor(uint8_t choice) {
+  if (choice == 0) return {};
+  if (choice == 1) return zenthra::TRegionalSettings{",", ".", "dd.MM.yyyy", "HH:mm:ss", "de_DE"};
+  static const QList<QLocale> kLocales = QLocale::matchingLocales(
+      QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+  if (kLocales.isEmpty()) return {};
+  const QLocale& locale = kLocales[static_cast<qsizetype>(choice - 2) % kLocales.size()];
+  return zenthra::RegionalSettingsFromLocale(locale);
 }
 
 }  // namespace
@@ -70,7 +81,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   using namespace zenthra;
   if (size == 0) return 0;
-  const bool comma = (bytes[0] & 1) != 0;
+  const uint8_t regionalChoice = bytes[0];
   std::vector<std::string> args;
   std::string current;
   for (size_t i = 1; i < size && args.size() < kMaxArguments; ++i) {
@@ -106,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::ostringstream err;
   int status = -1;
   fuzz::ResultOrSystemError(
-      [&] { status = RunZenthraReport(args, out, err, RegionalFor(comma), kTodaySerial); });
+      [&] { status = RunZenthraReport(args, out, err, RegionalFor(regionalChoice), kTodaySerial); });
   std::filesystem::remove(image);
   const std::vector<std::string> errLines = Lines(err.str());
   switch (status) {

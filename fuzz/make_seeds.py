@@ -140,8 +140,11 @@ write("fuzz_str_to_date", {
 })
 
 
-def args(*words, comma=False):
-    return bytes([1 if comma else 0]) + b"\x00".join(w.encode() for w in words)
+def args(*words, comma=False, regional=None):
+    """The arguments behind their first byte: 0 the C locale, 1 German with a comma, 2 and up one
+    of the locales Qt knows."""
+    first = regional if regional is not None else (1 if comma else 0)
+    return bytes([first]) + b"\x00".join(w.encode() for w in words)
 
 
 write("fuzz_report_args", {
@@ -180,6 +183,10 @@ write("fuzz_report_args", {
     "list_zones": args("--list-zones"),
     "zone_as_path": args("--tz", "../../../etc/passwd"),
     "long_option": args("--" + "x" * 3000),
+    "locale_report": args("--date", "2024-06-21", regional=37),
+    "locale_table": args("--from", "2026-03-27", "--to", "2026-03-30", "--tz", "Europe/Berlin",
+                         regional=121),
+    "locale_json_report": args("--json", "--place", "-33.9,18.4", regional=200),
     "precise_polar_table": args("--precise", "--lat", "68", "--lon", "15", "--east", "--zone",
                                 "14", "--from", "2026-05-24", "--to", "2026-05-28", "--csv"),
     "precise_pole_png": args("--precise", "--lat", "90", "--south", "--date", "2026-12-31",
