@@ -41,10 +41,16 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
 int32_t TRadioGroup::ItemIndex() const { return m_group->checkedId(); }
 
 void TRadioGroup::setItemIndex(int32_t index) {
+  if (CheckItem(index) && OnClick) OnClick();
+}
+
+void TRadioGroup::SetItemIndexWithoutClick(int32_t index) { CheckItem(index); }
+
+bool TRadioGroup::CheckItem(int32_t index) {
   // Out of range values are brought to the nearest end: -1 (none) or the last item.
   if (index < -1) index = -1;
   if (index >= Count()) index = Count() - 1;
-  if (index == ItemIndex()) return;
+  if (index == ItemIndex()) return false;
   if (index < 0) {
     // An exclusive group keeps one button checked; unchecking the last one needs it lifted.
     m_group->setExclusive(false);
@@ -54,7 +60,7 @@ void TRadioGroup::setItemIndex(int32_t index) {
     m_buttons[static_cast<size_t>(index)]->setChecked(true);
   }
   m_index = index;
-  if (OnClick) OnClick();
+  return true;
 }
 
 QRadioButton* TRadioGroup::Button(int32_t index) const {

@@ -42,6 +42,9 @@ class TRadioGroup : public QGroupBox {
   // Checks item `index` (-1 unchecks all; an index past the last item checks the last) and
   // raises OnClick when the choice changes.
   void setItemIndex(int32_t index);
+  // The same without OnClick: for code that changes several inputs and then produces the one
+  // output for all of them itself.
+  void SetItemIndexWithoutClick(int32_t index);
 
   QRadioButton* Button(int32_t index) const;
   int32_t Count() const;
@@ -53,6 +56,8 @@ class TRadioGroup : public QGroupBox {
 
  private:
   void UserClicked(int id);
+  // Checks item `index`, brought into range; true when the choice changed.
+  bool CheckItem(int32_t index);
   void PlaceButtons();
 
   QButtonGroup* m_group;

@@ -400,14 +400,17 @@ void TForm1::GetSystimeBtnClick() {
     AppendReportLines({"", kNoTimeZoneInfoLine});
     return;
   }
+  std::vector<std::string> messages;
   if (m_clock->DaylightInEffect()) {
     const int32_t shift = m_clock->DaylightBiasMinutes();
     if (const auto daylightIndex = DaylightIndexOfBias(shift)) {
-      DLSRGrp->setItemIndex(*daylightIndex);
+      // Without the choice's own click: a report now would still show the zone, the time and
+      // the date from before the import.
+      DLSRGrp->SetItemIndexWithoutClick(*daylightIndex);
     } else {
       // One line, its two parts parted by a carriage return alone.
-      AppendReportLines({"", "Unexpected Daylight Savings Time bias = " + IntText(shift, 0) +
-                                 " minutes.\rPlease, notify " + m_settings.FeedbackAddress});
+      messages = {"", "Unexpected Daylight Savings Time bias = " + IntText(shift, 0) +
+                          " minutes.\rPlease, notify " + m_settings.FeedbackAddress};
     }
   }
   // The standard offset: daylight saving is carried by the choice above alone.
@@ -418,6 +421,20 @@ void TForm1::GetSystimeBtnClick() {
   const double now = m_clock->LocalNow();
   TimePicker->SetTime(now);
   DatePicker->SetDate(now);
+
+  // One output for everything imported: the last output repeated, as an input change repeats
+  // it. The import's own lines come after it, so that an analemma, which replaces the report
+  // area, leaves them standing, and they are written also when the output fails.
+  const auto appendMessages = [this, &messages] {
+    if (!messages.empty()) AppendReportLines(messages);
+  };
+  try {
+    PlotLastClick();
+  } catch (...) {
+    appendMessages();
+    throw;
+  }
+  appendMessages();
 }
 
 void TForm1::PreciseBoxClick() {
