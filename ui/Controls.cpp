@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "core/DateSerial.h"
 
 namespace zenthra::ui {
@@ -219,6 +221,7 @@ TTimePicker::TTimePicker(QWidget* parent) : QTimeEdit(parent) {
   setButtonSymbols(QAbstractSpinBox::UpDownArrows);
   connect(this, &QTimeEdit::timeChanged, this, [this] { ShownTimeChanged(); });
   m_lastTime = time();
+  lineEdit()->installEventFilter(this);
 }
 
 void TTimePicker::ShownTimeChanged() {
@@ -237,6 +240,65 @@ void TTimePicker::SetTime(double fraction) {
 }
 
 bool TTimePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
+// The part keeps the keyboard's attention highlighted: what is typed next replaces it, where the
+// time field would otherwise insert the digits beside the part's text and refuse the result.
+void TTimePicker::HighlightPart(int index) {
+  index = std::clamp(index, 0, sectionCount() - 1);
+  setCurrentSectionIndex(index);
+  setSelectedSection(sectionAt(index));
+}
+
+void TTimePicker::keyPressEvent(QKeyEvent* event) {
+  const bool plain = !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+  if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) &&
+      !(event->modifiers() & Qt::ShiftModifier)) {
+    HighlightPart(currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1));
+    event->accept();
+    return;
+  }
+  const QString text = event->text();
+  if (plain && !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit()) {
+    // Digits go to the time field. Of the other characters a letter in the designator's part
+    // may choose the half of the day; anything else moves on to the next part once digits were
+    // typed into this one (as after "1" of "1:30"), and does nothing while the part is still
+    // highlighted (just reached, as after "9" of "9:30"): the time field would take it into the
+    // part's text and refuse what follows.
+    const bool chose =
+        currentSection() == QDateTimeEdit::AmPmSection && ChooseHalfOfDay(text);
+    if (!chose && !lineEdit()->hasSelectedText()) HighlightPart(currentSectionIndex() + 1);
+    event->accept();
+    return;
+  }
+  QTimeEdit::keyPressEvent(event);
+}
+
+// The time field would keep a lone letter as an unfinished designator ("12:00:00 A") and change
+// nothing until the field is left; a native picker takes the half of the day at once.
+bool TTimePicker::ChooseHalfOfDay(const QString& typed) {
+  if (!typed.at(0).isLetter()) return false;
+  const QString letter = typed.toLower();
+  const bool am = locale().amText().toLower().startsWith(letter);
+  const bool pm = locale().pmText().toLower().startsWith(letter);
+  if (am == pm) return false;  // neither designator, or both begin so
+  const QTime shown = time();
+  const int hourInHalf = shown.hour() % 12;
+  setTime(QTime(am ? hourInHalf : hourInHalf + 12, shown.minute(), shown.second(), shown.msec()));
+  HighlightPart(currentSectionIndex());
+  return true;
+}
+
+bool TTimePicker::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    // The text field first places its cursor and ends any drag; then the part under the
+    // cursor is highlighted, unless the user dragged a selection of their own.
+    lineEdit()->event(event);
+    if (!lineEdit()->hasSelectedText()) HighlightPart(currentSectionIndex());
+    return true;
+  }
+  return QTimeEdit::eventFilter(watched, event);
+}
 
 // ---------------------------------------------------------------------------------------------
 // TPaintBox

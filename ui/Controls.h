@@ -4,8 +4,9 @@
 // - A radio group raises OnClick when its choice changes, by the user or because code sets a
 //   different ItemIndex; setting the index it already has raises nothing.
 // - The date picker accepts any typed text and hands it to OnUserInput when the typing ends;
-//   the time picker has spin buttons and no free text. Both raise OnChange only for the user's
-//   changes, never for a value set by code.
+//   the time picker has spin buttons and takes typed digits into its focused part, but reads no
+//   whole typed time. Both raise OnChange only for the user's changes, never for a value set by
+//   code.
 // - The paint box draws through OnPaint; the static text raises OnClick on a mouse click.
 //
 // The events are plain callbacks rather than Qt signals, so that an error raised by a handler
@@ -113,8 +114,11 @@ class TDatePicker : public QDateEdit {
   QDate m_lastDate;  // the date of the last change, so that a repeated one raises nothing
 };
 
-// The time picker: hours, minutes and seconds stepped with spin buttons or the arrow keys, in
-// the regional long time format.
+// The time picker: hours, minutes, seconds and the AM/PM designator, in the regional long time
+// format, stepped with spin buttons or the up and down keys. As in a native time picker the
+// focused part is highlighted and takes what is typed into it (digits, or a designator's first
+// letter): a click or the left and right keys choose the part. A whole time typed in one go is
+// not read.
 class TTimePicker : public QTimeEdit {
   Q_OBJECT
 
@@ -129,11 +133,19 @@ class TTimePicker : public QTimeEdit {
   std::function<void()> OnChange;
 
  protected:
-  // Tab leaves the field for the next control; the arrow keys move between its parts.
+  // Tab leaves the field for the next control.
   bool focusNextPrevChild(bool next) override;
+  // Left and right move to the neighbouring part and highlight it.
+  void keyPressEvent(QKeyEvent* event) override;
+  // A click into the text highlights the part it falls on.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShownTimeChanged();
+  void HighlightPart(int index);
+  // In the designator's part: a letter that begins only the AM or only the PM designator
+  // chooses that half of the day. False when the letter chooses nothing.
+  bool ChooseHalfOfDay(const QString& typed);
 
   bool m_settingByCode = false;
   QTime m_lastTime;  // the time of the last change, so that a repeated one raises nothing
