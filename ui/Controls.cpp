@@ -2,6 +2,7 @@
 #include "ui/Controls.h"
 
 #include <QButtonGroup>
+#include <QFontMetricsF>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -187,6 +189,56 @@ void TDatePicker::focusOutEvent(QFocusEvent* event) {
 }
 
 bool TDatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
+void TDatePicker::wheelEvent(QWheelEvent* event) {
+  const Section under = SectionAt(event->position().toPoint());
+  setCurrentSection(under != NoSection ? under : DaySection);
+  QDateEdit::wheelEvent(event);
+}
+
+namespace {
+
+// The index of the character of a text field's text under `x` (in the field's coordinates),
+// -1 beside the text. The field tells only where it would put its cursor, which is after a
+// character from that character's middle on; the characters' widths give the rest.
+int CharacterAt(QLineEdit& field, int x) {
+  const QString text = field.text();
+  if (text.isEmpty()) return -1;
+  const int y = field.height() / 2;
+  int middleOfFirst = 0;
+  while (middleOfFirst < field.width() && field.cursorPositionAt(QPoint(middleOfFirst, y)) < 1) {
+    ++middleOfFirst;
+  }
+  const QFontMetricsF metrics(field.font());
+  const qreal start = middleOfFirst - metrics.horizontalAdvance(text.left(1)) / 2;
+  if (x < start) return -1;
+  for (int i = 0; i < text.size(); ++i) {
+    if (x < start + metrics.horizontalAdvance(text.left(i + 1))) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+QDateTimeEdit::Section TDatePicker::SectionAt(const QPoint& point) const {
+  QLineEdit* field = lineEdit();
+  const QPoint inField = field->mapFrom(this, point);
+  if (!field->rect().contains(inField)) return NoSection;
+  const int character = CharacterAt(*field, inField.x());
+  if (character < 0) return NoSection;
+  // The parts stand in the text in their order, parted by separators.
+  const QString text = field->text();
+  qsizetype from = 0;
+  for (int i = 0; i < sectionCount(); ++i) {
+    const Section section = sectionAt(i);
+    const QString part = sectionText(section);
+    const qsizetype at = text.indexOf(part, from);
+    if (at < 0) return NoSection;  // text being typed that is no shown date
+    if (character >= at && character < at + part.size()) return section;
+    from = at + part.size();
+  }
+  return NoSection;
+}
 
 void TDatePicker::EndTyping() {
   const QString typed = lineEdit()->text();

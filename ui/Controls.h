@@ -104,10 +104,16 @@ class TDatePicker : public QDateEdit {
   void focusOutEvent(QFocusEvent* event) override;
   // Tab leaves the field for the next control; the arrow keys move between day, month and year.
   bool focusNextPrevChild(bool next) override;
+  // The wheel steps the part under the pointer, or the day where the pointer is over none,
+  // whichever part was used last.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // Hands typed text that differs from the shown date to OnUserInput.
   void EndTyping();
+  // The part of the shown date under `point` (in the picker's coordinates), NoSection where
+  // the point is over a separator, beside the text or outside the text field.
+  Section SectionAt(const QPoint& point) const;
   void ShownDateChanged();
 
   bool m_settingByCode = false;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <functional>
 #include <optional>
@@ -98,10 +99,20 @@ TEST(PickerValues, DateSerialsAndDayFractionsMatchTheirQtValues) {
   }
 }
 
+// A point on character `index` of a text field, on its left half, where a click puts the
+// cursor before that character: found from the field's own cursor placing, whatever its font.
+QPoint PointOnCharacter(QLineEdit* field, int index) {
+  const int y = field->height() / 2;
+  for (int x = 0; x < field->width(); ++x) {
+    if (field->cursorPositionAt(QPoint(x, y)) > index) return QPoint(x - 1, y);
+  }
+  return QPoint(field->width() - 1, y);
+}
+
 // A date picker in the C locale's short date format, shown and focused in a window with one more
 // field, recording its events.
 class DatePickerTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     Picker->setLocale(QLocale::c());
     Picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
@@ -189,6 +200,52 @@ TEST_F(DatePickerTest, TheShownDateRetypedIsNoInput) {
   EXPECT_EQ(Changes, 0);
 }
 
+struct WheelCase {
+  const char* where;
+  std::function<QPoint(DatePickerTest&)> pointer;  // in the picker's coordinates
+  QDate want;  // after one notch up from 5/16/2001
+};
+
+TEST_F(DatePickerTest, TheWheelStepsThePartUnderThePointerOrElseTheDay) {
+  // "5/16/2001": the month at character 0, the day at 2 and 3, the year from 5 on.
+  const auto onCharacter = [](int character) {
+    return [character](DatePickerTest& t) {
+      QLineEdit* field = t.Picker->findChild<QLineEdit*>();
+      return field->mapTo(t.Picker, PointOnCharacter(field, character));
+    };
+  };
+  const WheelCase cases[] = {
+      {"the month", onCharacter(0), {2001, 6, 16}},
+      {"the day", onCharacter(3), {2001, 5, 17}},
+      {"the year", onCharacter(7), {2002, 5, 16}},
+      {"a separator", onCharacter(1), {2001, 5, 17}},
+      {"beside the text",
+       [](DatePickerTest& t) {
+         QLineEdit* field = t.Picker->findChild<QLineEdit*>();
+         return field->mapTo(t.Picker, QPoint(field->width() - 2, field->height() / 2));
+       },
+       {2001, 5, 17}},
+      {"the calendar's button",
+       [](DatePickerTest& t) { return QPoint(t.Picker->width() - 4, t.Picker->height() / 2); },
+       {2001, 5, 17}},
+  };
+  for (const WheelCase& c : cases) {
+    SCOPED_TRACE(c.where);
+    Picker->SetDate(DateSerialOf(QDate(2001, 5, 16)));
+    // The year was the part used last.
+    Picker->setCurrentSection(QDateTimeEdit::YearSection);
+    Changes = 0;
+    // To the picker itself, where the window system's event ends up from its text field too.
+    const QPointF at = c.pointer(*this);
+    QWheelEvent notch(at, Picker->mapToGlobal(at), QPoint(), QPoint(0, QWheelEvent::DefaultDeltasPerStep),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Picker, &notch);
+    EXPECT_EQ(Picker->date(), c.want) << Picker->text().toStdString();
+    EXPECT_EQ(Changes, 1);
+  }
+  EXPECT_TRUE(Typed.empty());
+}
+
 TEST(TimePicker, StepsWithArrowsAndTakesNoFreeText) {
   TTimePicker picker;
   picker.setLocale(QLocale::c());
@@ -215,16 +272,6 @@ TEST(TimePicker, StepsWithArrowsAndTakesNoFreeText) {
   EXPECT_EQ(picker.time(), QTime(6, 0));
   EXPECT_DOUBLE_EQ(picker.Time(), 0.25);
   EXPECT_EQ(changes, 1);
-}
-
-// A point on character `index` of a text field, on its left half, where a click puts the
-// cursor before that character: found from the field's own cursor placing, whatever its font.
-QPoint PointOnCharacter(QLineEdit* field, int index) {
-  const int y = field->height() / 2;
-  for (int x = 0; x < field->width(); ++x) {
-    if (field->cursorPositionAt(QPoint(x, y)) > index) return QPoint(x - 1, y);
-  }
-  return QPoint(field->width() - 1, y);
 }
 
 // A time picker in the C locale's long time format at 12:00:00 PM, shown in a window with one
