@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Controls.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QFontMetricsF>
 #include <QFocusEvent>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
 
@@ -350,6 +352,52 @@ bool TTimePicker::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QTimeEdit::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TComboBox
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+  // The field shows the beginning of a chosen entry, where its offset stands.
+  connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    if (lineEdit() != nullptr) lineEdit()->setCursorPosition(0);
+  });
+}
+
+void TComboBox::ShowTextFromItsStart() {
+  QLineEdit* field = lineEdit();
+  if (field == nullptr) return;
+  if (field->hasSelectedText() && field->selectedText() == field->text()) {
+    // Reached with Tab, the whole text is selected; selected from its end back to its start it
+    // stays selected for typing over, and the field shows its beginning.
+    field->setSelection(static_cast<int>(field->text().size()),
+                        -static_cast<int>(field->text().size()));
+  } else {
+    field->setCursorPosition(0);
+  }
+}
+
+void TComboBox::focusInEvent(QFocusEvent* event) {
+  QComboBox::focusInEvent(event);
+  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+    ShowTextFromItsStart();
+  }
+}
+
+void TComboBox::focusOutEvent(QFocusEvent* event) {
+  QComboBox::focusOutEvent(event);
+  // Not while the popup has the keyboard: the field is still the user's.
+  if (event->reason() != Qt::PopupFocusReason) ShowTextFromItsStart();
+}
+
+void TComboBox::showPopup() {
+  // The popup takes the list's minimum width: every entry whole, with the list's frame and its
+  // scroll bar when not all entries fit. The popup keeps to the screen all the same.
+  QAbstractItemView* list = view();
+  int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+  if (count() > maxVisibleItems()) width += list->verticalScrollBar()->sizeHint().width();
+  list->setMinimumWidth(width);
+  QComboBox::showPopup();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 // index stops with it) and never unwinds through Qt's own frames.
 #pragma once
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -155,6 +156,26 @@ class TTimePicker : public QTimeEdit {
 
   bool m_settingByCode = false;
   QTime m_lastTime;  // the time of the last change, so that a repeated one raises nothing
+};
+
+// An editable drop-down list whose field shows a chosen entry from its beginning, also after
+// the focus has passed through it, and whose popup is as wide as its longest entry, however
+// narrow the closed box.
+class TComboBox : public QComboBox {
+  Q_OBJECT
+
+ public:
+  explicit TComboBox(QWidget* parent = nullptr);
+
+  void showPopup() override;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  // The field's text from its first character.
+  void ShowTextFromItsStart();
 };
 
 // The plot box: a bare area painted by OnPaint whenever the window system asks for it.

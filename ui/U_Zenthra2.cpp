@@ -125,6 +125,8 @@ TForm1::TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> 
   WireEvents();
 
   resize(kClientWidthPixels, kClientHeightPixels);
+  // The controls keep their places: a smaller window would draw them over each other.
+  setMinimumSize(kClientWidthPixels, kClientHeightPixels);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     screen->availableGeometry()));
@@ -219,16 +221,13 @@ void TForm1::CreateControls() {
   DLSRGrp->setGeometry(264, 176, 185, 65);
   DLSRGrp->setItemIndex(kDefaultDaylightIndex);
 
-  TzBox = new QComboBox(Panel1);
+  TzBox = new TComboBox(Panel1);
   TzBox->setObjectName(QStringLiteral("TzBox"));
   TzBox->setGeometry(152, 140, 297, 21);
   TzBox->setEditable(true);
   // Text typed into the field selects nothing new and never becomes an entry of the list.
   TzBox->setInsertPolicy(QComboBox::NoInsert);
   for (const char* entry : kTimeZoneEntries) TzBox->addItem(Q(entry));
-  // The field shows the beginning of a chosen entry, where its offset stands.
-  connect(TzBox, &QComboBox::currentIndexChanged, TzBox,
-          [this] { TzBox->lineEdit()->setCursorPosition(0); });
   TzBox->setCurrentIndex(kStoredZoneIndex);
 
   GetSystimeBtn = new QPushButton(QStringLiteral("Set date/time to now"), Panel1);

@@ -3,7 +3,9 @@
 // the zone list, the version notes, the tab order and the defaults of the first activation.
 #include "FormFixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScreen>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -201,6 +203,71 @@ TEST_F(FormTest, TheZoneListHoldsThirtyEntriesInOffsetOrder) {
   EXPECT_EQ(zones->itemText(14).toStdString(),
             "GMT+01:00 Berlin, Stockholm, Rome, Bern, Brussels, Vienna, Paris, Madrid, "
             "Amsterdam, Prague, Warsaw, Budapest");
+}
+
+TEST_F(FormTest, TheZoneListsPopupShowsEveryEntryWhole) {
+  QComboBox* zones = Form->TzBox;
+  zones->showPopup();
+  QAbstractItemView* list = zones->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+  const int room = list->viewport()->width();
+  const QFontMetrics metrics(list->font());
+  for (int i = 0; i < zones->count(); ++i) {
+    const QModelIndex entry = list->model()->index(i, 0);
+    EXPECT_LE(list->sizeHintForIndex(entry).width(), room) << "entry " << i;
+    EXPECT_LT(metrics.horizontalAdvance(zones->itemText(i)), room) << "entry " << i;
+  }
+  // Entry 14 is the longest; the popup stays on the screen.
+  EXPECT_GT(metrics.horizontalAdvance(zones->itemText(14)), zones->width());
+  const QRect screen = list->window()->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(list->window()->geometry())) << "popup beyond the screen";
+  zones->hidePopup();
+  // The closed box keeps its width.
+  EXPECT_EQ(zones->geometry(), QRect(152, 140, 297, 21));
+}
+
+TEST_F(FormTest, AfterTabbingThroughTheZoneListItsTextShowsFromTheStart) {
+  QLineEdit* field = Form->TzBox->lineEdit();
+  const QString entry = Form->TzBox->currentText();
+  ASSERT_GT(field->fontMetrics().horizontalAdvance(entry), field->width());
+  // The cursor stands at the field's left edge: the text is shown from its first character.
+  const auto cursorAtTheLeftEdge = [field] {
+    return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() <
+           field->fontMetrics().averageCharWidth() * 2;
+  };
+  const struct {
+    QWidget* from;
+    Qt::Key key;
+  } ways[] = {{Form->DLSRGrp->Button(0), Qt::Key_Tab}, {Form->GetSystimeBtn, Qt::Key_Backtab}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+    way.from->setFocus();
+    QTest::keyClick(way.from, way.key);
+    ASSERT_TRUE(Form->TzBox->hasFocus());
+    // In the field the whole text is selected for typing over, shown from its start.
+    EXPECT_EQ(field->selectedText(), entry);
+    EXPECT_EQ(field->cursorPosition(), 0);
+    EXPECT_TRUE(cursorAtTheLeftEdge());
+    QTest::keyClick(Form->TzBox, way.key);
+    ASSERT_FALSE(Form->TzBox->hasFocus());
+    EXPECT_EQ(field->cursorPosition(), 0);
+    EXPECT_FALSE(field->hasSelectedText());
+    EXPECT_TRUE(cursorAtTheLeftEdge());
+  }
+  EXPECT_EQ(ReportCount(), 0);
+}
+
+TEST_F(FormTest, TheWindowCannotBeMadeSmallerThanItsDesignSize) {
+  EXPECT_EQ(Form->minimumSize(), QSize(809, 569));
+  const QSize tries[] = {{500, 380}, {809, 300}, {300, 569}, {808, 568}};
+  for (const QSize& size : tries) {
+    Form->resize(size);
+    QTest::qWait(0);
+    EXPECT_EQ(Form->size(), QSize(std::max(size.width(), 809), std::max(size.height(), 569)))
+        << size.width() << " x " << size.height();
+    // Nothing overlaps the report area: the credit line stays below it.
+    EXPECT_GE(Form->StaticText1->y(), Form->Memo1->geometry().bottom());
+  }
 }
 
 TEST_F(FormTest, TabVisitsTheControlsInTheirOrder) {
