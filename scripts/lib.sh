@@ -11,7 +11,7 @@ ZENTHRA_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   qt6-base-dev libgl-dev
-  xvfb xauth fonts-dejavu-core fonts-dejavu-extra imagemagick desktop-file-utils
+  xvfb xauth fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 imagemagick desktop-file-utils
 )
 
 zenthra_install_missing() {

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -53,10 +54,17 @@ namespace {
 constexpr int kCreditLineHeightPx = 17;
 
 // "MS Sans Serif" 8 point, 11 pixels high at 96 pixels per inch, is replaced by a Debian font
-// of the same height: the condensed DejaVu face, close to the original's narrow letters, where
-// it is installed, else the regular one.
-constexpr const char* kWindowFontFamilies[] = {"DejaVu Sans Condensed", "DejaVu Sans"};
+// of the same height: Liberation Sans (fonts-liberation2), drawn with whole-pixel advances as
+// the original's bitmap letters were. The version notes were broken into lines for the original
+// face; so drawn, their longest line measures 454 px against the report area's 455 px of room
+// (473 less its frame, its scroll bar and its margins), where the condensed DejaVu face needs
+// 483 px. Where Liberation Sans is missing, the condensed DejaVu face, else the regular one.
+constexpr const char* kWindowFontFamilies[] = {"Liberation Sans", "DejaVu Sans Condensed",
+                                               "DejaVu Sans"};
 constexpr int kWindowFontPixels = 11;
+// The report area's margin around its text, in pixels: a native memo's pixel or two, not the
+// text document's 4.
+constexpr int kMemoMarginPx = 1;
 
 constexpr const char* kFormCaption = "Zenthra V2.0";
 
@@ -119,6 +127,7 @@ TForm1::TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> 
   for (const char* family : kWindowFontFamilies) families << Q(family);
   font.setFamilies(families);
   font.setPixelSize(kWindowFontPixels);
+  font.setHintingPreference(QFont::PreferFullHinting);
   setFont(font);
   CreateControls();
   // Connected only now: the initial values set above raise no handler.
@@ -150,6 +159,7 @@ void TForm1::CreateControls() {
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setTabChangesFocus(true);
+  Memo1->document()->setDocumentMargin(kMemoMarginPx);
   for (const char* line : kVersionNotes) Memo1->appendPlainText(Q(line));
   Memo1->moveCursor(QTextCursor::Start);
 
