@@ -577,9 +577,11 @@ class TSoakApplication : public TZenthraApplication {
   std::vector<std::string> Escaped;
 };
 
-class WindowSoak : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
+// One application for the whole test program: the platform (offscreen, or xcb on a real X
+// display) is brought up once and not again for every suite.
+class TSoakEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
     // The offscreen platform's notes about what it cannot do (raise a window, grab the keyboard)
     // say nothing about the window; every other message is kept.
     s_previousHandler = qInstallMessageHandler(
@@ -592,20 +594,24 @@ class WindowSoak : public ::testing::Test {
     static int argc = 1;
     static char name[] = "zenthra_soak_tests";
     static char* argv[] = {name, nullptr};
-    s_application = new TSoakApplication(argc, argv);
+    Application = std::make_unique<TSoakApplication>(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zenthra"));
   }
-  static void TearDownTestSuite() {
-    delete s_application;
-    s_application = nullptr;
-  }
+  void TearDown() override { Application.reset(); }
 
-  static TSoakApplication* s_application;
-  static QtMessageHandler s_previousHandler;
+  static inline std::unique_ptr<TSoakApplication> Application;
+
+ private:
+  static inline QtMessageHandler s_previousHandler = nullptr;
 };
 
-TSoakApplication* WindowSoak::s_application = nullptr;
-QtMessageHandler WindowSoak::s_previousHandler = nullptr;
+[[maybe_unused]] ::testing::Environment* const kSoakEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TSoakEnvironment);
+
+class WindowSoak : public ::testing::Test {
+ protected:
+  static TSoakApplication& App() { return *TSoakEnvironment::Application; }
+};
 
 // The window's report for its defaults on 16 May 2001, as a fresh window in the same regional
 // settings gives it (and in the C locale's, as published), and the published values of the
@@ -670,9 +676,9 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
   TSoak soak(form, *window.Clock, seed);
   for (int step = 0; step < steps; ++step) {
     soak.Step();
-    if (!s_application->Escaped.empty()) {
+    if (!App().Escaped.empty()) {
       FAIL() << "step " << step << " let an exception escape every handler: '"
-             << s_application->Escaped.front() << "'\nlast actions:\n" << soak.Trail();
+             << App().Escaped.front() << "'\nlast actions:\n" << soak.Trail();
     }
     if (!boxes.Texts.empty() && !IsSystemText(boxes.Texts.back())) {
       FAIL() << "step " << step << " showed a box that is none of the system's texts: '"
@@ -687,8 +693,8 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
     }
   }
   QTest::qWait(5);  // paints and boxes still queued
-  EXPECT_TRUE(s_application->Escaped.empty())
-      << "escaped every handler: " << s_application->Escaped.front() << "\nlast actions:\n"
+  EXPECT_TRUE(App().Escaped.empty())
+      << "escaped every handler: " << App().Escaped.front() << "\nlast actions:\n"
       << soak.Trail();
   for (const std::string& text : boxes.Texts) {
     ASSERT_TRUE(IsSystemText(text)) << text << "\nlast actions:\n" << soak.Trail();
