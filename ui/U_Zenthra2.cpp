@@ -157,6 +157,9 @@ void TForm1::CreateControls() {
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setGeometry(24, 312, 473, 217);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Word wrap: no line needs a horizontal scroll bar, which would otherwise show for the widest
+  // line the area once laid out, however narrow it has become since.
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setTabChangesFocus(true);
   Memo1->document()->setDocumentMargin(kMemoMarginPx);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -115,6 +116,12 @@ TEST_F(FormTest, EachVersionNoteShowsOnOneLineOfTheReportArea) {
     visualLines += block.layout()->lineCount();
   }
   EXPECT_EQ(visualLines, 14);
+  // Nothing to scroll sideways, also once a report follows the notes.
+  EXPECT_FALSE(Form->Memo1->horizontalScrollBar()->isVisible());
+  Click(Form->ShowBtn);
+  QTest::qWait(0);
+  EXPECT_FALSE(Form->Memo1->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(Form->Memo1->horizontalScrollBar()->value(), 0);
 }
 
 // How much room a control's caption needs beyond its text: the push button's frame and margin
