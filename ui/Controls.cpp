@@ -304,15 +304,17 @@ void TTimePicker::HighlightPart(int index) {
 }
 
 void TTimePicker::keyPressEvent(QKeyEvent* event) {
-  const bool plain = !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
-  if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) &&
-      !(event->modifiers() & Qt::ShiftModifier)) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers == Qt::NoModifier &&
+      (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
     HighlightPart(currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1));
     event->accept();
     return;
   }
   const QString text = event->text();
-  if (plain && !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit()) {
+  const bool typed = (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier && !text.isEmpty() &&
+                     text.at(0).isPrint();
+  if (typed && !text.at(0).isDigit()) {
     // Digits go to the time field. Of the other characters a letter in the designator's part
     // may choose the half of the day; anything else moves on to the next part once digits were
     // typed into this one (as after "1" of "1:30"), and does nothing while the part is still
