@@ -18,6 +18,7 @@ constexpr long double kCivilZenithDeg = 96.0L;      // 6 degrees below the horiz
 constexpr long double kDeclinationAmplitudeDeg = 23.45L;
 constexpr long double kHoursPerDay = 24.0L;
 constexpr long double kDegPerTurn = 360.0L;
+constexpr long double kPoleLatDeg = 90.0L;        // latitude of the North Pole
 
 long double Deg(long double radians) { return Checked(radians * kRadToDeg); }
 
@@ -169,8 +170,16 @@ void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
 
   // 13. Azimuth from the altitude just stored. Rounding may put the cosine a hair past +-1 with
   //     the sun due south or due north; clamped, it gives 0 or 180 instead of an invalid operation.
-  long double A = ClampedArcCos(CheckedDiv(sinDelta - sinPhi * SinD(Sun.Altitude),
-                                           Checked(cosPhi * CosD(Sun.Altitude))));
+  //     At a pole itself the quotient is rounding noise over the latitude's cosine (about 3e-13
+  //     there, not 0), so the azimuth's cosine is taken as its limit from just beside the pole:
+  //     every direction is south at the North Pole and north at the South Pole, and the sun's
+  //     azimuth follows its hour angle, its cosine being -cos H in the north and cos H in the south.
+  const long double cosAzimuth =
+      phi == kPoleLatDeg    ? -CosD(Sun.HourAngle)
+      : phi == -kPoleLatDeg ? CosD(Sun.HourAngle)
+                            : CheckedDiv(sinDelta - sinPhi * SinD(Sun.Altitude),
+                                         Checked(cosPhi * CosD(Sun.Altitude)));
+  long double A = ClampedArcCos(cosAzimuth);
   Sun.Azimuth = Deg(A);
 
   // 14, 15. Afternoon mirrors the azimuth; a zero sine counts as morning.

@@ -12,7 +12,7 @@ ZENTHRA_PACKAGES=(
   clang libclang-rt-dev
   qt6-base-dev libgl-dev
   liberfa-dev
-  xvfb xauth fonts-dejavu-core fonts-dejavu-extra imagemagick desktop-file-utils
+  xvfb xauth fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 imagemagick desktop-file-utils
 )
 
 zenthra_install_missing() {
@@ -55,6 +55,8 @@ zenthra_build() {
 SANITIZE_BUILD_DIR=${ZENTHRA_SANITIZE_BUILD_DIR:-$BUILD_DIR-sanitize}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Leaks of system libraries that are none of the project's own; the file says which and why.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ZENTHRA_ROOT/scripts/lsan-suppressions.txt:print_suppressions=0}
 
 zenthra_build_sanitized() {
   zenthra_configure_and_build "$SANITIZE_BUILD_DIR" \
@@ -131,4 +133,74 @@ zenthra_package_and_check() {
 
 zenthra_project_version() {
   sed -n 's/^project(Zenthra VERSION \([0-9.]*\).*/\1/p' "$ZENTHRA_ROOT/CMakeLists.txt"
+}
+
+# zenthra_start_xvfb: a virtual X display of the script's own, Xvfb with an xauth cookie and no
+# TCP, on the first free display number from 90 on; exports DISPLAY and XAUTHORITY for it.
+# Answers 1, saying why, where no display can be started. zenthra_stop_xvfb ends it.
+ZENTHRA_XVFB_PID=
+ZENTHRA_XVFB_AUTH=
+zenthra_start_xvfb() {
+  local missing
+  for missing in Xvfb xauth mcookie; do
+    if ! command -v "$missing" >/dev/null 2>&1; then
+      echo "$missing is not installed" >&2
+      return 1
+    fi
+  done
+  ZENTHRA_XVFB_AUTH=$(mktemp "${TMPDIR:-/tmp}/zenthra-xauth.XXXXXX")
+  local n try
+  for n in $(seq 90 139); do
+    if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
+    xauth -q -f "$ZENTHRA_XVFB_AUTH" add ":$n" . "$(mcookie)"
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -auth "$ZENTHRA_XVFB_AUTH" >/dev/null 2>&1 &
+    ZENTHRA_XVFB_PID=$!
+    # Ready once its socket is there; gone at once when another server took the number first.
+    for try in $(seq 100); do
+      if [ -S "/tmp/.X11-unix/X$n" ]; then
+        export DISPLAY=":$n" XAUTHORITY="$ZENTHRA_XVFB_AUTH"
+        return 0
+      fi
+      kill -0 "$ZENTHRA_XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$ZENTHRA_XVFB_PID" 2>/dev/null || true
+    wait "$ZENTHRA_XVFB_PID" 2>/dev/null || true
+    ZENTHRA_XVFB_PID=
+  done
+  rm -f "$ZENTHRA_XVFB_AUTH"
+  echo "Xvfb did not start on any display from :90 to :139" >&2
+  return 1
+}
+
+zenthra_stop_xvfb() {
+  if [ -n "$ZENTHRA_XVFB_PID" ]; then
+    kill "$ZENTHRA_XVFB_PID" 2>/dev/null || true
+    wait "$ZENTHRA_XVFB_PID" 2>/dev/null || true
+    ZENTHRA_XVFB_PID=
+  fi
+  if [ -n "$ZENTHRA_XVFB_AUTH" ]; then rm -f "$ZENTHRA_XVFB_AUTH"; fi
+  ZENTHRA_XVFB_AUTH=
+}
+
+# zenthra_test_window_under_xvfb <build dir>: the window's tests and a shortened soak
+# (ZENTHRA_XVFB_SOAK_STEPS steps in each regional setting) on a real X server with the xcb
+# platform, where ctest runs them offscreen. Skipped, saying so, only where Xvfb cannot start.
+# The display is stopped when the run ends, also when the script stops on a failure.
+zenthra_test_window_under_xvfb() {
+  local dir=$1 failed=0
+  if ! zenthra_start_xvfb; then
+    echo "SKIPPED: the window's tests under Xvfb (xcb): no virtual X display could be started"
+    return 0
+  fi
+  trap zenthra_stop_xvfb EXIT
+  echo "== The window's tests and a shortened soak under Xvfb ($DISPLAY, xcb) from $dir"
+  QT_QPA_PLATFORM=xcb timeout --kill-after=10 600 "$dir/tests/zenthra_ui_tests" --gtest_brief=1 ||
+    failed=1
+  QT_QPA_PLATFORM=xcb ZENTHRA_SOAK_STEPS=${ZENTHRA_XVFB_SOAK_STEPS:-300} \
+    timeout --kill-after=10 900 "$dir/tests/zenthra_soak_tests" --gtest_brief=1 || failed=1
+  zenthra_stop_xvfb
+  trap - EXIT
+  if [ "$failed" -ne 0 ]; then echo "FAILED: the window's tests under Xvfb (xcb) from $dir"; fi
+  return "$failed"
 }

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Controls.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QFontMetricsF>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include "core/DateSerial.h"
 
@@ -41,10 +47,16 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
 int32_t TRadioGroup::ItemIndex() const { return m_group->checkedId(); }
 
 void TRadioGroup::setItemIndex(int32_t index) {
+  if (CheckItem(index) && OnClick) OnClick();
+}
+
+void TRadioGroup::SetItemIndexWithoutClick(int32_t index) { CheckItem(index); }
+
+bool TRadioGroup::CheckItem(int32_t index) {
   // Out of range values are brought to the nearest end: -1 (none) or the last item.
   if (index < -1) index = -1;
   if (index >= Count()) index = Count() - 1;
-  if (index == ItemIndex()) return;
+  if (index == ItemIndex()) return false;
   if (index < 0) {
     // An exclusive group keeps one button checked; unchecking the last one needs it lifted.
     m_group->setExclusive(false);
@@ -54,7 +66,7 @@ void TRadioGroup::setItemIndex(int32_t index) {
     m_buttons[static_cast<size_t>(index)]->setChecked(true);
   }
   m_index = index;
-  if (OnClick) OnClick();
+  return true;
 }
 
 QRadioButton* TRadioGroup::Button(int32_t index) const {
@@ -180,6 +192,56 @@ void TDatePicker::focusOutEvent(QFocusEvent* event) {
 
 bool TDatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
+void TDatePicker::wheelEvent(QWheelEvent* event) {
+  const Section under = SectionAt(event->position().toPoint());
+  setCurrentSection(under != NoSection ? under : DaySection);
+  QDateEdit::wheelEvent(event);
+}
+
+namespace {
+
+// The index of the character of a text field's text under `x` (in the field's coordinates),
+// -1 beside the text. The field tells only where it would put its cursor, which is after a
+// character from that character's middle on; the characters' widths give the rest.
+int CharacterAt(QLineEdit& field, int x) {
+  const QString text = field.text();
+  if (text.isEmpty()) return -1;
+  const int y = field.height() / 2;
+  int middleOfFirst = 0;
+  while (middleOfFirst < field.width() && field.cursorPositionAt(QPoint(middleOfFirst, y)) < 1) {
+    ++middleOfFirst;
+  }
+  const QFontMetricsF metrics(field.font());
+  const qreal start = middleOfFirst - metrics.horizontalAdvance(text.left(1)) / 2;
+  if (x < start) return -1;
+  for (int i = 0; i < text.size(); ++i) {
+    if (x < start + metrics.horizontalAdvance(text.left(i + 1))) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+QDateTimeEdit::Section TDatePicker::SectionAt(const QPoint& point) const {
+  QLineEdit* field = lineEdit();
+  const QPoint inField = field->mapFrom(this, point);
+  if (!field->rect().contains(inField)) return NoSection;
+  const int character = CharacterAt(*field, inField.x());
+  if (character < 0) return NoSection;
+  // The parts stand in the text in their order, parted by separators.
+  const QString text = field->text();
+  qsizetype from = 0;
+  for (int i = 0; i < sectionCount(); ++i) {
+    const Section section = sectionAt(i);
+    const QString part = sectionText(section);
+    const qsizetype at = text.indexOf(part, from);
+    if (at < 0) return NoSection;  // text being typed that is no shown date
+    if (character >= at && character < at + part.size()) return section;
+    from = at + part.size();
+  }
+  return NoSection;
+}
+
 void TDatePicker::EndTyping() {
   const QString typed = lineEdit()->text();
   const QString shown = textFromDateTime(dateTime());
@@ -213,6 +275,7 @@ TTimePicker::TTimePicker(QWidget* parent) : QTimeEdit(parent) {
   setButtonSymbols(QAbstractSpinBox::UpDownArrows);
   connect(this, &QTimeEdit::timeChanged, this, [this] { ShownTimeChanged(); });
   m_lastTime = time();
+  lineEdit()->installEventFilter(this);
 }
 
 void TTimePicker::ShownTimeChanged() {
@@ -231,6 +294,113 @@ void TTimePicker::SetTime(double fraction) {
 }
 
 bool TTimePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
+// The part keeps the keyboard's attention highlighted: what is typed next replaces it, where the
+// time field would otherwise insert the digits beside the part's text and refuse the result.
+void TTimePicker::HighlightPart(int index) {
+  index = std::clamp(index, 0, sectionCount() - 1);
+  setCurrentSectionIndex(index);
+  setSelectedSection(sectionAt(index));
+}
+
+void TTimePicker::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers == Qt::NoModifier &&
+      (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+    HighlightPart(currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1));
+    event->accept();
+    return;
+  }
+  const QString text = event->text();
+  const bool typed = (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier && !text.isEmpty() &&
+                     text.at(0).isPrint();
+  if (typed && !text.at(0).isDigit()) {
+    // Digits go to the time field. Of the other characters a letter in the designator's part
+    // may choose the half of the day; anything else moves on to the next part once digits were
+    // typed into this one (as after "1" of "1:30"), and does nothing while the part is still
+    // highlighted (just reached, as after "9" of "9:30"): the time field would take it into the
+    // part's text and refuse what follows.
+    const bool chose =
+        currentSection() == QDateTimeEdit::AmPmSection && ChooseHalfOfDay(text);
+    if (!chose && !lineEdit()->hasSelectedText()) HighlightPart(currentSectionIndex() + 1);
+    event->accept();
+    return;
+  }
+  QTimeEdit::keyPressEvent(event);
+}
+
+// The time field would keep a lone letter as an unfinished designator ("12:00:00 A") and change
+// nothing until the field is left; a native picker takes the half of the day at once.
+bool TTimePicker::ChooseHalfOfDay(const QString& typed) {
+  if (!typed.at(0).isLetter()) return false;
+  const QString letter = typed.toLower();
+  const bool am = locale().amText().toLower().startsWith(letter);
+  const bool pm = locale().pmText().toLower().startsWith(letter);
+  if (am == pm) return false;  // neither designator, or both begin so
+  const QTime shown = time();
+  const int hourInHalf = shown.hour() % 12;
+  setTime(QTime(am ? hourInHalf : hourInHalf + 12, shown.minute(), shown.second(), shown.msec()));
+  HighlightPart(currentSectionIndex());
+  return true;
+}
+
+bool TTimePicker::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    // The text field first places its cursor and ends any drag; then the part under the
+    // cursor is highlighted, unless the user dragged a selection of their own.
+    lineEdit()->event(event);
+    if (!lineEdit()->hasSelectedText()) HighlightPart(currentSectionIndex());
+    return true;
+  }
+  return QTimeEdit::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TComboBox
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+  // The field shows the beginning of a chosen entry, where its offset stands.
+  connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    if (lineEdit() != nullptr) lineEdit()->setCursorPosition(0);
+  });
+}
+
+void TComboBox::ShowTextFromItsStart() {
+  QLineEdit* field = lineEdit();
+  if (field == nullptr) return;
+  if (field->hasSelectedText() && field->selectedText() == field->text()) {
+    // Reached with Tab, the whole text is selected; selected from its end back to its start it
+    // stays selected for typing over, and the field shows its beginning.
+    field->setSelection(static_cast<int>(field->text().size()),
+                        -static_cast<int>(field->text().size()));
+  } else {
+    field->setCursorPosition(0);
+  }
+}
+
+void TComboBox::focusInEvent(QFocusEvent* event) {
+  QComboBox::focusInEvent(event);
+  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+    ShowTextFromItsStart();
+  }
+}
+
+void TComboBox::focusOutEvent(QFocusEvent* event) {
+  QComboBox::focusOutEvent(event);
+  // Not while the popup has the keyboard: the field is still the user's.
+  if (event->reason() != Qt::PopupFocusReason) ShowTextFromItsStart();
+}
+
+void TComboBox::showPopup() {
+  // The popup takes the list's minimum width: every entry whole, with the list's frame and its
+  // scroll bar when not all entries fit. The popup keeps to the screen all the same.
+  QAbstractItemView* list = view();
+  int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+  if (count() > maxVisibleItems()) width += list->verticalScrollBar()->sizeHint().width();
+  list->setMinimumWidth(width);
+  QComboBox::showPopup();
+}
 
 // ---------------------------------------------------------------------------------------------
 // TPaintBox

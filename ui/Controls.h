@@ -4,8 +4,9 @@
 // - A radio group raises OnClick when its choice changes, by the user or because code sets a
 //   different ItemIndex; setting the index it already has raises nothing.
 // - The date picker accepts any typed text and hands it to OnUserInput when the typing ends;
-//   the time picker has spin buttons and no free text. Both raise OnChange only for the user's
-//   changes, never for a value set by code.
+//   the time picker has spin buttons and takes typed digits into its focused part, but reads no
+//   whole typed time. Both raise OnChange only for the user's changes, never for a value set by
+//   code.
 // - The paint box draws through OnPaint; the static text raises OnClick on a mouse click.
 //
 // The events are plain callbacks rather than Qt signals, so that an error raised by a handler
@@ -13,6 +14,7 @@
 // index stops with it) and never unwinds through Qt's own frames.
 #pragma once
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -42,6 +44,9 @@ class TRadioGroup : public QGroupBox {
   // Checks item `index` (-1 unchecks all; an index past the last item checks the last) and
   // raises OnClick when the choice changes.
   void setItemIndex(int32_t index);
+  // The same without OnClick: for code that changes several inputs and then produces the one
+  // output for all of them itself.
+  void SetItemIndexWithoutClick(int32_t index);
 
   QRadioButton* Button(int32_t index) const;
   int32_t Count() const;
@@ -53,6 +58,8 @@ class TRadioGroup : public QGroupBox {
 
  private:
   void UserClicked(int id);
+  // Checks item `index`, brought into range; true when the choice changed.
+  bool CheckItem(int32_t index);
   void PlaceButtons();
 
   QButtonGroup* m_group;
@@ -98,18 +105,27 @@ class TDatePicker : public QDateEdit {
   void focusOutEvent(QFocusEvent* event) override;
   // Tab leaves the field for the next control; the arrow keys move between day, month and year.
   bool focusNextPrevChild(bool next) override;
+  // The wheel steps the part under the pointer, or the day where the pointer is over none,
+  // whichever part was used last.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // Hands typed text that differs from the shown date to OnUserInput.
   void EndTyping();
+  // The part of the shown date under `point` (in the picker's coordinates), NoSection where
+  // the point is over a separator, beside the text or outside the text field.
+  Section SectionAt(const QPoint& point) const;
   void ShownDateChanged();
 
   bool m_settingByCode = false;
   QDate m_lastDate;  // the date of the last change, so that a repeated one raises nothing
 };
 
-// The time picker: hours, minutes and seconds stepped with spin buttons or the arrow keys, in
-// the regional long time format.
+// The time picker: hours, minutes, seconds and the AM/PM designator, in the regional long time
+// format, stepped with spin buttons or the up and down keys. As in a native time picker the
+// focused part is highlighted and takes what is typed into it (digits, or a designator's first
+// letter): a click or the left and right keys choose the part. A whole time typed in one go is
+// not read.
 class TTimePicker : public QTimeEdit {
   Q_OBJECT
 
@@ -124,14 +140,42 @@ class TTimePicker : public QTimeEdit {
   std::function<void()> OnChange;
 
  protected:
-  // Tab leaves the field for the next control; the arrow keys move between its parts.
+  // Tab leaves the field for the next control.
   bool focusNextPrevChild(bool next) override;
+  // Left and right move to the neighbouring part and highlight it.
+  void keyPressEvent(QKeyEvent* event) override;
+  // A click into the text highlights the part it falls on.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShownTimeChanged();
+  void HighlightPart(int index);
+  // In the designator's part: a letter that begins only the AM or only the PM designator
+  // chooses that half of the day. False when the letter chooses nothing.
+  bool ChooseHalfOfDay(const QString& typed);
 
   bool m_settingByCode = false;
   QTime m_lastTime;  // the time of the last change, so that a repeated one raises nothing
+};
+
+// An editable drop-down list whose field shows a chosen entry from its beginning, also after
+// the focus has passed through it, and whose popup is as wide as its longest entry, however
+// narrow the closed box.
+class TComboBox : public QComboBox {
+  Q_OBJECT
+
+ public:
+  explicit TComboBox(QWidget* parent = nullptr);
+
+  void showPopup() override;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  // The field's text from its first character.
+  void ShowTextFromItsStart();
 };
 
 // The plot box: a bare area painted by OnPaint whenever the window system asks for it.

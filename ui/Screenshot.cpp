@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Renders the window after "Compute Sunrise/Sunset" and after "Analemma" into PNG files, for
-// the documentation: zenthra-screenshot [output folder]. Run it on a real display (xvfb-run).
+// Renders the window after "Compute Sunrise/Sunset", after "Analemma", and with the "Precise
+// model" box ticked after "Compute Sunrise/Sunset" into PNG files, for the documentation:
+// zenthra-screenshot [output folder]. Run it on a real display (xvfb-run).
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -51,5 +53,9 @@ int main(int argc, char** argv) {
   bool saved = Save(form, folder.filePath(QStringLiteral("screenshot.png")));
   form.AnalemmaBtn->click();
   saved = Save(form, folder.filePath(QStringLiteral("screenshot-analemma.png"))) && saved;
+  // The sun report again, then the box ticked: the report is repeated by the precise model.
+  form.ShowBtn->click();
+  form.PreciseBox->click();
+  saved = Save(form, folder.filePath(QStringLiteral("screenshot-precise.png"))) && saved;
   return saved ? 0 : 1;
 }

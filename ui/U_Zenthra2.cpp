@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -53,10 +54,17 @@ namespace {
 constexpr int kCreditLineHeightPx = 17;
 
 // "MS Sans Serif" 8 point, 11 pixels high at 96 pixels per inch, is replaced by a Debian font
-// of the same height: the condensed DejaVu face, close to the original's narrow letters, where
-// it is installed, else the regular one.
-constexpr const char* kWindowFontFamilies[] = {"DejaVu Sans Condensed", "DejaVu Sans"};
+// of the same height: Liberation Sans (fonts-liberation2), drawn with whole-pixel advances as
+// the original's bitmap letters were. The version notes were broken into lines for the original
+// face; so drawn, their longest line measures 454 px against the report area's 455 px of room
+// (473 less its frame, its scroll bar and its margins), where the condensed DejaVu face needs
+// 483 px. Where Liberation Sans is missing, the condensed DejaVu face, else the regular one.
+constexpr const char* kWindowFontFamilies[] = {"Liberation Sans", "DejaVu Sans Condensed",
+                                               "DejaVu Sans"};
 constexpr int kWindowFontPixels = 11;
+// The report area's margin around its text, in pixels: a native memo's pixel or two, not the
+// text document's 4.
+constexpr int kMemoMarginPx = 1;
 
 constexpr const char* kFormCaption = "Zenthra V2.0";
 
@@ -119,12 +127,15 @@ TForm1::TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> 
   for (const char* family : kWindowFontFamilies) families << Q(family);
   font.setFamilies(families);
   font.setPixelSize(kWindowFontPixels);
+  font.setHintingPreference(QFont::PreferFullHinting);
   setFont(font);
   CreateControls();
   // Connected only now: the initial values set above raise no handler.
   WireEvents();
 
   resize(kClientWidthPixels, kClientHeightPixels);
+  // The controls keep their places: a smaller window would draw them over each other.
+  setMinimumSize(kClientWidthPixels, kClientHeightPixels);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     screen->availableGeometry()));
@@ -146,8 +157,12 @@ void TForm1::CreateControls() {
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setGeometry(24, 312, 473, 217);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Word wrap: no line needs a horizontal scroll bar, which would otherwise show for the widest
+  // line the area once laid out, however narrow it has become since.
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setTabChangesFocus(true);
+  Memo1->document()->setDocumentMargin(kMemoMarginPx);
   for (const char* line : kVersionNotes) Memo1->appendPlainText(Q(line));
   Memo1->moveCursor(QTextCursor::Start);
 
@@ -219,16 +234,13 @@ void TForm1::CreateControls() {
   DLSRGrp->setGeometry(264, 176, 185, 65);
   DLSRGrp->setItemIndex(kDefaultDaylightIndex);
 
-  TzBox = new QComboBox(Panel1);
+  TzBox = new TComboBox(Panel1);
   TzBox->setObjectName(QStringLiteral("TzBox"));
   TzBox->setGeometry(152, 140, 297, 21);
   TzBox->setEditable(true);
   // Text typed into the field selects nothing new and never becomes an entry of the list.
   TzBox->setInsertPolicy(QComboBox::NoInsert);
   for (const char* entry : kTimeZoneEntries) TzBox->addItem(Q(entry));
-  // The field shows the beginning of a chosen entry, where its offset stands.
-  connect(TzBox, &QComboBox::currentIndexChanged, TzBox,
-          [this] { TzBox->lineEdit()->setCursorPosition(0); });
   TzBox->setCurrentIndex(kStoredZoneIndex);
 
   GetSystimeBtn = new QPushButton(QStringLiteral("Set date/time to now"), Panel1);
@@ -400,14 +412,17 @@ void TForm1::GetSystimeBtnClick() {
     AppendReportLines({"", kNoTimeZoneInfoLine});
     return;
   }
+  std::vector<std::string> messages;
   if (m_clock->DaylightInEffect()) {
     const int32_t shift = m_clock->DaylightBiasMinutes();
     if (const auto daylightIndex = DaylightIndexOfBias(shift)) {
-      DLSRGrp->setItemIndex(*daylightIndex);
+      // Without the choice's own click: a report now would still show the zone, the time and
+      // the date from before the import.
+      DLSRGrp->SetItemIndexWithoutClick(*daylightIndex);
     } else {
       // One line, its two parts parted by a carriage return alone.
-      AppendReportLines({"", "Unexpected Daylight Savings Time bias = " + IntText(shift, 0) +
-                                 " minutes.\rPlease, notify " + m_settings.FeedbackAddress});
+      messages = {"", "Unexpected Daylight Savings Time bias = " + IntText(shift, 0) +
+                          " minutes.\rPlease, notify " + m_settings.FeedbackAddress};
     }
   }
   // The standard offset: daylight saving is carried by the choice above alone.
@@ -418,6 +433,20 @@ void TForm1::GetSystimeBtnClick() {
   const double now = m_clock->LocalNow();
   TimePicker->SetTime(now);
   DatePicker->SetDate(now);
+
+  // One output for everything imported: the last output repeated, as an input change repeats
+  // it. The import's own lines come after it, so that an analemma, which replaces the report
+  // area, leaves them standing, and they are written also when the output fails.
+  const auto appendMessages = [this, &messages] {
+    if (!messages.empty()) AppendReportLines(messages);
+  };
+  try {
+    PlotLastClick();
+  } catch (...) {
+    appendMessages();
+    throw;
+  }
+  appendMessages();
 }
 
 void TForm1::PreciseBoxClick() {

@@ -22,7 +22,6 @@
 #include "ui/SystemClock.h"
 
 class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -32,6 +31,7 @@ class QPushButton;
 
 namespace zenthra::ui {
 
+class TComboBox;
 class TDatePicker;
 class TPaintBox;
 class TRadioGroup;
@@ -88,7 +88,7 @@ class TForm1 : public QWidget, private IZenthraView {
   TPaintBox* PBox;
   TRadioGroup* AnTypegrp;
   TStaticText* StaticText1;
-  QComboBox* TzBox;
+  TComboBox* TzBox;
   QLabel* ImageLbl;
   QPushButton* GetSystimeBtn;
   QLabel* Label4;

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/DateSerial.h"
 #include "core/Errors.h"
 #include "core/Inputs.h"
 #include "core/Solar.h"
+#include "core/SunModel.h"
 #include "RecordingSurface.h"
 #include "tests/plot/FakeView.h"
 
@@ -206,6 +208,63 @@ TEST_F(SunPathPaint, PolarDayDrawsTwentyFourHoursAndPolarNightNoPath) {
       EXPECT_EQ(surface.Calls().back().Op, TDrawOp::Arc);
     }
     ExpectSunAt(SunAt(c.dayOfYear, 12));
+  }
+}
+
+struct TPoleRingCase {
+  const char* where;
+  int32_t northSouthIndex;
+  int32_t year, month, day;  // a date of polar day there
+  int turn;                  // +1: the dots run clockwise on the screen, hour by hour; -1: back
+};
+
+TEST_F(SunPathPaint, AtThePolesTheHourlyDotsFormAnEvenRing) {
+  // On a polar day at the pole itself the sun circles at one altitude and its azimuth follows
+  // the hour angle: 24 dots at one distance from the centre, a fifteenth of a turn apart,
+  // clockwise at the North Pole and the other way at the South Pole. Both models.
+  constexpr double kStepDeg = 15;
+  constexpr double kStepTolDeg = 1.5;  // two dots truncated to whole pixels some 90 px out
+  constexpr double kDistanceTolPx = 1.5;
+  constexpr double kDegPerRad = 180 / 3.14159265358979323846;
+  const TPoleRingCase cases[] = {
+      {"90 N, 21 June", 0, 2024, 6, 21, +1},
+      {"90 S, 31 December", 1, 2024, 12, 31, -1},
+  };
+  for (const TSunModel model : {TSunModel::Closed, TSunModel::Precise}) {
+    for (const TPoleRingCase& c : cases) {
+      SCOPED_TRACE(std::string(c.where) +
+                   (model == TSunModel::Precise ? ", precise model" : ", closed formulas"));
+      view.Raw.PickedDate = EncodeDateSerial(c.year, c.month, c.day);
+      view.Raw.LatitudeText = "90";
+      view.Raw.NorthSouthIndex = c.northSouthIndex;
+      state.Model = model;
+      ASSERT_TRUE(GatherInputs(view.Raw, ".", [](const std::string&) {}, state.Input));
+      TPositionVector position;
+      ComputeSunWith(state, SunDayOf(state.Input), state.Input.Longitude, state.Input.Latitude,
+                     24.0L * state.Input.ClockTime, state.Input.ZoneHours, position);
+      ASSERT_EQ(state.Sun.RiseSetNote, "Sun never sets");
+      state.Plot.PlotMode = TPlotMode::SunPath;
+
+      surface = TRecordingSurface{kLeftByThePlatform};
+      PBoxPaint(state, view, surface);
+      std::vector<double> azimuths, distances;
+      for (const TDrawCall& dot : surface.CallsOf(TDrawOp::Ellipse)) {
+        if (dot.State.Brush != kYellow) continue;
+        // The dot's centre, and the azimuth it stands at: north up, east right.
+        const double dx = (dot.Args[0] + dot.Args[2]) / 2.0 - state.Plot.CenterX;
+        const double dy = (dot.Args[1] + dot.Args[3]) / 2.0 - state.Plot.CenterY;
+        azimuths.push_back(std::atan2(dx, -dy) * kDegPerRad);
+        distances.push_back(std::hypot(dx, dy));
+      }
+      ASSERT_EQ(azimuths.size(), 24u);
+      for (size_t i = 1; i < azimuths.size(); ++i) {
+        SCOPED_TRACE("dot " + std::to_string(i));
+        EXPECT_NEAR(distances[i], distances[0], kDistanceTolPx);
+        const double step = std::remainder(azimuths[i] - azimuths[i - 1], 360.0);
+        EXPECT_NEAR(step, c.turn * kStepDeg, kStepTolDeg)
+            << azimuths[i - 1] << " then " << azimuths[i];
+      }
+    }
   }
 }
 

@@ -1,29 +1,42 @@
 // SPDX-License-Identifier: MIT
 // The window under a long seeded random sequence of user actions: typing and deleting in both
-// coordinate fields, hemisphere and daylight choices, zone picks from the list, the keyboard and
-// typed into the field, typed dates and stepped times, both buttons, the analemma views and the
-// clock import with changing system settings. The real message boxes open and are answered with
-// their OK button as soon as they are up.
+// coordinate fields, hemisphere and daylight choices, zone picks from the list, the keyboard, the
+// wheel and typed into the field, typed dates, the calendar, stepped and typed times, both
+// buttons, the analemma views, the clock import with changing system settings, the wheel over
+// the pickers and the report area, focus moved with Tab and Shift+Tab followed by a key, and the
+// window resized. The real message boxes open and are answered as soon as they are up, with
+// their OK button or with Escape. It runs in three regional settings: the C locale's, a German
+// one (a comma between whole part and decimals, day first, a 24-hour clock) and one whose
+// decimal separator is the two-byte ARABIC DECIMAL SEPARATOR. Most steps leave both coordinates
+// readable, so that the outputs run rather than their messages.
 //
 // It must end with no crash, with no exception escaping every handler to the event loop's edge,
 // with every box showing one of the system's own texts (a foreign exception that a handler's
-// guard caught shows its own text or "Unknown error"), with the window still giving the right
-// report for its defaults, and, in the sanitizer build, with no leak at exit. ZENTHRA_SOAK_SEED and ZENTHRA_SOAK_STEPS replay or lengthen a run.
+// guard caught shows its own text or "Unknown error"), with the controls at their places at every
+// size of the window and the window never smaller than its design size, with the window still
+// giving the right report for its defaults, and, in the sanitizer build, with no leak at exit.
+// ZENTHRA_SOAK_SEED and ZENTHRA_SOAK_STEPS (steps in each regional setting) replay, lengthen or
+// shorten a run.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDate>
 #include <QIcon>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTime>
 #include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <cstdlib>
@@ -39,6 +52,7 @@
 #include "core/DmsText.h"
 #include "core/Errors.h"
 #include "core/Inputs.h"
+#include "report/TimeText.h"
 #include "tests/ui/UiActions.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
@@ -53,10 +67,20 @@ using testing::ClickRadioButton;
 using testing::kAsteriskLine;
 using testing::MemoLines;
 using testing::Retype;
+using testing::TypeKeys;
 
 constexpr uint32_t kDefaultSeed = 20010516;
-constexpr int kDefaultSteps = 2500;
+constexpr int kDefaultSteps = 1200;  // in each regional setting
 constexpr size_t kTrailLength = 40;  // actions printed when the run fails
+// At least this share of the steps must leave both coordinates readable, as angles of this
+// world: up to this many degrees.
+constexpr double kLeastReadableShare = 0.6;
+constexpr long double kLargestSaneDegrees = 1e6L;
+constexpr int kCalendarWaitMs = 2000;
+// The window's design size; it cannot be made smaller.
+constexpr int kDesignWidthPx = 809;
+constexpr int kDesignHeightPx = 569;
+constexpr int kCreditLineHeightPx = 17;
 
 int EnvironmentNumber(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -79,30 +103,42 @@ class TSoakClock : public ISystemClock {
   double LocalNow() const override { return Now; }
 };
 
-// Answers every message box as a user would, by clicking OK once it is up, and keeps its text.
+// Answers every message box as a user would once it is up, by clicking OK or, now and then, by
+// pressing Escape, and keeps its text.
 class TBoxAnswerer {
  public:
-  TBoxAnswerer() {
+  explicit TBoxAnswerer(uint32_t seed) : m_random(seed) {
     m_timer.setInterval(0);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { AnswerOpenBox(); });
     m_timer.start();
   }
 
   std::vector<std::string> Texts;
+  int Escaped = 0;             // boxes closed with Escape
+  bool EscapeIgnored = false;  // a box stayed open after Escape
 
  private:
   void AnswerOpenBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
     Texts.push_back(box->text().toStdString());
-    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    if (ok != nullptr && std::uniform_int_distribution<int>(0, 2)(m_random) != 0) {
       QTest::mouseClick(ok, Qt::LeftButton);
-    } else {
+      return;
+    }
+    ++Escaped;
+    QTest::keyClick(box, Qt::Key_Escape);
+    // A box that Escape does not close would hold the run: closed all the same, and the run
+    // fails on it.
+    if (box->isVisible()) {
+      EscapeIgnored = true;
       box->reject();
     }
   }
 
   QTimer m_timer;
+  std::mt19937 m_random;
 };
 
 bool IsSystemText(const std::string& text) {
@@ -127,15 +163,22 @@ std::vector<std::string> LastReport(const TForm1& form) {
 
 class TSoak {
  public:
-  TSoak(TForm1& form, TSoakClock& clock, uint32_t seed) : m_form(form), m_clock(clock), m_random(seed) {}
+  TSoak(TForm1& form, TSoakClock& clock, uint32_t seed)
+      : m_form(form),
+        m_clock(clock),
+        m_random(seed),
+        m_separator(QString::fromStdString(form.State().Regional.DecimalSeparator)) {}
 
   // One random user action; its description joins the trail.
   void Step() {
+    // A user who met an unreadable or absurd coordinate's message mostly puts it right.
+    const bool unreadable = !Readable(m_form.LatEdt) || !Readable(m_form.LongEdt);
     const std::vector<std::pair<int, std::function<void()>>> actions = {
-        {10, [this] { TypeInto(m_form.LatEdt, "latitude"); }},
-        {10, [this] { TypeInto(m_form.LongEdt, "longitude"); }},
-        {10, [this] { DeleteIn(m_form.LatEdt, "latitude"); }},
-        {10, [this] { DeleteIn(m_form.LongEdt, "longitude"); }},
+        {unreadable ? 40 : 0, [this] { PutCoordinatesRight(); }},
+        {8, [this] { TypeInto(m_form.LatEdt, "latitude"); }},
+        {8, [this] { TypeInto(m_form.LongEdt, "longitude"); }},
+        {6, [this] { DeleteIn(m_form.LatEdt, "latitude"); }},
+        {6, [this] { DeleteIn(m_form.LongEdt, "longitude"); }},
         {8, [this] { RetypeCoordinate(m_form.LatEdt, "latitude"); }},
         {8, [this] { RetypeCoordinate(m_form.LongEdt, "longitude"); }},
         {5, [this] { Choose(m_form.NSRGrp, "north/south"); }},
@@ -146,8 +189,13 @@ class TSoak {
         {3, [this] { StepZoneWithKeys(); }},
         {2, [this] { TypeIntoZoneField(); }},
         {5, [this] { TypeDate(); }},
+        {3, [this] { UseTheCalendar(); }},
         {5, [this] { StepDateOrTime(m_form.DatePicker, "date"); }},
         {6, [this] { StepDateOrTime(m_form.TimePicker, "time"); }},
+        {3, [this] { TypeIntoTimePart(); }},
+        {5, [this] { TurnTheWheel(); }},
+        {4, [this] { MoveFocusWithTab(); }},
+        {3, [this] { ResizeTheWindow(); }},
         {6, [this] { Press(m_form.ShowBtn, "Compute"); }},
         {5, [this] { Press(m_form.AnalemmaBtn, "Analemma"); }},
         {4, [this] { ImportClock(); }},
@@ -165,16 +213,14 @@ class TSoak {
     }
     // The window system gets its turn between the user's actions: repaints, timers, boxes.
     QCoreApplication::processEvents();
-    long double value = 0;
-    const std::string& separator = m_form.State().Regional.DecimalSeparator;
-    if (ParseDMS(m_form.LatEdt->text().toStdString(), value, separator) &&
-        ParseDMS(m_form.LongEdt->text().toStdString(), value, separator)) {
-      ++ReadableSteps;
-    }
+    if (Readable(m_form.LatEdt) && Readable(m_form.LongEdt)) ++ReadableSteps;
   }
 
-  // Steps after which both coordinate texts could be read, so that the outputs ran.
+  // Steps after which both coordinate texts read as angles of this world, so that the outputs
+  // ran.
   int ReadableSteps = 0;
+  // What the run found wrong with the window itself, empty while nothing is.
+  std::string Broken;
 
   std::string Trail() const {
     std::ostringstream out;
@@ -191,29 +237,62 @@ class TSoak {
     if (m_trail.size() > kTrailLength) m_trail.pop_front();
   }
 
-  // Mostly what a coordinate is made of, now and then anything a keyboard gives.
+  // Whether a coordinate text reads as an angle of this world: one that the outputs take
+  // without an arithmetic error (thousands of degrees are absurd, but fine; 1e300 is not).
+  bool Readable(const QString& text) const {
+    long double value = 0;
+    return ParseDMS(text.toStdString(), value, m_form.State().Regional.DecimalSeparator) &&
+           std::fabs(value) <= kLargestSaneDegrees;
+  }
+  bool Readable(const QLineEdit* field) const { return Readable(field->text()); }
+
+  // Mostly what a coordinate is made of, now and then anything a keyboard gives; the decimal
+  // separator is the regional one, the other separators' keys are typed too.
   QString RandomCoordinateText(int length) {
     static const QString kDigitKeys = QStringLiteral("0123456789012345678901234567 ");
     static const QString kCoordinateKeys = QStringLiteral("-.,eE$xX+");
     static const QString kOtherKeys = QStringLiteral("abcNSWq;:/'\"#%&()[]_=~\t");
     QString text;
     for (int i = 0; i < length; ++i) {
+      if (OneIn(25)) {
+        text += m_separator;
+        continue;
+      }
       const QString& keys = OneIn(40) ? kOtherKeys : OneIn(15) ? kCoordinateKeys : kDigitKeys;
       text += keys[Uniform(0, static_cast<int>(keys.size()) - 1)];
     }
     return text;
   }
 
-  // A coordinate as a user might mean it: degrees, minutes, seconds, sometimes absurd.
-  QString RandomCoordinate() {
+  // A coordinate as a user means it: degrees, minutes, seconds, decimals in the regional way.
+  QString SaneCoordinate() {
     switch (Uniform(0, 4)) {
       case 0: return QString::number(Uniform(0, 90));
       case 1: return QStringLiteral("%1 %2").arg(Uniform(0, 180)).arg(Uniform(0, 59));
       case 2:
-        return QStringLiteral("%1 %2 %3.%4")
-            .arg(Uniform(-10, 180)).arg(Uniform(0, 59)).arg(Uniform(0, 59)).arg(Uniform(0, 99));
-      case 3: return QStringLiteral("%1 0 1e%2").arg(Uniform(0, 9)).arg(Uniform(1, 4000));
-      default: return RandomCoordinateText(Uniform(0, 12));
+        return QStringLiteral("%1 %2 %3%4%5")
+            .arg(Uniform(-10, 180)).arg(Uniform(0, 59)).arg(Uniform(0, 59)).arg(m_separator)
+            .arg(Uniform(0, 99));
+      case 3: return QStringLiteral("%1 %2 %3").arg(Uniform(0, 90)).arg(Uniform(0, 59)).arg(Uniform(0, 59));
+      default: return QStringLiteral("%1%2%3").arg(Uniform(0, 89)).arg(m_separator).arg(Uniform(0, 999));
+    }
+  }
+
+  // Mostly a coordinate as a user means it, sometimes absurdly large, sometimes anything.
+  QString RandomCoordinate() {
+    if (OneIn(12)) return QStringLiteral("%1 0 1e%2").arg(Uniform(0, 9)).arg(Uniform(1, 4000));
+    if (OneIn(6)) return RandomCoordinateText(Uniform(0, 12));
+    return SaneCoordinate();
+  }
+
+  // A coordinate as a user means it typed over each one that is unreadable or absurd.
+  void PutCoordinatesRight() {
+    for (QLineEdit* field : {m_form.LatEdt, m_form.LongEdt}) {
+      if (Readable(field)) continue;
+      const QString text = SaneCoordinate();
+      Record("put the " + std::string(field == m_form.LatEdt ? "latitude" : "longitude") +
+             " right as '" + text.toStdString() + "'");
+      Retype(field, text);
     }
   }
 
@@ -223,7 +302,7 @@ class TSoak {
     if (OneIn(3)) QTest::keyClick(field, OneIn(2) ? Qt::Key_Home : Qt::Key_End);
     if (OneIn(4)) QTest::keyClick(field, Qt::Key_Left);
     Record(std::string("type '") + keys.toStdString() + "' into the " + name);
-    QTest::keyClicks(field, keys);
+    TypeKeys(field, keys);
   }
 
   void DeleteIn(QLineEdit* field, const char* name) {
@@ -266,22 +345,76 @@ class TSoak {
     const QString keys = RandomCoordinateText(Uniform(1, 3));
     Record("type '" + keys.toStdString() + "' into the zone field");
     m_form.TzBox->lineEdit()->setFocus();
-    QTest::keyClicks(m_form.TzBox->lineEdit(), keys);
+    TypeKeys(m_form.TzBox->lineEdit(), keys);
   }
 
   void TypeDate() {
+    const QString format = QString::fromStdString(m_form.State().Regional.ShortDateFormat);
+    const QLocale locale(QString::fromStdString(m_form.State().Regional.LocaleName));
     QString text;
-    switch (Uniform(0, 3)) {
+    switch (Uniform(0, 5)) {
       case 0:
         text = QStringLiteral("%1/%2/%3").arg(Uniform(0, 13)).arg(Uniform(0, 32)).arg(Uniform(1, 9999));
         break;
       case 1: text = QStringLiteral("%1/%2/%3").arg(Uniform(1, 12)).arg(Uniform(1, 28)).arg(Uniform(0, 99)); break;
       case 2: text = QStringLiteral("%1/%2").arg(Uniform(1, 12)).arg(Uniform(1, 31)); break;
+      case 3:
+      case 4:
+        // A date as the regional short date writes it.
+        text = locale.toString(QDate(Uniform(1800, 2200), Uniform(1, 12), Uniform(1, 28)), format);
+        break;
       default: text = RandomCoordinateText(Uniform(0, 10)); break;
     }
     Record("type the date '" + text.toStdString() + "' and Enter");
     Retype(m_form.DatePicker, text);
     QTest::keyClick(m_form.DatePicker, Qt::Key_Return);
+  }
+
+  // The calendar opened from its button: a day chosen with the keys or the mouse, a month
+  // further on, or the calendar closed with Escape.
+  void UseTheCalendar() {
+    TDatePicker* picker = m_form.DatePicker;
+    const int way = Uniform(0, 3);
+    static const char* const kWays[] = {"keys and Enter", "a click on a day", "the next or previous month",
+                                        "Escape"};
+    Record(std::string("open the calendar, then ") + kWays[way]);
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
+    QCalendarWidget* calendar = picker->calendarWidget();
+    if (calendar == nullptr || !QTest::qWaitForWindowExposed(calendar->window(), kCalendarWaitMs)) {
+      Broken = "the calendar did not open";
+      return;
+    }
+    auto* days = calendar->findChild<QTableView*>();
+    if (days == nullptr) {
+      Broken = "the calendar shows no days";
+      return;
+    }
+    switch (way) {
+      case 0: {
+        static const Qt::Key kKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
+                                        Qt::Key_PageUp, Qt::Key_PageDown};
+        for (int i = Uniform(0, 4); i > 0; --i) QTest::keyClick(days, kKeys[Uniform(0, 5)]);
+        QTest::keyClick(days, Qt::Key_Return);
+        break;
+      }
+      case 1: {
+        const QModelIndex day = days->model()->index(Uniform(0, days->model()->rowCount() - 1),
+                                                     Uniform(0, days->model()->columnCount() - 1));
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(day).center());
+        break;
+      }
+      case 2: {
+        auto* month = calendar->findChild<QToolButton*>(
+            OneIn(2) ? QStringLiteral("qt_calendar_nextmonth") : QStringLiteral("qt_calendar_prevmonth"));
+        if (month != nullptr) QTest::mouseClick(month, Qt::LeftButton);
+        QTest::keyClick(days, Qt::Key_Return);
+        break;
+      }
+      default: QTest::keyClick(days, Qt::Key_Escape); break;
+    }
+    // A click on a heading or on a week number chooses nothing: the calendar goes with Escape.
+    if (calendar->window()->isVisible()) QTest::keyClick(days, Qt::Key_Escape);
+    if (calendar->window()->isVisible()) Broken = "the calendar does not close";
   }
 
   void StepDateOrTime(QAbstractSpinBox* picker, const char* name) {
@@ -293,6 +426,81 @@ class TSoak {
     QTest::keyClick(picker, Qt::Key_Home);
     for (int i = 0; i < moves; ++i) QTest::keyClick(picker, Qt::Key_Right);
     QTest::keyClick(picker, key);
+  }
+
+  // A part of the time picker chosen with a click or the left and right keys, then typed into.
+  void TypeIntoTimePart() {
+    TTimePicker* picker = m_form.TimePicker;
+    static const QString kKeys = QStringLiteral("0123456789012345 :apAPx");
+    QString keys;
+    for (int i = Uniform(1, 4); i > 0; --i) keys += kKeys[Uniform(0, static_cast<int>(kKeys.size()) - 1)];
+    const int moves = Uniform(0, 3);
+    Record("type '" + keys.toStdString() + "' into the time, " + std::to_string(moves) +
+           " parts to the right");
+    picker->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < moves; ++i) QTest::keyClick(picker, Qt::Key_Right);
+    TypeKeys(picker, keys);
+  }
+
+  // Some notches of the wheel over a control, at a random point of it.
+  void TurnTheWheel() {
+    const std::pair<QWidget*, const char*> targets[] = {
+        {m_form.DatePicker, "date"},        {m_form.TimePicker, "time"},
+        {m_form.TzBox, "zone list"},        {m_form.Memo1->viewport(), "report area"},
+        {m_form.AnTypegrp, "analemma view"},
+    };
+    const auto& [target, name] = targets[Uniform(0, 4)];
+    int notches = Uniform(-3, 3);
+    if (notches == 0) notches = 1;
+    const QPointF at(Uniform(0, target->width() - 1), Uniform(0, target->height() - 1));
+    Record(std::to_string(notches) + " notches of the wheel over the " + name + " at " +
+           std::to_string(static_cast<int>(at.x())) + ", " + std::to_string(static_cast<int>(at.y())));
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(),
+                      QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+  }
+
+  // The focus moved on with Tab or back with Shift+Tab, then a key for whatever has it.
+  void MoveFocusWithTab() {
+    const int moves = Uniform(1, 6);
+    const bool back = OneIn(3);
+    static const Qt::Key kKeys[] = {Qt::Key_Space, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left,
+                                    Qt::Key_Right, Qt::Key_Return, Qt::Key_5, Qt::Key_A};
+    const Qt::Key key = kKeys[Uniform(0, 7)];
+    Record(std::to_string(moves) + (back ? " Shift+Tabs" : " Tabs") + ", then key " +
+           QKeySequence(key).toString().toStdString());
+    for (int i = 0; i < moves; ++i) {
+      QWidget* focus = QApplication::focusWidget();
+      if (focus == nullptr || focus->window() != &m_form) {
+        m_form.ShowBtn->setFocus();
+        focus = m_form.ShowBtn;
+      }
+      QTest::keyClick(focus, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, key);
+  }
+
+  // The window dragged to another size, as small as 400 x 300 and as large as 1200 x 900.
+  void ResizeTheWindow() {
+    const QSize wanted(Uniform(400, 1200), Uniform(300, 900));
+    Record("resize the window to " + std::to_string(wanted.width()) + " x " +
+           std::to_string(wanted.height()));
+    m_form.resize(wanted);
+    QCoreApplication::processEvents();
+    const QSize want(std::max(wanted.width(), kDesignWidthPx), std::max(wanted.height(), kDesignHeightPx));
+    if (m_form.size() != want) {
+      Broken = "the window is " + std::to_string(m_form.width()) + " x " +
+               std::to_string(m_form.height()) + ", not " + std::to_string(want.width()) + " x " +
+               std::to_string(want.height());
+    } else if (m_form.StaticText1->geometry() !=
+               QRect(0, want.height() - kCreditLineHeightPx, want.width(), kCreditLineHeightPx)) {
+      Broken = "the credit line left the bottom edge";
+    } else if (m_form.PBox->geometry() != QRect(512, 256, 265, 265) ||
+               m_form.Memo1->geometry() != QRect(24, 312, 473, 217) ||
+               m_form.Panel1->geometry() != QRect(24, 16, 465, 257)) {
+      Broken = "a control left its place";
+    }
   }
 
   void Press(QPushButton* button, const char* name) {
@@ -325,15 +533,16 @@ class TSoak {
   TForm1& m_form;
   TSoakClock& m_clock;
   std::mt19937 m_random;
+  QString m_separator;  // the regional decimal separator
   std::deque<std::string> m_trail;
 };
 
 // The window as it starts, with the system's defaults and the clock at noon on 16 May 2001.
 struct TWindow {
-  TWindow() {
+  explicit TWindow(const TRegionalSettings& regional = {}) {
     auto owned = std::make_unique<TSoakClock>();
     Clock = owned.get();
-    Form = std::make_unique<TForm1>(TRegionalSettings{}, std::move(owned));
+    Form = std::make_unique<TForm1>(regional, std::move(owned));
     Form->show();
     Form->activateWindow();
     Active = QTest::qWaitForWindowActive(Form.get());
@@ -368,9 +577,11 @@ class TSoakApplication : public TZenthraApplication {
   std::vector<std::string> Escaped;
 };
 
-class WindowSoak : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
+// One application for the whole test program: the platform (offscreen, or xcb on a real X
+// display) is brought up once and not again for every suite.
+class TSoakEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
     // The offscreen platform's notes about what it cannot do (raise a window, grab the keyboard)
     // say nothing about the window; every other message is kept.
     s_previousHandler = qInstallMessageHandler(
@@ -383,30 +594,37 @@ class WindowSoak : public ::testing::Test {
     static int argc = 1;
     static char name[] = "zenthra_soak_tests";
     static char* argv[] = {name, nullptr};
-    s_application = new TSoakApplication(argc, argv);
+    Application = std::make_unique<TSoakApplication>(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zenthra"));
   }
-  static void TearDownTestSuite() {
-    delete s_application;
-    s_application = nullptr;
-  }
+  void TearDown() override { Application.reset(); }
 
-  static TSoakApplication* s_application;
-  static QtMessageHandler s_previousHandler;
+  static inline std::unique_ptr<TSoakApplication> Application;
+
+ private:
+  static inline QtMessageHandler s_previousHandler = nullptr;
 };
 
-TSoakApplication* WindowSoak::s_application = nullptr;
-QtMessageHandler WindowSoak::s_previousHandler = nullptr;
+[[maybe_unused]] ::testing::Environment* const kSoakEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TSoakEnvironment);
 
-// The window's report for its defaults on 16 May 2001, as a fresh window gives it, and
-// the published values of the solar model for that day and place.
+class WindowSoak : public ::testing::Test {
+ protected:
+  static TSoakApplication& App() { return *TSoakEnvironment::Application; }
+};
+
+// The window's report for its defaults on 16 May 2001, as a fresh window in the same regional
+// settings gives it (and in the C locale's, as published), and the published values of the
+// solar model for that day and place.
 void ExpectDefaultReport(const std::vector<std::string>& report, const TSunState& sun,
-                         const std::vector<std::string>& fresh) {
+                         const std::vector<std::string>& fresh, bool inTheCLocale) {
   ASSERT_EQ(report.size(), 12u);
   EXPECT_EQ(report, fresh);
-  EXPECT_EQ(report[1], "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  5/16/2001");
-  EXPECT_EQ(report[2], "Sunrise:     04:41 AM, Azimuth   67.3 degrees from North");
-  EXPECT_EQ(report[3], "Sunset:      06:32 PM, Azimuth  292.7 degrees from North");
+  if (inTheCLocale) {
+    EXPECT_EQ(report[1], "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  5/16/2001");
+    EXPECT_EQ(report[2], "Sunrise:     04:41 AM, Azimuth   67.3 degrees from North");
+    EXPECT_EQ(report[3], "Sunset:      06:32 PM, Azimuth  292.7 degrees from North");
+  }
   constexpr long double kTolerance = 1e-3L;
   EXPECT_NEAR(sun.Azimuth, 201.8937L, kTolerance);
   EXPECT_NEAR(sun.Altitude, 75.2750L, kTolerance);
@@ -415,46 +633,78 @@ void ExpectDefaultReport(const std::vector<std::string>& report, const TSunState
   EXPECT_NEAR(sun.EqOfTime, 3.7405L, kTolerance);
 }
 
-TEST_F(WindowSoak, RandomUserActionsLeaveAWorkingWindow) {
+// The regional settings a soak runs in.
+struct TSoakRegion {
+  const char* name;
+  TRegionalSettings (*settings)();
+  const char* decimalSeparator;  // what the settings must hold, so the run tests what it says
+};
+
+TRegionalSettings CSettings() { return {}; }
+TRegionalSettings GermanSettings() {
+  return RegionalSettingsFromLocale(QLocale(QLocale::German, QLocale::Germany));
+}
+// The two-byte ARABIC DECIMAL SEPARATOR, and the day first.
+TRegionalSettings ArabicSeparatorSettings() {
+  TRegionalSettings regional;
+  regional.DecimalSeparator = "\u066B";
+  regional.ShortDateFormat = "dd/MM/yyyy";
+  return regional;
+}
+
+class RegionalWindowSoak : public WindowSoak, public ::testing::WithParamInterface<TSoakRegion> {};
+
+TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
   const auto seed = static_cast<uint32_t>(EnvironmentNumber("ZENTHRA_SOAK_SEED", kDefaultSeed));
   const int steps = EnvironmentNumber("ZENTHRA_SOAK_STEPS", kDefaultSteps);
   SCOPED_TRACE("ZENTHRA_SOAK_SEED=" + std::to_string(seed));
+  const TRegionalSettings regional = GetParam().settings();
+  ASSERT_EQ(regional.DecimalSeparator, GetParam().decimalSeparator);
 
   std::vector<std::string> freshReport;
   {
-    TWindow fresh;
+    TWindow fresh(regional);
     ASSERT_TRUE(fresh.Active);
     QTest::mouseClick(fresh.Form->ShowBtn, Qt::LeftButton);
     freshReport = LastReport(*fresh.Form);
   }
 
-  TBoxAnswerer boxes;
-  TWindow window;
+  TBoxAnswerer boxes(seed + 1);
+  TWindow window(regional);
   ASSERT_TRUE(window.Active);
   TForm1& form = *window.Form;
   TSoak soak(form, *window.Clock, seed);
   for (int step = 0; step < steps; ++step) {
     soak.Step();
-    if (!s_application->Escaped.empty()) {
+    if (!App().Escaped.empty()) {
       FAIL() << "step " << step << " let an exception escape every handler: '"
-             << s_application->Escaped.front() << "'\nlast actions:\n" << soak.Trail();
+             << App().Escaped.front() << "'\nlast actions:\n" << soak.Trail();
     }
     if (!boxes.Texts.empty() && !IsSystemText(boxes.Texts.back())) {
       FAIL() << "step " << step << " showed a box that is none of the system's texts: '"
              << boxes.Texts.back() << "'\nlast actions:\n" << soak.Trail();
     }
+    if (!soak.Broken.empty()) {
+      FAIL() << "step " << step << ": " << soak.Broken << "\nlast actions:\n" << soak.Trail();
+    }
+    if (boxes.EscapeIgnored) {
+      FAIL() << "step " << step << ": a message box stayed open after Escape\nlast actions:\n"
+             << soak.Trail();
+    }
   }
   QTest::qWait(5);  // paints and boxes still queued
-  EXPECT_TRUE(s_application->Escaped.empty())
-      << "escaped every handler: " << s_application->Escaped.front() << "\nlast actions:\n"
+  EXPECT_TRUE(App().Escaped.empty())
+      << "escaped every handler: " << App().Escaped.front() << "\nlast actions:\n"
       << soak.Trail();
   for (const std::string& text : boxes.Texts) {
     ASSERT_TRUE(IsSystemText(text)) << text << "\nlast actions:\n" << soak.Trail();
   }
-  std::cout << "[ soak     ] seed " << seed << ", " << steps << " actions, " << boxes.Texts.size()
-            << " message boxes answered, " << soak.ReadableSteps
-            << " steps with readable coordinates, " << form.Memo1->document()->blockCount()
-            << " lines in the report area\n";
+  std::cout << "[ soak     ] " << GetParam().name << ": seed " << seed << ", " << steps
+            << " actions, " << boxes.Texts.size() << " message boxes answered (" << boxes.Escaped
+            << " with Escape), " << soak.ReadableSteps << " steps with readable coordinates, "
+            << form.Memo1->document()->blockCount() << " lines in the report area\n";
+  // Most of the run exercises the outputs, not the coordinates' messages.
+  EXPECT_GE(soak.ReadableSteps, kLeastReadableShare * steps);
 
   // Back to the defaults, as a user would set them, and the report they give.
   Retype(form.LatEdt, QStringLiteral("32 45 22"));
@@ -470,9 +720,19 @@ TEST_F(WindowSoak, RandomUserActionsLeaveAWorkingWindow) {
   QTest::mouseClick(form.ShowBtn, Qt::LeftButton);
   QTest::qWait(5);  // the sun path paints without an error
   EXPECT_EQ(boxes.Texts.size(), boxesBefore) << boxes.Texts.back();
-  ExpectDefaultReport(LastReport(form), form.State().Sun, freshReport);
+  ExpectDefaultReport(LastReport(form), form.State().Sun, freshReport,
+                      std::string(GetParam().name) == "C");
   EXPECT_EQ(form.State().Plot.PlotMode, TPlotMode::SunPath);
 }
+
+INSTANTIATE_TEST_SUITE_P(Regions, RegionalWindowSoak,
+                         ::testing::Values(TSoakRegion{"C", CSettings, "."},
+                                           TSoakRegion{"German", GermanSettings, ","},
+                                           TSoakRegion{"ArabicSeparator", ArabicSeparatorSettings,
+                                                       "\u066B"}),
+                         [](const ::testing::TestParamInfo<TSoakRegion>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(WindowSoak, TheWindowShowsTheZenthraIcon) {
   TWindow window;

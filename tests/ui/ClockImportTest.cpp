@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // "Set date/time to now": the daylight-saving choice from the daylight shift, the zone from the
-// standard offset, then the clock's time and date; its messages go to the report area.
+// standard offset, then the clock's time and date, and one output for all of them; its messages
+// go to the report area. The clock is the test's own, whatever zone the machine is in.
 #include "FormFixture.h"
 
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/ZoneOffset.h"
 #include "ui/Controls.h"
 
 namespace zenthra::ui::testing {
@@ -20,6 +22,8 @@ namespace {
 
 const QDate kImportDate(2025, 3, 10);
 const QTime kImportTime(9, 15, 30);
+constexpr size_t kReportLineCount = 12;
+constexpr size_t kExplanationLineCount = 15;
 
 struct ImportCase {
   const char* what;
@@ -79,16 +83,24 @@ TEST_F(FormTest, SetDateTimeToNowFollowsTheSystemsTimeZone) {
     std::vector<std::string> after = MemoLines();
     ASSERT_GE(after.size(), before.size());
     std::vector<std::string> added(after.begin() + static_cast<long>(before.size()), after.end());
-    if (c.wantDaylightIndex != kUserDaylightIndex) {
-      // The new daylight choice raised the sun report at once, with the new choice but the zone,
-      // time and date as they were before the button was pressed.
-      ASSERT_EQ(added.size(), 12u);
-      EXPECT_EQ(added[1], "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  6/21/2024");
-      EXPECT_EQ(added[10].rfind("12:00:00 PM local time", 0), 0u) << added[10];
-      EXPECT_EQ(Form->State().Input.ZoneHours, -9);
+    if (c.wantsClockSet) {
+      // One output, the sun report that came last, with every imported value; the new daylight
+      // choice raised none of its own. The import's lines follow it.
+      ASSERT_EQ(added.size(), kReportLineCount + c.wantLines.size());
+      const std::vector<std::string> report(added.begin(), added.begin() + kReportLineCount);
+      EXPECT_EQ(report[0], kAsteriskLine);
+      EXPECT_EQ(report[1], "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  3/10/2025");
+      EXPECT_EQ(report[10].rfind("9:15:30 AM local time", 0), 0u) << report[10];
+      EXPECT_EQ(std::vector<std::string>(added.begin() + kReportLineCount, added.end()),
+                c.wantLines);
+      EXPECT_EQ(Form->State().Input.ZoneHours,
+                ZoneHoursOf(Form->TzBox->itemText(c.wantZone).toStdString()));
       EXPECT_EQ(Form->State().Input.DaylightHours, c.wantDaylightIndex);
+      // The very report the button gives for the controls as the import left them.
+      Click(Form->ShowBtn);
+      EXPECT_EQ(FromLastReport(), report);
     } else {
-      // Nothing is computed: the import only sets controls.
+      // Nothing was imported and nothing is computed.
       EXPECT_EQ(added, c.wantLines);
     }
   }
@@ -96,21 +108,74 @@ TEST_F(FormTest, SetDateTimeToNowFollowsTheSystemsTimeZone) {
   EXPECT_TRUE(Errors.empty());
 }
 
-TEST_F(FormTest, ASecondPressRaisesNoReportAndOnlyMovesTheTime) {
+TEST_F(FormTest, ASecondPressChangesNoChoiceAndReportsTheTimeMovedOn) {
   Clock->Daylight = true;
   Clock->Bias = 300;
   Clock->DaylightBias = -60;
   Click(Form->GetSystimeBtn);
   ASSERT_EQ(Form->DLSRGrp->ItemIndex(), 1);
-  const std::vector<std::string> afterFirst = MemoLines();
+  const std::vector<std::string> first = FromLastReport();
   ASSERT_EQ(ReportCount(), 1);
+  EXPECT_EQ(first[10].rfind("2:30:15 PM local time", 0), 0u) << first[10];
 
   Clock->NowTime = QTime(14, 31, 0);
   Click(Form->GetSystimeBtn);
-  EXPECT_EQ(MemoLines(), afterFirst);
+  EXPECT_EQ(ReportCount(), 2);
+  const std::vector<std::string> second = FromLastReport();
+  ASSERT_EQ(second.size(), kReportLineCount);
+  // The same day, place, zone and daylight choice; only the instant moved on.
+  EXPECT_EQ(std::vector<std::string>(second.begin(), second.begin() + 10),
+            std::vector<std::string>(first.begin(), first.begin() + 10));
+  EXPECT_EQ(second[10].rfind("2:31:00 PM local time", 0), 0u) << second[10];
   EXPECT_EQ(Form->DLSRGrp->ItemIndex(), 1);
   EXPECT_EQ(Form->TzBox->currentIndex(), 7);
   EXPECT_EQ(Form->TimePicker->time(), QTime(14, 31, 0));
+}
+
+TEST_F(FormTest, AfterTheAnalemmaTheImportRepeatsTheAnalemmaWithTheImportedValues) {
+  const struct {
+    const char* what;
+    bool daylight;
+    int32_t daylightBias;
+    std::vector<std::string> wantLines;
+  } cases[] = {
+      {"standard time", false, -60, {}},
+      {"a one-hour daylight shift", true, -60, {}},
+      {"a 30-minute daylight shift", true, -30,
+       {"", "Unexpected Daylight Savings Time bias = -30 minutes.\u2028Please, notify "
+            "feedback@zenthra.example.org"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form->DatePicker->SetDate(DateSerialOf(QDate(2024, 6, 21)));
+    Form->TimePicker->SetTime(0.5);
+    ChooseZone(kUserZone);
+    Click(Form->AnalemmaBtn);
+    ASSERT_EQ(Form->State().Plot.LastReport, 'A');
+    Clock->Daylight = c.daylight;
+    Clock->Bias = 300;
+    Clock->DaylightBias = c.daylightBias;
+    Clock->NowDate = kImportDate;
+    Clock->NowTime = kImportTime;
+
+    Click(Form->GetSystimeBtn);
+    const std::vector<std::string> lines = MemoLines();
+    ASSERT_EQ(lines.size(), kExplanationLineCount + c.wantLines.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + kExplanationLineCount, lines.end()),
+              c.wantLines);
+    EXPECT_EQ(ReportCount(), 0);
+    EXPECT_EQ(Form->TzBox->currentIndex(), 7);
+    EXPECT_EQ(Form->State().Input.DateSerial, DateSerialOf(kImportDate));
+    EXPECT_DOUBLE_EQ(Form->State().Input.ClockTime, DayFractionOf(kImportTime));
+    EXPECT_EQ(Form->State().Input.ZoneHours, -5);
+    // The very figure the button gives for the controls as the import left them.
+    const std::vector<TPlotPoint> imported = Form->State().Plot.AnalemmaPoints;
+    ASSERT_FALSE(imported.empty());
+    Click(Form->AnalemmaBtn);
+    EXPECT_EQ(Form->State().Plot.AnalemmaPoints, imported);
+  }
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(FormTest, MessagesOfTheImportAreAppendedAgainOnEveryPress) {

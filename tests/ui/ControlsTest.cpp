@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The controls' event rules: a radio group clicks on every change of its choice and on no other
 // occasion; the pickers raise OnChange for the user's changes only; the date picker hands typed
-// text to OnUserInput when the typing ends.
+// text to OnUserInput when the typing ends; the time picker's focused part takes what is typed.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <functional>
 #include <optional>
@@ -98,10 +99,20 @@ TEST(PickerValues, DateSerialsAndDayFractionsMatchTheirQtValues) {
   }
 }
 
+// A point on character `index` of a text field, on its left half, where a click puts the
+// cursor before that character: found from the field's own cursor placing, whatever its font.
+QPoint PointOnCharacter(QLineEdit* field, int index) {
+  const int y = field->height() / 2;
+  for (int x = 0; x < field->width(); ++x) {
+    if (field->cursorPositionAt(QPoint(x, y)) > index) return QPoint(x - 1, y);
+  }
+  return QPoint(field->width() - 1, y);
+}
+
 // A date picker in the C locale's short date format, shown and focused in a window with one more
 // field, recording its events.
 class DatePickerTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     Picker->setLocale(QLocale::c());
     Picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
@@ -189,6 +200,52 @@ TEST_F(DatePickerTest, TheShownDateRetypedIsNoInput) {
   EXPECT_EQ(Changes, 0);
 }
 
+struct WheelCase {
+  const char* where;
+  std::function<QPoint(DatePickerTest&)> pointer;  // in the picker's coordinates
+  QDate want;  // after one notch up from 5/16/2001
+};
+
+TEST_F(DatePickerTest, TheWheelStepsThePartUnderThePointerOrElseTheDay) {
+  // "5/16/2001": the month at character 0, the day at 2 and 3, the year from 5 on.
+  const auto onCharacter = [](int character) {
+    return [character](DatePickerTest& t) {
+      QLineEdit* field = t.Picker->findChild<QLineEdit*>();
+      return field->mapTo(t.Picker, PointOnCharacter(field, character));
+    };
+  };
+  const WheelCase cases[] = {
+      {"the month", onCharacter(0), {2001, 6, 16}},
+      {"the day", onCharacter(3), {2001, 5, 17}},
+      {"the year", onCharacter(7), {2002, 5, 16}},
+      {"a separator", onCharacter(1), {2001, 5, 17}},
+      {"beside the text",
+       [](DatePickerTest& t) {
+         QLineEdit* field = t.Picker->findChild<QLineEdit*>();
+         return field->mapTo(t.Picker, QPoint(field->width() - 2, field->height() / 2));
+       },
+       {2001, 5, 17}},
+      {"the calendar's button",
+       [](DatePickerTest& t) { return QPoint(t.Picker->width() - 4, t.Picker->height() / 2); },
+       {2001, 5, 17}},
+  };
+  for (const WheelCase& c : cases) {
+    SCOPED_TRACE(c.where);
+    Picker->SetDate(DateSerialOf(QDate(2001, 5, 16)));
+    // The year was the part used last.
+    Picker->setCurrentSection(QDateTimeEdit::YearSection);
+    Changes = 0;
+    // To the picker itself, where the window system's event ends up from its text field too.
+    const QPointF at = c.pointer(*this);
+    QWheelEvent notch(at, Picker->mapToGlobal(at), QPoint(), QPoint(0, QWheelEvent::DefaultDeltasPerStep),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Picker, &notch);
+    EXPECT_EQ(Picker->date(), c.want) << Picker->text().toStdString();
+    EXPECT_EQ(Changes, 1);
+  }
+  EXPECT_TRUE(Typed.empty());
+}
+
 TEST(TimePicker, StepsWithArrowsAndTakesNoFreeText) {
   TTimePicker picker;
   picker.setLocale(QLocale::c());
@@ -215,6 +272,110 @@ TEST(TimePicker, StepsWithArrowsAndTakesNoFreeText) {
   EXPECT_EQ(picker.time(), QTime(6, 0));
   EXPECT_DOUBLE_EQ(picker.Time(), 0.25);
   EXPECT_EQ(changes, 1);
+}
+
+// A time picker in the C locale's long time format at 12:00:00 PM, shown in a window with one
+// more field, counting its changes.
+class TimePickerTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    Picker->setLocale(QLocale::c());
+    Picker->setDisplayFormat(QStringLiteral("h:mm:ss AP"));
+    Picker->SetTime(0.5);
+    Picker->OnChange = [this] { ++Changes; };
+    Next->move(0, 40);
+    Window.show();
+    Window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    Next->setFocus();
+  }
+
+  QLineEdit* Field() const { return Picker->findChild<QLineEdit*>(); }
+
+  QWidget Window;
+  TTimePicker* Picker = new TTimePicker(&Window);
+  QLineEdit* Next = new QLineEdit(&Window);
+  int Changes = 0;
+};
+
+struct TypedTimeCase {
+  const char* what;
+  std::function<void(TimePickerTest&)> choosePart;
+  const char* keys;
+  QTime want;
+  int wantChanges;  // one for every keystroke that changes the time
+};
+
+TEST_F(TimePickerTest, TheFocusedPartTakesWhatIsTyped) {
+  // "12:00:00 PM": the hour from character 0, the minutes from 3, the seconds from 6, the
+  // designator from 9.
+  const auto tabIn = [](TimePickerTest& t) { t.Picker->setFocus(Qt::TabFocusReason); };
+  const auto clickOn = [](int character) {
+    return [character](TimePickerTest& t) {
+      QTest::mouseClick(t.Field(), Qt::LeftButton, {}, PointOnCharacter(t.Field(), character));
+    };
+  };
+  const auto tabInAndPress = [](std::vector<Qt::Key> keys) {
+    return [keys](TimePickerTest& t) {
+      t.Picker->setFocus(Qt::TabFocusReason);
+      for (Qt::Key key : keys) QTest::keyClick(t.Picker, key);
+    };
+  };
+  const TypedTimeCase cases[] = {
+      {"tabbed into the hour", tabIn, "9", {21, 0}, 1},
+      {"two digits of the hour", tabIn, "10", {22, 0}, 2},
+      {"a click on the hour's second digit", clickOn(1), "7", {19, 0}, 1},
+      // A lone digit of the minutes or seconds waits for the second one.
+      {"a click on the minutes", clickOn(4), "45", {12, 45}, 1},
+      {"a click on the seconds", clickOn(6), "7", {12, 0, 7}, 1},
+      {"a click on the designator", clickOn(10), "a", {0, 0}, 1},
+      {"right to the minutes, then the seconds", tabInAndPress({Qt::Key_Right, Qt::Key_Right}),
+       "30", {12, 0, 30}, 1},
+      {"right to the designator", tabInAndPress({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}),
+       "A", {0, 0}, 1},
+      {"right past the last part stays on it",
+       tabInAndPress({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}), "a", {0, 0},
+       1},
+      {"left back to the hour", tabInAndPress({Qt::Key_Right, Qt::Key_Left}), "3", {15, 0}, 1},
+      {"the designator it has", tabInAndPress({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}),
+       "p", {12, 0}, 0},
+      {"one part after the other", tabIn, "93015a", {9, 30, 15}, 4},
+      {"letters in the hour", tabIn, "abc", {12, 0}, 0},
+      {"a time typed key by key, separators and all", tabIn, "9:30:15 AM", {9, 30, 15}, 4},
+      {"a separator after one digit moves on", tabIn, "1:5:7 p", {13, 5, 7}, 3},
+      {"a letter in the designator that begins neither",
+       tabInAndPress({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}), "x", {12, 0}, 0},
+  };
+  for (const TypedTimeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Next->setFocus();
+    Picker->SetTime(0.5);
+    Changes = 0;
+    c.choosePart(*this);
+    ASSERT_TRUE(Picker->hasFocus());
+    QTest::keyClicks(Picker, QString::fromLatin1(c.keys));
+    EXPECT_EQ(Picker->time(), c.want) << Picker->text().toStdString();
+    EXPECT_EQ(Changes, c.wantChanges);
+  }
+}
+
+TEST_F(TimePickerTest, AClickHighlightsThePartItFallsOn) {
+  const struct {
+    int character;
+    QDateTimeEdit::Section part;
+    const char* highlighted;
+  } cases[] = {
+      {0, QDateTimeEdit::HourSection, "12"},   {1, QDateTimeEdit::HourSection, "12"},
+      {3, QDateTimeEdit::MinuteSection, "00"}, {7, QDateTimeEdit::SecondSection, "00"},
+      {9, QDateTimeEdit::AmPmSection, "PM"},
+  };
+  for (const auto& c : cases) {
+    Next->setFocus();
+    QTest::mouseClick(Field(), Qt::LeftButton, {}, PointOnCharacter(Field(), c.character));
+    EXPECT_EQ(Picker->currentSection(), c.part) << "character " << c.character;
+    EXPECT_EQ(Field()->selectedText().toStdString(), c.highlighted) << "character " << c.character;
+  }
+  EXPECT_EQ(Changes, 0);
 }
 
 }  // namespace

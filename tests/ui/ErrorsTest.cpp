@@ -67,18 +67,29 @@ TEST_F(FormTest, APaintErrorIsShownOnceAfterThePaintUntilAnInputChanges) {
   EXPECT_EQ(Errors.size(), 4u);
 }
 
-TEST_F(FormTest, AnErrorOfTheReportRaisedByTheImportStopsTheImport) {
+TEST_F(FormTest, AnErrorOfTheImportsOutputComesAfterEverythingIsImported) {
   Paste(Form->LatEdt, kFailingLatitude);
   ASSERT_EQ(Errors.size(), 1u);
   Clock->Daylight = true;
   Clock->Bias = -330;
   Clock->NowDate = QDate(2025, 3, 10);
   Click(Form->GetSystimeBtn);
-  // The daylight choice changed and raised the report, which failed; the import ended there.
+  // Every value was imported, then the one output failed.
   EXPECT_EQ(Errors.size(), 2u);
   EXPECT_EQ(Form->DLSRGrp->ItemIndex(), 1);
-  EXPECT_EQ(Form->TzBox->currentIndex(), 7);
-  EXPECT_EQ(Form->DatePicker->date(), QDate(2024, 6, 21));
+  EXPECT_EQ(Form->TzBox->currentIndex(), 21);
+  EXPECT_EQ(Form->DatePicker->date(), QDate(2025, 3, 10));
+  EXPECT_EQ(ReportCount(), 0);
+
+  // The import's own lines are written all the same.
+  Clock->DaylightBias = -30;
+  const std::vector<std::string> before = MemoLines();
+  Click(Form->GetSystimeBtn);
+  EXPECT_EQ(Errors.size(), 3u);
+  const std::vector<std::string> after = MemoLines();
+  ASSERT_EQ(after.size(), before.size() + 2);
+  EXPECT_EQ(after.back().rfind("Unexpected Daylight Savings Time bias = -30 minutes.", 0), 0u)
+      << after.back();
 }
 
 // An object whose events raise what the test gives it.

@@ -94,6 +94,14 @@ std::string FormTest::LastReportPlaceLine() const {
   return {};
 }
 
+std::vector<std::string> FormTest::FromLastReport() const {
+  const std::vector<std::string> lines = MemoLines();
+  for (size_t i = lines.size(); i-- > 0;) {
+    if (lines[i] == kAsteriskLine) return {lines.begin() + static_cast<long>(i), lines.end()};
+  }
+  return {};
+}
+
 void FormTest::Retype(QWidget* control, const QString& text) {
   ::zenthra::ui::testing::Retype(control, text);
 }

@@ -51,6 +51,8 @@ class FormTest : public ::testing::Test {
   int ReportCount() const;
   // Line 2 of the last sun report in Memo1 ("ZENTHRA: Longitude:..."), empty when none.
   std::string LastReportPlaceLine() const;
+  // The lines of Memo1 from the last sun report's line of asterisks on, empty when none.
+  std::vector<std::string> FromLastReport() const;
 
   // Keyboard focus to a control, then its whole text replaced by typing `text` key by key.
   void Retype(QWidget* control, const QString& text);

@@ -3,15 +3,22 @@
 // the zone list, the version notes, the tab order and the defaults of the first activation.
 #include "FormFixture.h"
 
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "core/ZoneOffset.h"
 #include "ui/Controls.h"
@@ -80,8 +87,10 @@ TEST_F(FormTest, WindowCaptionSizeAndFont) {
   // The client area of the 817 x 600 window.
   EXPECT_EQ(Form->size(), QSize(809, 569));
   EXPECT_EQ(Form->font().pixelSize(), 11);
-  EXPECT_TRUE(Form->font().family().startsWith(QStringLiteral("DejaVu Sans")))
-      << Form->font().family().toStdString();
+  // Liberation Sans, installed by the project's scripts (fonts-liberation2), in whole pixels.
+  EXPECT_EQ(QFontInfo(Form->font()).family().toStdString(), "Liberation Sans")
+      << "is fonts-liberation2 installed?";
+  EXPECT_EQ(Form->font().hintingPreference(), QFont::PreferFullHinting);
   // Resizable; the credit line stays along the bottom edge across the whole width.
   EXPECT_NE(Form->minimumSize(), Form->maximumSize());
   EXPECT_EQ(Form->StaticText1->geometry(), QRect(0, 552, 809, 17));
@@ -89,6 +98,83 @@ TEST_F(FormTest, WindowCaptionSizeAndFont) {
   QTest::qWait(0);
   EXPECT_EQ(Form->StaticText1->geometry(), QRect(0, 683, 1000, 17));
   EXPECT_EQ(Form->PBox->geometry(), QRect(512, 256, 265, 265));
+}
+
+TEST_F(FormTest, EachVersionNoteShowsOnOneLineOfTheReportArea) {
+  ASSERT_EQ(QFontInfo(Form->Memo1->font()).family().toStdString(), "Liberation Sans")
+      << "is fonts-liberation2 installed?";
+  ASSERT_EQ(Form->Memo1->size(), QSize(473, 217));
+  ASSERT_EQ(Form->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  auto* layout =
+      qobject_cast<QPlainTextDocumentLayout*>(Form->Memo1->document()->documentLayout());
+  ASSERT_NE(layout, nullptr);
+  int visualLines = 0;
+  for (QTextBlock block = Form->Memo1->document()->begin(); block.isValid();
+       block = block.next()) {
+    layout->ensureBlockLayout(block);
+    EXPECT_EQ(block.layout()->lineCount(), 1) << '"' << block.text().toStdString() << '"';
+    visualLines += block.layout()->lineCount();
+  }
+  EXPECT_EQ(visualLines, 14);
+  // Nothing to scroll sideways, also once a report follows the notes.
+  EXPECT_FALSE(Form->Memo1->horizontalScrollBar()->isVisible());
+  Click(Form->ShowBtn);
+  QTest::qWait(0);
+  EXPECT_FALSE(Form->Memo1->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(Form->Memo1->horizontalScrollBar()->value(), 0);
+}
+
+// How much room a control's caption needs beyond its text: the push button's frame and margin
+// at each side, the group box's title inset at each side; radio buttons and the check box tell
+// it with their mark by their size hints.
+constexpr int kButtonTextInsetPx = 4;
+constexpr int kGroupTitleInsetPx = 8;
+
+TEST_F(FormTest, EveryCaptionFitsItsControl) {
+  int checked = 0;
+  for (QWidget* control : Form->findChildren<QWidget*>()) {
+    if (!control->isVisibleTo(Form.get()) || control->window() != Form.get()) continue;
+    const std::string what = control->objectName().toStdString() + " \"" +
+                             control->property("text").toString().toStdString() + '"';
+    const QFontMetrics metrics(control->font());
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      EXPECT_LE(metrics.horizontalAdvance(button->text()) + 2 * kButtonTextInsetPx,
+                button->width()) << what;
+    } else if (qobject_cast<QRadioButton*>(control) || qobject_cast<QCheckBox*>(control)) {
+      EXPECT_LE(control->sizeHint().width(), control->width()) << what;
+      EXPECT_LE(metrics.height(), control->height()) << what;
+    } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+      EXPECT_LE(metrics.horizontalAdvance(group->title()) + 2 * kGroupTitleInsetPx,
+                group->width()) << group->objectName().toStdString();
+    } else if (auto* label = qobject_cast<QLabel*>(control); label && label != Form->ImageLbl) {
+      if (label->wordWrap()) {
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << what;
+      } else {
+        EXPECT_LE(label->sizeHint().width(), label->width()) << what;
+        EXPECT_LE(metrics.height(), label->height()) << what;
+      }
+    } else {
+      continue;
+    }
+    ++checked;
+  }
+  // 3 buttons, 10 radio items, the check box, 4 groups, 6 labels and the credit line.
+  EXPECT_EQ(checked, 25);
+
+  // The plot's captions, each as its output sets it.
+  std::vector<QString> captions;
+  Click(Form->ShowBtn);
+  captions.push_back(Form->ImageLbl->text());
+  for (int view = 0; view < 3; ++view) {
+    ClickRadio(Form->AnTypegrp, view);
+    Click(Form->AnalemmaBtn);
+    captions.push_back(Form->ImageLbl->text());
+  }
+  for (const QString& caption : captions) {
+    ASSERT_FALSE(caption.isEmpty());
+    EXPECT_LE(Form->ImageLbl->heightForWidth(Form->ImageLbl->width()), Form->ImageLbl->height())
+        << caption.toStdString();
+  }
 }
 
 struct ControlCase {
@@ -201,6 +287,71 @@ TEST_F(FormTest, TheZoneListHoldsThirtyEntriesInOffsetOrder) {
   EXPECT_EQ(zones->itemText(14).toStdString(),
             "GMT+01:00 Berlin, Stockholm, Rome, Bern, Brussels, Vienna, Paris, Madrid, "
             "Amsterdam, Prague, Warsaw, Budapest");
+}
+
+TEST_F(FormTest, TheZoneListsPopupShowsEveryEntryWhole) {
+  QComboBox* zones = Form->TzBox;
+  zones->showPopup();
+  QAbstractItemView* list = zones->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+  const int room = list->viewport()->width();
+  const QFontMetrics metrics(list->font());
+  for (int i = 0; i < zones->count(); ++i) {
+    const QModelIndex entry = list->model()->index(i, 0);
+    EXPECT_LE(list->sizeHintForIndex(entry).width(), room) << "entry " << i;
+    EXPECT_LT(metrics.horizontalAdvance(zones->itemText(i)), room) << "entry " << i;
+  }
+  // Entry 14 is the longest; the popup stays on the screen.
+  EXPECT_GT(metrics.horizontalAdvance(zones->itemText(14)), zones->width());
+  const QRect screen = list->window()->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(list->window()->geometry())) << "popup beyond the screen";
+  zones->hidePopup();
+  // The closed box keeps its width.
+  EXPECT_EQ(zones->geometry(), QRect(152, 140, 297, 21));
+}
+
+TEST_F(FormTest, AfterTabbingThroughTheZoneListItsTextShowsFromTheStart) {
+  QLineEdit* field = Form->TzBox->lineEdit();
+  const QString entry = Form->TzBox->currentText();
+  ASSERT_GT(field->fontMetrics().horizontalAdvance(entry), field->width());
+  // The cursor stands at the field's left edge: the text is shown from its first character.
+  const auto cursorAtTheLeftEdge = [field] {
+    return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() <
+           field->fontMetrics().averageCharWidth() * 2;
+  };
+  const struct {
+    QWidget* from;
+    Qt::Key key;
+  } ways[] = {{Form->DLSRGrp->Button(0), Qt::Key_Tab}, {Form->GetSystimeBtn, Qt::Key_Backtab}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+    way.from->setFocus();
+    QTest::keyClick(way.from, way.key);
+    ASSERT_TRUE(Form->TzBox->hasFocus());
+    // In the field the whole text is selected for typing over, shown from its start.
+    EXPECT_EQ(field->selectedText(), entry);
+    EXPECT_EQ(field->cursorPosition(), 0);
+    EXPECT_TRUE(cursorAtTheLeftEdge());
+    QTest::keyClick(Form->TzBox, way.key);
+    ASSERT_FALSE(Form->TzBox->hasFocus());
+    EXPECT_EQ(field->cursorPosition(), 0);
+    EXPECT_FALSE(field->hasSelectedText());
+    EXPECT_TRUE(cursorAtTheLeftEdge());
+  }
+  EXPECT_EQ(ReportCount(), 0);
+}
+
+TEST_F(FormTest, TheWindowCannotBeMadeSmallerThanItsDesignSize) {
+  EXPECT_EQ(Form->minimumSize(), QSize(809, 569));
+  const QSize tries[] = {{500, 380}, {809, 300}, {300, 569}, {808, 568}};
+  for (const QSize& size : tries) {
+    Form->resize(size);
+    QTest::qWait(0);
+    EXPECT_EQ(Form->size(), QSize(std::max(size.width(), 809), std::max(size.height(), 569)))
+        << size.width() << " x " << size.height();
+    // Nothing overlaps the report area: the credit line stays below it.
+    EXPECT_GE(Form->StaticText1->y(), Form->Memo1->geometry().bottom());
+  }
 }
 
 TEST_F(FormTest, TabVisitsTheControlsInTheirOrder) {

@@ -12,13 +12,24 @@
 
 namespace zenthra::ui::testing {
 
+void TypeKeys(QWidget* control, const QString& text) {
+  for (const QChar character : text) {
+    if (character.unicode() < 0x80) {
+      QTest::keyClick(control, static_cast<char>(character.unicode()));
+    } else {
+      QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(character),
+                          Qt::NoModifier);
+    }
+  }
+}
+
 void Retype(QWidget* control, const QString& text) {
   control->setFocus();
   QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
   if (text.isEmpty()) {
     QTest::keyClick(control, Qt::Key_Delete);
   } else {
-    QTest::keyClicks(control, text);
+    TypeKeys(control, text);
   }
 }
 

@@ -21,6 +21,9 @@ namespace testing {
 // The line of 34 asterisks each sun report begins with.
 inline constexpr const char* kAsteriskLine = "**********************************";
 
+// Types `text` into a control key by key, characters beyond ASCII too (QTest's own typing takes
+// ASCII only), as a keyboard layout with those characters would.
+void TypeKeys(QWidget* control, const QString& text);
 // Keyboard focus to a control, then its whole text replaced by typing `text` key by key.
 void Retype(QWidget* control, const QString& text);
 // A mouse click on a radio button, as a user aims it.
