@@ -17,6 +17,7 @@
 #include "core/NumberText.h"
 #include "plot/Analemma.h"
 #include "report/SunReport.h"
+#include "tests/cli/CsvRows.h"
 #include "tests/support/StartupValues.h"
 
 namespace zenthra {
@@ -98,26 +99,7 @@ TEST(ReportPrecise, TablesShowEachDatesOwnEvents) {
   const Outcome run = RunWith({"--precise", "--lat", "68", "--lon", "15", "--east", "--zone",
                                "14", "--from", "2026-05-25", "--to", "2026-05-27", "--csv"});
   ASSERT_EQ(run.status, 0) << run.err;
-  std::istringstream in(run.out);
-  std::vector<std::map<std::string, std::string>> rows;
-  std::vector<std::string> header;
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> cells(1);
-    for (const char ch : line) {
-      if (ch == ',') {
-        cells.emplace_back();
-      } else {
-        cells.back() += ch;
-      }
-    }
-    if (header.empty()) {
-      header = cells;
-      continue;
-    }
-    std::map<std::string, std::string> row;
-    for (size_t k = 0; k < header.size() && k < cells.size(); ++k) row[header[k]] = cells[k];
-    rows.push_back(row);
-  }
+  const std::vector<std::map<std::string, std::string>> rows = testing::CsvRows(run.out);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].at("sun_state"), "rise-set");
   EXPECT_EQ(rows[1].at("date"), "2026-05-26");

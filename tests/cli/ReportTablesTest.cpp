@@ -24,6 +24,7 @@
 
 #include "cli/ReportCommand.h"
 #include "cli/ReportOutput.h"
+#include "tests/cli/CsvRows.h"
 #include "core/NumberText.h"
 #include "core/DateSerial.h"
 #include "core/Solar.h"
@@ -55,34 +56,8 @@ std::vector<std::string> LinesOf(const std::string& text) {
   return lines;
 }
 
-// A CSV row's cells; an empty cell stays a cell.
-std::vector<std::string> Cells(const std::string& row) {
-  std::vector<std::string> cells(1);
-  for (const char c : row) {
-    if (c == ',') {
-      cells.emplace_back();
-    } else {
-      cells.back() += c;
-    }
-  }
-  return cells;
-}
-
-// The CSV table as one map per row, keyed by the header's names.
-std::vector<std::map<std::string, std::string>> CsvRows(const std::string& text) {
-  const std::vector<std::string> lines = LinesOf(text);
-  std::vector<std::map<std::string, std::string>> rows;
-  if (lines.empty()) return rows;
-  const std::vector<std::string> header = Cells(lines[0]);
-  for (size_t i = 1; i < lines.size(); ++i) {
-    const std::vector<std::string> cells = Cells(lines[i]);
-    EXPECT_EQ(cells.size(), header.size()) << lines[i];
-    std::map<std::string, std::string> row;
-    for (size_t k = 0; k < header.size() && k < cells.size(); ++k) row[header[k]] = cells[k];
-    rows.push_back(row);
-  }
-  return rows;
-}
+using testing::Cells;
+using testing::CsvRows;
 
 QJsonDocument ParsedJson(const std::string& text) {
   QJsonParseError error;

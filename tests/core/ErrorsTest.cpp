@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/Errors.h"
+#include "tests/support/SystemError.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,7 @@
 namespace zenthra {
 namespace {
 
-std::string MessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const TRunError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using testing::MessageOf;
 
 TEST(CheckedHelpers, RaiseTheSystemsMessages) {
   const long double nan = std::numeric_limits<long double>::quiet_NaN();

@@ -16,6 +16,7 @@
 #include "core/Vsop87Earth.h"
 #include "tests/core/ErfaSun.h"
 #include "tests/core/PreciseComparison.h"
+#include "tests/support/SystemError.h"
 
 namespace zenthra {
 namespace {
@@ -25,14 +26,7 @@ constexpr double kRadToDeg = 57.295779513082320877;
 
 double WrapDeg180(double d) { return std::remainder(d, 360.0); }
 
-std::string MessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const TRunError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using testing::MessageOf;
 
 // ---------------------------------------------------------------------------------------------
 // The NREL report's worked example: 17 October 2003, 12:30:30 local time at zone -7,

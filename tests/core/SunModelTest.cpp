@@ -11,19 +11,17 @@
 
 #include "core/Errors.h"
 #include "core/PreciseSun.h"
+#include "tests/support/SystemError.h"
 
 namespace zenthra {
 namespace {
 
 std::string ErrorOf(TZenthraState& state, TSunDay day, long double lon, long double lat,
                     long double hours, long double zone) {
-  try {
+  return testing::MessageOf([&] {
     TPositionVector position;
     ComputeSunWith(state, day, lon, lat, hours, zone, position);
-  } catch (const TRunError& e) {
-    return e.what();
-  }
-  return "";
+  });
 }
 
 TEST(ComputeSunWith, TheClosedFormulasAreComputeSunItself) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Errors.h"
+#include "tests/support/SystemError.h"
 
 namespace zenthra {
 namespace {
@@ -66,14 +67,7 @@ TEST(DegreeTrig, HugeArgumentsFollowTheReductionLimit) {
 
 // ---------------------------------------------------------------- inverse trigonometry
 
-std::string MessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const TRunError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using testing::MessageOf;
 
 TEST(InverseTrig, RaiseTheSystemsMessages) {
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
