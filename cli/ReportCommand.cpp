@@ -77,13 +77,13 @@ enum class TOptionId : uint8_t {
   Lat, North, South, Lon, East, West, Place, Date, Time, Zone, Dst, Tz, From, To, Year,
   Analemma, Csv, Json, Png, ListZones, Precise, Help, Version,
 };
-struct TOptionSpec {
+struct TOptionEntry {
   TOptionId Id;
   const char* Long;
   const char* Short;
   bool TakesValue;
 };
-constexpr TOptionSpec kOptionSpecs[] = {
+constexpr TOptionEntry kOptionEntries[] = {
     {TOptionId::Lat, "lat", nullptr, true},
     {TOptionId::North, "north", nullptr, false},
     {TOptionId::South, "south", nullptr, false},
@@ -108,11 +108,11 @@ constexpr TOptionSpec kOptionSpecs[] = {
     {TOptionId::Help, "help", "h", false},
     {TOptionId::Version, "version", "v", false},
 };
-constexpr size_t kOptionCount = std::size(kOptionSpecs);
+constexpr size_t kOptionCount = std::size(kOptionEntries);
 
-const TOptionSpec* SpecNamed(std::string_view name) {
-  for (const TOptionSpec& spec : kOptionSpecs) {
-    if (name == spec.Long || (spec.Short != nullptr && name == spec.Short)) return &spec;
+const TOptionEntry* OptionEntryNamed(std::string_view name) {
+  for (const TOptionEntry& entry : kOptionEntries) {
+    if (name == entry.Long || (entry.Short != nullptr && name == entry.Short)) return &entry;
   }
   return nullptr;
 }
@@ -276,18 +276,18 @@ std::string FirstRefusedArgument(const std::vector<std::string>& args) {
     if (arg.rfind("--", 0) == 0) {
       const size_t eq = arg.find('=');
       const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-      const TOptionSpec* spec = SpecNamed(name);
-      if (spec == nullptr) return "unknown option " + Quoted(arg);
+      const TOptionEntry* entry = OptionEntryNamed(name);
+      if (entry == nullptr) return "unknown option " + Quoted(arg);
       if (eq != std::string::npos) {
-        if (!spec->TakesValue) return "option --" + name + " takes no value";
-      } else if (spec->TakesValue) {
+        if (!entry->TakesValue) return "option --" + name + " takes no value";
+      } else if (entry->TakesValue) {
         if (i + 1 == args.size()) return "option --" + name + " needs a value";
         ++i;
       }
     } else if (arg.size() > 1 && arg[0] == '-') {
       for (size_t pos = 1; pos < arg.size(); ++pos) {
-        const TOptionSpec* spec = SpecNamed(std::string(1, arg[pos]));
-        if (spec == nullptr) return "unknown option " + Quoted(arg);
+        const TOptionEntry* entry = OptionEntryNamed(std::string(1, arg[pos]));
+        if (entry == nullptr) return "unknown option " + Quoted(arg);
         if (pos + 1 < arg.size() && arg[pos + 1] == '=') {
           return "option -" + std::string(1, arg[pos]) + " takes no value";
         }
@@ -615,11 +615,11 @@ std::string ZoneListText() {
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
                      TUsageError& error) {
   QCommandLineParser parser;
-  for (const TOptionSpec& spec : kOptionSpecs) {
+  for (const TOptionEntry& entry : kOptionEntries) {
     QStringList names;
-    if (spec.Short != nullptr) names << QString::fromLatin1(spec.Short);
-    names << QString::fromLatin1(spec.Long);
-    parser.addOption(spec.TakesValue ? QCommandLineOption(names, QString(), QStringLiteral("value"))
+    if (entry.Short != nullptr) names << QString::fromLatin1(entry.Short);
+    names << QString::fromLatin1(entry.Long);
+    parser.addOption(entry.TakesValue ? QCommandLineOption(names, QString(), QStringLiteral("value"))
                                      : QCommandLineOption(names));
   }
   QStringList arguments{QString::fromLatin1(kProgramName)};
@@ -644,16 +644,16 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& optio
     return false;
   };
   for (const QString& found : parser.optionNames()) {
-    const TOptionSpec* spec = SpecNamed(QStringToBytes(found));
-    if (spec == nullptr) continue;  // Qt found only what it was given
-    const auto index = static_cast<size_t>(spec->Id);
+    const TOptionEntry* entry = OptionEntryNamed(QStringToBytes(found));
+    if (entry == nullptr) continue;  // Qt found only what it was given
+    const auto index = static_cast<size_t>(entry->Id);
     given[index] = true;
     std::string text;
-    if (spec->TakesValue) {
-      const QStringList values = parser.values(QString::fromLatin1(spec->Long));
+    if (entry->TakesValue) {
+      const QStringList values = parser.values(QString::fromLatin1(entry->Long));
       text = QStringToBytes(values.value(static_cast<qsizetype>(valuesRead[index]++)));
     }
-    switch (spec->Id) {
+    switch (entry->Id) {
       case TOptionId::Help: options.Help = true; break;
       case TOptionId::Version: options.Version = true; break;
       case TOptionId::ListZones: options.ListZones = true; break;
@@ -684,10 +684,10 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& optio
       case TOptionId::To: {
         const std::optional<double> serial = ReadIsoDate(text);
         if (!serial) {
-          return refuse("invalid date " + Quoted(text) + " for --" + spec->Long +
+          return refuse("invalid date " + Quoted(text) + " for --" + entry->Long +
                         ", expected YYYY-MM-DD");
         }
-        (spec->Id == TOptionId::From ? options.FromSerial : options.ToSerial) = serial;
+        (entry->Id == TOptionId::From ? options.FromSerial : options.ToSerial) = serial;
         break;
       }
       case TOptionId::Year: {
@@ -744,8 +744,8 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& optio
   const auto conflict = [&](TOptionId a, std::initializer_list<TOptionId> others) {
     for (const TOptionId b : others) {
       if (has(a) && has(b)) {
-        error.Text = std::string("option --") + kOptionSpecs[static_cast<size_t>(a)].Long +
-                     " cannot be used with --" + kOptionSpecs[static_cast<size_t>(b)].Long;
+        error.Text = std::string("option --") + kOptionEntries[static_cast<size_t>(a)].Long +
+                     " cannot be used with --" + kOptionEntries[static_cast<size_t>(b)].Long;
         return true;
       }
     }
