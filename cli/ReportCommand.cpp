@@ -50,8 +50,6 @@ namespace zenthra {
 namespace {
 
 constexpr const char* kProgramName = "zenthra-report";
-// Seconds of a day, from the date serial's milliseconds.
-constexpr int32_t kSecondsPerDay = static_cast<int32_t>(kMillisecondsPerDay / 1000);
 constexpr long double kSecondsPerHour = 3600.0L;
 constexpr long double kDegreesPerHour = 15.0L;
 // A zone whose clock is further than this from the place's mean solar time is worth a note.

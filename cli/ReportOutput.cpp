@@ -22,7 +22,6 @@ namespace {
 
 constexpr long double kHoursPerDay = 24.0L;
 constexpr long double kMinutesPerHour = 60.0L;
-constexpr int64_t kSecondsPerDay = 86'400;
 
 std::string TwoDigits(int64_t v) {
   return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
@@ -50,8 +49,7 @@ std::string IsoDateTimeText(const TLocalInstant& instant) {
   const int64_t civil = instant.CivilSeconds();
   const int64_t days = civil >= 0 ? civil / kSecondsPerDay : -((-civil + kSecondsPerDay - 1) / kSecondsPerDay);
   const int64_t seconds = civil - days * kSecondsPerDay;
-  constexpr double kSerialOf1970 = 25'569;
-  const TCivilDate date = DecodeDateSerial(kSerialOf1970 + static_cast<double>(days));
+  const TCivilDate date = DecodeDateSerial(kUnixEpochSerial + static_cast<double>(days));
   return IsoDateText(date) + "T" + TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) +
          ":" + TwoDigits(seconds % 60) + OffsetText(instant.OffsetSeconds);
 }

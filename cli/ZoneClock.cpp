@@ -10,12 +10,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/DateSerial.h"
+
 namespace zenthra {
 
 namespace {
 
-constexpr int64_t kSecondsPerDay = 86'400;
-constexpr double kSerialOf1970 = 25'569;  // 1 January 1970 as a date serial
 constexpr long double kSecondsPerHour = 3600.0L;
 // Transitions are looked for this many days beyond the dates asked for, so that an instant of
 // the first or last date on any clock of the world (offsets within a day) is covered.
@@ -24,7 +24,7 @@ constexpr int64_t kMarginDays = 2;
 }  // namespace
 
 int64_t LocalSecondsOf(double dateSerial, int64_t secondsOfDay) {
-  const auto days = static_cast<int64_t>(std::floor(dateSerial - kSerialOf1970));
+  const auto days = static_cast<int64_t>(std::floor(dateSerial - kUnixEpochSerial));
   return days * kSecondsPerDay + secondsOfDay;
 }
 

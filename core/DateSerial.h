@@ -28,8 +28,11 @@ TCivilDate DecodeDateSerial(double serial);
 // DayOfYearOf(37027) == 136
 int32_t DayOfYearOf(double serial);
 
-// A time of day is a fraction of a day; a day has 86,400,000 milliseconds.
-inline constexpr int64_t kMillisecondsPerDay = 86'400'000;
+// A time of day is a fraction of a day; a day has 86,400 seconds, 86,400,000 milliseconds.
+inline constexpr int64_t kSecondsPerDay = 86'400;
+inline constexpr int64_t kMillisecondsPerDay = kSecondsPerDay * 1000;
+// The date serial of 1 January 1970, the day Unix time counts its seconds from.
+inline constexpr double kUnixEpochSerial = 25'569;
 
 // Milliseconds after midnight of the time of day a span of days stands for: rounded to the
 // nearest millisecond (a tie to even), whole days dropped. A negative span is first brought

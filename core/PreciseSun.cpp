@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/DateSerial.h"
 #include "core/DeltaT.h"
 #include "core/Errors.h"
 #include "core/Nutation.h"
@@ -22,7 +23,6 @@ constexpr double kRadToDeg = 180.0 / kPi;
 constexpr double kDegPerTurn = 360.0;
 constexpr double kHalfTurnDeg = 180.0;
 constexpr double kHoursPerDay = 24.0;
-constexpr double kSecondsPerDay = 86400.0;
 constexpr double kArcsecPerDeg = 3600.0;
 constexpr double kMinutesOfTimePerDeg = 4.0;
 
@@ -86,16 +86,9 @@ double RequireHours(double hours) {
   return hours;
 }
 
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-void RequireCivilDate(const TCivilDate& d) {
-  constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (d.Year < 1 || d.Year > 9999 || d.Month < 1 || d.Month > 12 || d.Day < 1) {
-    RaiseDateEncode();
-  }
-  const int last = kDaysInMonth[d.Month - 1] + (d.Month == 2 && IsLeapYear(d.Year) ? 1 : 0);
-  if (d.Day > last) RaiseDateEncode();
-}
+// A Gregorian date of years 1 to 9999, as the date serial takes it: any other raises "Invalid
+// argument to date encode".
+void RequireCivilDate(const TCivilDate& d) { EncodeDateSerial(d.Year, d.Month, d.Day); }
 
 // A Julian Day at 0h UT plus a day fraction: the fraction stays exact apart from its own
 // rounding, which a single Julian Day near 2.45 million would coarsen to 40 microseconds.
@@ -536,17 +529,36 @@ double ApparentAltitudeDeg(double trueAltitudeDeg) {
          RefractionDeg(trueAltitudeDeg, kStandardPressureHpa, kStandardTemperatureC);
 }
 
-TPrecisePosition PositionOf(const TApparentSun& sun, const TObserver& o) {
-  const double hourAngleDeg = sun.SiderealTimeDeg + o.LonDeg - sun.RightAscensionDeg;
-  const THorizonVector v =
-      HorizonVectorOf(o, SinCosRad(hourAngleDeg * kDegToRad),
+// The local apparent hour angle (degrees, west positive, not reduced) of the sun for an
+// observer, and the sun's topocentric direction there.
+struct TSunSeen {
+  double HourAngleDeg = 0;
+  THorizonVector Direction;
+};
+TSunSeen SunSeenBy(const TApparentSun& sun, const TObserver& o) {
+  TSunSeen seen;
+  seen.HourAngleDeg = sun.SiderealTimeDeg + o.LonDeg - sun.RightAscensionDeg;
+  seen.Direction =
+      HorizonVectorOf(o, SinCosRad(seen.HourAngleDeg * kDegToRad),
                       SinCosRad(sun.DeclinationDeg * kDegToRad), SinParallaxOf(sun.RadiusAu));
+  return seen;
+}
+
+// A west-positive hour angle in the closed formulas' sense: 15 x (12 - apparent solar hours),
+// positive before noon, within -180 (included) and 180 (excluded).
+double ClosedModelHourAngleDeg(double westHourAngleDeg) {
+  const double h = -WrapDeg180(westHourAngleDeg);
+  return h == kHalfTurnDeg ? -kHalfTurnDeg : h;
+}
+
+TPrecisePosition PositionOf(const TApparentSun& sun, const TObserver& o) {
+  const TSunSeen seen = SunSeenBy(sun, o);
+  const THorizonVector& v = seen.Direction;
   TPrecisePosition p;
   p.TrueAltitudeDeg = TrueAltitudeDegOf(v);
   p.AltitudeDeg = ApparentAltitudeDeg(p.TrueAltitudeDeg);
   p.AzimuthDeg = AzimuthDegOf(v);
-  p.HourAngleDeg = -WrapDeg180(hourAngleDeg);
-  if (p.HourAngleDeg == kHalfTurnDeg) p.HourAngleDeg = -kHalfTurnDeg;
+  p.HourAngleDeg = ClosedModelHourAngleDeg(seen.HourAngleDeg);
   p.DeclinationDeg = sun.DeclinationDeg;
   p.RightAscensionDeg = sun.RightAscensionDeg;
   p.EqOfTimeMin = sun.EqOfTimeMin;
@@ -558,8 +570,7 @@ TPrecisePosition PositionOf(const TDayFrame& f, const TSunAt& at) {
   p.TrueAltitudeDeg = TrueAltitudeDegOf(at.Horizon);
   p.AltitudeDeg = ApparentAltitudeDeg(p.TrueAltitudeDeg);
   p.AzimuthDeg = AzimuthDegOf(at.Horizon);
-  p.HourAngleDeg = -WrapDeg180(at.HourAngleDeg);
-  if (p.HourAngleDeg == kHalfTurnDeg) p.HourAngleDeg = -kHalfTurnDeg;
+  p.HourAngleDeg = ClosedModelHourAngleDeg(at.HourAngleDeg);
   p.DeclinationDeg = at.DeltaDeg;
   p.RightAscensionDeg = WrapDeg360(at.AlphaDeg);
   const TInstant t = InstantOfClock(f.Midnight, at.ClockHours);
@@ -617,16 +628,13 @@ double RefractionDeg(double trueAltitudeDeg, double pressureHpa, double temperat
 
 THorizontal HorizontalOf(const TApparentSun& sun, double lonDegEast, double latDegNorth,
                          double pressureHpa, double temperatureC) {
-  const TObserver o = ObserverOf(lonDegEast, latDegNorth);
-  const double hourAngleDeg = sun.SiderealTimeDeg + o.LonDeg - sun.RightAscensionDeg;
-  const THorizonVector v =
-      HorizonVectorOf(o, SinCosRad(hourAngleDeg * kDegToRad),
-                      SinCosRad(sun.DeclinationDeg * kDegToRad), SinParallaxOf(sun.RadiusAu));
+  const TSunSeen seen = SunSeenBy(sun, ObserverOf(lonDegEast, latDegNorth));
+  const THorizonVector& v = seen.Direction;
   THorizontal h;
   h.TrueAltitudeDeg = TrueAltitudeDegOf(v);
   h.AltitudeDeg = h.TrueAltitudeDeg + RefractionDeg(h.TrueAltitudeDeg, pressureHpa, temperatureC);
   h.AzimuthDeg = AzimuthDegOf(v);
-  h.HourAngleDeg = WrapDeg180(hourAngleDeg);
+  h.HourAngleDeg = WrapDeg180(seen.HourAngleDeg);
   return h;
 }
 

@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -26,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -57,33 +57,10 @@ class ReportProgram : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(Dir); }
 
-  // Runs the program with `args` in an environment made of `env` alone.
+  // Runs the program with `args` in an environment made of `env` alone, its output into files
+  // of the scratch directory.
   Outcome Start(const std::vector<std::string>& args, std::vector<std::string> env = {"LC_ALL=C"}) {
-    env.push_back("PATH=/usr/bin:/bin");
-    env.push_back("HOME=" + Dir.string());
-    const fs::path outPath = Dir / "stdout", errPath = Dir / "stderr";
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> argStore = {ZENTHRA_REPORT_PROGRAM};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv, envp;
-    for (std::string& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, ZENTHRA_REPORT_PROGRAM, &files, nullptr, argv.data(),
-                                    envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    EXPECT_EQ(spawned, 0) << ZENTHRA_REPORT_PROGRAM;
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    EXPECT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << WTERMSIG(wstatus);
-    return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, ReadWhole(outPath), ReadWhole(errPath)};
+    return StartWith(TSpawn{}, args, std::move(env));
   }
 
   // How a run's standard output is connected, and a limit on the size of the files it writes.

@@ -19,6 +19,7 @@ TEST(DateSerial, CountsFromTheEndOf1899) {
   EXPECT_EQ(EncodeDateSerial(2001, 5, 16), 37027);
   EXPECT_EQ(EncodeDateSerial(1, 1, 1), -693593);
   EXPECT_EQ(EncodeDateSerial(9999, 12, 31), 2958465);
+  EXPECT_EQ(EncodeDateSerial(1970, 1, 1), kUnixEpochSerial);  // Unix time's day 0
   EXPECT_EQ(DecodeDateSerial(37027), (TCivilDate{2001, 5, 16}));
   EXPECT_EQ(DecodeDateSerial(-1.25), (TCivilDate{1899, 12, 29}));
   EXPECT_EQ(DecodeDateSerial(EncodeDateSerial(1600, 2, 29)), (TCivilDate{1600, 2, 29}));
