@@ -33,7 +33,8 @@ struct TReportStyle {
     return LongTimeText((Precise != nullptr ? NearestMinuteOfDate(hours) : hours) / kHoursPerDay,
                         regional);
   }
-  bool Has(bool precisePresent) const { return Precise == nullptr || precisePresent; }
+  // Whether the date has the event: always with the closed formulas, which give a note instead.
+  bool Has(bool TSunEvents::*event) const { return Precise == nullptr || Precise->*event; }
 
   // Clock hours of a time within a date rounded to the nearest minute; a time in the date's
   // last half minute stays at 23:59, so that rounding never moves an event onto the next date.
@@ -64,12 +65,12 @@ std::vector<std::string> ReportLines(const TObserverInput& input, const TSunStat
 
   if (sun.RiseSetNote.empty()) {
     lines.push_back("Sunrise:     " +
-                    (style.Has(precise && precise->HasRise)
+                    (style.Has(&TSunEvents::HasRise)
                          ? style.Clock(sun.RiseTime, regional) + ", Azimuth " +
                                number(sun.RiseAzimuth, 6, 1) + " degrees from North"
                          : noneOnDate + ", the sun is up from midnight"));
     lines.push_back("Sunset:      " +
-                    (style.Has(precise && precise->HasSet)
+                    (style.Has(&TSunEvents::HasSet)
                          ? style.Clock(sun.SetTime, regional) + ", Azimuth " +
                                number(sun.SetAzimuth, 6, 1) + " degrees from North"
                          : noneOnDate + ", the sun is up until midnight"));
@@ -79,10 +80,10 @@ std::vector<std::string> ReportLines(const TObserverInput& input, const TSunStat
 
   if (sun.TwilightNote.empty()) {
     lines.push_back("Civil Twilight - AM (For VFR pilots  - 6 degrees below horizon) :     " +
-                    (style.Has(precise && precise->HasDawn) ? style.Clock(sun.DawnTime, regional)
+                    (style.Has(&TSunEvents::HasDawn) ? style.Clock(sun.DawnTime, regional)
                                                             : noneOnDate));
     lines.push_back("Civil Twilight - PM (For VFR pilots - 6 degrees below horizon:      " +
-                    (style.Has(precise && precise->HasDusk) ? style.Clock(sun.DuskTime, regional)
+                    (style.Has(&TSunEvents::HasDusk) ? style.Clock(sun.DuskTime, regional)
                                                             : noneOnDate));
   } else {
     lines.push_back("Civil Twilight - For " + date + " there is " + sun.TwilightNote);
