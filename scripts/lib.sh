@@ -184,7 +184,8 @@ zenthra_stop_xvfb() {
 }
 
 # zenthra_test_window_under_xvfb <build dir>: the window's tests and a shortened soak
-# (ZENTHRA_XVFB_SOAK_STEPS steps in each regional setting) on a real X server with the xcb
+# (ZENTHRA_XVFB_SOAK_STEPS steps in each regional setting, then ZENTHRA_XVFB_SOAK_EXTRA_STEPS from
+# each of ZENTHRA_XVFB_SOAK_EXTRA_SEEDS) on a real X server with the xcb
 # platform, where ctest runs them offscreen. Skipped, saying so, only where Xvfb cannot start.
 # The display is stopped when the run ends, also when the script stops on a failure.
 zenthra_test_window_under_xvfb() {
@@ -199,6 +200,14 @@ zenthra_test_window_under_xvfb() {
     failed=1
   QT_QPA_PLATFORM=xcb ZENTHRA_SOAK_STEPS=${ZENTHRA_XVFB_SOAK_STEPS:-300} \
     timeout --kill-after=10 900 "$dir/tests/zenthra_soak_tests" --gtest_brief=1 || failed=1
+  # A few more seeds, shorter: what the soak checks holds whatever the actions.
+  local seed
+  for seed in ${ZENTHRA_XVFB_SOAK_EXTRA_SEEDS:-1 9 13 14 15}; do
+    echo "== The soak from seed $seed under Xvfb"
+    QT_QPA_PLATFORM=xcb ZENTHRA_SOAK_SEED=$seed ZENTHRA_SOAK_STEPS=${ZENTHRA_XVFB_SOAK_EXTRA_STEPS:-300} \
+      timeout --kill-after=10 900 "$dir/tests/zenthra_soak_tests" --gtest_brief=1 \
+      --gtest_filter='Regions/*' || failed=1
+  done
   zenthra_stop_xvfb
   trap - EXIT
   if [ "$failed" -ne 0 ]; then echo "FAILED: the window's tests under Xvfb (xcb) from $dir"; fi

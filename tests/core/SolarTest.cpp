@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/Errors.h"
+#include "core/Trigonometry.h"
 
 namespace zenthra {
 namespace {
@@ -328,46 +329,57 @@ TEST(ComputeSun, AtAPoleTheAzimuthFollowsTheHourAngle) {
   }
 }
 
+// A few units in the last place of an extended value.
+long double Ulps(long double value, long double count) {
+  const long double magnitude = std::fabs(value);
+  return count * (std::nextafter(magnitude, 2 * magnitude + 1) - magnitude);
+}
+
 TEST(ComputeSun, AzimuthBesideThePolesIsUnchanged) {
-  // Only the poles themselves take the limit: every other latitude keeps its azimuth and vector
-  // to the last bit, as the model gave them before the poles were treated on their own (values
-  // printed with %La). Longitude 15 east, zone +1, no daylight saving.
+  // Only the poles themselves take the limit: every other latitude keeps the spherical cosine
+  // rule, cos A = (sin dec - sin lat sin alt) / (cos lat cos alt), mirrored after noon, with the
+  // vector east sin A and north -cos A. The rule is evaluated here from the declination, altitude
+  // and hour angle the model stored, with the model's own degree functions, so both sides round
+  // alike on any processor; beside the pole the rule and the limit part by 1e-4 degrees or more.
+  // Longitude 15 east, zone +1, no daylight saving.
+  constexpr long double kRadToDeg = 57.295779513082320876798L;
+  constexpr long double kTwoPi = 6.283185307179586477L;
+  constexpr long double kNotTheLimit = 1e-5L;  // degrees
   const long double k89_59_59_99 = 89 + 59 / 60.0L + 59.99L / 3600;
   const struct {
     long double lat;
     int32_t day;
     long double hours;
-    long double azimuth, east, north;
   } cases[] = {
-      {89.99L, 172, 3.50L, 0xd.07c7e9b5b922883p+2L, 0xc.a1092467e1ed615p-4L, -0x9.d2e514a0d2abb74p-4L},
-      {89.99L, 355, 15.25L, 0xe.50106b9db6797a5p+4L, -0xc.137a7be0c5b70d5p-4L, 0xa.7f006145700ef14p-4L},
-      {k89_59_59_99, 172, 3.50L, 0xd.07fe16b50da94c9p+2L, 0xc.a12e4bd8005c3efp-4L, -0x9.d2b5506c5a3ccdp-4L},
-      {k89_59_59_99, 355, 15.25L, 0xe.501d54509066702p+4L, -0xc.13a051dabfecf5fp-4L, 0xa.7ed4d8a2dd25773p-4L},
-      {-k89_59_59_99, 172, 3.50L, 0xf.fbff0b5a943f1e5p+3L, 0xc.a130eaefb6e1819p-4L, 0x9.d2b1f197232615bp-4L},
-      {-k89_59_59_99, 355, 15.25L, 0x9.b7f0d600b719439p+5L, -0xc.13a33f3803502a5p-4L, -0xa.7ed17a5eadbf272p-4L},
-      {70, 172, 3.50L, 0xb.db0ea2a4b4807ddp+2L, 0xb.c827b8d30f4fcafp-4L, -0xa.d3491edb9f04b9p-4L},
-      {70, 355, 15.25L, 0xe.09fc48309181d11p+4L, -0xb.3d3eb7c35c82d29p-4L, 0xb.633fc462d9d574dp-4L},
-      {kDefaultLat, 172, 3.50L, 0xc.23a734536257892p+2L, 0xb.fe6ccc8dd9f215bp-4L, -0xa.9708c03abbfd56p-4L},
-      {kDefaultLat, 355, 15.25L, 0xe.25ce569e8f16c94p+4L, -0xb.946088d65c682dp-4L, 0xb.0a9a5dc09aea2b6p-4L},
-      {0, 172, 3.50L, 0xf.4d81480ba6ad1d2p+2L, 0xe.05bb41fb5bcbd0bp-4L, -0xf.6925560f3559902p-5L},
-      {0, 355, 15.25L, 0xf.01d4a2ac28b0876p+4L, -0xd.df52958dc16182cp-4L, 0xf.f1d3331b270d3fp-5L},
-      {-33.9L, 172, 3.50L, 0xb.1721fb8b8e3a3ccp+3L, 0xf.fefb87b003dcf8ep-4L, -0xb.694df306752d3fap-9L},
-      {-33.9L, 355, 15.25L, 0x8.7389563db648a14p+5L, -0xf.ffe0ca7012dbbe7p-4L, -0xf.cd0b3b092beebd8p-11L},
-      {1e-12L, 172, 3.50L, 0xf.4d81480ba683138p+2L, 0xe.05bb41fb5bb5339p-4L, -0xf.6925560f35abde5p-5L},
-      {1e-12L, 355, 15.25L, 0xf.01d4a2ac28a5093p+4L, -0xd.df52958dc147ec8p-4L, 0xf.f1d3331b27664acp-5L},
+      {89.99L, 172, 3.50L},          {89.99L, 355, 15.25L},        {k89_59_59_99, 172, 3.50L},
+      {k89_59_59_99, 355, 15.25L},   {-k89_59_59_99, 172, 3.50L},  {-k89_59_59_99, 355, 15.25L},
+      {70, 172, 3.50L},              {70, 355, 15.25L},            {kDefaultLat, 172, 3.50L},
+      {kDefaultLat, 355, 15.25L},    {0, 172, 3.50L},              {0, 355, 15.25L},
+      {-33.9L, 172, 3.50L},          {-33.9L, 355, 15.25L},        {1e-12L, 172, 3.50L},
+      {1e-12L, 355, 15.25L},
       // Past the pole and a pole a turn further on: latitudes of their own, not the pole.
-      {90 + 1e-9L, 172, 3.50L, 0xd.1ce126f98a8ceffp+2L, 0xc.af73c294bf6043cp-4L, -0x9.c04051b8118584p-4L},
-      {90 + 1e-9L, 355, 15.25L, 0xe.5592d6f37450c8ep+4L, -0xc.239232161fc7eb9p-4L, 0xa.6c5fa8590411007p-4L},
-      {270, 172, 3.50L, 0x8.67d84efdd4e5ef1p+4L, 0xb.69f597fa5f4f981p-4L, 0xb.366e21d7d1c6bf1p-4L},
-      {270, 355, 15.25L, 0x9.efc6155cab75803p+5L, -0xa.b642d2624d379bep-4L, -0xb.e2916d47df05289p-4L},
+      {90 + 1e-9L, 172, 3.50L},      {90 + 1e-9L, 355, 15.25L},    {-90 - 1e-9L, 172, 3.50L},
+      {270, 172, 3.50L},             {270, 355, 15.25L},
   };
   for (const auto& c : cases) {
     const SunRun r = Compute(c.day, 15, c.lat, c.hours, 1);
     const auto where = ::testing::Message() << "lat " << static_cast<double>(c.lat) << " day "
                                             << c.day << " hours " << static_cast<double>(c.hours);
-    EXPECT_EQ(r.sun.Azimuth, c.azimuth) << where;
-    EXPECT_EQ(r.pos.East, c.east) << where;
-    EXPECT_EQ(r.pos.North, c.north) << where;
+    const long double cosA = (SinD(r.sun.Declination) - SinD(c.lat) * SinD(r.sun.Altitude)) /
+                             (CosD(c.lat) * CosD(r.sun.Altitude));
+    long double A = ClampedArcCos(cosA);
+    long double azimuth = A * kRadToDeg;
+    if (SinD(r.sun.HourAngle) < 0) {
+      azimuth = 360 - azimuth;
+      A = kTwoPi - A;
+    }
+    EXPECT_NEAR(r.sun.Azimuth, azimuth, Ulps(azimuth, 4)) << where;
+    // The vector's components follow an angle of up to 2 pi rounded to its own last place.
+    EXPECT_NEAR(r.pos.East, SinRad(A), Ulps(kTwoPi, 4)) << where;
+    EXPECT_NEAR(r.pos.North, -CosRad(A), Ulps(kTwoPi, 4)) << where;
+    // The pole's limit, 180 - H in the north and H in the south, is not what these latitudes get.
+    const long double limit = SinD(c.lat) > 0 ? 180 - r.sun.HourAngle : r.sun.HourAngle;
+    EXPECT_GT(AzimuthGap(r.sun.Azimuth, limit), kNotTheLimit) << where;
   }
 }
 

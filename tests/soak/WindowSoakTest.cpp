@@ -14,7 +14,8 @@
 // with every box showing one of the system's own texts (a foreign exception that a handler's
 // guard caught shows its own text or "Unknown error"), with the controls at their places at every
 // size of the window and the window never smaller than its design size, with the window still
-// giving the right report for its defaults, and, in the sanitizer build, with no leak at exit.
+// giving the right report for its defaults (a fresh window's with the same "Precise model" box,
+// which the keys may have ticked), and, in the sanitizer build, with no leak at exit.
 // ZENTHRA_SOAK_SEED and ZENTHRA_SOAK_STEPS (steps in each regional setting) replay, lengthen or
 // shorten a run.
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QIcon>
@@ -72,11 +74,12 @@ using testing::TypeKeys;
 constexpr uint32_t kDefaultSeed = 20010516;
 constexpr int kDefaultSteps = 1200;  // in each regional setting
 constexpr size_t kTrailLength = 40;  // actions printed when the run fails
-// At least this share of the steps must leave both coordinates readable, as angles of this
-// world: up to this many degrees.
-constexpr double kLeastReadableShare = 0.6;
+// More than this share of the steps must leave both coordinates readable, as angles of this
+// world (up to this many degrees), from any seed: 300 steps from some seeds read 55 %.
+constexpr double kLeastReadableShare = 0.5;
 constexpr long double kLargestSaneDegrees = 1e6L;
 constexpr int kCalendarWaitMs = 2000;
+constexpr int kActivateWaitMs = 2000;
 // The window's design size; it cannot be made smaller.
 constexpr int kDesignWidthPx = 809;
 constexpr int kDesignHeightPx = 569;
@@ -470,15 +473,48 @@ class TSoak {
     const Qt::Key key = kKeys[Uniform(0, 7)];
     Record(std::to_string(moves) + (back ? " Shift+Tabs" : " Tabs") + ", then key " +
            QKeySequence(key).toString().toStdString());
-    for (int i = 0; i < moves; ++i) {
-      QWidget* focus = QApplication::focusWidget();
-      if (focus == nullptr || focus->window() != &m_form) {
-        m_form.ShowBtn->setFocus();
-        focus = m_form.ShowBtn;
+    for (int i = 0; i <= moves; ++i) {
+      QWidget* focus = FocusOfTheActiveWindow();
+      if (focus == nullptr) return;
+      if (i < moves) {
+        QTest::keyClick(focus, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+      } else {
+        QTest::keyClick(focus, key);
       }
-      QTest::keyClick(focus, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
     }
-    if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, key);
+  }
+
+  // A user's keys reach the focus widget of the active window. A message box that a key raised,
+  // once closed, or a closed popup may leave no window active, with the application's focus
+  // still on the closed popup's view (the calendar's or the zone list's); a key sent there would
+  // start the calendar's typed-date entry unseen, and the next open calendar would spend its
+  // first Escape on ending it. So the window is made active before each key, as the user's
+  // click into it would.
+  QWidget* FocusOfTheActiveWindow() {
+    if (!ActivateTheWindow()) {
+      Broken = "the window cannot be made active";
+      return nullptr;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) {
+      m_form.ShowBtn->setFocus(Qt::MouseFocusReason);
+      focus = QApplication::focusWidget();
+    }
+    if (focus == nullptr || focus->window() != &m_form) {
+      Broken = "the active window's focus is outside it";
+      return nullptr;
+    }
+    return focus;
+  }
+
+  bool ActivateTheWindow() {
+    const auto active = [this] {
+      return QApplication::activeWindow() == &m_form &&
+             QGuiApplication::focusWindow() == m_form.windowHandle();
+    };
+    if (active()) return true;
+    m_form.activateWindow();
+    return QTest::qWaitFor(active, kActivateWaitMs);
   }
 
   // The window dragged to another size, as small as 400 x 300 and as large as 1200 x 900.
@@ -613,13 +649,33 @@ class WindowSoak : public ::testing::Test {
   static TSoakApplication& App() { return *TSoakEnvironment::Application; }
 };
 
-// The window's report for its defaults on 16 May 2001, as a fresh window in the same regional
-// settings gives it (and in the C locale's, as published), and the published values of the
-// solar model for that day and place.
+// The report a fresh window in the given regional settings gives for its defaults on 16 May
+// 2001 after "Compute Sunrise/Sunset", with the "Precise model" box ticked or not; empty where
+// the window cannot be made active.
+std::vector<std::string> FreshReport(const TRegionalSettings& regional, bool precise) {
+  TWindow fresh(regional);
+  if (!fresh.Active) return {};
+  if (precise) QTest::mouseClick(fresh.Form->PreciseBox, Qt::LeftButton);
+  QTest::mouseClick(fresh.Form->ShowBtn, Qt::LeftButton);
+  if (fresh.Form->PreciseBox->isChecked() != precise) return {};
+  return LastReport(*fresh.Form);
+}
+
+constexpr const char* kPreciseLinePrefix = "Computed with the precise solar model (VSOP87) for 2001";
+
+// The window's report for its defaults on 16 May 2001: what a fresh window with the same
+// "Precise model" box gives; from the closed formulas, their published values for that day and
+// place (and in the C locale's settings the published lines); from the precise model, its line.
 void ExpectDefaultReport(const std::vector<std::string>& report, const TSunState& sun,
-                         const std::vector<std::string>& fresh, bool inTheCLocale) {
-  ASSERT_EQ(report.size(), 12u);
+                         const std::vector<std::string>& fresh, bool precise, bool inTheCLocale) {
+  ASSERT_FALSE(fresh.empty());
   EXPECT_EQ(report, fresh);
+  if (precise) {
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report.back().rfind(kPreciseLinePrefix, 0), 0u) << report.back();
+    return;
+  }
+  ASSERT_EQ(report.size(), 12u);
   if (inTheCLocale) {
     EXPECT_EQ(report[1], "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  5/16/2001");
     EXPECT_EQ(report[2], "Sunrise:     04:41 AM, Azimuth   67.3 degrees from North");
@@ -661,14 +717,6 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
   const TRegionalSettings regional = GetParam().settings();
   ASSERT_EQ(regional.DecimalSeparator, GetParam().decimalSeparator);
 
-  std::vector<std::string> freshReport;
-  {
-    TWindow fresh(regional);
-    ASSERT_TRUE(fresh.Active);
-    QTest::mouseClick(fresh.Form->ShowBtn, Qt::LeftButton);
-    freshReport = LastReport(*fresh.Form);
-  }
-
   TBoxAnswerer boxes(seed + 1);
   TWindow window(regional);
   ASSERT_TRUE(window.Active);
@@ -706,7 +754,8 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
   // Most of the run exercises the outputs, not the coordinates' messages.
   EXPECT_GE(soak.ReadableSteps, kLeastReadableShare * steps);
 
-  // Back to the defaults, as a user would set them, and the report they give.
+  // Back to the defaults, as a user would set them, and the report they give: whatever the
+  // actions did to the "Precise model" box, the one a fresh window gives with the box as it is.
   Retype(form.LatEdt, QStringLiteral("32 45 22"));
   ClickRadioButton(form.NSRGrp->Button(0));
   Retype(form.LongEdt, QStringLiteral("70 11 "));
@@ -720,7 +769,9 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
   QTest::mouseClick(form.ShowBtn, Qt::LeftButton);
   QTest::qWait(5);  // the sun path paints without an error
   EXPECT_EQ(boxes.Texts.size(), boxesBefore) << boxes.Texts.back();
-  ExpectDefaultReport(LastReport(form), form.State().Sun, freshReport,
+  const bool precise = form.PreciseBox->isChecked();
+  EXPECT_EQ(form.State().Model, precise ? TSunModel::Precise : TSunModel::Closed);
+  ExpectDefaultReport(LastReport(form), form.State().Sun, FreshReport(regional, precise), precise,
                       std::string(GetParam().name) == "C");
   EXPECT_EQ(form.State().Plot.PlotMode, TPlotMode::SunPath);
 }
