@@ -51,6 +51,11 @@ double EncodeDateSerial(int32_t year, int32_t month, int32_t day) {
   return static_cast<double>(DaysFromCivil(year, month, day) - kSerialEpoch);
 }
 
+long double SerialOfDayOfYear(int32_t year, int32_t dayOfYear) {
+  return static_cast<long double>(DaysFromCivil(year, 1, 1) - kSerialEpoch) +
+         (static_cast<long double>(dayOfYear) - 1);
+}
+
 TCivilDate DecodeDateSerial(double serial) {
   const int32_t day = TruncToInt32(serial);
   int64_t y = 0, m = 0, d = 0;

@@ -28,6 +28,12 @@ TCivilDate DecodeDateSerial(double serial);
 // DayOfYearOf(37027) == 136
 int32_t DayOfYearOf(double serial);
 
+// The date serial of day `dayOfYear` of `year` (1 for 1 January; numbers past the year's end run
+// on into the next year), for any year and day number, never raising: the days from the serial's
+// epoch, as a long double.
+// SerialOfDayOfYear(2001, 136) == 37027
+long double SerialOfDayOfYear(int32_t year, int32_t dayOfYear);
+
 // A time of day is a fraction of a day; a day has 86,400 seconds, 86,400,000 milliseconds.
 inline constexpr int64_t kSecondsPerDay = 86'400;
 inline constexpr int64_t kMillisecondsPerDay = kSecondsPerDay * 1000;

@@ -26,6 +26,7 @@
 #include <cstdint>
 
 #include "core/DateSerial.h"
+#include "core/SunDay.h"
 
 namespace zenthra {
 
@@ -124,15 +125,6 @@ struct TPrecisePosition {
 // search for events: the analemma's cheap sample.
 TPrecisePosition PrecisePositionAt(const TCivilDate& date, double clockHours, double lonDegEast,
                                    double latDegNorth, double zoneHours, double daylightHours);
-
-// How often the Sun's centre passes one altitude during the date's window.
-enum class TDayKind : uint8_t {
-  RiseAndSet,   // at least one crossing upward and one downward
-  RiseOnly,     // only upward: the matching downward crossing falls on another date
-  SetOnly,      // only downward
-  AlwaysAbove,  // no crossing, above the whole day (polar day, or no night of that depth)
-  AlwaysBelow,  // no crossing, below the whole day (polar night)
-};
 
 // The crossings of one altitude (sunrise and sunset, or civil dawn and dusk) in the date.
 struct TCrossings {

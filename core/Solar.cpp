@@ -15,10 +15,14 @@ constexpr long double kRadToDeg = 57.295779513082320876798L;  // 180 / pi
 constexpr long double kTwoPi = 6.283185307179586477L;
 constexpr long double kSunriseZenithDeg = 90.833L;  // the sun's centre at sunrise and sunset
 constexpr long double kCivilZenithDeg = 96.0L;      // 6 degrees below the horizon
+constexpr long double kRiseSetAltitudeDeg = 90.0L - kSunriseZenithDeg;
+constexpr long double kCivilLevelAltitudeDeg = 90.0L - kCivilZenithDeg;
 constexpr long double kDeclinationAmplitudeDeg = 23.45L;
 constexpr long double kHoursPerDay = 24.0L;
 constexpr long double kDegPerTurn = 360.0L;
 constexpr long double kPoleLatDeg = 90.0L;        // latitude of the North Pole
+constexpr float kDayStartHours = 0;
+constexpr float kDayEndHours = 24;
 
 long double Deg(long double radians) { return Checked(radians * kRadToDeg); }
 
@@ -97,16 +101,8 @@ long double EquationOfTime(int32_t d) {
   return Checked(((9.87L * SinD(2.0L * B) - 7.53L * CosD(B)) - 1.5L * SinD(B)) / 60.0L);
 }
 
-void ComputeSun(int32_t Day, long double Lon, long double Lat, long double ClockHours,
-                long double Zone, int32_t DaylightHours, TSunState& Sun,
-                TPositionVector& Position) {
-  if (!std::isfinite(Lat)) RaiseInvalidOp();
-  ComputeSun(Day, Lon, LatitudeTermsOf(Lat), ClockHours, Zone, DaylightHours, Sun, Position);
-}
-
-void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
-                long double ClockHours, long double Zone, int32_t DaylightHours, TSunState& Sun,
-                TPositionVector& Position) {
+void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
+                 long double ClockHours, long double Zone, int32_t DaylightHours, TSunResult& R) {
   const long double Lat = LatTerms.Latitude;
   if (!std::isfinite(Lon) || !std::isfinite(Lat) || !std::isfinite(ClockHours) ||
       !std::isfinite(Zone)) {
@@ -117,56 +113,59 @@ void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
   const long double sinPhi = LatTerms.Sin;
   const long double cosPhi = LatTerms.Cos;
   const long double L = DaylightHours;
+  TSunDayResult& day = R.Day;
+  TSunInstant& at = R.At;
+  TSunEvent& noon = day.Transit;
 
-  // 1. A new day starts without notes.
-  Sun.RiseSetNote.clear();
-  Sun.TwilightNote.clear();
+  // 1. A new day: every level's events are found anew.
+  day = TSunDayResult{};
+  noon.Present = true;
 
   // 2. The zone's meridian and the equation of time.
   const long double Zd = Checked(Zone * kDegPerHour);
   const long double E = EquationOfTime(Day);
 
   // 3. Solar noon on the zone's clock, brought up by whole days while negative.
-  Sun.NoonTime = Checked(((12.0L - lambda / kDegPerHour) + Zone) - E);
-  Sun.NoonTime = AddPeriodsWhileNegative(Sun.NoonTime, kHoursPerDay);
+  long double noonTime = Checked(((12.0L - lambda / kDegPerHour) + Zone) - E);
+  noonTime = AddPeriodsWhileNegative(noonTime, kHoursPerDay);
 
   // 4. Declination.
   const long double delta =
       Checked(kDeclinationAmplitudeDeg *
               SinD(static_cast<long double>((int64_t{Day} + 284) * 360) / 365.25L));
-  Sun.Declination = delta;
+  day.DeclinationDeg = delta;
+  at.DeclinationDeg = delta;
   const long double sinDelta = SinD(delta);
   const long double cosDelta = CosD(delta);
 
   // 5. Hour angle at noon: 0 (or -360 after the wrap) apart from rounding.
-  Sun.HourAngle = Checked(((Zd + 180.0L) - lambda) - (Sun.NoonTime + E) * kDegPerHour);
+  const long double noonHourAngle =
+      Checked(((Zd + 180.0L) - lambda) - (noonTime + E) * kDegPerHour);
 
   // 6. Zenith angle at noon. Rounding may put the cosine a hair past 1 when the sun culminates in
   //    the zenith; clamped, it gives that limiting angle instead of an invalid operation.
   const long double Zn =
-      ClampedArcCos(Checked(sinPhi * sinDelta + cosPhi * cosDelta * CosD(Sun.HourAngle)));
+      ClampedArcCos(Checked(sinPhi * sinDelta + cosPhi * cosDelta * CosD(noonHourAngle)));
 
-  // 7. Southern shift of the noon hour angle.
-  if (phi < 0) Sun.HourAngle = Checked(Sun.HourAngle + 180.0L);
-
-  // 8. The noon sun stands due south when it culminates south of the zenith or in it, due north
-  //    when it culminates north of it. A comparison, not the azimuth's formula: that one divides
-  //    zero by zero when the sun culminates in the zenith.
-  Sun.NoonAzimuth = delta <= phi ? 180.0L : 0.0L;
+  // 7, 8. The noon sun stands due south when it culminates south of the zenith or in it, due
+  //    north when it culminates north of it. A comparison, not the azimuth's formula: that one
+  //    divides zero by zero when the sun culminates in the zenith.
+  noon.AzimuthDeg = delta <= phi ? 180.0L : 0.0L;
 
   // 9. Noon altitude.
-  Sun.NoonAltitude = Checked(90.0L - Deg(Zn));
+  noon.AltitudeDeg = Checked(90.0L - Deg(Zn));
 
   // 10. Noon on the local clock.
-  Sun.NoonTime = Checked(Sun.NoonTime + L);
+  noon.ClockHours = Checked(noonTime + L);
 
   // 11. Hour angle of the requested time: positive before noon, negative after, any range.
-  Sun.HourAngle = Checked(((Zd + 180.0L) - lambda) - ((ClockHours - L) + E) * kDegPerHour);
+  at.HourAngleDeg = Checked(((Zd + 180.0L) - lambda) - ((ClockHours - L) + E) * kDegPerHour);
+  const long double H = at.HourAngleDeg;
 
   // 12. Altitude. Rounding may put the sine a hair past +-1 with the sun in the zenith or the
   //     nadir; clamped, it gives the limiting altitude instead of an invalid operation.
-  Sun.Altitude =
-      Deg(ClampedArcSin(Checked(sinDelta * sinPhi + cosDelta * cosPhi * CosD(Sun.HourAngle))));
+  at.AltitudeDeg = Deg(ClampedArcSin(Checked(sinDelta * sinPhi + cosDelta * cosPhi * CosD(H))));
+  at.TrueAltitudeDeg = at.AltitudeDeg;
 
   // 13. Azimuth from the altitude just stored. Rounding may put the cosine a hair past +-1 with
   //     the sun due south or due north; clamped, it gives 0 or 180 instead of an invalid operation.
@@ -175,25 +174,26 @@ void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
   //     every direction is south at the North Pole and north at the South Pole, and the sun's
   //     azimuth follows its hour angle, its cosine being -cos H in the north and cos H in the south.
   const long double cosAzimuth =
-      phi == kPoleLatDeg    ? -CosD(Sun.HourAngle)
-      : phi == -kPoleLatDeg ? CosD(Sun.HourAngle)
-                            : CheckedDiv(sinDelta - sinPhi * SinD(Sun.Altitude),
-                                         Checked(cosPhi * CosD(Sun.Altitude)));
+      phi == kPoleLatDeg    ? -CosD(H)
+      : phi == -kPoleLatDeg ? CosD(H)
+                            : CheckedDiv(sinDelta - sinPhi * SinD(at.AltitudeDeg),
+                                         Checked(cosPhi * CosD(at.AltitudeDeg)));
   long double A = ClampedArcCos(cosAzimuth);
-  Sun.Azimuth = Deg(A);
+  at.AzimuthDeg = Deg(A);
 
   // 14, 15. Afternoon mirrors the azimuth; a zero sine counts as morning.
-  const bool afternoon = SinD(Sun.HourAngle) < 0;
-  if (afternoon) Sun.Azimuth = Checked(360.0L - Sun.Azimuth);
+  const bool afternoon = SinD(H) < 0;
+  if (afternoon) at.AzimuthDeg = Checked(360.0L - at.AzimuthDeg);
   if (afternoon) A = kTwoPi - A;
 
   // 16. Position vector: east and north of the requested time, up of solar noon.
-  Position.East = SinRad(A);
-  Position.North = -CosRad(A);
-  Position.Up = CosRad(Zn);
+  at.Vector.East = SinRad(A);
+  at.Vector.North = -CosRad(A);
+  at.Vector.Up = CosRad(Zn);
 
   // 17. Equation of time in minutes.
-  Sun.EqOfTime = Checked(E * 60.0L);
+  day.EqOfTimeMin = Checked(E * 60.0L);
+  at.EqOfTimeMin = day.EqOfTimeMin;
 
   // 18. Cosines of the hour angles of sunrise and of civil twilight.
   const long double tanDelta = TanD(delta);
@@ -205,35 +205,118 @@ void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
 
   const TArcContext arc{Zd, lambda, E, DaylightHours};
 
-  // 19. Sunrise and sunset.
+  // 19. Sunrise and sunset: a cosine beyond -1 is polar day, beyond 1 polar night. The clock
+  //     times are single values, as the model keeps them.
+  TLevelCrossings& horizon = day.Level(TSunLevel::Horizon);
   if (c0 < -1.0L) {
-    Sun.RiseSetNote = "Sun never sets";
-    Sun.RiseTime = 0;
-    Sun.SetTime = 24;
+    horizon.Kind = TDayKind::AlwaysAbove;
   } else if (c0 > 1.0L) {
-    Sun.RiseSetNote = "Sun never rises";
-    Sun.RiseTime = 0;
-    Sun.SetTime = 0;
+    horizon.Kind = TDayKind::AlwaysBelow;
   } else {
     const TClockTimes t = ArcToClockTimes(arc, Deg(CheckedArcCos(c0)));
-    Sun.RiseTime = ToSingle(t.Morning);
-    Sun.SetTime = ToSingle(t.Evening);
+    horizon.Rise.ClockHours = ToSingle(t.Morning);
+    horizon.Set.ClockHours = ToSingle(t.Evening);
     // Where the sun's centre crosses the geometric horizon; the noon sun a hair below the
     // horizon would step past the unit circle, which means due south (or north).
-    Sun.RiseAzimuth = Deg(ClampedArcCos(CheckedDiv(sinDelta, cosPhi)));
-    Sun.SetAzimuth = Checked(360.0L - Sun.RiseAzimuth);
+    horizon.Rise.AzimuthDeg = Deg(ClampedArcCos(CheckedDiv(sinDelta, cosPhi)));
+    horizon.Set.AzimuthDeg = Checked(360.0L - horizon.Rise.AzimuthDeg);
+    horizon.Rise.AltitudeDeg = kRiseSetAltitudeDeg;
+    horizon.Set.AltitudeDeg = kRiseSetAltitudeDeg;
+    horizon.Rise.Present = horizon.Set.Present = true;
+    horizon.Kind = TDayKind::RiseAndSet;
+    horizon.Count = 2;
   }
 
   // 20. Civil twilight.
+  TLevelCrossings& civil = day.Level(TSunLevel::Civil);
   if (ct < -1.0L) {
-    Sun.TwilightNote = "no Civil Sunset";
+    civil.Kind = TDayKind::AlwaysAbove;
   } else if (ct > 1.0L) {
-    Sun.TwilightNote = "no Civil Sunrise";
+    civil.Kind = TDayKind::AlwaysBelow;
   } else {
     const TClockTimes t = ArcToClockTimes(arc, Deg(CheckedArcCos(ct)));
-    Sun.DawnTime = ToSingle(t.Morning);
-    Sun.DuskTime = ToSingle(t.Evening);
+    civil.Rise.ClockHours = ToSingle(t.Morning);
+    civil.Set.ClockHours = ToSingle(t.Evening);
+    civil.Rise.AltitudeDeg = kCivilLevelAltitudeDeg;
+    civil.Set.AltitudeDeg = kCivilLevelAltitudeDeg;
+    civil.Rise.Present = civil.Set.Present = true;
+    civil.Kind = TDayKind::RiseAndSet;
+    civil.Count = 2;
   }
+}
+
+namespace {
+
+// One level's crossings into the state's pair of clock times. A date that begins above the
+// level (only a sinking) starts at 0 hours, one that ends above it (only a climb) ends at 24;
+// without a crossing the times are kept.
+void ApplyCrossings(const TLevelCrossings& crossings, float& morning, float& evening) {
+  if (crossings.Rise.Present) {
+    morning = static_cast<float>(crossings.Rise.ClockHours);
+  } else if (crossings.Set.Present) {
+    morning = kDayStartHours;
+  }
+  if (crossings.Set.Present) {
+    evening = static_cast<float>(crossings.Set.ClockHours);
+  } else if (crossings.Rise.Present) {
+    evening = kDayEndHours;
+  }
+}
+
+}  // namespace
+
+void ApplySunResult(const TSunResult& result, TSunState& Sun, TPositionVector& Position) {
+  const TSunDayResult& day = result.Day;
+  const TSunInstant& at = result.At;
+  Sun.RiseSetNote.clear();
+  Sun.TwilightNote.clear();
+
+  const TLevelCrossings& horizon = day.Level(TSunLevel::Horizon);
+  ApplyCrossings(horizon, Sun.RiseTime, Sun.SetTime);
+  if (horizon.Rise.Present) Sun.RiseAzimuth = horizon.Rise.AzimuthDeg;
+  if (horizon.Set.Present) Sun.SetAzimuth = horizon.Set.AzimuthDeg;
+  if (horizon.Kind == TDayKind::AlwaysAbove) {
+    Sun.RiseSetNote = kSunNeverSetsNote;
+    Sun.RiseTime = kDayStartHours;
+    Sun.SetTime = kDayEndHours;
+  } else if (horizon.Kind == TDayKind::AlwaysBelow) {
+    Sun.RiseSetNote = kSunNeverRisesNote;
+    Sun.RiseTime = kDayStartHours;
+    Sun.SetTime = kDayStartHours;
+  }
+
+  const TLevelCrossings& civil = day.Level(TSunLevel::Civil);
+  ApplyCrossings(civil, Sun.DawnTime, Sun.DuskTime);
+  if (civil.Kind == TDayKind::AlwaysAbove) {
+    Sun.TwilightNote = kNoCivilSunsetNote;
+  } else if (civil.Kind == TDayKind::AlwaysBelow) {
+    Sun.TwilightNote = kNoCivilSunriseNote;
+  }
+
+  Sun.NoonTime = day.Transit.ClockHours;
+  Sun.NoonAzimuth = day.Transit.AzimuthDeg;
+  Sun.NoonAltitude = day.Transit.AltitudeDeg;
+  Sun.Azimuth = at.AzimuthDeg;
+  Sun.Altitude = at.AltitudeDeg;
+  Sun.HourAngle = at.HourAngleDeg;
+  Sun.Declination = at.DeclinationDeg;
+  Sun.EqOfTime = at.EqOfTimeMin;
+  Position = at.Vector;
+}
+
+void ComputeSun(int32_t Day, long double Lon, long double Lat, long double ClockHours,
+                long double Zone, int32_t DaylightHours, TSunState& Sun,
+                TPositionVector& Position) {
+  if (!std::isfinite(Lat)) RaiseInvalidOp();
+  ComputeSun(Day, Lon, LatitudeTermsOf(Lat), ClockHours, Zone, DaylightHours, Sun, Position);
+}
+
+void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
+                long double ClockHours, long double Zone, int32_t DaylightHours, TSunState& Sun,
+                TPositionVector& Position) {
+  TSunResult result;
+  ClosedSunOf(Day, Lon, LatTerms, ClockHours, Zone, DaylightHours, result);
+  ApplySunResult(result, Sun, Position);
 }
 
 void ComputeSun(TZenthraState& state, int32_t Day, long double Lon, long double Lat,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Regional.h"
+#include "core/SunDay.h"
 
 namespace zenthra {
 
@@ -50,13 +51,6 @@ struct TSunState {
   long double HourAngle = 0;    // 15 x (12 - apparent solar hours) of the requested time
   long double Declination = 0;  // degrees, north positive
   long double EqOfTime = 0;     // minutes, apparent minus mean solar time
-};
-
-// A direction toward the sun; handed out by ComputeSun, never held by the window.
-struct TPositionVector {
-  long double East = 0;
-  long double North = 0;  // a sun due south gives +1
-  long double Up = 0;     // sine of the noon altitude
 };
 
 // What the plot box shows.

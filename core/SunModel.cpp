@@ -12,8 +12,6 @@ namespace zenthra {
 namespace {
 
 constexpr double kDegToRad = 3.14159265358979323846 / 180;
-constexpr float kDayStartHours = 0;
-constexpr float kDayEndHours = 24;
 
 // The calendar date of a day number within a year; numbers past the year's end run on into the
 // next year, numbers below 1 back into the one before.
@@ -24,103 +22,111 @@ TCivilDate CivilDateOf(const TSunDay& day) {
                           (static_cast<double>(day.DayOfYear) - 1));
 }
 
-// The sun at the instant, into the fields the report, the sun path and the analemma read.
-void ApplyPosition(const TPrecisePosition& at, TSunState& sun, TPositionVector& position) {
+constexpr long double kSecondsPerHour = 3600.0L;
+
+// The precise model's instant into the instant result.
+void FillInstant(const TPrecisePosition& at, TSunInstant& out) {
+  out.AzimuthDeg = at.AzimuthDeg;
+  out.AltitudeDeg = at.AltitudeDeg;
+  out.TrueAltitudeDeg = at.TrueAltitudeDeg;
+  out.HourAngleDeg = at.HourAngleDeg;
+  out.DeclinationDeg = at.DeclinationDeg;
+  out.EqOfTimeMin = at.EqOfTimeMin;
+  // The unit direction toward the sun; North keeps the vector's sign convention, a sun due
+  // south giving +1.
+  const double altitude = at.AltitudeDeg * kDegToRad;
+  const double azimuth = at.AzimuthDeg * kDegToRad;
+  out.Vector.East = std::cos(altitude) * std::sin(azimuth);
+  out.Vector.North = -std::cos(altitude) * std::cos(azimuth);
+  out.Vector.Up = std::sin(altitude);
+}
+
+// The crossings of one altitude into a level of the day result.
+void FillLevel(const TCrossings& crossings, double altitudeDeg, TLevelCrossings& out) {
+  out.Kind = crossings.Kind;
+  out.Count = crossings.Count;
+  out.Rise = TSunEvent{crossings.HasRise, crossings.RiseClock, 0, crossings.RiseAzimuthDeg,
+                       altitudeDeg};
+  out.Set = TSunEvent{crossings.HasSet, crossings.SetClock, 0, crossings.SetAzimuthDeg,
+                      altitudeDeg};
+}
+
+void ComputePrecise(const TSunQuery& q, TSunResult& result, TSunNeeds needs) {
+  // A non-finite argument is the invalid operation whatever the day, as with the closed formulas.
+  if (!std::isfinite(q.Longitude) || !std::isfinite(q.Latitude.Latitude) ||
+      !std::isfinite(q.ClockHours) || !std::isfinite(q.ZoneHours)) {
+    RaiseInvalidOp();
+  }
+  const TCivilDate date = CivilDateOf(q.Day);
+  const double lon = ToDouble(q.Longitude);
+  const double lat = ToDouble(q.Latitude.Latitude);
+  const double hours = ToDouble(q.ClockHours);
+  const double zone = ToDouble(q.ZoneHours);
+  const double daylight = q.DaylightHours;
+
+  if (needs == TSunNeeds::PositionOnly) {
+    FillInstant(PrecisePositionAt(date, hours, lon, lat, zone, daylight), result.At);
+    return;
+  }
+
+  const TPreciseSun precise = ComputePreciseSun(date, hours, lon, lat, zone, daylight);
+  TSunDayResult& day = result.Day;
+  day = TSunDayResult{};
+  FillLevel(precise.Horizon, kSunriseAltitudeDeg, day.Level(TSunLevel::Horizon));
+  FillLevel(precise.Civil, kCivilTwilightAltitudeDeg, day.Level(TSunLevel::Civil));
+  day.Transit = TSunEvent{precise.HasNoon, precise.NoonClock, 0, precise.NoonAzimuthDeg,
+                          precise.NoonAltitudeDeg};
+  day.EqOfTimeMin = precise.At.EqOfTimeMin;
+  day.DeclinationDeg = precise.At.DeclinationDeg;
+  day.DeltaTFitCovers = precise.DeltaTFitCovers;
+  day.Year = date.Year;
+  FillInstant(precise.At, result.At);
+}
+
+// Seconds of UTC since 1970 of a clock time on a date serial in an offset. The closed formulas'
+// clock times are single values and the precise model's lie within the date, so the instant
+// always fits a double.
+double UtcSecondsOf(long double dateSerial, long double clockHours, long double offsetHours) {
+  return static_cast<double>(
+      (dateSerial - static_cast<long double>(kUnixEpochSerial)) * kSecondsPerDay +
+      (clockHours - offsetHours) * kSecondsPerHour);
+}
+
+// The window's sun state from a result: the day's fields and the instant's, or the instant's
+// alone.
+void ApplyInstant(const TSunInstant& at, TSunState& sun, TPositionVector& position) {
   sun.Azimuth = at.AzimuthDeg;
   sun.Altitude = at.AltitudeDeg;
   sun.HourAngle = at.HourAngleDeg;
   sun.Declination = at.DeclinationDeg;
   sun.EqOfTime = at.EqOfTimeMin;
-  // The unit direction toward the sun; North keeps the vector's sign convention, a sun due
-  // south giving +1.
-  const double altitude = at.AltitudeDeg * kDegToRad;
-  const double azimuth = at.AzimuthDeg * kDegToRad;
-  position.East = std::cos(altitude) * std::sin(azimuth);
-  position.North = -std::cos(altitude) * std::cos(azimuth);
-  position.Up = std::sin(altitude);
+  position = at.Vector;
 }
 
-// One pair of crossings (sunrise and sunset, or civil dawn and dusk) into the state's clock
-// times. A date that begins in sunlight (only a set) starts its day at 0 hours, one that ends
-// in it (only a rise) ends it at 24; without any crossing the note speaks instead and, as with
-// the closed formulas, the times are those of the note or kept.
-struct TPairFields {
-  float& Morning;
-  float& Evening;
-  bool& HasMorning;
-  bool& HasEvening;
-};
-void ApplyCrossings(const TCrossings& crossings, TPairFields fields) {
-  fields.HasMorning = crossings.HasRise;
-  fields.HasEvening = crossings.HasSet;
-  if (crossings.HasRise) {
-    fields.Morning = ToSingle(crossings.RiseClock);
-  } else if (crossings.HasSet) {
-    fields.Morning = kDayStartHours;
-  }
-  if (crossings.HasSet) {
-    fields.Evening = ToSingle(crossings.SetClock);
-  } else if (crossings.HasRise) {
-    fields.Evening = kDayEndHours;
-  }
+// What the report reads of the precise model beyond the sun state.
+void ApplyEvents(const TSunDayResult& day, TSunEvents& events) {
+  const TLevelCrossings& horizon = day.Level(TSunLevel::Horizon);
+  const TLevelCrossings& civil = day.Level(TSunLevel::Civil);
+  events.HasRise = horizon.Rise.Present;
+  events.HasSet = horizon.Set.Present;
+  events.HasDawn = civil.Rise.Present;
+  events.HasDusk = civil.Set.Present;
+  events.HorizonCrossedMoreThanTwice = horizon.Count > 2;
+  events.Year = day.Year;
+  events.DeltaTFitCovers = day.DeltaTFitCovers;
 }
 
-void ComputePrecise(TZenthraState& state, const TSunDay& day, long double Lon,
-                    const TLatitudeTerms& LatTerms, long double ClockHours, long double Zone,
-                    TPositionVector& Position, TSunNeeds needs) {
-  // A non-finite argument is the invalid operation whatever the day, as with the closed formulas.
-  if (!std::isfinite(Lon) || !std::isfinite(LatTerms.Latitude) || !std::isfinite(ClockHours) ||
-      !std::isfinite(Zone)) {
-    RaiseInvalidOp();
-  }
-  const TCivilDate date = CivilDateOf(day);
-  const double lon = ToDouble(Lon);
-  const double lat = ToDouble(LatTerms.Latitude);
-  const double hours = ToDouble(ClockHours);
-  const double zone = ToDouble(Zone);
-  const double daylight = state.Input.DaylightHours;
-  TSunState& sun = state.Sun;
-
-  if (needs == TSunNeeds::PositionOnly) {
-    ApplyPosition(PrecisePositionAt(date, hours, lon, lat, zone, daylight), sun, Position);
+void ComputeSunWithQuery(TZenthraState& state, const TSunQuery& query, TPositionVector& Position,
+                         TSunNeeds needs) {
+  TSunResult result;
+  if (state.Model == TSunModel::Precise && needs == TSunNeeds::PositionOnly) {
+    ComputeSunResult(state.Model, query, result, needs);
+    ApplyInstant(result.At, state.Sun, Position);
     return;
   }
-
-  const TPreciseSun precise = ComputePreciseSun(date, hours, lon, lat, zone, daylight);
-  TSunEvents& events = state.Events;
-  sun.RiseSetNote.clear();
-  sun.TwilightNote.clear();
-
-  const TCrossings& horizon = precise.Horizon;
-  ApplyCrossings(horizon, {sun.RiseTime, sun.SetTime, events.HasRise, events.HasSet});
-  if (horizon.HasRise) sun.RiseAzimuth = horizon.RiseAzimuthDeg;
-  if (horizon.HasSet) sun.SetAzimuth = horizon.SetAzimuthDeg;
-  if (horizon.Kind == TDayKind::AlwaysAbove) {
-    sun.RiseSetNote = "Sun never sets";
-    sun.RiseTime = kDayStartHours;
-    sun.SetTime = kDayEndHours;
-  } else if (horizon.Kind == TDayKind::AlwaysBelow) {
-    sun.RiseSetNote = "Sun never rises";
-    sun.RiseTime = kDayStartHours;
-    sun.SetTime = kDayStartHours;
-  }
-  events.HorizonCrossedMoreThanTwice = horizon.Count > 2;
-
-  const TCrossings& civil = precise.Civil;
-  ApplyCrossings(civil, {sun.DawnTime, sun.DuskTime, events.HasDawn, events.HasDusk});
-  if (civil.Kind == TDayKind::AlwaysAbove) {
-    sun.TwilightNote = "no Civil Sunset";
-  } else if (civil.Kind == TDayKind::AlwaysBelow) {
-    sun.TwilightNote = "no Civil Sunrise";
-  }
-
-  sun.NoonTime = precise.NoonClock;
-  sun.NoonAltitude = precise.NoonAltitudeDeg;
-  sun.NoonAzimuth = precise.NoonAzimuthDeg;
-  ApplyPosition(precise.At, sun, Position);
-
-  events.Year = date.Year;
-  events.DeltaTFitCovers = precise.DeltaTFitCovers;
+  ComputeSunResult(state.Model, query, result, TSunNeeds::Everything);
+  ApplySunResult(result, state.Sun, Position);
+  if (state.Model == TSunModel::Precise) ApplyEvents(result.Day, state.Events);
 }
 
 }  // namespace
@@ -133,31 +139,52 @@ TSunDay SunDayOf(const TObserverInput& input) {
   return {DecodeDateSerial(input.DateSerial).Year, input.DayOfYear};
 }
 
+void SetEventInstants(const TSunQuery& query, TSunDayResult& day) {
+  const long double serial = SerialOfDayOfYear(query.Day.Year, query.Day.DayOfYear);
+  const long double offset =
+      query.ZoneHours + static_cast<long double>(query.DaylightHours);
+  const auto set = [&](TSunEvent& event) {
+    event.UtcSeconds = UtcSecondsOf(serial, event.ClockHours, offset);
+  };
+  for (TLevelCrossings& level : day.Levels) {
+    set(level.Rise);
+    set(level.Set);
+  }
+  set(day.Transit);
+}
+
+void ComputeSunResult(TSunModel model, const TSunQuery& query, TSunResult& result,
+                      TSunNeeds needs) {
+  switch (model) {
+    case TSunModel::Closed:
+      ClosedSunOf(query.Day.DayOfYear, query.Longitude, query.Latitude, query.ClockHours,
+                  query.ZoneHours, query.DaylightHours, result);
+      result.Day.Year = query.Day.Year;
+      break;
+    case TSunModel::Precise:
+      ComputePrecise(query, result, needs);
+      if (needs == TSunNeeds::PositionOnly) return;
+      break;
+  }
+  SetEventInstants(query, result.Day);
+}
+
 void ComputeSunWith(TZenthraState& state, const TSunDay& day, long double Lon, long double Lat,
                     long double ClockHours, long double Zone, TPositionVector& Position,
                     TSunNeeds needs) {
-  switch (state.Model) {
-    case TSunModel::Closed:
-      ComputeSun(state, day.DayOfYear, Lon, Lat, ClockHours, Zone, Position);
-      return;
-    case TSunModel::Precise:
-      if (!std::isfinite(Lat)) RaiseInvalidOp();
-      ComputePrecise(state, day, Lon, LatitudeTermsOf(Lat), ClockHours, Zone, Position, needs);
-      return;
+  if (state.Model == TSunModel::Closed) {
+    ComputeSun(state, day.DayOfYear, Lon, Lat, ClockHours, Zone, Position);
+    return;
   }
+  if (!std::isfinite(Lat)) RaiseInvalidOp();
+  ComputeSunWith(state, day, Lon, LatitudeTermsOf(Lat), ClockHours, Zone, Position, needs);
 }
 
 void ComputeSunWith(TZenthraState& state, const TSunDay& day, long double Lon,
                     const TLatitudeTerms& LatTerms, long double ClockHours, long double Zone,
                     TPositionVector& Position, TSunNeeds needs) {
-  switch (state.Model) {
-    case TSunModel::Closed:
-      ComputeSun(state, day.DayOfYear, Lon, LatTerms, ClockHours, Zone, Position);
-      return;
-    case TSunModel::Precise:
-      ComputePrecise(state, day, Lon, LatTerms, ClockHours, Zone, Position, needs);
-      return;
-  }
+  const TSunQuery query{day, Lon, LatTerms, ClockHours, Zone, state.Input.DaylightHours};
+  ComputeSunWithQuery(state, query, Position, needs);
 }
 
 }  // namespace zenthra

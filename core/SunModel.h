@@ -9,6 +9,7 @@
 
 #include "core/Solar.h"
 #include "core/State.h"
+#include "core/SunDay.h"
 
 namespace zenthra {
 
@@ -30,6 +31,28 @@ enum class TSunNeeds : uint8_t {
   PositionOnly  // the instant alone: Azimuth, Altitude, HourAngle, Declination, EqOfTime and
                 // the vector (the closed formulas compute everything all the same)
 };
+
+// The observer, the date and the instant a model computes for.
+struct TSunQuery {
+  TSunDay Day;
+  long double Longitude = 0;  // degrees east
+  TLatitudeTerms Latitude;    // LatitudeTermsOf(degrees north)
+  long double ClockHours = 0; // local clock hours after the date's midnight, daylight included
+  long double ZoneHours = 0;  // hours east of GMT
+  int32_t DaylightHours = 0;  // hours the clock is set ahead
+};
+
+// The day result and the instant result of `model` for the query, with every event's instant
+// and the year (the precise model's: the calendar year of the date the day number reaches; the
+// closed formulas': the query's). With PositionOnly the precise model computes the instant alone and
+// leaves the day result as it was; the closed formulas compute both all the same. The precise
+// model's clock times are those of the local date's window (00:00 to 24:00); its vector is the
+// unit direction of the sun at the instant.
+void ComputeSunResult(TSunModel model, const TSunQuery& query, TSunResult& result,
+                      TSunNeeds needs = TSunNeeds::Everything);
+
+// Every event's instant from its clock time on the query's date in the query's offset.
+void SetEventInstants(const TSunQuery& query, TSunDayResult& day);
 
 // The sun for `day`, longitude `Lon` (degrees east), the latitude's terms, local clock hours
 // `ClockHours` and zone `Zone` (hours east of GMT), with the window's daylight hours, by

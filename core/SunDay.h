@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// What a solar model finds for one observer: the day result (the events of the local date at
+// each altitude level, the upper transit, the equation of time and the declination) and the
+// instant result (the sun's place at the entered instant). Both models fill the same records
+// (core/Solar.h for the closed formulas, core/SunModel.h for either); the report, the plots and
+// the command line read them and nothing else of the models.
+//
+// Instants: an event's clock time is hours after the local date's midnight in the offset the
+// model computed with (zone plus daylight hours); its instant is seconds of UTC since 1 January
+// 1970 (a double, exact to the microsecond over the calendar's years). The date itself is a
+// date serial (core/DateSerial.h), the precise model's calendar date a TCivilDate.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace zenthra {
+
+// The altitudes the day's events are found at. Further levels (deeper twilights, the
+// photographers' hours, an altitude of the user's own) take their place in this list; a day
+// result holds the crossings of every level.
+enum class TSunLevel : uint8_t {
+  Horizon = 0,  // sunrise and sunset
+  Civil = 1,    // civil dawn and dusk, the sun's centre 6 degrees below the horizon
+};
+inline constexpr size_t kSunLevelCount = 2;
+
+// How the sun's centre meets one level during the date.
+enum class TDayKind : uint8_t {
+  RiseAndSet,   // it climbs through the level and sinks through it
+  RiseOnly,     // only climbs: the matching sinking falls on another date
+  SetOnly,      // only sinks
+  AlwaysAbove,  // no crossing, above the level the whole date (polar day; twilight all night)
+  AlwaysBelow,  // no crossing, below it the whole date (polar night)
+};
+
+// One event of the date: present only when it happens on the date.
+struct TSunEvent {
+  bool Present = false;
+  // Hours after the date's local midnight in the model's offset. The precise model's lie in
+  // 0 to 24; the closed formulas' are their own, as computed (they may lie outside 0 to 24).
+  long double ClockHours = 0;
+  double UtcSeconds = 0;        // the instant, seconds of UTC since 1 January 1970
+  long double AzimuthDeg = 0;   // degrees from north at the event
+  long double AltitudeDeg = 0;  // the sun's altitude at the event (the transit's: its height)
+};
+
+// The crossings of one level: the first climb and the last sinking of the date.
+struct TLevelCrossings {
+  TDayKind Kind = TDayKind::AlwaysBelow;
+  TSunEvent Rise;
+  TSunEvent Set;
+  int32_t Count = 0;  // every crossing of the date; above 2 when the sun skims the level
+};
+
+// The date for one observer.
+struct TSunDayResult {
+  std::array<TLevelCrossings, kSunLevelCount> Levels;
+  TSunEvent Transit;            // the upper transit, solar noon: its altitude and azimuth
+  long double EqOfTimeMin = 0;  // minutes, apparent minus mean solar time
+  long double DeclinationDeg = 0;
+  int32_t Year = 0;             // calendar year of the date; 0 where the model has none
+  bool DeltaTFitCovers = true;  // the precise model's Delta T fit covers the date
+
+  const TLevelCrossings& Level(TSunLevel level) const {
+    return Levels[static_cast<size_t>(level)];
+  }
+  TLevelCrossings& Level(TSunLevel level) { return Levels[static_cast<size_t>(level)]; }
+};
+
+// A direction toward the sun: east, north (a sun due south gives +1) and up.
+struct TPositionVector {
+  long double East = 0;
+  long double North = 0;
+  long double Up = 0;
+};
+
+// The sun at one instant for one observer.
+struct TSunInstant {
+  long double AzimuthDeg = 0;       // clockwise from north, 0 to 360
+  long double AltitudeDeg = 0;      // as the model shows it (the precise model's refracted)
+  long double TrueAltitudeDeg = 0;  // without refraction (the closed formulas have none)
+  long double HourAngleDeg = 0;     // 15 x (12 - apparent solar hours), positive before noon
+  long double DeclinationDeg = 0;
+  long double EqOfTimeMin = 0;
+  // The model's vector: the precise model's unit direction toward the sun at the instant; the
+  // closed formulas' east and north of the instant with the up of solar noon.
+  TPositionVector Vector;
+};
+
+// A model's whole answer for one date and instant.
+struct TSunResult {
+  TSunDayResult Day;
+  TSunInstant At;
+};
+
+}  // namespace zenthra
