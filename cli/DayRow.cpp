@@ -18,20 +18,16 @@ constexpr long double kMillisecondsPerHour = 3'600'000.0L;
 // The event kinds of a solar day, in the order of the day.
 enum class TEventKind : uint8_t { Dawn, Sunrise, Noon, Sunset, Dusk };
 
-// Whether the solar day has the event at all (a note says it has not, or the precise model
-// found it on no clock time of the date), and its civil time.
+// Whether the solar day has the event at all: a level the sun stays above or below all day has
+// none, and the precise model may find one of a pair on no clock time of the date.
 bool HasEvent(const TSolarDay& day, TEventKind kind) {
+  const TSunDayResult& result = day.ModelResult.Day;
   switch (kind) {
-    case TEventKind::Dawn:
-      return day.ModelSun.TwilightNote.empty() && day.Events.HasDawn;
-    case TEventKind::Dusk:
-      return day.ModelSun.TwilightNote.empty() && day.Events.HasDusk;
-    case TEventKind::Sunrise:
-      return day.ModelSun.RiseSetNote.empty() && day.Events.HasRise;
-    case TEventKind::Sunset:
-      return day.ModelSun.RiseSetNote.empty() && day.Events.HasSet;
-    case TEventKind::Noon:
-      return true;
+    case TEventKind::Dawn: return result.Level(TSunLevel::Civil).Rise.Present;
+    case TEventKind::Dusk: return result.Level(TSunLevel::Civil).Set.Present;
+    case TEventKind::Sunrise: return result.Level(TSunLevel::Horizon).Rise.Present;
+    case TEventKind::Sunset: return result.Level(TSunLevel::Horizon).Set.Present;
+    case TEventKind::Noon: return true;
   }
   return false;
 }
@@ -105,43 +101,33 @@ TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsO
   const long double clockHours =
       static_cast<long double>(day.Instant.CivilSeconds() - LocalSecondsOf(dateSerial, 0)) /
       kSecondsPerHour;
-  if (place.Model == TSunModel::Closed) {
-    ComputeSun(day.DayOfYear, place.Longitude, place.Latitude, clockHours, day.ZoneHours,
-               day.DaylightHours, day.ModelSun, day.Position);
-  } else {
-    // A fresh state for each date, as for the closed formulas: nothing of another date's run.
-    TZenthraState state;
-    state.Model = place.Model;
-    state.Input.DaylightHours = day.DaylightHours;
-    ComputeSunWith(state, {DecodeDateSerial(dateSerial).Year, day.DayOfYear}, place.Longitude,
-                   place.Latitude, clockHours, day.ZoneHours, day.Position);
-    day.ModelSun = state.Sun;
-    day.Events = state.Events;
-  }
+  const TSunQuery query{{DecodeDateSerial(dateSerial).Year, day.DayOfYear}, place.Longitude,
+                        place.Latitude, clockHours, day.ZoneHours, day.DaylightHours};
+  // A fresh result for each date: nothing of another date's run.
+  ComputeSunResult(place.Model, query, day.ModelResult);
+  ApplySunResult(day.ModelResult, day.ModelSun, day.Position);
 
-  day.Sun = day.ModelSun;
+  day.Result = day.ModelResult;
   if (!clock.IsFixed()) {
-    // An event on the other side of a change of offset reads the offset in force at it.
+    // An event on the other side of a change of offset reads the offset in force at it. The
+    // pairs' times are single values, as the sun state holds them.
     const int32_t modelOffset = day.Instant.OffsetSeconds;
-    const auto civil = [&](float hours) {
+    const auto shift = [&](long double hours) {
       const int32_t offset = OffsetAtEvent(day, hours, clock);
-      if (offset == modelOffset) return hours;
-      return static_cast<float>(hours + (offset - modelOffset) / kSecondsPerHour);
+      return offset == modelOffset ? 0.0L : (offset - modelOffset) / kSecondsPerHour;
     };
-    const auto civilLong = [&](long double hours) {
-      const int32_t offset = OffsetAtEvent(day, hours, clock);
-      return hours + (offset - modelOffset) / kSecondsPerHour;
-    };
-    if (day.ModelSun.RiseSetNote.empty()) {
-      day.Sun.RiseTime = civil(day.ModelSun.RiseTime);
-      day.Sun.SetTime = civil(day.ModelSun.SetTime);
+    for (TLevelCrossings& level : day.Result.Day.Levels) {
+      for (TSunEvent* event : {&level.Rise, &level.Set}) {
+        if (!event->Present) continue;
+        const long double delta = shift(event->ClockHours);
+        if (delta != 0) event->ClockHours = static_cast<float>(event->ClockHours + delta);
+      }
     }
-    if (day.ModelSun.TwilightNote.empty()) {
-      day.Sun.DawnTime = civil(day.ModelSun.DawnTime);
-      day.Sun.DuskTime = civil(day.ModelSun.DuskTime);
-    }
-    day.Sun.NoonTime = civilLong(day.ModelSun.NoonTime);
+    TSunEvent& noon = day.Result.Day.Transit;
+    noon.ClockHours += shift(noon.ClockHours);
   }
+  TPositionVector position;
+  ApplySunResult(day.Result, day.Sun, position);
   return day;
 }
 
@@ -197,10 +183,13 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
   row.Dusk = event(TEventKind::Dusk);
 
   const TSunState& sun = day.ModelSun;
-  if (sun.RiseSetNote == "Sun never sets") {
+  const TSunDayResult& result = day.ModelResult.Day;
+  const TDayKind horizon = result.Level(TSunLevel::Horizon).Kind;
+  const TDayKind civil = result.Level(TSunLevel::Civil).Kind;
+  if (horizon == TDayKind::AlwaysAbove) {
     row.SunState = TSunDayState::PolarDay;
     row.DayLengthHours = kHoursPerDay;
-  } else if (sun.RiseSetNote == "Sun never rises") {
+  } else if (horizon == TDayKind::AlwaysBelow) {
     row.SunState = TSunDayState::PolarNight;
     row.DayLengthHours = 0;
   } else {
@@ -216,9 +205,9 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
     if (length < 0) length += kHoursPerDay;
     row.DayLengthHours = length;
   }
-  if (sun.TwilightNote == "no Civil Sunset") {
+  if (civil == TDayKind::AlwaysAbove) {
     row.TwilightState = TTwilightDayState::NoCivilSunset;
-  } else if (sun.TwilightNote == "no Civil Sunrise") {
+  } else if (civil == TDayKind::AlwaysBelow) {
     row.TwilightState = TTwilightDayState::NoCivilSunrise;
   } else {
     row.TwilightState = row.Dawn.Present && row.Dusk.Present ? TTwilightDayState::DawnAndDusk

@@ -37,10 +37,11 @@ struct TSolarDay {
   TLocalInstant Instant;        // the instant the position is for
   long double ZoneHours = 0;    // the zone and daylight hours the model computed with
   int32_t DaylightHours = 0;
-  TSunState ModelSun;           // as the model left it, every clock time in that one zone
-  TSunState Sun;                // the same, each clock time the civil time at its own instant
+  TSunResult ModelResult;       // as the model found it, every clock time in that one zone
+  TSunResult Result;            // the same, each clock time the civil time at its own instant
+  TSunState ModelSun;           // the window's sun state of ModelResult
+  TSunState Sun;                // and of Result
   TPositionVector Position;
-  TSunEvents Events;            // the precise model's events of the date; all present otherwise
 };
 
 // Runs the model for the local date `dateSerial` at the local reading `secondsOfDay` (resolved by

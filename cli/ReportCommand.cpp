@@ -550,14 +550,15 @@ int RunSunReport(const TRunContext& run, const TRawInputs& raw, TZenthraState& s
                     kSecondsPerDay;
   view.Raw.PickedTime = input.ClockTime;
   state.Sun = day.ModelSun;
-  state.Events = day.Events;
+  state.Result = day.ModelResult;
   state.Plot.LastReport = 'S';
   ShowSunPath(state, view);
   if (!options.Json) {
     // The lines of the run with each clock time in the offset in force at it.
     TZenthraState shown = state;
     shown.Sun = day.Sun;
-    for (const std::string& line : SunReportLines(shown, day.Position)) text << line << '\n';
+    shown.Result = day.Result;
+    for (const std::string& line : SunReportLines(shown)) text << line << '\n';
   }
   return 0;
 }

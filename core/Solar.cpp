@@ -321,14 +321,17 @@ void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
 
 void ComputeSun(TZenthraState& state, int32_t Day, long double Lon, long double Lat,
                 long double ClockHours, long double Zone, TPositionVector& Position) {
-  ComputeSun(Day, Lon, Lat, ClockHours, Zone, state.Input.DaylightHours, state.Sun, Position);
+  if (!std::isfinite(Lat)) RaiseInvalidOp();
+  ComputeSun(state, Day, Lon, LatitudeTermsOf(Lat), ClockHours, Zone, Position);
 }
 
 void ComputeSun(TZenthraState& state, int32_t Day, long double Lon,
                 const TLatitudeTerms& LatTerms, long double ClockHours, long double Zone,
                 TPositionVector& Position) {
-  ComputeSun(Day, Lon, LatTerms, ClockHours, Zone, state.Input.DaylightHours, state.Sun,
-             Position);
+  TSunResult result;
+  ClosedSunOf(Day, Lon, LatTerms, ClockHours, Zone, state.Input.DaylightHours, result);
+  state.Result = result;
+  ApplySunResult(result, state.Sun, Position);
 }
 
 }  // namespace zenthra

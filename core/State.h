@@ -79,20 +79,6 @@ struct TPlotState {
 // model of the sun's apparent place (core/PreciseSun.h), which the user chooses explicitly.
 enum class TSunModel : uint8_t { Closed = 0, Precise = 1 };
 
-// What the precise model found of the date beyond TSunState: which events lie in the date (a
-// date near the polar circles may have a sunset and no sunrise), whether the sun crossed the
-// horizon more than twice, and the calendar year and Delta T fit it computed for. The closed
-// formulas always give both events of a pair or a note instead, and leave this untouched.
-struct TSunEvents {
-  bool HasRise = true;
-  bool HasSet = true;
-  bool HasDawn = true;
-  bool HasDusk = true;
-  bool HorizonCrossedMoreThanTwice = false;  // the first rise and the last set are shown
-  int32_t Year = 0;                          // calendar year of the computed date
-  bool DeltaTFitCovers = true;               // the year lies within the Delta T fit's years
-};
-
 // Everything the main window owns: one record of each, the initialising mark and the regional
 // settings the window writes numbers, times and dates with.
 struct TZenthraState {
@@ -102,7 +88,7 @@ struct TZenthraState {
   int32_t Tag = 0;  // 1 while the window applies its defaults; the sun report waits meanwhile
   TRegionalSettings Regional;
   TSunModel Model = TSunModel::Closed;
-  TSunEvents Events;  // written by the precise model only
+  TSunResult Result;  // what the model found last: the report reads it
 };
 
 }  // namespace zenthra

@@ -41,14 +41,15 @@ void FillInstant(const TPrecisePosition& at, TSunInstant& out) {
   out.Vector.Up = std::sin(altitude);
 }
 
-// The crossings of one altitude into a level of the day result.
+// The crossings of one altitude into a level of the day result. The clock times of the pairs
+// are single values, as for the closed formulas and the window's sun state.
 void FillLevel(const TCrossings& crossings, double altitudeDeg, TLevelCrossings& out) {
   out.Kind = crossings.Kind;
   out.Count = crossings.Count;
-  out.Rise = TSunEvent{crossings.HasRise, crossings.RiseClock, 0, crossings.RiseAzimuthDeg,
-                       altitudeDeg};
-  out.Set = TSunEvent{crossings.HasSet, crossings.SetClock, 0, crossings.SetAzimuthDeg,
-                      altitudeDeg};
+  out.Rise = TSunEvent{crossings.HasRise, crossings.HasRise ? ToSingle(crossings.RiseClock) : 0.0f,
+                       0, crossings.RiseAzimuthDeg, altitudeDeg};
+  out.Set = TSunEvent{crossings.HasSet, crossings.HasSet ? ToSingle(crossings.SetClock) : 0.0f, 0,
+                      crossings.SetAzimuthDeg, altitudeDeg};
 }
 
 void ComputePrecise(const TSunQuery& q, TSunResult& result, TSunNeeds needs) {
@@ -103,30 +104,19 @@ void ApplyInstant(const TSunInstant& at, TSunState& sun, TPositionVector& positi
   position = at.Vector;
 }
 
-// What the report reads of the precise model beyond the sun state.
-void ApplyEvents(const TSunDayResult& day, TSunEvents& events) {
-  const TLevelCrossings& horizon = day.Level(TSunLevel::Horizon);
-  const TLevelCrossings& civil = day.Level(TSunLevel::Civil);
-  events.HasRise = horizon.Rise.Present;
-  events.HasSet = horizon.Set.Present;
-  events.HasDawn = civil.Rise.Present;
-  events.HasDusk = civil.Set.Present;
-  events.HorizonCrossedMoreThanTwice = horizon.Count > 2;
-  events.Year = day.Year;
-  events.DeltaTFitCovers = day.DeltaTFitCovers;
-}
-
 void ComputeSunWithQuery(TZenthraState& state, const TSunQuery& query, TPositionVector& Position,
                          TSunNeeds needs) {
-  TSunResult result;
+  // Computed aside and stored whole, so that an error leaves the state as it was.
+  TSunResult result = state.Result;
   if (state.Model == TSunModel::Precise && needs == TSunNeeds::PositionOnly) {
     ComputeSunResult(state.Model, query, result, needs);
+    state.Result.At = result.At;
     ApplyInstant(result.At, state.Sun, Position);
     return;
   }
   ComputeSunResult(state.Model, query, result, TSunNeeds::Everything);
+  state.Result = result;
   ApplySunResult(result, state.Sun, Position);
-  if (state.Model == TSunModel::Precise) ApplyEvents(result.Day, state.Events);
 }
 
 }  // namespace
@@ -172,10 +162,6 @@ void ComputeSunResult(TSunModel model, const TSunQuery& query, TSunResult& resul
 void ComputeSunWith(TZenthraState& state, const TSunDay& day, long double Lon, long double Lat,
                     long double ClockHours, long double Zone, TPositionVector& Position,
                     TSunNeeds needs) {
-  if (state.Model == TSunModel::Closed) {
-    ComputeSun(state, day.DayOfYear, Lon, Lat, ClockHours, Zone, Position);
-    return;
-  }
   if (!std::isfinite(Lat)) RaiseInvalidOp();
   ComputeSunWith(state, day, Lon, LatitudeTermsOf(Lat), ClockHours, Zone, Position, needs);
 }

@@ -21,20 +21,16 @@ constexpr long double kMinutesPerHour = 60.0L;
 constexpr long double kLastMinuteOfDay = 24 * 60 - 1;
 
 // How the lines write what the model found. The closed formulas' times keep their own clock
-// text (seconds dropped) and always come in pairs or with a note; the precise model's times are
-// rounded to the nearest minute and an event may be missing from its date.
+// text (seconds dropped); the precise model's times are rounded to the nearest minute.
 struct TReportStyle {
-  const TSunEvents* Precise = nullptr;  // none for the closed formulas
+  bool Precise = false;
 
   std::string Clock(long double hours, const TRegionalSettings& regional) const {
-    return ClockText(Precise != nullptr ? NearestMinuteOfDate(hours) : hours, regional);
+    return ClockText(Precise ? NearestMinuteOfDate(hours) : hours, regional);
   }
   std::string Noon(long double hours, const TRegionalSettings& regional) const {
-    return LongTimeText((Precise != nullptr ? NearestMinuteOfDate(hours) : hours) / kHoursPerDay,
-                        regional);
+    return LongTimeText((Precise ? NearestMinuteOfDate(hours) : hours) / kHoursPerDay, regional);
   }
-  // Whether the date has the event: always with the closed formulas, which give a note instead.
-  bool Has(bool TSunEvents::*event) const { return Precise == nullptr || Precise->*event; }
 
   // Clock hours of a time within a date rounded to the nearest minute; a time in the date's
   // last half minute stays at 23:59, so that rounding never moves an event onto the next date.
@@ -44,83 +40,33 @@ struct TReportStyle {
   }
 };
 
-std::vector<std::string> ReportLines(const TObserverInput& input, const TSunState& sun,
-                                     const TPositionVector& position,
-                                     const TRegionalSettings& regional,
-                                     const TReportStyle& style) {
-  const std::string& dp = regional.DecimalSeparator;
-  const auto number = [&dp](long double value, int width, int decimals) {
-    return NumberText(value, width, decimals, dp);
-  };
-  const auto dms = [&dp](long double degrees) { return FormatDMS(degrees, dp); };
-  const std::string date = DateText(input.DateSerial, regional);
-  const TSunEvents* precise = style.Precise;
-  const std::string noneOnDate = "none on " + date;
-
-  std::vector<std::string> lines;
-  lines.reserve(13);
-  lines.push_back("**********************************");
-  lines.push_back("ZENTHRA: Longitude:" + dms(input.Longitude) + ", Latitude:" +
-                  dms(input.Latitude) + "  " + date);
-
-  if (sun.RiseSetNote.empty()) {
-    lines.push_back("Sunrise:     " +
-                    (style.Has(&TSunEvents::HasRise)
-                         ? style.Clock(sun.RiseTime, regional) + ", Azimuth " +
-                               number(sun.RiseAzimuth, 6, 1) + " degrees from North"
-                         : noneOnDate + ", the sun is up from midnight"));
-    lines.push_back("Sunset:      " +
-                    (style.Has(&TSunEvents::HasSet)
-                         ? style.Clock(sun.SetTime, regional) + ", Azimuth " +
-                               number(sun.SetAzimuth, 6, 1) + " degrees from North"
-                         : noneOnDate + ", the sun is up until midnight"));
-  } else {
-    lines.push_back("For " + date + " the sun " + sun.RiseSetNote);
-  }
-
-  if (sun.TwilightNote.empty()) {
-    lines.push_back("Civil Twilight - AM (For VFR pilots  - 6 degrees below horizon) :     " +
-                    (style.Has(&TSunEvents::HasDawn) ? style.Clock(sun.DawnTime, regional)
-                                                            : noneOnDate));
-    lines.push_back("Civil Twilight - PM (For VFR pilots - 6 degrees below horizon:      " +
-                    (style.Has(&TSunEvents::HasDusk) ? style.Clock(sun.DuskTime, regional)
-                                                            : noneOnDate));
-  } else {
-    lines.push_back("Civil Twilight - For " + date + " there is " + sun.TwilightNote);
-  }
-
-  lines.push_back("Solar noon: " + style.Noon(sun.NoonTime, regional) + ", Azimuth: " +
-                  dms(sun.NoonAzimuth) + ", Altitude:" + dms(sun.NoonAltitude));
-  // The stored pieces run together as they are: "because  earth's" and "and the because".
-  lines.push_back("Eq of time:  " + number(sun.EqOfTime, 4, 2) + " minutes" +
-                  " This is the amount that sun position varies from average because " +
-                  " earth's equator and orbit do not lie in the same plane and the " +
-                  "because the earth's orbit is slightly elliptical.");
-  lines.push_back("Declination: " + dms(sun.Declination) +
-                  " degrees(D M S).  The angle of the sun today " +
-                  "if observed from the equator (because the earth's axis is tilted relative to " +
-                  "it's orbit)");
-  lines.push_back("");
-  lines.push_back(LongTimeText(input.ClockTime, regional) + " local time,  Azimuth: " +
-                  number(sun.Azimuth, 5, 1) + ", Altitude: " + number(sun.Altitude, 5, 1) +
-                  ",  ");
-  lines.push_back("Position Vector (E,N,Up): " + number(position.East, 6, 3) + "," +
-                  number(position.North, 6, 3) + "," + number(position.Up, 6, 3));
-  if (precise != nullptr) lines.push_back(PreciseModelLine(*precise));
-  return lines;
-}
-
 }  // namespace
 
-std::string PreciseModelLine(const TSunEvents& events) {
-  const std::string year = std::to_string(events.Year);
+const char* RiseSetNoteOf(TDayKind kind) {
+  switch (kind) {
+    case TDayKind::AlwaysAbove: return kSunNeverSetsNote;
+    case TDayKind::AlwaysBelow: return kSunNeverRisesNote;
+    default: return nullptr;
+  }
+}
+
+const char* TwilightNoteOf(TDayKind kind) {
+  switch (kind) {
+    case TDayKind::AlwaysAbove: return kNoCivilSunsetNote;
+    case TDayKind::AlwaysBelow: return kNoCivilSunriseNote;
+    default: return nullptr;
+  }
+}
+
+std::string PreciseModelLine(const TSunDayResult& day) {
+  const std::string year = std::to_string(day.Year);
   std::string line = "Computed with the precise solar model (VSOP87) for " + year +
                      ": times to the nearest minute, altitudes with refraction (1010 hPa, 10 C).";
-  if (events.HorizonCrossedMoreThanTwice) {
+  if (day.Level(TSunLevel::Horizon).Count > 2) {
     line += " The sun crosses the horizon more than twice on this date: the first sunrise and "
             "the last sunset are shown.";
   }
-  if (!events.DeltaTFitCovers) {
+  if (!day.DeltaTFitCovers) {
     line += " The Earth's rotation (Delta T) is extrapolated beyond the years " +
             std::to_string(static_cast<int>(kDeltaTFitFirstYear)) + " to " +
             std::to_string(static_cast<int>(kDeltaTFitLastYear)) +
@@ -129,17 +75,76 @@ std::string PreciseModelLine(const TSunEvents& events) {
   return line;
 }
 
-std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunState& sun,
-                                        const TPositionVector& position,
-                                        const TRegionalSettings& regional) {
-  return ReportLines(input, sun, position, regional, TReportStyle{});
+std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunResult& result,
+                                        TSunModel model, const TRegionalSettings& regional) {
+  const std::string& dp = regional.DecimalSeparator;
+  const auto number = [&dp](long double value, int width, int decimals) {
+    return NumberText(value, width, decimals, dp);
+  };
+  const auto dms = [&dp](long double degrees) { return FormatDMS(degrees, dp); };
+  const TReportStyle style{model == TSunModel::Precise};
+  const std::string date = DateText(input.DateSerial, regional);
+  const std::string noneOnDate = "none on " + date;
+  const TSunDayResult& day = result.Day;
+  const TSunInstant& at = result.At;
+  const auto clock = [&](const TSunEvent& event, const std::string& absent) {
+    return event.Present ? style.Clock(event.ClockHours, regional) : absent;
+  };
+  const auto withAzimuth = [&](const TSunEvent& event, const std::string& absent) {
+    return event.Present ? clock(event, "") + ", Azimuth " + number(event.AzimuthDeg, 6, 1) +
+                               " degrees from North"
+                         : absent;
+  };
+
+  std::vector<std::string> lines;
+  lines.reserve(13);
+  lines.push_back("**********************************");
+  lines.push_back("ZENTHRA: Longitude:" + dms(input.Longitude) + ", Latitude:" +
+                  dms(input.Latitude) + "  " + date);
+
+  const TLevelCrossings& horizon = day.Level(TSunLevel::Horizon);
+  if (const char* note = RiseSetNoteOf(horizon.Kind)) {
+    lines.push_back("For " + date + " the sun " + note);
+  } else {
+    lines.push_back("Sunrise:     " +
+                    withAzimuth(horizon.Rise, noneOnDate + ", the sun is up from midnight"));
+    lines.push_back("Sunset:      " +
+                    withAzimuth(horizon.Set, noneOnDate + ", the sun is up until midnight"));
+  }
+
+  const TLevelCrossings& civil = day.Level(TSunLevel::Civil);
+  if (const char* note = TwilightNoteOf(civil.Kind)) {
+    lines.push_back("Civil Twilight - For " + date + " there is " + note);
+  } else {
+    lines.push_back("Civil Twilight - AM (For VFR pilots  - 6 degrees below horizon) :     " +
+                    clock(civil.Rise, noneOnDate));
+    lines.push_back("Civil Twilight - PM (For VFR pilots - 6 degrees below horizon:      " +
+                    clock(civil.Set, noneOnDate));
+  }
+
+  lines.push_back("Solar noon: " + style.Noon(day.Transit.ClockHours, regional) + ", Azimuth: " +
+                  dms(day.Transit.AzimuthDeg) + ", Altitude:" + dms(day.Transit.AltitudeDeg));
+  // The stored pieces run together as they are: "because  earth's" and "and the because".
+  lines.push_back("Eq of time:  " + number(at.EqOfTimeMin, 4, 2) + " minutes" +
+                  " This is the amount that sun position varies from average because " +
+                  " earth's equator and orbit do not lie in the same plane and the " +
+                  "because the earth's orbit is slightly elliptical.");
+  lines.push_back("Declination: " + dms(at.DeclinationDeg) +
+                  " degrees(D M S).  The angle of the sun today " +
+                  "if observed from the equator (because the earth's axis is tilted relative to " +
+                  "it's orbit)");
+  lines.push_back("");
+  lines.push_back(LongTimeText(input.ClockTime, regional) + " local time,  Azimuth: " +
+                  number(at.AzimuthDeg, 5, 1) + ", Altitude: " + number(at.AltitudeDeg, 5, 1) +
+                  ",  ");
+  lines.push_back("Position Vector (E,N,Up): " + number(at.Vector.East, 6, 3) + "," +
+                  number(at.Vector.North, 6, 3) + "," + number(at.Vector.Up, 6, 3));
+  if (style.Precise) lines.push_back(PreciseModelLine(day));
+  return lines;
 }
 
-std::vector<std::string> SunReportLines(const TZenthraState& state,
-                                        const TPositionVector& position) {
-  TReportStyle style;
-  if (state.Model == TSunModel::Precise) style.Precise = &state.Events;
-  return ReportLines(state.Input, state.Sun, position, state.Regional, style);
+std::vector<std::string> SunReportLines(const TZenthraState& state) {
+  return SunReportLines(state.Input, state.Result, state.Model, state.Regional);
 }
 
 void ShowSunPath(TZenthraState& state, IZenthraView& view) {
@@ -167,7 +172,7 @@ void ShowBtnClick(TZenthraState& state, IZenthraView& view) {
   ShowSunPath(state, view);
   // Built whole before the first line reaches the report area, so that an error on the way
   // (a coordinate beyond the 32-bit degree range) leaves the area as it stood.
-  view.AppendReportLines(SunReportLines(state, position));
+  view.AppendReportLines(SunReportLines(state));
   view.SetImageCaption(kSunPathCaption);
 }
 

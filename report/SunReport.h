@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/State.h"
+#include "core/SunDay.h"
 #include "app/ZenthraView.h"
 
 namespace zenthra {
@@ -14,26 +15,30 @@ namespace zenthra {
 inline constexpr const char* kSunPathCaption =
     "Sun path mapped onto earth's surface and viewed from directly above current Latitude";
 
-// The report's lines for inputs, the TSunState that ComputeSun left for them and its vector:
-// 12 lines, 11 when one note replaces two lines, 10 when both do. Built whole before anything
-// is shown; FormatDMS of a coordinate beyond the 32-bit degree range raises "Range check error".
-std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunState& sun,
-                                        const TPositionVector& position,
-                                        const TRegionalSettings& regional);
+// The report's lines for the gathered inputs and what `model` found for them: 12 lines, 11 when
+// a note replaces two lines, 10 when both do; with the precise model its times rounded to the
+// nearest minute, "none on <date>" for an event the date does not have (a sunset with no
+// sunrise near the polar circles), and PreciseModelLine last. A level the sun stays above or
+// below all day gives its note (RiseSetNoteOf, TwilightNoteOf). Built whole before anything is
+// shown; FormatDMS of a coordinate beyond the 32-bit degree range raises "Range check error".
+std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunResult& result,
+                                        TSunModel model, const TRegionalSettings& regional);
 
-// The same for the window's state, written by the model it chose: with the closed formulas the
-// lines above; with the precise model the same lines with its times rounded to the nearest
-// minute, "none on <date>" for an event the date does not have (a sunset with no sunrise near
-// the polar circles), and PreciseModelLine last.
-std::vector<std::string> SunReportLines(const TZenthraState& state,
-                                        const TPositionVector& position);
+// The same for the window's state: its inputs, the last result, its model and settings.
+std::vector<std::string> SunReportLines(const TZenthraState& state);
+
+// The notes of a day without a pair of events at the horizon ("Sun never sets", "Sun never
+// rises") or at civil twilight ("no Civil Sunset", "no Civil Sunrise"); none for a level that
+// is crossed.
+const char* RiseSetNoteOf(TDayKind kind);
+const char* TwilightNoteOf(TDayKind kind);
 
 // The precise model's last line: the model, the year, that altitudes include refraction, and
 // when they apply, that the horizon was crossed more than twice and that the year lies outside
 // the Delta T fit.
 // "Computed with the precise solar model (VSOP87) for 2026: times to the nearest minute,
 // altitudes with refraction (1010 hPa, 10 C)."
-std::string PreciseModelLine(const TSunEvents& events);
+std::string PreciseModelLine(const TSunDayResult& day);
 
 // Sets PlotMode to SunPath and asks the plot box to repaint.
 void ShowSunPath(TZenthraState& state, IZenthraView& view);

@@ -53,8 +53,9 @@ TEST(ComputeSunWith, TheClosedFormulasAreComputeSunItself) {
     EXPECT_EQ(state.Sun.RiseSetNote, want.RiseSetNote);
     EXPECT_EQ(got.East, wantPosition.East);
     EXPECT_EQ(got.Up, wantPosition.Up);
-    // The precise model's record of the date stays untouched.
-    EXPECT_EQ(state.Events.Year, 0);
+    // The result the report reads is the closed formulas' own, for the query's year.
+    EXPECT_EQ(state.Result.Day.Year, 1999);
+    EXPECT_EQ(state.Result.At.AzimuthDeg, want.Azimuth);
   }
 }
 
@@ -68,7 +69,7 @@ TEST(ComputeSunWith, PreciseDayNumbersRunOnIntoTheNextYear) {
   EXPECT_DOUBLE_EQ(static_cast<double>(state.Sun.Altitude), want.AltitudeDeg);
 
   ComputeSunWith(state, {2024, 0}, 10, 50, 12, 1, position);  // day 0 is 31 December 2023
-  EXPECT_EQ(state.Events.Year, 2023);
+  EXPECT_EQ(state.Result.Day.Year, 2023);
 }
 
 TEST(ComputeSunWith, WhatNoDateCanBeIsTheSystemsError) {

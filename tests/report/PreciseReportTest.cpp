@@ -142,20 +142,28 @@ TEST(PreciseReport, ASunSkimmingTheHorizonSaysWhichCrossingsItShows) {
                               "first sunrise and the last sunset are shown."),
             std::string::npos)
       << lines.back();
-  EXPECT_TRUE(run.State.Events.HorizonCrossedMoreThanTwice);
+  EXPECT_GT(run.State.Result.Day.Level(TSunLevel::Horizon).Count, 2);
 }
 
 TEST(PreciseReport, RoundsToTheMinuteButNeverOntoTheNextDate) {
   TZenthraState state = FirstActivatedState();
   state.Model = TSunModel::Precise;
   state.Input.DateSerial = testing::kDefaultDate;
-  state.Events.Year = 2001;
-  state.Sun.RiseTime = 6.9999f;               // 06:59:59.6: the closed formulas' text says 06:59
-  state.Sun.SetTime = 23.9950f;               // 23:59:42, in the date's last half minute
-  state.Sun.DawnTime = 5.0 + 29.4 / 3600;     // 05:00:29 rounds down
-  state.Sun.DuskTime = 20.0 + 30.6 / 3600;    // 20:00:31 rounds up
-  state.Sun.NoonTime = 11.0 + 59.0 / 60 + 45.0 / 3600;
-  const std::vector<std::string> lines = SunReportLines(state, TPositionVector{});
+  state.Result.Day.Year = 2001;
+  TSunDayResult& day = state.Result.Day;
+  const auto present = [](long double hours) { return TSunEvent{true, hours, 0, 0, 0}; };
+  day.Level(TSunLevel::Horizon) = {
+      TDayKind::RiseAndSet,
+      present(6.9999f),   // 06:59:59.6: the closed formulas' text says 06:59
+      present(23.9950f),  // 23:59:42, in the date's last half minute
+      2};
+  day.Level(TSunLevel::Civil) = {
+      TDayKind::RiseAndSet,
+      present(static_cast<float>(5.0 + 29.4 / 3600)),   // 05:00:29 rounds down
+      present(static_cast<float>(20.0 + 30.6 / 3600)),  // 20:00:31 rounds up
+      2};
+  day.Transit = present(11.0 + 59.0 / 60 + 45.0 / 3600);
+  const std::vector<std::string> lines = SunReportLines(state);
   EXPECT_EQ(lines[2].substr(0, 21), "Sunrise:     07:00 AM");
   EXPECT_EQ(lines[3].substr(0, 21), "Sunset:      11:59 PM");
   EXPECT_NE(lines[4].find(":     05:00 AM"), std::string::npos) << lines[4];
@@ -164,17 +172,17 @@ TEST(PreciseReport, RoundsToTheMinuteButNeverOntoTheNextDate) {
 
   // The same state from the closed formulas keeps their own clock text.
   state.Model = TSunModel::Closed;
-  const std::vector<std::string> closed = SunReportLines(state, TPositionVector{});
+  const std::vector<std::string> closed = SunReportLines(state);
   EXPECT_EQ(closed.size(), 12u);
   EXPECT_EQ(closed[2].substr(0, 21), "Sunrise:     06:59 AM");
   EXPECT_EQ(closed[6].substr(0, 23), "Solar noon: 11:59:45 AM");
 }
 
 TEST(PreciseModelLine, NamesTheYearAndWhatLimitsIt) {
-  TSunEvents events;
-  events.Year = 2200;
-  events.DeltaTFitCovers = false;
-  EXPECT_EQ(PreciseModelLine(events),
+  TSunDayResult day;
+  day.Year = 2200;
+  day.DeltaTFitCovers = false;
+  EXPECT_EQ(PreciseModelLine(day),
             "Computed with the precise solar model (VSOP87) for 2200: times to the nearest "
             "minute, altitudes with refraction (1010 hPa, 10 C). The Earth's rotation (Delta T) "
             "is extrapolated beyond the years -500 to 2150 of its fit: clock times are less "

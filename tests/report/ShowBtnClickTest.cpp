@@ -87,8 +87,11 @@ TEST(ShowBtnClick, ReportsTheComputationForTheEnteredInstant) {
   EXPECT_EQ(w.state.Sun.Azimuth, want.Azimuth);
   EXPECT_EQ(w.state.Sun.Altitude, want.Altitude);
   EXPECT_EQ(w.state.Sun.RiseTime, want.RiseTime);
+  TSunResult wantResult;
+  ClosedSunOf(136, -(70 + 11 / 60.0L), LatitudeTermsOf(32 + 45 / 60.0L + 22 / 3600.0L), 18, -3.5L,
+              1, wantResult);
   EXPECT_EQ(Tail(w.view.Report, kIntroduction.size()),
-            SunReportLines(w.state.Input, want, position, w.state.Regional));
+            SunReportLines(w.state.Input, wantResult, TSunModel::Closed, w.state.Regional));
   EXPECT_EQ(w.view.Report.back().rfind("Position Vector (E,N,Up): ", 0), 0U);
   EXPECT_EQ(w.view.Report[kIntroduction.size() + 10].rfind("6:00:00 PM local time", 0), 0U);
 }

@@ -25,8 +25,7 @@ const std::string kDeclinationTail =
 // report's layout is described with, on 16 May 2001 at noon for the window's default place.
 struct Fixture {
   TObserverInput input;
-  TSunState sun;
-  TPositionVector position;
+  TSunResult result;
   Fixture() {
     input.DateSerial = 37027;
     input.DayOfYear = 136;
@@ -34,23 +33,22 @@ struct Fixture {
     input.ClockTime = 0.5;
     input.Longitude = -(70 + 11 / 60.0L);
     input.Latitude = 32 + 45 / 60.0L + 22 / 3600.0L;
-    sun.RiseTime = 6.25f;
-    sun.RiseAzimuth = 70.25L;
-    sun.SetTime = 19.75f;
-    sun.SetAzimuth = 289.75L;
-    sun.DawnTime = 5.75f;
-    sun.DuskTime = 20.25f;
-    sun.NoonTime = 12.0L;
-    sun.NoonAzimuth = 180;
-    sun.NoonAltitude = 76.5L;
-    sun.EqOfTime = 3.624L;
-    sun.Declination = -0.4L;
-    sun.Azimuth = 180.04L;
-    sun.Altitude = 9.96L;
-    position = {0.0007L, -0.3228L, 0.94647L};
+    TLevelCrossings& horizon = Horizon();
+    horizon = {TDayKind::RiseAndSet, {true, 6.25f, 0, 70.25L, 0}, {true, 19.75f, 0, 289.75L, 0}, 2};
+    Civil() = {TDayKind::RiseAndSet, {true, 5.75f, 0, 0, 0}, {true, 20.25f, 0, 0, 0}, 2};
+    result.Day.Transit = {true, 12.0L, 0, 180, 76.5L};
+    result.At.EqOfTimeMin = 3.624L;
+    result.At.DeclinationDeg = -0.4L;
+    result.At.AzimuthDeg = 180.04L;
+    result.At.AltitudeDeg = 9.96L;
+    result.At.Vector = {0.0007L, -0.3228L, 0.94647L};
   }
+  TLevelCrossings& Horizon() { return result.Day.Level(TSunLevel::Horizon); }
+  TLevelCrossings& Civil() { return result.Day.Level(TSunLevel::Civil); }
+  // A level the sun stays above or below all day: the kind its note names, no events.
+  static void NoCrossings(TLevelCrossings& level, TDayKind kind) { level = {kind, {}, {}, 0}; }
   std::vector<std::string> Lines(const TRegionalSettings& regional = kC) const {
-    return SunReportLines(input, sun, position, regional);
+    return SunReportLines(input, result, TSunModel::Closed, regional);
   }
 };
 
@@ -98,8 +96,12 @@ TEST(SunReportLines, NotesReplaceTheirTwoLines) {
   for (const Case& c : cases) {
     Fixture f;
     f.input.DateSerial = 38524;  // 21 June 2005
-    f.sun.RiseSetNote = c.riseSetNote;
-    f.sun.TwilightNote = c.twilightNote;
+    // Each note stands for a level the sun stays above or below all day.
+    const std::string riseSet = c.riseSetNote, twilight = c.twilightNote;
+    if (riseSet == "Sun never sets") Fixture::NoCrossings(f.Horizon(), TDayKind::AlwaysAbove);
+    if (riseSet == "Sun never rises") Fixture::NoCrossings(f.Horizon(), TDayKind::AlwaysBelow);
+    if (twilight == "no Civil Sunset") Fixture::NoCrossings(f.Civil(), TDayKind::AlwaysAbove);
+    if (twilight == "no Civil Sunrise") Fixture::NoCrossings(f.Civil(), TDayKind::AlwaysBelow);
     const std::vector<std::string> lines = f.Lines();
     ASSERT_EQ(lines.size(), 8 + c.middle.size()) << c.riseSetNote << "/" << c.twilightNote;
     EXPECT_EQ(lines[1], "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  " + kDate);
@@ -118,25 +120,25 @@ TEST(SunReportLines, NumbersFollowTheNumberTextRules) {
     std::string want;
   };
   const Case cases[] = {
-      {"negative equation of time", [](Fixture& f) { f.sun.EqOfTime = -3.456L; }, 7,
+      {"negative equation of time", [](Fixture& f) { f.result.At.EqOfTimeMin = -3.456L; }, 7,
        "Eq of time:  -3.46" + kEqOfTimeTail},
       {"equation of time rounding to zero has no sign",
-       [](Fixture& f) { f.sun.EqOfTime = -0.004L; }, 7, "Eq of time:  0.00" + kEqOfTimeTail},
-      {"a half rounds away from zero", [](Fixture& f) { f.sun.Azimuth = 0.25L; f.sun.Altitude = -0.25L; },
+       [](Fixture& f) { f.result.At.EqOfTimeMin = -0.004L; }, 7, "Eq of time:  0.00" + kEqOfTimeTail},
+      {"a half rounds away from zero", [](Fixture& f) { f.result.At.AzimuthDeg = 0.25L; f.result.At.AltitudeDeg = -0.25L; },
        10, "12:00:00 PM local time,  Azimuth:   0.3, Altitude:  -0.3,  "},
-      {"a number wider than its field is not cut", [](Fixture& f) { f.sun.RiseAzimuth = 12345.67L; },
+      {"a number wider than its field is not cut", [](Fixture& f) { f.Horizon().Rise.AzimuthDeg = 12345.67L; },
        2, "Sunrise:     06:15 AM, Azimuth 12345.7 degrees from North"},
       {"vector signs and no negative zero",
-       [](Fixture& f) { f.position = {-1, -0.0004L, 1}; }, 11,
+       [](Fixture& f) { f.result.At.Vector = {-1, -0.0004L, 1}; }, 11,
        "Position Vector (E,N,Up): -1.000, 0.000, 1.000"},
       {"seconds that would read 60.00 carry into the degrees",
-       [](Fixture& f) { f.sun.NoonAzimuth = 180 - 1e-11L; }, 6,
+       [](Fixture& f) { f.result.Day.Transit.AzimuthDeg = 180 - 1e-11L; }, 6,
        "Solar noon: 12:00:00 PM, Azimuth: 180  0  0.00, Altitude: 76 30  0.00"},
       {"the noon sun north of the zenith",
-       [](Fixture& f) { f.sun.NoonAzimuth = 0; }, 6,
+       [](Fixture& f) { f.result.Day.Transit.AzimuthDeg = 0; }, 6,
        "Solar noon: 12:00:00 PM, Azimuth:   0  0  0.00, Altitude: 76 30  0.00"},
       {"noon after whole days and negative noon altitude",
-       [](Fixture& f) { f.sun.NoonTime = 24 + 11.5L; f.sun.NoonAltitude = -12.25L; }, 6,
+       [](Fixture& f) { f.result.Day.Transit.ClockHours = 24 + 11.5L; f.result.Day.Transit.AltitudeDeg = -12.25L; }, 6,
        "Solar noon: 11:30:00 AM, Azimuth: 180  0  0.00, Altitude:-12 15  0.00"},
       {"southern latitude, eastern longitude beyond 100 degrees",
        [](Fixture& f) { f.input.Latitude = -(33 + 52 / 60.0L); f.input.Longitude = 151.2L; }, 1,
