@@ -9,7 +9,7 @@
 
 #include "core/Inputs.h"
 #include "core/Regional.h"
-#include "core/State.h"
+#include "app/WindowState.h"
 
 namespace zenthra {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/DateSerial.h"
-#include "core/SunModel.h"
+#include "app/SunState.h"
 
 namespace zenthra {
 

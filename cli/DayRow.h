@@ -15,7 +15,7 @@
 #include "cli/ZoneClock.h"
 #include "core/DateSerial.h"
 #include "core/Solar.h"
-#include "core/State.h"
+#include "app/WindowState.h"
 
 namespace zenthra {
 

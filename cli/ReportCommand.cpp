@@ -35,7 +35,7 @@
 #include "core/DateSerial.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
-#include "core/State.h"
+#include "app/WindowState.h"
 #include "plot/Analemma.h"
 #include "plot/PlotPaint.h"
 #include "plot/QPainterSurface.h"

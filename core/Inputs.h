@@ -8,9 +8,19 @@
 #include <string>
 #include <string_view>
 
-#include "core/State.h"
 
 namespace zenthra {
+
+// The inputs of one computation, written as a whole by GatherInputs.
+struct TObserverInput {
+  double DateSerial = 0;        // picked date, days from 30 December 1899, fraction 0
+  int32_t DayOfYear = 0;        // 1 for 1 January
+  long double ZoneHours = 0;    // hours east of GMT of the selected zone entry; 0 for none
+  int32_t DaylightHours = 0;    // hours the clock is set ahead: 0, 1 or 2
+  double ClockTime = 0;         // picked clock time as a fraction of a day (0.5 is noon)
+  long double Longitude = 0;    // degrees, east positive
+  long double Latitude = 0;     // degrees, north positive
+};
 
 inline constexpr const char* kInvalidLongitudeMessage =
     "Invalid longitude, must be 1 to 3 numbers separated by spaces";

@@ -21,8 +21,6 @@ constexpr long double kDeclinationAmplitudeDeg = 23.45L;
 constexpr long double kHoursPerDay = 24.0L;
 constexpr long double kDegPerTurn = 360.0L;
 constexpr long double kPoleLatDeg = 90.0L;        // latitude of the North Pole
-constexpr float kDayStartHours = 0;
-constexpr float kDayEndHours = 24;
 
 long double Deg(long double radians) { return Checked(radians * kRadToDeg); }
 
@@ -243,95 +241,6 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
     civil.Kind = TDayKind::RiseAndSet;
     civil.Count = 2;
   }
-}
-
-namespace {
-
-// One level's crossings into the state's pair of clock times. A date that begins above the
-// level (only a sinking) starts at 0 hours, one that ends above it (only a climb) ends at 24;
-// without a crossing the times are kept.
-void ApplyCrossings(const TLevelCrossings& crossings, float& morning, float& evening) {
-  if (crossings.Rise.Present) {
-    morning = static_cast<float>(crossings.Rise.ClockHours);
-  } else if (crossings.Set.Present) {
-    morning = kDayStartHours;
-  }
-  if (crossings.Set.Present) {
-    evening = static_cast<float>(crossings.Set.ClockHours);
-  } else if (crossings.Rise.Present) {
-    evening = kDayEndHours;
-  }
-}
-
-}  // namespace
-
-void ApplySunResult(const TSunResult& result, TSunState& Sun, TPositionVector& Position) {
-  const TSunDayResult& day = result.Day;
-  const TSunInstant& at = result.At;
-  Sun.RiseSetNote.clear();
-  Sun.TwilightNote.clear();
-
-  const TLevelCrossings& horizon = day.Level(TSunLevel::Horizon);
-  ApplyCrossings(horizon, Sun.RiseTime, Sun.SetTime);
-  if (horizon.Rise.Present) Sun.RiseAzimuth = horizon.Rise.AzimuthDeg;
-  if (horizon.Set.Present) Sun.SetAzimuth = horizon.Set.AzimuthDeg;
-  if (horizon.Kind == TDayKind::AlwaysAbove) {
-    Sun.RiseSetNote = kSunNeverSetsNote;
-    Sun.RiseTime = kDayStartHours;
-    Sun.SetTime = kDayEndHours;
-  } else if (horizon.Kind == TDayKind::AlwaysBelow) {
-    Sun.RiseSetNote = kSunNeverRisesNote;
-    Sun.RiseTime = kDayStartHours;
-    Sun.SetTime = kDayStartHours;
-  }
-
-  const TLevelCrossings& civil = day.Level(TSunLevel::Civil);
-  ApplyCrossings(civil, Sun.DawnTime, Sun.DuskTime);
-  if (civil.Kind == TDayKind::AlwaysAbove) {
-    Sun.TwilightNote = kNoCivilSunsetNote;
-  } else if (civil.Kind == TDayKind::AlwaysBelow) {
-    Sun.TwilightNote = kNoCivilSunriseNote;
-  }
-
-  Sun.NoonTime = day.Transit.ClockHours;
-  Sun.NoonAzimuth = day.Transit.AzimuthDeg;
-  Sun.NoonAltitude = day.Transit.AltitudeDeg;
-  Sun.Azimuth = at.AzimuthDeg;
-  Sun.Altitude = at.AltitudeDeg;
-  Sun.HourAngle = at.HourAngleDeg;
-  Sun.Declination = at.DeclinationDeg;
-  Sun.EqOfTime = at.EqOfTimeMin;
-  Position = at.Vector;
-}
-
-void ComputeSun(int32_t Day, long double Lon, long double Lat, long double ClockHours,
-                long double Zone, int32_t DaylightHours, TSunState& Sun,
-                TPositionVector& Position) {
-  if (!std::isfinite(Lat)) RaiseInvalidOp();
-  ComputeSun(Day, Lon, LatitudeTermsOf(Lat), ClockHours, Zone, DaylightHours, Sun, Position);
-}
-
-void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
-                long double ClockHours, long double Zone, int32_t DaylightHours, TSunState& Sun,
-                TPositionVector& Position) {
-  TSunResult result;
-  ClosedSunOf(Day, Lon, LatTerms, ClockHours, Zone, DaylightHours, result);
-  ApplySunResult(result, Sun, Position);
-}
-
-void ComputeSun(TZenthraState& state, int32_t Day, long double Lon, long double Lat,
-                long double ClockHours, long double Zone, TPositionVector& Position) {
-  if (!std::isfinite(Lat)) RaiseInvalidOp();
-  ComputeSun(state, Day, Lon, LatitudeTermsOf(Lat), ClockHours, Zone, Position);
-}
-
-void ComputeSun(TZenthraState& state, int32_t Day, long double Lon,
-                const TLatitudeTerms& LatTerms, long double ClockHours, long double Zone,
-                TPositionVector& Position) {
-  TSunResult result;
-  ClosedSunOf(Day, Lon, LatTerms, ClockHours, Zone, state.Input.DaylightHours, result);
-  state.Result = result;
-  ApplySunResult(result, state.Sun, Position);
 }
 
 }  // namespace zenthra

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "core/State.h"
 #include "core/SunDay.h"
 
 namespace zenthra {
@@ -40,40 +39,5 @@ TLatitudeTerms LatitudeTermsOf(long double Lat);
 // errors.
 void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
                  long double ClockHours, long double Zone, int32_t DaylightHours, TSunResult& R);
-
-// The notes the sun state holds for a day without a pair of events.
-inline constexpr const char* kSunNeverSetsNote = "Sun never sets";
-inline constexpr const char* kSunNeverRisesNote = "Sun never rises";
-inline constexpr const char* kNoCivilSunsetNote = "no Civil Sunset";
-inline constexpr const char* kNoCivilSunriseNote = "no Civil Sunrise";
-
-// A model's result into the window's sun state: a level always above or below the sun gives its
-// note (the horizon's times then 0 and 24, or 0 and 0, its azimuths kept; twilight's times kept);
-// a level crossed only one way gives the date's start (0) or end (24) for the missing time and
-// keeps its azimuth; every other field is the result's.
-void ApplySunResult(const TSunResult& result, TSunState& Sun, TPositionVector& Position);
-
-// Computes, for day `Day` (1 for 1 January; any integer), longitude `Lon` (degrees east),
-// latitude `Lat` (degrees north), local clock hours `ClockHours` (daylight saving included) and
-// zone `Zone` (hours east of GMT), every field of `Sun` and the vector `Position`.
-// `DaylightHours` is subtracted from the clock time given and added to every clock time produced.
-// RiseAzimuth and SetAzimuth are kept when RiseSetNote is set, DawnTime and DuskTime when
-// TwilightNote is set. Non-finite arguments raise "Invalid floating point operation"; arithmetic
-// faults raise the system's errors and leave `Sun` and `Position` as they were.
-void ComputeSun(int32_t Day, long double Lon, long double Lat, long double ClockHours,
-                long double Zone, int32_t DaylightHours, TSunState& Sun,
-                TPositionVector& Position);
-
-// The same with the latitude's terms formed beforehand by LatitudeTermsOf: identical results.
-void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
-                long double ClockHours, long double Zone, int32_t DaylightHours, TSunState& Sun,
-                TPositionVector& Position);
-
-// The same, reading DaylightHours from the window's inputs and writing the window's TSunState.
-void ComputeSun(TZenthraState& state, int32_t Day, long double Lon, long double Lat,
-                long double ClockHours, long double Zone, TPositionVector& Position);
-void ComputeSun(TZenthraState& state, int32_t Day, long double Lon,
-                const TLatitudeTerms& LatTerms, long double ClockHours, long double Zone,
-                TPositionVector& Position);
 
 }  // namespace zenthra

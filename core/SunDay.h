@@ -14,8 +14,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace zenthra {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "extended values need the 80-bit format with a 64-bit significand");
+static_assert(std::numeric_limits<float>::digits == 24, "single values need IEEE binary32");
+static_assert(std::numeric_limits<double>::digits == 53, "double values need IEEE binary64");
 
 // The altitudes the day's events are found at. Further levels (deeper twilights, the
 // photographers' hours, an altitude of the user's own) take their place in this list; a day

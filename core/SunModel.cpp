@@ -93,32 +93,6 @@ double UtcSecondsOf(long double dateSerial, long double clockHours, long double 
       (clockHours - offsetHours) * kSecondsPerHour);
 }
 
-// The window's sun state from a result: the day's fields and the instant's, or the instant's
-// alone.
-void ApplyInstant(const TSunInstant& at, TSunState& sun, TPositionVector& position) {
-  sun.Azimuth = at.AzimuthDeg;
-  sun.Altitude = at.AltitudeDeg;
-  sun.HourAngle = at.HourAngleDeg;
-  sun.Declination = at.DeclinationDeg;
-  sun.EqOfTime = at.EqOfTimeMin;
-  position = at.Vector;
-}
-
-void ComputeSunWithQuery(TZenthraState& state, const TSunQuery& query, TPositionVector& Position,
-                         TSunNeeds needs) {
-  // Computed aside and stored whole, so that an error leaves the state as it was.
-  TSunResult result = state.Result;
-  if (state.Model == TSunModel::Precise && needs == TSunNeeds::PositionOnly) {
-    ComputeSunResult(state.Model, query, result, needs);
-    state.Result.At = result.At;
-    ApplyInstant(result.At, state.Sun, Position);
-    return;
-  }
-  ComputeSunResult(state.Model, query, result, TSunNeeds::Everything);
-  state.Result = result;
-  ApplySunResult(result, state.Sun, Position);
-}
-
 }  // namespace
 
 TSunDay SunDayOf(double dateSerial) {
@@ -157,20 +131,6 @@ void ComputeSunResult(TSunModel model, const TSunQuery& query, TSunResult& resul
       break;
   }
   SetEventInstants(query, result.Day);
-}
-
-void ComputeSunWith(TZenthraState& state, const TSunDay& day, long double Lon, long double Lat,
-                    long double ClockHours, long double Zone, TPositionVector& Position,
-                    TSunNeeds needs) {
-  if (!std::isfinite(Lat)) RaiseInvalidOp();
-  ComputeSunWith(state, day, Lon, LatitudeTermsOf(Lat), ClockHours, Zone, Position, needs);
-}
-
-void ComputeSunWith(TZenthraState& state, const TSunDay& day, long double Lon,
-                    const TLatitudeTerms& LatTerms, long double ClockHours, long double Zone,
-                    TPositionVector& Position, TSunNeeds needs) {
-  const TSunQuery query{day, Lon, LatTerms, ClockHours, Zone, state.Input.DaylightHours};
-  ComputeSunWithQuery(state, query, Position, needs);
 }
 
 }  // namespace zenthra

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The one place that chooses the solar model: the report, the sun path and the analemma call
-// ComputeSunWith and never ask which model runs. With the closed formulas it is ComputeSun,
-// call for call; with the precise model it fills the same TSunState and TPositionVector from
-// core/PreciseSun.h, and TZenthraState::Events with what only that model can tell.
+// The one place that chooses the solar model: ComputeSunResult runs the closed formulas or the
+// precise model (core/PreciseSun.h) for one query and fills the same day and instant results
+// (core/SunDay.h); no reader asks which model ran.
 #pragma once
 
 #include <cstdint>
 
+#include "core/Inputs.h"
 #include "core/Solar.h"
-#include "core/State.h"
 #include "core/SunDay.h"
 
 namespace zenthra {
+
+// The solar model the computations use: the closed formulas (the default), or the precise
+// model of the sun's apparent place (core/PreciseSun.h), which the user chooses explicitly.
+enum class TSunModel : uint8_t { Closed = 0, Precise = 1 };
 
 // The day a computation is for: its calendar year and its number within that year (1 for
 // 1 January). The closed formulas use the day number alone; the precise model counts day
@@ -53,22 +56,5 @@ void ComputeSunResult(TSunModel model, const TSunQuery& query, TSunResult& resul
 
 // Every event's instant from its clock time on the query's date in the query's offset.
 void SetEventInstants(const TSunQuery& query, TSunDayResult& day);
-
-// The sun for `day`, longitude `Lon` (degrees east), the latitude's terms, local clock hours
-// `ClockHours` and zone `Zone` (hours east of GMT), with the window's daylight hours, by
-// state.Model. With the precise model: clock times are those of the local date's window
-// (00:00 to 24:00), rounded nowhere; RiseTime is 0 when the sun is up at the date's start and
-// SetTime 24 when it is up at its end, so that a date with a sunset and no sunrise reads as a
-// day that began in sunlight; an absent event keeps its azimuth; the vector is the unit
-// direction of the sun at the instant (East, North with a sun due south +1, Up = sine of the
-// apparent altitude), and the notes "Sun never sets", "Sun never rises", "no Civil Sunset" and
-// "no Civil Sunrise" mean what they mean for the closed formulas.
-void ComputeSunWith(TZenthraState& state, const TSunDay& day, long double Lon,
-                    const TLatitudeTerms& LatTerms, long double ClockHours, long double Zone,
-                    TPositionVector& Position, TSunNeeds needs = TSunNeeds::Everything);
-// The same with the latitude in degrees north, as ComputeSun takes it.
-void ComputeSunWith(TZenthraState& state, const TSunDay& day, long double Lon, long double Lat,
-                    long double ClockHours, long double Zone, TPositionVector& Position,
-                    TSunNeeds needs = TSunNeeds::Everything);
 
 }  // namespace zenthra

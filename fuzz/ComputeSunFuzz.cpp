@@ -13,9 +13,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/Solar.h"
+#include "app/SunState.h"
 #include "core/SunModel.h"
-#include "core/State.h"
+#include "app/WindowState.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {

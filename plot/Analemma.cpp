@@ -8,7 +8,7 @@
 #include "core/Errors.h"
 #include "core/Inputs.h"
 #include "core/Solar.h"
-#include "core/SunModel.h"
+#include "app/SunState.h"
 #include "core/Trigonometry.h"
 
 namespace zenthra {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/State.h"
+#include "app/WindowState.h"
 #include "app/ZenthraView.h"
 
 namespace zenthra {

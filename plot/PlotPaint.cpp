@@ -7,7 +7,7 @@
 #include "core/DateSerial.h"
 #include "core/Errors.h"
 #include "core/Solar.h"
-#include "core/SunModel.h"
+#include "app/SunState.h"
 #include "core/Trigonometry.h"
 
 namespace zenthra {

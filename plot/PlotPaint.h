@@ -3,7 +3,7 @@
 // with its mark, or nothing. The plot geometry comes from SetPlotGeometry (app/WindowDefaults.h).
 #pragma once
 
-#include "core/State.h"
+#include "app/WindowState.h"
 #include "plot/DrawSurface.h"
 #include "app/ZenthraView.h"
 

@@ -7,7 +7,7 @@
 #include <QPoint>
 #include <QString>
 
-#include "core/State.h"
+#include "app/WindowState.h"
 #include "plot/DrawSurface.h"
 #include "app/ZenthraView.h"
 

@@ -9,7 +9,7 @@
 #include "core/Inputs.h"
 #include "core/NumberText.h"
 #include "core/Solar.h"
-#include "core/SunModel.h"
+#include "app/SunState.h"
 #include "report/TimeText.h"
 
 namespace zenthra {

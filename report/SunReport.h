@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/State.h"
+#include "app/WindowState.h"
 #include "core/SunDay.h"
 #include "app/ZenthraView.h"
 

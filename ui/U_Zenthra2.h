@@ -17,7 +17,7 @@
 
 #include "core/Inputs.h"
 #include "core/Regional.h"
-#include "core/State.h"
+#include "app/WindowState.h"
 #include "app/ZenthraView.h"
 #include "ui/SystemClock.h"
 

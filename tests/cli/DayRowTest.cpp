@@ -12,7 +12,7 @@
 
 #include "cli/DayRow.h"
 #include "core/DateSerial.h"
-#include "core/Solar.h"
+#include "app/SunState.h"
 
 namespace zenthra {
 namespace {

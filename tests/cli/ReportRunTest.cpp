@@ -8,7 +8,7 @@
 #include "cli/ReportCommand.h"
 #include "core/Inputs.h"
 #include "core/NumberText.h"
-#include "core/Solar.h"
+#include "app/SunState.h"
 #include "plot/Analemma.h"
 #include "report/SunReport.h"
 #include "app/ZoneList.h"

@@ -27,7 +27,7 @@
 #include "tests/cli/CsvRows.h"
 #include "core/NumberText.h"
 #include "core/DateSerial.h"
-#include "core/Solar.h"
+#include "app/SunState.h"
 #include "report/TimeText.h"
 
 namespace zenthra {

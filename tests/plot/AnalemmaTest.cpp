@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/Errors.h"
-#include "core/Solar.h"
+#include "app/SunState.h"
 #include "tests/plot/FakeView.h"
 
 namespace zenthra {

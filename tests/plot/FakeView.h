@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/HeadlessView.h"
-#include "core/State.h"
+#include "app/WindowState.h"
 #include "tests/support/StartupValues.h"
 
 namespace zenthra {

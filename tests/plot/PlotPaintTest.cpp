@@ -10,7 +10,7 @@
 #include "core/DateSerial.h"
 #include "core/Errors.h"
 #include "core/Inputs.h"
-#include "core/Solar.h"
+#include "app/SunState.h"
 #include "core/SunModel.h"
 #include "RecordingSurface.h"
 #include "tests/plot/FakeView.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/Inputs.h"
-#include "core/Solar.h"
+#include "app/SunState.h"
 #include "plot/Analemma.h"
 #include "plot/PlotPaint.h"
 #include "RecordingSurface.h"

@@ -11,7 +11,7 @@
 #include "app/ZoneList.h"
 #include "core/DateSerial.h"
 #include "core/PreciseSun.h"
-#include "core/SunModel.h"
+#include "app/SunState.h"
 #include "report/SunReport.h"
 #include "report/TimeText.h"
 #include "tests/support/StartupValues.h"

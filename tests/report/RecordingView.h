@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/HeadlessView.h"
-#include "core/State.h"
+#include "app/WindowState.h"
 
 namespace zenthra {
 

@@ -8,7 +8,7 @@
 
 #include "core/Errors.h"
 #include "core/Inputs.h"
-#include "core/Solar.h"
+#include "app/SunState.h"
 #include "report/TimeText.h"
 #include "app/ZoneList.h"
 #include "tests/report/RecordingView.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/Solar.h"
+#include "app/SunState.h"
 
 #include <gtest/gtest.h>
 

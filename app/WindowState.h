@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The window's state: the inputs of one computation, the results of the last solar computation
-// and what the plot box shows. Every field is zero when a record is created.
+// The window's state: the inputs of the last computation, the sun state the window shows of the
+// last result, what the plot box shows and the output asked for last. Every field is zero when a
+// record is created. The sun state is the window's own view of a model's result
+// (ApplySunResult, app/SunState.h): its notes, the stand-in times 0 and 24 of a day without a
+// sunrise or sunset, and the values a day without them keeps from an earlier one.
 //
 // Angles are in degrees (longitude east positive, latitude north positive, azimuth clockwise
 // from north 0 to 360, altitude above the horizon); clock times in hours after midnight of the
@@ -8,32 +11,17 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
+#include "core/Inputs.h"
 #include "core/Regional.h"
 #include "core/SunDay.h"
+#include "core/SunModel.h"
 
 namespace zenthra {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "extended values need the 80-bit format with a 64-bit significand");
-static_assert(std::numeric_limits<float>::digits == 24, "single values need IEEE binary32");
-static_assert(std::numeric_limits<double>::digits == 53, "double values need IEEE binary64");
-
-// The inputs of one computation, written as a whole by GatherInputs.
-struct TObserverInput {
-  double DateSerial = 0;        // picked date, days from 30 December 1899, fraction 0
-  int32_t DayOfYear = 0;        // 1 for 1 January
-  long double ZoneHours = 0;    // hours east of GMT of the selected zone entry; 0 for none
-  int32_t DaylightHours = 0;    // hours the clock is set ahead: 0, 1 or 2
-  double ClockTime = 0;         // picked clock time as a fraction of a day (0.5 is noon)
-  long double Longitude = 0;    // degrees, east positive
-  long double Latitude = 0;     // degrees, north positive
-};
-
-// The results of the last ComputeSun call.
+// The window's sun state of the last computation (ApplySunResult).
 struct TSunState {
   float RiseTime = 0;           // clock hours of sunrise; 0 when the sun never sets or rises
   float SetTime = 0;            // clock hours of sunset; 24 never sets, 0 never rises
@@ -74,10 +62,6 @@ struct TPlotState {
   int32_t MarkX = 0;                       // red mark for the entered date and time
   int32_t MarkY = 0;
 };
-
-// The solar model the computations use: the closed formulas (the default), or the precise
-// model of the sun's apparent place (core/PreciseSun.h), which the user chooses explicitly.
-enum class TSunModel : uint8_t { Closed = 0, Precise = 1 };
 
 // Everything the main window owns: one record of each, the initialising mark and the regional
 // settings the window writes numbers, times and dates with.

@@ -2,7 +2,7 @@
 // The choice of the solar model: the closed formulas exactly as ComputeSun gives them, the
 // precise model's day numbers counted on into the next year, and the system's errors for what
 // no date can be.
-#include "core/SunModel.h"
+#include "app/SunState.h"
 
 #include <gtest/gtest.h>
 
