@@ -2,6 +2,7 @@
 #include "plot/PlotPaint.h"
 
 #include <cmath>
+#include <exception>
 #include <limits>
 
 #include "core/DateSerial.h"
@@ -42,16 +43,16 @@ int32_t PxSaturated(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
-void PaintSunPath(TZenthraState& state, const IZenthraView& view, IDrawSurface& surface) {
-  const int64_t cx = state.Plot.CenterX;
-  const int64_t cy = state.Plot.CenterY;
-  const int64_t r = state.Plot.EarthRadius;
+void PaintSunPath(const TPlotState& plot, const TSunPathSamples& samples, int32_t windowWidth,
+                  int32_t windowHeight, IDrawSurface& surface) {
+  const int64_t cx = plot.CenterX;
+  const int64_t cy = plot.CenterY;
+  const int64_t r = plot.EarthRadius;
 
   // The window's outer size always exceeds the box, so the whole box turns black.
   surface.SetPenColor(kBlack);
   surface.SetBrushColor(kBlack);
-  surface.Rectangle(0, 0, Px(int64_t{view.WindowWidth()} - 1),
-                    Px(int64_t{view.WindowHeight()} - 1));
+  surface.Rectangle(0, 0, Px(int64_t{windowWidth} - 1), Px(int64_t{windowHeight} - 1));
 
   surface.SetBrushColor(kEarth);
   surface.Ellipse(Px(cx - r), Px(cy - r), Px(cx + r), Px(cy + r));
@@ -70,60 +71,47 @@ void PaintSunPath(TZenthraState& state, const IZenthraView& view, IDrawSurface& 
 
   // The equator seen from above the observer's latitude: the half of a flattened circle that
   // lies toward the equator, the lower half for a northern observer.
-  const TObserverInput& in = state.Input;
-  const int64_t equatorHalfHeight = TruncToInt32(SinPaint(in.Latitude) * state.Plot.EarthRadius);
-  const int64_t side = in.Latitude > 0 ? 1 : -1;
+  const int64_t equatorHalfHeight = TruncToInt32(SinPaint(samples.Latitude) * plot.EarthRadius);
+  const int64_t side = samples.Latitude > 0 ? 1 : -1;
   surface.Arc(Px(cx - r), Px(cy - equatorHalfHeight), Px(cx + r), Px(cy + equatorHalfHeight),
               Px(cx - side * r), Px(cy), Px(cx + side * r), Px(cy));
 
   // The sun at every whole hour after sunrise up to sunset, at its distance from the zenith
   // measured outward from the centre: north up, east right, the horizon on the rim.
-  TPositionVector position;
-  const TLatitudeTerms latitude = LatitudeTermsOf(in.Latitude);
-  const auto firstHour = [&state] {
-    return static_cast<long double>(TruncToInt64(state.Sun.RiseTime + 1.0L));
-  };
-  long double hour = firstHour();
-  // The picked date's day, the same for every hour and for the entered instant; only the sun's
-  // place is drawn, so the date's events stay those of the report.
-  const TSunDay day = SunDayOf(view.PickedDate());
-  for (int drawn = 0; drawn < kMostPathHours && hour <= state.Sun.SetTime; ++drawn) {
-    ComputeSunWith(state, day, in.Longitude, latitude, hour, in.ZoneHours, position,
-                   TSunNeeds::PositionOnly);
-    const auto [x, y] = SunPathPixel(state.Plot, state.Sun.Azimuth, state.Sun.Altitude);
-    if (hour == firstHour()) {
+  bool first = true;
+  for (const TSunPathSample& hour : samples.Hours) {
+    const auto [x, y] = SunPathPixel(plot, hour.AzimuthDeg, hour.AltitudeDeg);
+    if (first) {
       surface.MoveTo(x, y);
+      first = false;
     } else {
       surface.LineTo(x, y);
     }
     surface.SetBrushColor(kYellow);
     surface.Ellipse(Px(int64_t{x} - kHourDotRadius), Px(int64_t{y} - kHourDotRadius),
                     Px(int64_t{x} + kHourDotRadius), Px(int64_t{y} + kHourDotRadius));
-    hour += 1;
   }
-
-  // The entered instant last, so the sun state describes it again when painting ends.
-  ComputeSunWith(state, day, in.Longitude, latitude, kHoursPerDay * view.PickedTime(),
-                 in.ZoneHours, position, TSunNeeds::PositionOnly);
+  // The computation stopped here: its error ends the paint where it arose.
+  if (samples.Failure) std::rethrow_exception(samples.Failure);
 }
 
-void PaintAnalemma(const TZenthraState& state, const IZenthraView& view,
+void PaintAnalemma(const TPlotState& plot, int32_t windowWidth, int32_t windowHeight,
                    IDrawSurface& surface) {
-  const std::vector<TPlotPoint>& points = state.Plot.AnalemmaPoints;
+  const std::vector<TPlotPoint>& points = plot.AnalemmaPoints;
   if (points.empty()) return;
 
   // Corners at the window's outer size: only the outline's top and left sides fall in the box.
   surface.SetBrushColor(kBlue);
   surface.SetPenColor(kBlack);
-  surface.Rectangle(0, 0, view.WindowWidth(), view.WindowHeight());
+  surface.Rectangle(0, 0, windowWidth, windowHeight);
 
   // A closed outline: the first segment joins the last point to the first.
   surface.SetPenColor(kYellow);
   surface.MoveTo(points.back().X, points.back().Y);
   for (const TPlotPoint& p : points) surface.LineTo(p.X, p.Y);
 
-  const int64_t mx = state.Plot.MarkX;
-  const int64_t my = state.Plot.MarkY;
+  const int64_t mx = plot.MarkX;
+  const int64_t my = plot.MarkY;
   surface.SetPenColor(kRed);
   surface.Ellipse(PxSaturated(mx - kMarkRadius), PxSaturated(my - kMarkRadius),
                   PxSaturated(mx + kMarkRadius), PxSaturated(my + kMarkRadius));
@@ -138,17 +126,55 @@ TPlotPoint SunPathPixel(const TPlotState& plot, long double azimuth, long double
           TruncToInt32(distance * SinPaint(azimuth - kEastAzimuthDeg) + plot.CenterY)};
 }
 
-void PBoxPaint(TZenthraState& state, const IZenthraView& view, IDrawSurface& surface) {
-  switch (state.Plot.PlotMode) {
+TSunPathSamples SampleSunPath(TZenthraState& state, const IZenthraView& view) {
+  TSunPathSamples samples;
+  const TObserverInput& in = state.Input;
+  samples.Latitude = in.Latitude;
+  try {
+    TPositionVector position;
+    const TLatitudeTerms latitude = LatitudeTermsOf(in.Latitude);
+    // The hours of the report's sunrise and sunset: the same for every hour's computation.
+    const long double firstHour =
+        static_cast<long double>(TruncToInt64(state.Sun.RiseTime + 1.0L));
+    const long double setTime = state.Sun.SetTime;
+    // The picked date's day, the same for every hour and for the entered instant; only the
+    // sun's place is sampled, so the date's events stay those of the report.
+    const TSunDay day = SunDayOf(view.PickedDate());
+    long double hour = firstHour;
+    for (int taken = 0; taken < kMostPathHours && hour <= setTime; ++taken) {
+      ComputeSunWith(state, day, in.Longitude, latitude, hour, in.ZoneHours, position,
+                     TSunNeeds::PositionOnly);
+      samples.Hours.push_back({state.Sun.Azimuth, state.Sun.Altitude});
+      hour += 1;
+    }
+    // The entered instant last, so the sun state describes it again when sampling ends.
+    ComputeSunWith(state, day, in.Longitude, latitude, kHoursPerDay * view.PickedTime(),
+                   in.ZoneHours, position, TSunNeeds::PositionOnly);
+  } catch (...) {
+    samples.Failure = std::current_exception();
+  }
+  return samples;
+}
+
+void PBoxPaint(const TPlotState& plot, const TSunPathSamples& sunPath, int32_t windowWidth,
+               int32_t windowHeight, IDrawSurface& surface) {
+  switch (plot.PlotMode) {
     case TPlotMode::SunPath:
-      PaintSunPath(state, view, surface);
+      PaintSunPath(plot, sunPath, windowWidth, windowHeight, surface);
       break;
     case TPlotMode::Analemma:
-      PaintAnalemma(state, view, surface);
+      PaintAnalemma(plot, windowWidth, windowHeight, surface);
       break;
     case TPlotMode::None:
       break;
   }
+}
+
+void PBoxPaint(TZenthraState& state, const IZenthraView& view, IDrawSurface& surface) {
+  const TSunPathSamples sunPath = state.Plot.PlotMode == TPlotMode::SunPath
+                                      ? SampleSunPath(state, view)
+                                      : TSunPathSamples{};
+  PBoxPaint(state.Plot, sunPath, view.WindowWidth(), view.WindowHeight(), surface);
 }
 
 }  // namespace zenthra

@@ -14,6 +14,7 @@
 #include "core/SunModel.h"
 #include "RecordingSurface.h"
 #include "tests/plot/FakeView.h"
+#include "tests/support/SystemError.h"
 
 namespace zenthra {
 namespace {
@@ -375,6 +376,53 @@ TEST(PlotPaint, NothingIsDrawnWithoutAFigureOrInModeNone) {
     EXPECT_TRUE(surface.Calls().empty()) << c.source;
     EXPECT_EQ(state.Sun.Azimuth, 12.5L) << c.source << ": the sun is not computed";
   }
+}
+
+TEST(PlotPaint, TheSunPathIsDrawnFromItsSamplesAlone) {
+  // Samples given by hand: the paint draws exactly these hours and asks no model for anything.
+  TPlotState plot;
+  plot.PlotMode = TPlotMode::SunPath;
+  plot.CenterX = plot.CenterY = 132;
+  plot.EarthRadius = 99;
+  TSunPathSamples samples;
+  samples.Latitude = 30;
+  samples.Hours = {{90, 30}, {180, 60}, {270, 0}};
+  TRecordingSurface surface;
+  PBoxPaint(plot, samples, 817, 600, surface);
+  std::vector<TDrawCall> path;
+  for (const TDrawCall& call : surface.Calls()) {
+    if (call.Op == TDrawOp::MoveTo || call.Op == TDrawOp::LineTo) path.push_back(call);
+  }
+  ASSERT_EQ(path.size(), 3u);
+  const TPlotPoint want[] = {SunPathPixel(plot, 90, 30), SunPathPixel(plot, 180, 60),
+                             SunPathPixel(plot, 270, 0)};
+  EXPECT_EQ(path[0].Op, TDrawOp::MoveTo);
+  for (size_t i = 0; i < path.size(); ++i) {
+    EXPECT_EQ(path[i].Args, (std::vector<int32_t>{want[i].X, want[i].Y})) << i;
+  }
+  // The first rectangle is the window's outer size less a pixel: the box turns black.
+  ASSERT_FALSE(surface.Calls().empty());
+  EXPECT_EQ(surface.Calls().front().Args, (std::vector<int32_t>{0, 0, 816, 599}));
+}
+
+TEST(PlotPaint, ASamplingErrorEndsThePaintAfterTheHoursBeforeIt) {
+  TPlotState plot;
+  plot.PlotMode = TPlotMode::SunPath;
+  plot.CenterX = plot.CenterY = 132;
+  plot.EarthRadius = 99;
+  TSunPathSamples samples;
+  samples.Hours = {{90, 30}, {120, 40}};
+  samples.Failure = std::make_exception_ptr(TRunError(kOverflowMessage));
+  TRecordingSurface surface;
+  EXPECT_EQ(testing::MessageOf([&] { PBoxPaint(plot, samples, 817, 600, surface); }),
+            kOverflowMessage);
+  ASSERT_FALSE(surface.Calls().empty());
+  EXPECT_EQ(surface.Calls().back().Op, TDrawOp::Ellipse);  // the second hour's dot
+  size_t dots = 0;
+  for (const TDrawCall& call : surface.Calls()) {
+    dots += call.Op == TDrawOp::Ellipse && call.State.Brush == kYellow;
+  }
+  EXPECT_EQ(dots, 2u);
 }
 
 }  // namespace
