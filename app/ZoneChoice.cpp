@@ -6,13 +6,13 @@
 #include "core/Errors.h"
 #include "app/ZoneList.h"
 #include "core/ZoneOffset.h"
+#include "core/Units.h"
 
 namespace zenthra {
 
 namespace {
 
 constexpr long double kDegreesPerZoneHour = 15.0L;
-constexpr long double kMinutesPerHour = 60.0L;
 constexpr int32_t kDaylightOneHourShiftMin = -60;
 constexpr int32_t kDaylightTwoHourShiftMin = -120;
 

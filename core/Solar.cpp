@@ -5,21 +5,17 @@
 
 #include "core/Errors.h"
 #include "core/Trigonometry.h"
+#include "core/Units.h"
 
 namespace zenthra {
 
 namespace {
 
-constexpr long double kDegPerHour = 15.0L;
-constexpr long double kRadToDeg = 57.295779513082320876798L;  // 180 / pi
-constexpr long double kTwoPi = 6.283185307179586477L;
 constexpr long double kSunriseZenithDeg = 90.833L;  // the sun's centre at sunrise and sunset
 constexpr long double kCivilZenithDeg = 96.0L;      // 6 degrees below the horizon
 constexpr long double kRiseSetAltitudeDeg = 90.0L - kSunriseZenithDeg;
 constexpr long double kCivilLevelAltitudeDeg = 90.0L - kCivilZenithDeg;
 constexpr long double kDeclinationAmplitudeDeg = 23.45L;
-constexpr long double kHoursPerDay = 24.0L;
-constexpr long double kDegPerTurn = 360.0L;
 constexpr long double kPoleLatDeg = 90.0L;        // latitude of the North Pole
 
 long double Deg(long double radians) { return Checked(radians * kRadToDeg); }

@@ -6,12 +6,12 @@
 #include "core/DateSerial.h"
 #include "core/Errors.h"
 #include "core/PreciseSun.h"
+#include "core/Units.h"
 
 namespace zenthra {
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180;
 
 // The calendar date of a day number within a year; numbers past the year's end run on into the
 // next year, numbers below 1 back into the one before.
@@ -22,7 +22,6 @@ TCivilDate CivilDateOf(const TSunDay& day) {
                           (static_cast<double>(day.DayOfYear) - 1));
 }
 
-constexpr long double kSecondsPerHour = 3600.0L;
 
 // The precise model's instant into the instant result.
 void FillInstant(const TPrecisePosition& at, TSunInstant& out) {
@@ -34,8 +33,8 @@ void FillInstant(const TPrecisePosition& at, TSunInstant& out) {
   out.EqOfTimeMin = at.EqOfTimeMin;
   // The unit direction toward the sun; North keeps the vector's sign convention, a sun due
   // south giving +1.
-  const double altitude = at.AltitudeDeg * kDegToRad;
-  const double azimuth = at.AzimuthDeg * kDegToRad;
+  const double altitude = at.AltitudeDeg * kDegToRadDouble;
+  const double azimuth = at.AzimuthDeg * kDegToRadDouble;
   out.Vector.East = std::cos(altitude) * std::sin(azimuth);
   out.Vector.North = -std::cos(altitude) * std::cos(azimuth);
   out.Vector.Up = std::sin(altitude);

@@ -10,6 +10,7 @@
 #include "core/Solar.h"
 #include "app/SunState.h"
 #include "core/Trigonometry.h"
+#include "core/Units.h"
 
 namespace zenthra {
 
@@ -21,7 +22,6 @@ constexpr long double kPlotUnits = 1000;        // stick height and camera radiu
 constexpr long double kSouthAzimuthDeg = 180;
 constexpr long double kBoxFillFraction = 0.9L;  // the figure fills 90% of the tighter side
 constexpr float kScaleFloor = 0.01f;             // pixels per plot unit, at least
-constexpr int64_t kHoursPerDay = 24;
 
 // A projected value stored into a 32-bit coordinate; "-trunc" is formed in 64 bits first, so
 // the negation of the smallest 64-bit value is a range fault, not an overflow.
@@ -157,7 +157,7 @@ TAnalemmaTrace RunAnalemma(TZenthraState& state, IZenthraView& view) {
                    in.Longitude,
                    latitude,
                    (clockTime - static_cast<long double>(TruncToInt64(clockTime))) *
-                       static_cast<long double>(kHoursPerDay),
+                       kHoursPerDay,
                    // The full zone offset, half hours included: a zone cut to whole hours would
                    // sample the sun half an hour away from the entered clock time in a half-hour
                    // zone, and the mark would not lie on its own figure.

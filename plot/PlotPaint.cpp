@@ -10,15 +10,15 @@
 #include "core/Solar.h"
 #include "app/SunState.h"
 #include "core/Trigonometry.h"
+#include "core/Units.h"
 
 namespace zenthra {
 
 namespace {
 
-// The painting's own degree trigonometry uses pi/180, unlike the solar model's CosD and SinD.
-constexpr long double kPaintDegToRad = 3.14159265358979323846264338327950288L / 180;
+// The painting's own degree trigonometry uses pi/180 (kDegToRad), unlike the solar model's CosD
+// and SinD.
 constexpr long double kEastAzimuthDeg = 90;  // the screen's angle 0 points east
-constexpr long double kHoursPerDay = 24;
 constexpr int kCompassFontPoints = 12;
 constexpr int32_t kCompassLetterOffset = 10;  // letters sit this far left of / above their axis
 constexpr int32_t kCompassLetterGap = 25;     // N and W stand this far beyond the rim
@@ -29,8 +29,8 @@ constexpr int32_t kMarkRadius = 2;
 // set time that whole hours cannot reach must not hold the window.
 constexpr int kMostPathHours = 25;
 
-long double SinPaint(long double degrees) { return std::sin(degrees * kPaintDegToRad); }
-long double CosPaint(long double degrees) { return std::cos(degrees * kPaintDegToRad); }
+long double SinPaint(long double degrees) { return std::sin(degrees * kDegToRad); }
+long double CosPaint(long double degrees) { return std::cos(degrees * kDegToRad); }
 
 // A pixel coordinate formed from 32-bit geometry, with the range test of the 32-bit field.
 int32_t Px(int64_t v) { return RangeToInt32(v); }

@@ -11,13 +11,12 @@
 #include "core/Solar.h"
 #include "app/SunState.h"
 #include "report/TimeText.h"
+#include "core/Units.h"
 
 namespace zenthra {
 
 namespace {
 
-constexpr long double kHoursPerDay = 24.0L;
-constexpr long double kMinutesPerHour = 60.0L;
 constexpr long double kLastMinuteOfDay = 24 * 60 - 1;
 
 // How the lines write what the model found. The closed formulas' times keep their own clock

@@ -5,12 +5,12 @@
 #include <QTimeZone>
 
 #include "ui/Controls.h"
+#include "core/Units.h"
 
 namespace zenthra::ui {
 
 namespace {
 
-constexpr int32_t kSecondsPerMinute = 60;
 
 }  // namespace
 
@@ -23,12 +23,12 @@ bool TSystemClock::DaylightInEffect() const {
 // Qt counts offsets in seconds east of UTC; Bias counts minutes west of it.
 int32_t TSystemClock::BiasMinutes() const {
   return -QTimeZone::systemTimeZone().standardTimeOffset(QDateTime::currentDateTime()) /
-         kSecondsPerMinute;
+         kWholeSecondsPerMinute;
 }
 
 int32_t TSystemClock::DaylightBiasMinutes() const {
   return -QTimeZone::systemTimeZone().daylightTimeOffset(QDateTime::currentDateTime()) /
-         kSecondsPerMinute;
+         kWholeSecondsPerMinute;
 }
 
 double TSystemClock::LocalNow() const {
