@@ -149,6 +149,14 @@ void TForm1::SetMessageSink(TShowMessage sink) { m_messageSink = std::move(sink)
 void TForm1::CreateControls() {
   // In tab order, which the focus chain follows, then the controls that take no focus; each
   // with its parent, place and size, then its text and settings.
+  CreateButtonsReportAndPanel();
+  CreatePlaceControls();
+  CreateDateTimeAndZoneControls();
+  CreatePlotAndCaptions();
+  SetTabOrder();
+}
+
+void TForm1::CreateButtonsReportAndPanel() {
   ShowBtn = new QPushButton(QStringLiteral("Compute Sunrise/Sunset"), this);
   ShowBtn->setObjectName(QStringLiteral("ShowBtn"));
   ShowBtn->setGeometry(24, 280, 289, 25);
@@ -175,7 +183,9 @@ void TForm1::CreateControls() {
   Panel1->setGeometry(24, 16, 465, 257);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel1->setLineWidth(1);
+}
 
+void TForm1::CreatePlaceControls() {
   Label2 = FixedLabel(Panel1, "Label2", QStringLiteral("Longitude (D M S)"));
   PlaceAutoSizeLabel(Label2, 32, 84, 86, 13);
 
@@ -199,7 +209,9 @@ void TForm1::CreateControls() {
 
   Label1 = FixedLabel(Panel1, "Label1", QStringLiteral("Latitude (D M S)"));
   PlaceAutoSizeLabel(Label1, 32, 36, 77, 13);
+}
 
+void TForm1::CreateDateTimeAndZoneControls() {
   Label3 = FixedLabel(Panel1, "Label3", QStringLiteral("Date"));
   PlaceAutoSizeLabel(Label3, 32, 126, 23, 13);
 
@@ -252,7 +264,9 @@ void TForm1::CreateControls() {
   PreciseBox->setObjectName(QStringLiteral("PreciseBox"));
   PreciseBox->setGeometry(344, 24, 113, 17);
   PreciseBox->setChecked(false);
+}
 
+void TForm1::CreatePlotAndCaptions() {
   PBox = new TPaintBox(this);
   PBox->setObjectName(QStringLiteral("PBox"));
   PBox->setGeometry(512, 256, kPlotBoxPixels, kPlotBoxPixels);
@@ -292,7 +306,9 @@ void TForm1::CreateControls() {
   Label4->setGeometry(520, 56, 233, 49);
   Label4->setWordWrap(true);
   Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
 
+void TForm1::SetTabOrder() {
   // Tab order: in the window ShowBtn, Memo1, AnalemmaBtn, Panel1, AnTypegrp; inside Panel1
   // LongEdt, EWRGrp, NSRGrp, LatEdt, DatePicker, TimePicker, DLSRGrp, TzBox, GetSystimeBtn,
   // PreciseBox.

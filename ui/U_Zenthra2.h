@@ -127,6 +127,12 @@ class TForm1 : public QWidget, private IZenthraView {
   int32_t WindowHeight() const override;
 
   void CreateControls();
+  // The steps of CreateControls, in the order the controls are created.
+  void CreateButtonsReportAndPanel();
+  void CreatePlaceControls();
+  void CreateDateTimeAndZoneControls();
+  void CreatePlotAndCaptions();
+  void SetTabOrder();
   void WireEvents();
   // Wraps a handler for an event of the user: it runs through RunHandler, and a change of any
   // input lets a paint failure be reported again.
