@@ -116,25 +116,26 @@ TExtents ExtentsOf(const std::vector<TUnscaledSample>& samples) {
 // Step 3: pixels per plot unit, 90% of the box over the span in the tighter direction, at least
 // 0.01. A direction with no span (a single sample, or all alike) is left out of the choice:
 // dividing by its zero span would make the scale infinite.
-float ScaleOf(const TExtents& e, const IZenthraView& view) {
+float ScaleOf(const TExtents& e, int32_t plotWidth, int32_t plotHeight) {
   const int64_t spanY = int64_t{e.LargestY} - e.SmallestY;
   const int64_t spanX = int64_t{e.LargestX} - e.SmallestX;
   long double scale = std::numeric_limits<long double>::infinity();
   if (spanY > 0) {
-    scale = std::min(scale, CheckedDiv(view.PlotHeight() * kBoxFillFraction,
+    scale = std::min(scale, CheckedDiv(plotHeight * kBoxFillFraction,
                                        static_cast<long double>(spanY)));
   }
   if (spanX > 0) {
-    scale = std::min(scale, CheckedDiv(view.PlotWidth() * kBoxFillFraction,
+    scale = std::min(scale, CheckedDiv(plotWidth * kBoxFillFraction,
                                        static_cast<long double>(spanX)));
   }
   const float stored = (spanX > 0 || spanY > 0) ? ToSingle(scale) : kScaleFloor;
   return std::max(stored, kScaleFloor);
 }
 
-// The whole run for gathered inputs: the entered instant, the explanation, then sample ->
-// extents -> scale -> mark. Returns what it sampled; errors of the model end it where they arise.
-TAnalemmaTrace RunAnalemma(TZenthraState& state, IZenthraView& view) {
+}  // namespace
+
+TAnalemmaTrace RunAnalemma(TZenthraState& state, TAnalemmaType type, int32_t plotWidth,
+                           int32_t plotHeight, const std::function<void()>& started) {
   const TObserverInput& in = state.Input;
   const TLatitudeTerms latitude = LatitudeTermsOf(in.Latitude);
   // The entered instant first, so that an error of the model ends the run before anything has
@@ -147,8 +148,7 @@ TAnalemmaTrace RunAnalemma(TZenthraState& state, IZenthraView& view) {
   }
 
   state.Plot.LastReport = 'A';
-  view.ClearReport();
-  view.AppendReportLines(AnalemmaExplanationLines());
+  if (started) started();
   state.Plot.PlotMode = TPlotMode::Analemma;
 
   const long double clockTime = in.ClockTime;
@@ -162,7 +162,7 @@ TAnalemmaTrace RunAnalemma(TZenthraState& state, IZenthraView& view) {
                    // sample the sun half an hour away from the entered clock time in a half-hour
                    // zone, and the mark would not lie on its own figure.
                    in.ZoneHours,
-                   SelectedType(view)};
+                   type};
   // The camera turned toward the sun looks along the entered day's azimuth.
   run.ComputeDay(in.DayOfYear);
   run.ReferenceAzimuth = state.Sun.Azimuth;
@@ -180,7 +180,7 @@ TAnalemmaTrace RunAnalemma(TZenthraState& state, IZenthraView& view) {
   for (size_t k = 0; k < samples.size(); ++k) points[k] = samples[k].Units;
 
   const TExtents extents = ExtentsOf(samples);
-  const float scale = ScaleOf(extents, view);
+  const float scale = ScaleOf(extents, plotWidth, plotHeight);
   state.Plot.AnalemmaScale = scale;
   const int64_t midX = extents.MidX();
   const int64_t midY = extents.MidY();
@@ -204,8 +204,6 @@ TAnalemmaTrace RunAnalemma(TZenthraState& state, IZenthraView& view) {
                 {state.Plot.MarkX, state.Plot.MarkY}};
   return trace;
 }
-
-}  // namespace
 
 const char* AnalemmaCaption(TAnalemmaType type) {
   switch (type) {
@@ -269,7 +267,12 @@ void AnalemmaBtnClick(TZenthraState& state, IZenthraView& view, TAnalemmaTrace* 
   const TShowMessage showMessage = [&view](const std::string& text) { view.ShowMessage(text); };
   if (GatherInputs(view.ReadRawInputs(), state.Regional.DecimalSeparator, showMessage,
                    state.Input)) {
-    TAnalemmaTrace run = RunAnalemma(state, view);
+    TAnalemmaTrace run =
+        RunAnalemma(state, SelectedType(view), view.PlotWidth(), view.PlotHeight(), [&view] {
+          // The explanation replaces the report once the entered instant is computed.
+          view.ClearReport();
+          view.AppendReportLines(AnalemmaExplanationLines());
+        });
     if (trace != nullptr) *trace = std::move(run);
   }
 

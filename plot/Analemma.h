@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ struct TAnalemmaTrace {
   bool HasMark = false;
   TAnalemmaSample Mark;                  // Day is the entered day of the year
 };
+
+// The analemma for the state's gathered inputs in view `type`, for a plot box of `plotWidth` x
+// `plotHeight` pixels centred at the plot state's centre: the entered instant first (an error
+// there changes nothing), then `started` (when given) with LastReport 'A', then PlotMode
+// Analemma, and the year sampled, scaled and marked as AnalemmaBtnClick describes. Returns the
+// accepted samples and the mark; errors of the computation end the run where they arise.
+TAnalemmaTrace RunAnalemma(TZenthraState& state, TAnalemmaType type, int32_t plotWidth,
+                           int32_t plotHeight, const std::function<void()>& started = {});
 
 // "Analemma": gathers the inputs, samples days 5, 10, ... 370 at the entered clock time and zone,
 // keeps the samples with the sun above the horizon, scales them to 90% of the plot box, marks the
