@@ -40,6 +40,7 @@
 #include "plot/PlotPaint.h"
 #include "plot/QPainterSurface.h"
 #include "report/SunReport.h"
+#include "report/TimeText.h"
 
 #ifndef ZENTHRA_VERSION
 #error "ZENTHRA_VERSION must name the project version"
@@ -433,13 +434,6 @@ TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
     inputs.DaylightSeconds = input.DaylightHours * 3600;
   }
   return inputs;
-}
-
-// "12:00" of a clock time in seconds of the day, for notes.
-std::string HourMinuteText(int64_t seconds) {
-  seconds = ((seconds % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay;
-  const auto two = [](int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-  return two(seconds / 3600) + ":" + two(seconds / 60 % 60);
 }
 
 // Notes for a successful run: a skipped or repeated local time, a zone far from the place's

@@ -20,12 +20,7 @@ namespace zenthra {
 
 namespace {
 
-constexpr long double kHoursPerDay = 24.0L;
 constexpr long double kMinutesPerHour = 60.0L;
-
-std::string TwoDigits(int64_t v) {
-  return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
-}
 
 // Characters of a UTF-8 text, for aligning columns.
 size_t CharacterCount(const std::string& text) {
@@ -42,16 +37,6 @@ std::string PaddedRight(std::string text, size_t width) {
 std::string PaddedLeft(const std::string& text, size_t width) {
   const size_t n = CharacterCount(text);
   return n < width ? std::string(width - n, ' ') + text : text;
-}
-
-// The ISO 8601 date and time with its offset of a local instant: 2026-03-29T03:30:00+02:00.
-std::string IsoDateTimeText(const TLocalInstant& instant) {
-  const int64_t civil = instant.CivilSeconds();
-  const int64_t days = civil >= 0 ? civil / kSecondsPerDay : -((-civil + kSecondsPerDay - 1) / kSecondsPerDay);
-  const int64_t seconds = civil - days * kSecondsPerDay;
-  const TCivilDate date = DecodeDateSerial(kUnixEpochSerial + static_cast<double>(days));
-  return IsoDateText(date) + "T" + TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) +
-         ":" + TwoDigits(seconds % 60) + OffsetText(instant.OffsetSeconds);
 }
 
 QJsonValue TimeOrNull(const TDayEvent& e) {
@@ -170,20 +155,6 @@ class TTextRowWriter : public TRowWriter {
 
 }  // namespace
 
-std::string IsoClockText(long double hours) {
-  // The time of day the report's clock text reads: to the millisecond, halves to the even
-  // neighbour, whole days dropped, a negative time counted back from midnight.
-  const int64_t seconds = TimeOfDayMilliseconds(hours / kHoursPerDay) / 1000;
-  return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" +
-         TwoDigits(seconds % 60);
-}
-
-std::string IsoDateText(const TCivilDate& date) {
-  std::string year = std::to_string(date.Year);
-  if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
-  return year + "-" + TwoDigits(date.Month) + "-" + TwoDigits(date.Day);
-}
-
 std::unique_ptr<TRowWriter> TextRowWriter(const TRunInputs& inputs,
                                           const TRegionalSettings& regional) {
   return std::make_unique<TTextRowWriter>(inputs, regional);
@@ -218,7 +189,7 @@ QJsonObject InputsJson(const TRunInputs& inputs) {
   o["latitude_deg"] = static_cast<double>(inputs.Latitude);
   o["longitude_deg"] = static_cast<double>(inputs.Longitude);
   o["date"] = QString::fromStdString(IsoDateText(DecodeDateSerial(inputs.DateSerial)));
-  o["datetime"] = QString::fromStdString(IsoDateTimeText(inputs.Instant));
+  o["datetime"] = QString::fromStdString(IsoDateTimeText(inputs.Instant.CivilSeconds(), inputs.Instant.OffsetSeconds));
   o["utc_offset"] = QString::fromStdString(OffsetText(inputs.Instant.OffsetSeconds));
   o["time_zone"] = QString::fromStdString(inputs.ZoneName);
   o["daylight_saving_h"] = inputs.DaylightSeconds / 3600.0;

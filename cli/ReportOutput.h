@@ -23,13 +23,6 @@ struct TAnalemmaTrace;
 inline constexpr const char* kClosedFormulaModelName = "closed-formula";
 inline constexpr const char* kPreciseModelName = "precise";
 
-// A time of day on a 24-hour clock with seconds, for machine reading: the hours' time of day
-// rounded to the millisecond, seconds then dropped, as the report's clock text does.
-// IsoClockText(6.2583) == "06:15:29"; IsoClockText(25.5) == "01:30:00"
-std::string IsoClockText(long double hours);
-// "2026-03-29"
-std::string IsoDateText(const TCivilDate& date);
-
 // What the JSON output says about the inputs of a run.
 struct TRunInputs {
   long double Latitude = 0;    // degrees north
