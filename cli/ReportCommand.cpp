@@ -30,7 +30,10 @@
 #include "app/WindowDefaults.h"
 #include "app/ZoneList.h"
 #include "cli/DayRow.h"
+#include "cli/CsvOutput.h"
+#include "cli/JsonOutput.h"
 #include "cli/ReportOutput.h"
+#include "cli/TextTable.h"
 #include "cli/ZoneClock.h"
 #include "core/DateSerial.h"
 #include "core/Errors.h"
@@ -294,17 +297,6 @@ std::string FirstRefusedArgument(const std::vector<std::string>& args) {
     }
   }
   return {};
-}
-
-// The analemma's data: the header, a row per accepted sample, the mark.
-void WriteAnalemmaCsv(const TAnalemmaTrace& trace, std::ostream& out) {
-  const auto row = [&out](const std::string& first, const TAnalemmaSample& s) {
-    out << first << ',' << NumberText(s.Azimuth, 0, 6, ".") << ','
-        << NumberText(s.Altitude, 0, 6, ".") << ',' << s.Pixel.X << ',' << s.Pixel.Y << '\n';
-  };
-  out << "day,azimuth,altitude,x,y\n";
-  for (const TAnalemmaSample& s : trace.Samples) row(std::to_string(s.Day), s);
-  if (trace.HasMark) row("mark", trace.Mark);
 }
 
 // D M S text of an angle's magnitude to the micro-arcsecond, as a user would type it: "33 52
