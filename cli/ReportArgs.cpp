@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -106,11 +108,19 @@ std::string FirstRefusedArgument(const std::vector<std::string>& args) {
   return {};
 }
 
-}  // namespace
+// Which options the command line gave, by TOptionId.
+using TGivenOptions = std::array<bool, kOptionCount>;
 
-bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
-                     TUsageError& error) {
-  QCommandLineParser parser;
+bool Refuse(TUsageError& error, std::string text) {
+  error.Text = std::move(text);
+  return false;
+}
+
+// Qt's reading of the command line by the option table. False with the usage error for an
+// unknown option, a missing value, a value given to an option that takes none, or an argument
+// that is no option.
+bool ParseWithQt(const std::vector<std::string>& args, QCommandLineParser& parser,
+                 TUsageError& error) {
   for (const TOptionEntry& entry : kOptionEntries) {
     QStringList names;
     if (entry.Short != nullptr) names << QString::fromLatin1(entry.Short);
@@ -126,19 +136,143 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& optio
     return false;
   }
   if (!parser.positionalArguments().isEmpty()) {
-    error.Text =
-        "unexpected argument " + Quoted(QStringToBytes(parser.positionalArguments().front()));
-    return false;
+    return Refuse(error, "unexpected argument " +
+                             Quoted(QStringToBytes(parser.positionalArguments().front())));
   }
+  return true;
+}
 
-  // Each option in the order of the command line, so that the last of two choices holds and
-  // the first unreadable value is the one named.
-  bool given[kOptionCount] = {};
-  size_t valuesRead[kOptionCount] = {};
-  const auto refuse = [&error](std::string text) {
-    error.Text = std::move(text);
-    return false;
-  };
+// An option without a value: the choice it makes.
+void ApplyFlag(TOptionId id, TReportOptions& options) {
+  using enum TOptionId;
+  switch (id) {
+    case Help: options.Help = true; break;
+    case Version: options.Version = true; break;
+    case ListZones: options.ListZones = true; break;
+    case Csv: options.Csv = true; break;
+    case Json: options.Json = true; break;
+    case Precise: options.Precise = true; break;
+    case North: options.NorthSouthIndex = 0; break;
+    case South: options.NorthSouthIndex = 1; break;
+    case East: options.EastWestIndex = 0; break;
+    case West: options.EastWestIndex = 1; break;
+    default: break;  // options with a value
+  }
+}
+
+// --lat and --lon (texts the window reads later) and --place.
+bool ReadPlaceOption(TOptionId id, const std::string& text, TReportOptions& options,
+                     TUsageError& error) {
+  if (id == TOptionId::Lat) {
+    options.LatitudeText = text;
+  } else if (id == TOptionId::Lon) {
+    options.LongitudeText = text;
+  } else {
+    options.Place = ReadPlace(text);
+    if (!options.Place) {
+      return Refuse(error, "invalid place " + Quoted(text) +
+                               ", expected LAT,LON in decimal degrees, north and east positive "
+                               "(-90 to 90, -180 to 180)");
+    }
+  }
+  return true;
+}
+
+// --date, --time, and the range of a table: --from, --to, --year.
+bool ReadDateOption(const TOptionEntry& entry, const std::string& text, TReportOptions& options,
+                    TUsageError& error) {
+  using enum TOptionId;
+  if (entry.Id == Date) {
+    options.DateSerial = ReadIsoDate(text);
+    if (!options.DateSerial) {
+      return Refuse(error, "invalid date " + Quoted(text) + ", expected YYYY-MM-DD");
+    }
+  } else if (entry.Id == From || entry.Id == To) {
+    const std::optional<double> serial = ReadIsoDate(text);
+    if (!serial) {
+      return Refuse(error, "invalid date " + Quoted(text) + " for --" + entry.Long +
+                               ", expected YYYY-MM-DD");
+    }
+    (entry.Id == From ? options.FromSerial : options.ToSerial) = serial;
+  } else if (entry.Id == Year) {
+    const std::optional<int32_t> year = ReadYear(text);
+    if (!year) {
+      return Refuse(error, "invalid year " + Quoted(text) + ", expected YYYY (0001 to 9999)");
+    }
+    options.FromSerial = EncodeDateSerial(*year, 1, 1);
+    options.ToSerial = EncodeDateSerial(*year, 12, 31);
+  } else {
+    const std::optional<double> time = ReadClockTime(text);
+    if (!time) {
+      return Refuse(error, "invalid time " + Quoted(text) + ", expected HH:MM or HH:MM:SS");
+    }
+    options.ClockTime = *time;
+  }
+  return true;
+}
+
+// --zone and --dst of the window's zone list, or --tz.
+bool ReadZoneOption(TOptionId id, const std::string& text, TReportOptions& options,
+                    TUsageError& error) {
+  if (id == TOptionId::Zone) {
+    if (!ReadUnsigned(text, 2, options.ZoneIndex) ||
+        options.ZoneIndex >= static_cast<int32_t>(kTimeZoneEntries.size())) {
+      return Refuse(error, "invalid zone " + Quoted(text) + ", expected 0 to 29");
+    }
+    options.ZoneGiven = true;
+  } else if (id == TOptionId::Dst) {
+    if (!ReadUnsigned(text, 1, options.DaylightIndex) || options.DaylightIndex > 2) {
+      return Refuse(error, "invalid dst " + Quoted(text) + ", expected 0, 1 or 2");
+    }
+  } else {
+    if (!ZoneNamed(text).isValid()) {
+      error.Hint = "--list-zones";
+      return Refuse(error, "unknown time zone " + Quoted(text));
+    }
+    options.TimeZone = text;
+  }
+  return true;
+}
+
+// --analemma and --png.
+bool ReadOutputOption(TOptionId id, const std::string& text, TReportOptions& options,
+                      TUsageError& error) {
+  if (id == TOptionId::Analemma) {
+    options.AnalemmaIndex = ReadAnalemmaView(text);
+    if (!options.AnalemmaIndex) {
+      return Refuse(error,
+                    "invalid analemma view " + Quoted(text) + ", expected shadow, south or sun");
+    }
+  } else {
+    if (text.empty()) return Refuse(error, "option --png needs a file name");
+    options.PngFile = text;
+  }
+  return true;
+}
+
+// One option of the command line with its value (empty for an option without one).
+bool ReadOption(const TOptionEntry& entry, const std::string& text, TReportOptions& options,
+                TUsageError& error) {
+  using enum TOptionId;
+  switch (entry.Id) {
+    case Lat: case Lon: case Place: return ReadPlaceOption(entry.Id, text, options, error);
+    case Date: case Time: case From: case To: case Year:
+      return ReadDateOption(entry, text, options, error);
+    case Zone: case Dst: case Tz: return ReadZoneOption(entry.Id, text, options, error);
+    case Analemma: case Png: return ReadOutputOption(entry.Id, text, options, error);
+    case North: case South: case East: case West: case Csv: case Json: case ListZones:
+    case Precise: case Help: case Version:
+      ApplyFlag(entry.Id, options);
+      return true;
+  }
+  return true;
+}
+
+// Each option in the order of the command line, so that the last of two choices holds and the
+// first unreadable value is the one named; `given` marks every option met.
+bool ReadOptionsInOrder(const QCommandLineParser& parser, TReportOptions& options,
+                        TUsageError& error, TGivenOptions& given) {
+  std::array<size_t, kOptionCount> valuesRead{};
   for (const QString& found : parser.optionNames()) {
     const TOptionEntry* entry = OptionEntryNamed(QStringToBytes(found));
     if (entry == nullptr) continue;  // Qt found only what it was given
@@ -149,88 +283,14 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& optio
       const QStringList values = parser.values(QString::fromLatin1(entry->Long));
       text = QStringToBytes(values.value(static_cast<qsizetype>(valuesRead[index]++)));
     }
-    switch (entry->Id) {
-      case TOptionId::Help: options.Help = true; break;
-      case TOptionId::Version: options.Version = true; break;
-      case TOptionId::ListZones: options.ListZones = true; break;
-      case TOptionId::Csv: options.Csv = true; break;
-      case TOptionId::Json: options.Json = true; break;
-      case TOptionId::Precise: options.Precise = true; break;
-      case TOptionId::North: options.NorthSouthIndex = 0; break;
-      case TOptionId::South: options.NorthSouthIndex = 1; break;
-      case TOptionId::East: options.EastWestIndex = 0; break;
-      case TOptionId::West: options.EastWestIndex = 1; break;
-      case TOptionId::Lat: options.LatitudeText = text; break;
-      case TOptionId::Lon: options.LongitudeText = text; break;
-      case TOptionId::Place:
-        options.Place = ReadPlace(text);
-        if (!options.Place) {
-          return refuse("invalid place " + Quoted(text) +
-                        ", expected LAT,LON in decimal degrees, north and east positive "
-                        "(-90 to 90, -180 to 180)");
-        }
-        break;
-      case TOptionId::Date:
-        options.DateSerial = ReadIsoDate(text);
-        if (!options.DateSerial) {
-          return refuse("invalid date " + Quoted(text) + ", expected YYYY-MM-DD");
-        }
-        break;
-      case TOptionId::From:
-      case TOptionId::To: {
-        const std::optional<double> serial = ReadIsoDate(text);
-        if (!serial) {
-          return refuse("invalid date " + Quoted(text) + " for --" + entry->Long +
-                        ", expected YYYY-MM-DD");
-        }
-        (entry->Id == TOptionId::From ? options.FromSerial : options.ToSerial) = serial;
-        break;
-      }
-      case TOptionId::Year: {
-        const std::optional<int32_t> year = ReadYear(text);
-        if (!year) return refuse("invalid year " + Quoted(text) + ", expected YYYY (0001 to 9999)");
-        options.FromSerial = EncodeDateSerial(*year, 1, 1);
-        options.ToSerial = EncodeDateSerial(*year, 12, 31);
-        break;
-      }
-      case TOptionId::Time: {
-        const std::optional<double> time = ReadClockTime(text);
-        if (!time) return refuse("invalid time " + Quoted(text) + ", expected HH:MM or HH:MM:SS");
-        options.ClockTime = *time;
-        break;
-      }
-      case TOptionId::Zone:
-        if (!ReadUnsigned(text, 2, options.ZoneIndex) ||
-            options.ZoneIndex >= static_cast<int32_t>(kTimeZoneEntries.size())) {
-          return refuse("invalid zone " + Quoted(text) + ", expected 0 to 29");
-        }
-        options.ZoneGiven = true;
-        break;
-      case TOptionId::Dst:
-        if (!ReadUnsigned(text, 1, options.DaylightIndex) || options.DaylightIndex > 2) {
-          return refuse("invalid dst " + Quoted(text) + ", expected 0, 1 or 2");
-        }
-        break;
-      case TOptionId::Tz:
-        if (!ZoneNamed(text).isValid()) {
-          error.Hint = "--list-zones";
-          return refuse("unknown time zone " + Quoted(text));
-        }
-        options.TimeZone = text;
-        break;
-      case TOptionId::Analemma:
-        options.AnalemmaIndex = ReadAnalemmaView(text);
-        if (!options.AnalemmaIndex) {
-          return refuse("invalid analemma view " + Quoted(text) + ", expected shadow, south or sun");
-        }
-        break;
-      case TOptionId::Png:
-        if (text.empty()) return refuse("option --png needs a file name");
-        options.PngFile = text;
-        break;
-    }
+    if (!ReadOption(*entry, text, options, error)) return false;
   }
+  return true;
+}
 
+// Options that cannot go together, a range with one end, and a range that ends before it begins.
+bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options,
+                       TUsageError& error) {
   const auto has = [&given](TOptionId id) { return given[static_cast<size_t>(id)]; };
   const auto conflict = [&](TOptionId a, std::initializer_list<TOptionId> others) {
     for (const TOptionId b : others) {
@@ -253,14 +313,26 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& optio
     return false;
   }
   if (has(From) != has(To)) {
-    return refuse(has(From) ? "option --from needs --to" : "option --to needs --from");
+    return Refuse(error, has(From) ? "option --from needs --to" : "option --to needs --from");
   }
   if (options.FromSerial && *options.FromSerial > *options.ToSerial) {
-    return refuse("the range ends before it begins: --from " +
-                  IsoDateText(DecodeDateSerial(*options.FromSerial)) + " lies after --to " +
-                  IsoDateText(DecodeDateSerial(*options.ToSerial)));
+    return Refuse(error, "the range ends before it begins: --from " +
+                             IsoDateText(DecodeDateSerial(*options.FromSerial)) +
+                             " lies after --to " +
+                             IsoDateText(DecodeDateSerial(*options.ToSerial)));
   }
   return true;
+}
+
+}  // namespace
+
+bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
+                     TUsageError& error) {
+  QCommandLineParser parser;
+  if (!ParseWithQt(args, parser, error)) return false;
+  TGivenOptions given{};
+  return ReadOptionsInOrder(parser, options, error, given) &&
+         CheckCombinations(given, options, error);
 }
 
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
