@@ -1,36 +1,23 @@
 // SPDX-License-Identifier: MIT
-// How zenthra-report writes what it computed beyond the window's own lines: day rows as an
-// aligned table in the regional settings, as CSV or as JSON, and the single report and the
-// analemma as JSON objects.
+// What every writer of zenthra-report's own output shares: the inputs of a run as the output
+// names them, and the writer of a table of day rows that the text, CSV and JSON writers
+// (cli/TextTable.h, cli/CsvOutput.h, cli/JsonOutput.h) implement over the columns of
+// cli/DayColumns.h.
 #pragma once
-
-#include <QJsonObject>
 
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <string>
 
 #include "cli/DayRow.h"
-#include "core/DateSerial.h"
-#include "core/Regional.h"
 
 namespace zenthra {
-
-struct TAnalemmaTrace;
 
 // The name the JSON output gives the solar model the rows were computed with.
 inline constexpr const char* kClosedFormulaModelName = "closed-formula";
 inline constexpr const char* kPreciseModelName = "precise";
 
-// A time of day on a 24-hour clock with seconds, for machine reading: the hours' time of day
-// rounded to the millisecond, seconds then dropped, as the report's clock text does.
-// IsoClockText(6.2583) == "06:15:29"; IsoClockText(25.5) == "01:30:00"
-std::string IsoClockText(long double hours);
-// "2026-03-29"
-std::string IsoDateText(const TCivilDate& date);
-
-// What the JSON output says about the inputs of a run.
+// What the output says about the inputs of a run.
 struct TRunInputs {
   long double Latitude = 0;    // degrees north
   long double Longitude = 0;   // degrees east
@@ -41,7 +28,7 @@ struct TRunInputs {
   const char* Model = kClosedFormulaModelName;
 };
 
-// The columns of a table of day rows, written one row at a time.
+// A table of day rows, written one row at a time.
 class TRowWriter {
  public:
   virtual ~TRowWriter() = default;
@@ -49,27 +36,5 @@ class TRowWriter {
   virtual void Row(std::ostream& out, const TDayRow& row) = 0;
   virtual void End(std::ostream& out) = 0;
 };
-
-// Aligned columns in the regional settings, under a line naming the place and the zone.
-std::unique_ptr<TRowWriter> TextRowWriter(const TRunInputs& inputs,
-                                          const TRegionalSettings& regional);
-// A header line, then one line per row: ISO dates, 24-hour HH:MM:SS times, "." decimals, empty
-// cells for absent events.
-std::unique_ptr<TRowWriter> CsvRowWriter();
-// A JSON array with one row object per line.
-std::unique_ptr<TRowWriter> JsonRowWriter();
-
-// One row as the JSON output writes it; absent events are null.
-QJsonObject RowJson(const TDayRow& row);
-// The inputs as the JSON output writes them.
-QJsonObject InputsJson(const TRunInputs& inputs);
-// The single report: the inputs, the model, the date's row and the sun at the entered instant.
-QJsonObject ReportJson(const TRunInputs& inputs, const TDayRow& row);
-// The analemma: the inputs, the model, the view, the samples and the mark (null when none).
-QJsonObject AnalemmaJson(const TRunInputs& inputs, const char* viewName,
-                         const TAnalemmaTrace& trace);
-
-// The whole JSON document of an object, indented, ending in a line feed.
-std::string JsonText(const QJsonObject& object);
 
 }  // namespace zenthra

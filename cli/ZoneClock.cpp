@@ -109,10 +109,4 @@ TLocalInstant TZoneClock::Resolve(int64_t localSeconds) const {
   return {utc, OffsetAt(utc), TLocalReading::Skipped};
 }
 
-std::string OffsetText(int32_t offsetSeconds) {
-  const int32_t minutes = std::abs(offsetSeconds) / 60;
-  const auto two = [](int32_t v) { return std::string(1, char('0' + v / 10)) + char('0' + v % 10); };
-  return std::string(offsetSeconds < 0 ? "-" : "+") + two(minutes / 60) + ":" + two(minutes % 60);
-}
-
 }  // namespace zenthra

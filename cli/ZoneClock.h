@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -65,8 +64,5 @@ class TZoneClock {
   int32_t InitialOffset_ = 0;                              // before the first transition
   std::vector<std::pair<int64_t, int32_t>> Transitions_;  // instant, offset from then on
 };
-
-// "+05:45", "-03:30", "+00:00": an offset in seconds as ISO 8601 writes it, to the minute.
-std::string OffsetText(int32_t offsetSeconds);
 
 }  // namespace zenthra

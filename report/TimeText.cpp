@@ -8,6 +8,7 @@
 #include <QTime>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "core/DateSerial.h"
@@ -20,11 +21,6 @@ constexpr int64_t kMillisecondsPerHour = 3'600'000;
 constexpr int64_t kMillisecondsPerMinute = 60'000;
 // Two-digit years are read as the hundred years that begin this many years before the current.
 constexpr int32_t kTwoDigitYearWindowYears = 50;
-
-std::string TwoDigits(int64_t value) {
-  std::string text = std::to_string(value);
-  return value < 10 ? "0" + text : text;
-}
 
 QLocale LocaleOf(const TRegionalSettings& regional) {
   return QLocale(QString::fromStdString(regional.LocaleName));
@@ -71,6 +67,47 @@ bool ReadDigits(std::string_view digits, size_t maxDigits, int32_t& value) {
 }
 
 }  // namespace
+
+std::string TwoDigits(int64_t value) {
+  std::string text = std::to_string(value);
+  return value < 10 ? "0" + text : text;
+}
+
+std::string HourMinuteText(int64_t seconds) {
+  seconds = ((seconds % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay;
+  return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60);
+}
+
+std::string IsoClockText(long double hours) {
+  // The time of day the report's clock text reads: to the millisecond, halves to the even
+  // neighbour, whole days dropped, a negative time counted back from midnight.
+  const int64_t seconds = TimeOfDayMilliseconds(hours / 24.0L) / 1000;
+  return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" +
+         TwoDigits(seconds % 60);
+}
+
+std::string IsoDateText(const TCivilDate& date) {
+  std::string year = std::to_string(date.Year);
+  if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
+  return year + "-" + TwoDigits(date.Month) + "-" + TwoDigits(date.Day);
+}
+
+std::string IsoDateTimeText(int64_t civilSeconds, int32_t offsetSeconds) {
+  // Whole days toward minus infinity, so that a reading before 1970 keeps its time of day.
+  const int64_t days = civilSeconds >= 0
+                           ? civilSeconds / kSecondsPerDay
+                           : -((-civilSeconds + kSecondsPerDay - 1) / kSecondsPerDay);
+  const int64_t seconds = civilSeconds - days * kSecondsPerDay;
+  const TCivilDate date = DecodeDateSerial(kUnixEpochSerial + static_cast<double>(days));
+  return IsoDateText(date) + "T" + TwoDigits(seconds / 3600) + ":" +
+         TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60) + OffsetText(offsetSeconds);
+}
+
+std::string OffsetText(int32_t offsetSeconds) {
+  const int32_t minutes = std::abs(offsetSeconds) / 60;
+  return std::string(offsetSeconds < 0 ? "-" : "+") + TwoDigits(minutes / 60) + ":" +
+         TwoDigits(minutes % 60);
+}
 
 std::string ClockText(long double hours, const TRegionalSettings& regional) {
   const int64_t ms = TimeOfDayMilliseconds(hours / 24.0L);

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The three ways the report writes times and dates, and the regional settings they follow.
+// The ways the report and zenthra-report write times and dates: the report's three in the
+// regional settings (and the settings themselves), and the fixed texts of machine-readable
+// output (ISO 8601 dates, times and offsets) and of messages.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +9,36 @@
 #include <string>
 #include <string_view>
 
+#include "core/DateSerial.h"
 #include "core/Regional.h"
 
 class QLocale;
 
 namespace zenthra {
+
+// A number of 0 to 99 in two digits: TwoDigits(5) == "05", TwoDigits(45) == "45"; a larger one
+// in full.
+std::string TwoDigits(int64_t value);
+
+// "06:15" of a clock reading in seconds, whole days dropped (a negative reading counted back
+// from midnight): HourMinuteText(22'500) == "06:15", HourMinuteText(-60) == "23:59"
+std::string HourMinuteText(int64_t seconds);
+
+// A time of day on a 24-hour clock with seconds, for machine reading: the hours' time of day
+// rounded to the millisecond, seconds then dropped, as the report's clock text does.
+// IsoClockText(6.2583) == "06:15:29"; IsoClockText(25.5) == "01:30:00"
+std::string IsoClockText(long double hours);
+
+// "2026-03-29": the year in at least four digits.
+std::string IsoDateText(const TCivilDate& date);
+
+// The ISO 8601 date and time with its offset of a civil clock reading, counted in seconds from
+// 1970-01-01T00:00 as if the wall clock were UTC, and the offset in force then (seconds east of
+// UTC): 2026-03-29T03:30:00+02:00.
+std::string IsoDateTimeText(int64_t civilSeconds, int32_t offsetSeconds);
+
+// "+05:45", "-03:30", "+00:00": an offset in seconds as ISO 8601 writes it, to the minute.
+std::string OffsetText(int32_t offsetSeconds);
 
 // Clock text of a time of h hours: hour on a 12-hour clock in two digits, the regional time
 // separator, minutes in two digits, " AM" or " PM" (always these letters). h / 24 is a span of

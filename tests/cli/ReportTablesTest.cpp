@@ -165,6 +165,48 @@ TEST(ReportTables, PolarRowsAt78NorthLeaveTheMissingEventsEmpty) {
   EXPECT_GT(twilightNights, polarDays);
 }
 
+// The CSV and the JSON rows are the same columns written two ways: each CSV cell is its JSON
+// member (an empty cell a null, a number to its six decimals), and JSON adds the noon azimuth.
+TEST(ReportTables, CsvAndJsonRowsHoldTheSameColumns) {
+  const Args ranges[] = {
+      {"--place", "52.52,13.405", "--tz", "Europe/Berlin", "--from", "2026-03-28", "--to",
+       "2026-03-30"},
+      {"--lat", "78", "--lon", "15", "--east", "--zone", "14", "--from", "2026-04-10", "--to",
+       "2026-04-30"},
+      {"--place", "27.7172,85.324", "--tz", "Asia/Kathmandu", "--from", "2026-06-20", "--to",
+       "2026-06-21", "--precise"},
+  };
+  for (const Args& range : ranges) {
+    Args csvArgs = range, jsonArgs = range;
+    csvArgs.push_back("--csv");
+    jsonArgs.push_back("--json");
+    const Outcome csv = RunWith(csvArgs);
+    const Outcome json = RunWith(jsonArgs);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto rows = CsvRows(csv.out);
+    const QJsonArray objects = ParsedJson(json.out).array();
+    ASSERT_EQ(objects.size(), static_cast<qsizetype>(rows.size())) << range[1];
+    ASSERT_FALSE(rows.empty());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const QJsonObject o = objects[static_cast<qsizetype>(i)].toObject();
+      const std::string where = range[1] + " " + rows[i].at("date");
+      EXPECT_EQ(o.size(), static_cast<qsizetype>(rows[i].size()) + 1) << where;
+      EXPECT_TRUE(o["noon_azimuth_deg"].isDouble()) << where;
+      for (const auto& [key, cell] : rows[i]) {
+        const QJsonValue value = o[QString::fromStdString(key)];
+        if (cell.empty()) {
+          EXPECT_TRUE(value.isNull()) << where << " " << key;
+        } else if (value.isDouble()) {
+          EXPECT_NEAR(std::stod(cell), value.toDouble(), 5.1e-7) << where << " " << key;
+        } else {
+          EXPECT_EQ(value.toString().toStdString(), cell) << where << " " << key;
+        }
+      }
+    }
+  }
+}
+
 TEST(ReportTables, TextTableLinesUpAndAgreesWithTheReport) {
   const Outcome run = RunWith({"--from", "2001-05-15", "--to", "2001-05-17"}, kGerman);
   ASSERT_EQ(run.status, 0) << run.err;

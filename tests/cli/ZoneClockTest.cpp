@@ -32,13 +32,6 @@ TEST(LocalSecondsOf, CountsFromTheStartOf1970) {
   EXPECT_EQ(LocalSecondsOf(25568, 0), -86'400);
 }
 
-TEST(OffsetText, WritesIsoOffsetsToTheMinute) {
-  EXPECT_EQ(OffsetText(20'700), "+05:45");
-  EXPECT_EQ(OffsetText(-12'600), "-03:30");
-  EXPECT_EQ(OffsetText(0), "+00:00");
-  EXPECT_EQ(OffsetText(-18'000), "-05:00");
-}
-
 TEST(ZoneClock, ResolvesLocalReadingsByTheCommonRule) {
   struct Case {
     const char* zone;

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
+#include "core/DateSerial.h"
 #include "core/Errors.h"
 
 namespace zenthra {
@@ -232,6 +234,80 @@ TEST(StrToDate, ReadsBackTheDateTextItWrites) {
           << DateText(serial, regional) << " by " << regional.ShortDateFormat;
     }
   }
+}
+
+// The fixed texts of machine-readable output and of messages.
+
+TEST(TwoDigits, PadsToTwoDigitsAndWritesLargerNumbersInFull) {
+  const std::pair<int64_t, const char*> cases[] = {
+      {0, "00"}, {7, "07"}, {10, "10"}, {45, "45"}, {99, "99"}, {100, "100"}, {1440, "1440"}};
+  for (const auto& [value, want] : cases) EXPECT_EQ(TwoDigits(value), want) << value;
+}
+
+TEST(HourMinuteText, ClockReadingOfSecondsWithWholeDaysDropped) {
+  const std::pair<int64_t, const char*> cases[] = {
+      {0, "00:00"},      {22'500, "06:15"},  {22'559, "06:15"},  // seconds dropped
+      {86'399, "23:59"}, {86'400, "00:00"},  {90'000, "01:00"},  // the next day's 01:00
+      {-60, "23:59"},    {-86'400, "00:00"}, {-90'000, "23:00"},
+  };
+  for (const auto& [seconds, want] : cases) EXPECT_EQ(HourMinuteText(seconds), want) << seconds;
+}
+
+TEST(IsoClockText, TwentyFourHourClockWithSecondsAfterRoundingToTheMillisecond) {
+  const ClockCase cases[] = {
+      {6.2583L, "06:15:29", "29.88 s past the minute: seconds dropped"},
+      {25.5L, "01:30:00", "whole days dropped"},
+      {0.0L, "00:00:00", "midnight"},
+      {13.0L + 5.0L / 60 + 7.0L / 3600, "13:05:07", "afternoon on the 24-hour clock"},
+      {-0.5L, "23:30:00", "a negative time counts back from midnight"},
+      {(59'000.0L - 0.4L) / 3'600'000.0L, "00:00:59", "0.4 ms short of 59 s rounds up to it"},
+      {(59'000.0L - 0.6L) / 3'600'000.0L, "00:00:58", "0.6 ms short stays in second 58"},
+      {24.0L - 0.4L / 3'600'000.0L, "00:00:00", "rounds up into the next day, which is dropped"},
+  };
+  for (const ClockCase& c : cases) {
+    EXPECT_EQ(IsoClockText(c.hours), c.want) << c.hours << " h: " << c.source;
+  }
+}
+
+TEST(IsoDateText, YearInFourDigitsMonthAndDayInTwo) {
+  const std::pair<TCivilDate, const char*> cases[] = {
+      {{2026, 3, 29}, "2026-03-29"}, {{2026, 12, 1}, "2026-12-01"}, {{1, 1, 1}, "0001-01-01"},
+      {{987, 7, 4}, "0987-07-04"},   {{9999, 12, 31}, "9999-12-31"},
+  };
+  for (const auto& [date, want] : cases) EXPECT_EQ(IsoDateText(date), want) << want;
+}
+
+TEST(IsoDateTimeText, CivilReadingWithItsOffset) {
+  // Seconds from 1970 of a civil reading, counted as if the wall clock were UTC.
+  const auto civil = [](int32_t y, int32_t m, int32_t d, int64_t secondsOfDay) {
+    return static_cast<int64_t>(EncodeDateSerial(y, m, d) - kUnixEpochSerial) * kSecondsPerDay +
+           secondsOfDay;
+  };
+  const struct {
+    int64_t civilSeconds;
+    int32_t offsetSeconds;
+    const char* want;
+  } cases[] = {
+      {civil(2026, 3, 29, 3 * 3600 + 30 * 60), 7200, "2026-03-29T03:30:00+02:00"},
+      {civil(2026, 6, 21, 12 * 3600 + 5 * 60 + 9), 20'700, "2026-06-21T12:05:09+05:45"},
+      {0, 0, "1970-01-01T00:00:00+00:00"},
+      {-1, -18'000, "1969-12-31T23:59:59-05:00"},  // before 1970: the day before, not -00:00:01
+      {-kSecondsPerDay, -12'600, "1969-12-31T00:00:00-03:30"},
+      {civil(1, 1, 1, 0), 0, "0001-01-01T00:00:00+00:00"},
+      {civil(9999, 12, 31, kSecondsPerDay - 1), 50'400, "9999-12-31T23:59:59+14:00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsoDateTimeText(c.civilSeconds, c.offsetSeconds), c.want) << c.civilSeconds;
+  }
+}
+
+TEST(OffsetText, WritesIsoOffsetsToTheMinute) {
+  EXPECT_EQ(OffsetText(20'700), "+05:45");
+  EXPECT_EQ(OffsetText(-12'600), "-03:30");
+  EXPECT_EQ(OffsetText(0), "+00:00");
+  EXPECT_EQ(OffsetText(-18'000), "-05:00");
+  EXPECT_EQ(OffsetText(50'400), "+14:00");
+  EXPECT_EQ(OffsetText(-34'200 - 59), "-09:30");  // to the minute: seconds are dropped
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "cli/CsvOutput.h"
+
+#include <ostream>
+#include <string>
+
+#include "cli/DayColumns.h"
+#include "core/NumberText.h"
+#include "plot/Analemma.h"
+#include "report/TimeText.h"
+
+namespace zenthra {
+
+namespace {
+
+// Decimals of every number the CSV writes.
+constexpr int kCsvDecimals = 6;
+
+std::string CsvNumber(long double value) { return NumberText(value, 0, kCsvDecimals, "."); }
+
+std::string CsvCell(const TDayColumn& column, const TDayRow& row) {
+  switch (column.Kind) {
+    case TDayCellKind::Date: return IsoDateText(row.Date);
+    case TDayCellKind::EventTime: {
+      const TDayEvent& e = row.*column.Event;
+      return e.Present ? IsoClockText(e.Hours) : "";
+    }
+    case TDayCellKind::EventAzimuth: {
+      const TDayEvent& e = row.*column.Event;
+      return e.Present ? CsvNumber(e.Azimuth) : "";
+    }
+    case TDayCellKind::Number: return CsvNumber(row.*column.Number);
+    case TDayCellKind::SunState: return StateName(row.SunState);
+    case TDayCellKind::TwilightState: return StateName(row.TwilightState);
+    case TDayCellKind::Offset: return OffsetText(row.Day.Instant.OffsetSeconds);
+  }
+  return {};
+}
+
+class TCsvRowWriter : public TRowWriter {
+ public:
+  void Begin(std::ostream& out) override {
+    const char* separator = "";
+    for (const TDayColumn& column : DayColumns()) {
+      if (!column.InCsv) continue;
+      out << separator << column.Key;
+      separator = ",";
+    }
+    out << '\n';
+  }
+  // Each cell is written as soon as it is known.
+  void Row(std::ostream& out, const TDayRow& row) override {
+    const char* separator = "";
+    for (const TDayColumn& column : DayColumns()) {
+      if (!column.InCsv) continue;
+      out << separator << CsvCell(column, row);
+      separator = ",";
+    }
+    out << '\n';
+  }
+  void End(std::ostream&) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<TRowWriter> CsvRowWriter() { return std::make_unique<TCsvRowWriter>(); }
+
+void WriteAnalemmaCsv(const TAnalemmaTrace& trace, std::ostream& out) {
+  const auto row = [&out](const std::string& first, const TAnalemmaSample& s) {
+    out << first << ',' << CsvNumber(s.Azimuth) << ',' << CsvNumber(s.Altitude) << ','
+        << s.Pixel.X << ',' << s.Pixel.Y << '\n';
+  };
+  out << "day,azimuth,altitude,x,y\n";
+  for (const TAnalemmaSample& s : trace.Samples) row(std::to_string(s.Day), s);
+  if (trace.HasMark) row("mark", trace.Mark);
+}
+
+}  // namespace zenthra

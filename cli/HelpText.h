@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+// The texts of --help and --version.
+#pragma once
+
+#include <string>
+
+namespace zenthra {
+
+// The usage text of --help, the zone list of --zone at its end.
+std::string ReportHelpText();
+// The line of --version ("zenthra-report 2.0.0").
+std::string ReportVersionText();
+
+}  // namespace zenthra

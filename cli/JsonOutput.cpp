@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#include "cli/JsonOutput.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QString>
+
+#include <ostream>
+
+#include "cli/DayColumns.h"
+#include "core/DateSerial.h"
+#include "plot/Analemma.h"
+#include "report/TimeText.h"
+
+namespace zenthra {
+
+namespace {
+
+QJsonValue JsonCell(const TDayColumn& column, const TDayRow& row) {
+  switch (column.Kind) {
+    case TDayCellKind::Date: return QString::fromStdString(IsoDateText(row.Date));
+    case TDayCellKind::EventTime: {
+      const TDayEvent& e = row.*column.Event;
+      return e.Present ? QJsonValue(QString::fromStdString(IsoClockText(e.Hours))) : QJsonValue();
+    }
+    case TDayCellKind::EventAzimuth: {
+      const TDayEvent& e = row.*column.Event;
+      return e.Present ? QJsonValue(static_cast<double>(e.Azimuth)) : QJsonValue();
+    }
+    case TDayCellKind::Number: return static_cast<double>(row.*column.Number);
+    case TDayCellKind::SunState: return StateName(row.SunState);
+    case TDayCellKind::TwilightState: return StateName(row.TwilightState);
+    case TDayCellKind::Offset:
+      return QString::fromStdString(OffsetText(row.Day.Instant.OffsetSeconds));
+  }
+  return {};
+}
+
+class TJsonRowWriter : public TRowWriter {
+ public:
+  void Begin(std::ostream& out) override { out << '['; }
+  void Row(std::ostream& out, const TDayRow& row) override {
+    out << (First ? "\n" : ",\n")
+        << QJsonDocument(RowJson(row)).toJson(QJsonDocument::Compact).toStdString();
+    First = false;
+  }
+  void End(std::ostream& out) override { out << (First ? "]\n" : "\n]\n"); }
+
+ private:
+  bool First = true;
+};
+
+}  // namespace
+
+std::unique_ptr<TRowWriter> JsonRowWriter() { return std::make_unique<TJsonRowWriter>(); }
+
+QJsonObject RowJson(const TDayRow& row) {
+  QJsonObject o;
+  for (const TDayColumn& column : DayColumns()) {
+    o[QString::fromLatin1(column.Key)] = JsonCell(column, row);
+  }
+  return o;
+}
+
+QJsonObject InputsJson(const TRunInputs& inputs) {
+  static constexpr const char* kReadings[] = {"unique", "skipped", "repeated"};
+  QJsonObject o;
+  o["latitude_deg"] = static_cast<double>(inputs.Latitude);
+  o["longitude_deg"] = static_cast<double>(inputs.Longitude);
+  o["date"] = QString::fromStdString(IsoDateText(DecodeDateSerial(inputs.DateSerial)));
+  o["datetime"] = QString::fromStdString(
+      IsoDateTimeText(inputs.Instant.CivilSeconds(), inputs.Instant.OffsetSeconds));
+  o["utc_offset"] = QString::fromStdString(OffsetText(inputs.Instant.OffsetSeconds));
+  o["time_zone"] = QString::fromStdString(inputs.ZoneName);
+  o["daylight_saving_h"] = inputs.DaylightSeconds / 3600.0;
+  o["local_time"] = kReadings[static_cast<int>(inputs.Instant.Reading)];
+  return o;
+}
+
+QJsonObject ReportJson(const TRunInputs& inputs, const TDayRow& row) {
+  QJsonObject o;
+  o["input"] = InputsJson(inputs);
+  o["model"] = inputs.Model;
+  o["day"] = RowJson(row);
+  QJsonObject at;
+  const TSolarDay& day = row.Day;
+  at["azimuth_deg"] = static_cast<double>(day.ModelSun.Azimuth);
+  at["altitude_deg"] = static_cast<double>(day.ModelSun.Altitude);
+  at["hour_angle_deg"] = static_cast<double>(day.ModelSun.HourAngle);
+  at["position_vector"] = QJsonObject{{"east", static_cast<double>(day.Position.East)},
+                                      {"north", static_cast<double>(day.Position.North)},
+                                      {"up", static_cast<double>(day.Position.Up)}};
+  o["at_time"] = at;
+  return o;
+}
+
+QJsonObject AnalemmaJson(const TRunInputs& inputs, const char* viewName,
+                         const TAnalemmaTrace& trace) {
+  const auto sample = [](const TAnalemmaSample& s) {
+    return QJsonObject{{"day", s.Day},
+                       {"azimuth_deg", static_cast<double>(s.Azimuth)},
+                       {"altitude_deg", static_cast<double>(s.Altitude)},
+                       {"x", s.Pixel.X},
+                       {"y", s.Pixel.Y}};
+  };
+  QJsonArray samples;
+  for (const TAnalemmaSample& s : trace.Samples) samples.append(sample(s));
+  QJsonObject o;
+  o["input"] = InputsJson(inputs);
+  o["model"] = inputs.Model;
+  o["view"] = viewName;
+  o["samples"] = samples;
+  o["mark"] = trace.HasMark ? QJsonValue(sample(trace.Mark)) : QJsonValue();
+  return o;
+}
+
+std::string JsonText(const QJsonObject& object) {
+  return QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
+}
+
+}  // namespace zenthra

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// The values of zenthra-report's options read from their text: numbers, ISO dates, clock times,
+// places in decimal degrees, IANA zone names and analemma views. Each reader takes exactly its
+// form and nothing around it; none when the text is not one.
+#pragma once
+
+#include <QTimeZone>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/ReportArgs.h"
+
+namespace zenthra {
+
+// A whole number of 1 to `maxDigits` decimal digits, nothing else.
+bool ReadUnsigned(std::string_view text, size_t maxDigits, int32_t& value);
+
+// YYYY-MM-DD of years 1 to 9999 as a date serial.
+std::optional<double> ReadIsoDate(std::string_view text);
+
+// YYYY of years 0001 to 9999, exactly four digits.
+std::optional<int32_t> ReadYear(std::string_view text);
+
+// HH:MM or HH:MM:SS of a 24-hour clock as a fraction of a day, as the time picker holds it.
+std::optional<double> ReadClockTime(std::string_view text);
+
+// A signed decimal number of degrees: an optional sign, digits, optionally a point and digits;
+// no exponent, no blanks. Within [-limit, limit].
+std::optional<double> ReadDecimalDegrees(std::string_view text, double limit);
+
+// LAT,LON in signed decimal degrees, latitude first (the order of ISO 6709).
+std::optional<TReportOptions::TPlace> ReadPlace(std::string_view text);
+
+// The shape of an IANA zone name: parts of letters, digits, '_', '-' and '+' separated by single
+// slashes, each beginning with a letter.
+bool IsZoneNameShape(std::string_view name);
+
+// The zone a --tz value names ("system": the system's own); invalid when it names none.
+QTimeZone ZoneNamed(const std::string& name);
+
+// The analemma view an --analemma value names ("shadow", "south", "sun") as the index of the
+// window's analemma type box; and the name of an index.
+std::optional<int32_t> ReadAnalemmaView(std::string_view text);
+const char* AnalemmaViewName(int32_t index);
+
+}  // namespace zenthra

@@ -1,0 +1,346 @@
+// SPDX-License-Identifier: MIT
+#include "cli/ReportArgs.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+#include "cli/OptionValues.h"
+#include "cli/ProgramMessages.h"
+#include "core/DateSerial.h"
+#include "report/TimeText.h"
+
+namespace zenthra {
+
+namespace {
+
+// The options zenthra-report knows: its long name, a one-letter name or none, and whether it
+// takes a value.
+enum class TOptionId : uint8_t {
+  Lat, North, South, Lon, East, West, Place, Date, Time, Zone, Dst, Tz, From, To, Year,
+  Analemma, Csv, Json, Png, ListZones, Precise, Help, Version,
+};
+struct TOptionEntry {
+  TOptionId Id;
+  const char* Long;
+  const char* Short;
+  bool TakesValue;
+};
+constexpr TOptionEntry kOptionEntries[] = {
+    {TOptionId::Lat, "lat", nullptr, true},
+    {TOptionId::North, "north", nullptr, false},
+    {TOptionId::South, "south", nullptr, false},
+    {TOptionId::Lon, "lon", nullptr, true},
+    {TOptionId::East, "east", nullptr, false},
+    {TOptionId::West, "west", nullptr, false},
+    {TOptionId::Place, "place", nullptr, true},
+    {TOptionId::Date, "date", nullptr, true},
+    {TOptionId::Time, "time", nullptr, true},
+    {TOptionId::Zone, "zone", nullptr, true},
+    {TOptionId::Dst, "dst", nullptr, true},
+    {TOptionId::Tz, "tz", nullptr, true},
+    {TOptionId::From, "from", nullptr, true},
+    {TOptionId::To, "to", nullptr, true},
+    {TOptionId::Year, "year", nullptr, true},
+    {TOptionId::Analemma, "analemma", nullptr, true},
+    {TOptionId::Csv, "csv", nullptr, false},
+    {TOptionId::Json, "json", nullptr, false},
+    {TOptionId::Png, "png", nullptr, true},
+    {TOptionId::ListZones, "list-zones", nullptr, false},
+    {TOptionId::Precise, "precise", nullptr, false},
+    {TOptionId::Help, "help", "h", false},
+    {TOptionId::Version, "version", "v", false},
+};
+constexpr size_t kOptionCount = std::size(kOptionEntries);
+
+const TOptionEntry* OptionEntryNamed(std::string_view name) {
+  for (const TOptionEntry& entry : kOptionEntries) {
+    if (name == entry.Long || (entry.Short != nullptr && name == entry.Short)) return &entry;
+  }
+  return nullptr;
+}
+
+// Arguments are carried through Qt's parser byte for byte: Latin-1 maps every byte to one
+// character and back, so a value that is no valid UTF-8 (a file name) stays what it was.
+QString BytesToQString(const std::string& bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+std::string QStringToBytes(const QString& text) { return text.toLatin1().toStdString(); }
+
+// The first argument Qt's parser refused, in the order of the command line and in the words of
+// zenthra-report's messages (Qt's own text names its last complaint first and says it
+// differently). Follows Qt's reading: "--name[=value]", clusters of one-letter options after
+// one dash, a value option taking the next argument, nothing read as an option after "--".
+std::string FirstRefusedArgument(const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") break;
+    if (arg.rfind("--", 0) == 0) {
+      const size_t eq = arg.find('=');
+      const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+      const TOptionEntry* entry = OptionEntryNamed(name);
+      if (entry == nullptr) return "unknown option " + Quoted(arg);
+      if (eq != std::string::npos) {
+        if (!entry->TakesValue) return "option --" + name + " takes no value";
+      } else if (entry->TakesValue) {
+        if (i + 1 == args.size()) return "option --" + name + " needs a value";
+        ++i;
+      }
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      for (size_t pos = 1; pos < arg.size(); ++pos) {
+        const TOptionEntry* entry = OptionEntryNamed(std::string(1, arg[pos]));
+        if (entry == nullptr) return "unknown option " + Quoted(arg);
+        if (pos + 1 < arg.size() && arg[pos + 1] == '=') {
+          return "option -" + std::string(1, arg[pos]) + " takes no value";
+        }
+      }
+    }
+  }
+  return {};
+}
+
+// Which options the command line gave, by TOptionId.
+using TGivenOptions = std::array<bool, kOptionCount>;
+
+bool Refuse(TUsageError& error, std::string text) {
+  error.Text = std::move(text);
+  return false;
+}
+
+// Qt's reading of the command line by the option table. False with the usage error for an
+// unknown option, a missing value, a value given to an option that takes none, or an argument
+// that is no option.
+bool ParseWithQt(const std::vector<std::string>& args, QCommandLineParser& parser,
+                 TUsageError& error) {
+  for (const TOptionEntry& entry : kOptionEntries) {
+    QStringList names;
+    if (entry.Short != nullptr) names << QString::fromLatin1(entry.Short);
+    names << QString::fromLatin1(entry.Long);
+    parser.addOption(entry.TakesValue ? QCommandLineOption(names, QString(), QStringLiteral("value"))
+                                     : QCommandLineOption(names));
+  }
+  QStringList arguments{QString::fromLatin1(kProgramName)};
+  for (const std::string& arg : args) arguments << BytesToQString(arg);
+  if (!parser.parse(arguments)) {
+    error.Text = FirstRefusedArgument(args);
+    if (error.Text.empty()) error.Text = parser.errorText().toStdString();
+    return false;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    return Refuse(error, "unexpected argument " +
+                             Quoted(QStringToBytes(parser.positionalArguments().front())));
+  }
+  return true;
+}
+
+// An option without a value: the choice it makes.
+void ApplyFlag(TOptionId id, TReportOptions& options) {
+  using enum TOptionId;
+  switch (id) {
+    case Help: options.Help = true; break;
+    case Version: options.Version = true; break;
+    case ListZones: options.ListZones = true; break;
+    case Csv: options.Csv = true; break;
+    case Json: options.Json = true; break;
+    case Precise: options.Precise = true; break;
+    case North: options.NorthSouthIndex = 0; break;
+    case South: options.NorthSouthIndex = 1; break;
+    case East: options.EastWestIndex = 0; break;
+    case West: options.EastWestIndex = 1; break;
+    default: break;  // options with a value
+  }
+}
+
+// --lat and --lon (texts the window reads later) and --place.
+bool ReadPlaceOption(TOptionId id, const std::string& text, TReportOptions& options,
+                     TUsageError& error) {
+  if (id == TOptionId::Lat) {
+    options.LatitudeText = text;
+  } else if (id == TOptionId::Lon) {
+    options.LongitudeText = text;
+  } else {
+    options.Place = ReadPlace(text);
+    if (!options.Place) {
+      return Refuse(error, "invalid place " + Quoted(text) +
+                               ", expected LAT,LON in decimal degrees, north and east positive "
+                               "(-90 to 90, -180 to 180)");
+    }
+  }
+  return true;
+}
+
+// --date, --time, and the range of a table: --from, --to, --year.
+bool ReadDateOption(const TOptionEntry& entry, const std::string& text, TReportOptions& options,
+                    TUsageError& error) {
+  using enum TOptionId;
+  if (entry.Id == Date) {
+    options.DateSerial = ReadIsoDate(text);
+    if (!options.DateSerial) {
+      return Refuse(error, "invalid date " + Quoted(text) + ", expected YYYY-MM-DD");
+    }
+  } else if (entry.Id == From || entry.Id == To) {
+    const std::optional<double> serial = ReadIsoDate(text);
+    if (!serial) {
+      return Refuse(error, "invalid date " + Quoted(text) + " for --" + entry.Long +
+                               ", expected YYYY-MM-DD");
+    }
+    (entry.Id == From ? options.FromSerial : options.ToSerial) = serial;
+  } else if (entry.Id == Year) {
+    const std::optional<int32_t> year = ReadYear(text);
+    if (!year) {
+      return Refuse(error, "invalid year " + Quoted(text) + ", expected YYYY (0001 to 9999)");
+    }
+    options.FromSerial = EncodeDateSerial(*year, 1, 1);
+    options.ToSerial = EncodeDateSerial(*year, 12, 31);
+  } else {
+    const std::optional<double> time = ReadClockTime(text);
+    if (!time) {
+      return Refuse(error, "invalid time " + Quoted(text) + ", expected HH:MM or HH:MM:SS");
+    }
+    options.ClockTime = *time;
+  }
+  return true;
+}
+
+// --zone and --dst of the window's zone list, or --tz.
+bool ReadZoneOption(TOptionId id, const std::string& text, TReportOptions& options,
+                    TUsageError& error) {
+  if (id == TOptionId::Zone) {
+    if (!ReadUnsigned(text, 2, options.ZoneIndex) ||
+        options.ZoneIndex >= static_cast<int32_t>(kTimeZoneEntries.size())) {
+      return Refuse(error, "invalid zone " + Quoted(text) + ", expected 0 to 29");
+    }
+    options.ZoneGiven = true;
+  } else if (id == TOptionId::Dst) {
+    if (!ReadUnsigned(text, 1, options.DaylightIndex) || options.DaylightIndex > 2) {
+      return Refuse(error, "invalid dst " + Quoted(text) + ", expected 0, 1 or 2");
+    }
+  } else {
+    if (!ZoneNamed(text).isValid()) {
+      error.Hint = "--list-zones";
+      return Refuse(error, "unknown time zone " + Quoted(text));
+    }
+    options.TimeZone = text;
+  }
+  return true;
+}
+
+// --analemma and --png.
+bool ReadOutputOption(TOptionId id, const std::string& text, TReportOptions& options,
+                      TUsageError& error) {
+  if (id == TOptionId::Analemma) {
+    options.AnalemmaIndex = ReadAnalemmaView(text);
+    if (!options.AnalemmaIndex) {
+      return Refuse(error,
+                    "invalid analemma view " + Quoted(text) + ", expected shadow, south or sun");
+    }
+  } else {
+    if (text.empty()) return Refuse(error, "option --png needs a file name");
+    options.PngFile = text;
+  }
+  return true;
+}
+
+// One option of the command line with its value (empty for an option without one).
+bool ReadOption(const TOptionEntry& entry, const std::string& text, TReportOptions& options,
+                TUsageError& error) {
+  using enum TOptionId;
+  switch (entry.Id) {
+    case Lat: case Lon: case Place: return ReadPlaceOption(entry.Id, text, options, error);
+    case Date: case Time: case From: case To: case Year:
+      return ReadDateOption(entry, text, options, error);
+    case Zone: case Dst: case Tz: return ReadZoneOption(entry.Id, text, options, error);
+    case Analemma: case Png: return ReadOutputOption(entry.Id, text, options, error);
+    case North: case South: case East: case West: case Csv: case Json: case ListZones:
+    case Precise: case Help: case Version:
+      ApplyFlag(entry.Id, options);
+      return true;
+  }
+  return true;
+}
+
+// Each option in the order of the command line, so that the last of two choices holds and the
+// first unreadable value is the one named; `given` marks every option met.
+bool ReadOptionsInOrder(const QCommandLineParser& parser, TReportOptions& options,
+                        TUsageError& error, TGivenOptions& given) {
+  std::array<size_t, kOptionCount> valuesRead{};
+  for (const QString& found : parser.optionNames()) {
+    const TOptionEntry* entry = OptionEntryNamed(QStringToBytes(found));
+    if (entry == nullptr) continue;  // Qt found only what it was given
+    const auto index = static_cast<size_t>(entry->Id);
+    given[index] = true;
+    std::string text;
+    if (entry->TakesValue) {
+      const QStringList values = parser.values(QString::fromLatin1(entry->Long));
+      text = QStringToBytes(values.value(static_cast<qsizetype>(valuesRead[index]++)));
+    }
+    if (!ReadOption(*entry, text, options, error)) return false;
+  }
+  return true;
+}
+
+// Options that cannot go together, a range with one end, and a range that ends before it begins.
+bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options,
+                       TUsageError& error) {
+  const auto has = [&given](TOptionId id) { return given[static_cast<size_t>(id)]; };
+  const auto conflict = [&](TOptionId a, std::initializer_list<TOptionId> others) {
+    for (const TOptionId b : others) {
+      if (has(a) && has(b)) {
+        error.Text = std::string("option --") + kOptionEntries[static_cast<size_t>(a)].Long +
+                     " cannot be used with --" + kOptionEntries[static_cast<size_t>(b)].Long;
+        return true;
+      }
+    }
+    return false;
+  };
+  using enum TOptionId;
+  if (conflict(Place, {Lat, Lon, North, South, East, West}) || conflict(Tz, {Zone, Dst}) ||
+      conflict(Year, {From, To}) || conflict(Csv, {Json})) {
+    return false;
+  }
+  const bool range = has(Year) || has(From) || has(To);
+  if (range && (conflict(Analemma, {From, To, Year}) || conflict(Png, {From, To, Year}) ||
+                conflict(Date, {From, To, Year}) || conflict(Time, {From, To, Year}))) {
+    return false;
+  }
+  if (has(From) != has(To)) {
+    return Refuse(error, has(From) ? "option --from needs --to" : "option --to needs --from");
+  }
+  if (options.FromSerial && *options.FromSerial > *options.ToSerial) {
+    return Refuse(error, "the range ends before it begins: --from " +
+                             IsoDateText(DecodeDateSerial(*options.FromSerial)) +
+                             " lies after --to " +
+                             IsoDateText(DecodeDateSerial(*options.ToSerial)));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
+                     TUsageError& error) {
+  QCommandLineParser parser;
+  if (!ParseWithQt(args, parser, error)) return false;
+  TGivenOptions given{};
+  return ReadOptionsInOrder(parser, options, error, given) &&
+         CheckCombinations(given, options, error);
+}
+
+bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
+                     std::string& error) {
+  TUsageError usage;
+  const bool ok = ParseReportArgs(args, options, usage);
+  error = usage.Text;
+  return ok;
+}
+
+}  // namespace zenthra

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// zenthra-report's options: what they set, and the reading of a command line into them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/WindowDefaults.h"
+#include "app/ZoneList.h"
+
+namespace zenthra {
+
+// The window's input controls as the options set them; every default is the window's own.
+struct TReportOptions {
+  std::string LatitudeText = kDefaultLatitudeText;
+  int32_t NorthSouthIndex = kDefaultNorthSouthIndex;  // 0 North, 1 South
+  std::string LongitudeText = kDefaultLongitudeText;
+  int32_t EastWestIndex = kDefaultEastWestIndex;      // 0 East, 1 West
+  std::optional<double> DateSerial;                   // none: today
+  double ClockTime = kDefaultClockTime;               // fraction of a day
+  int32_t ZoneIndex = kDefaultZoneIndex;              // index into the window's zone list, 0 to 29
+  int32_t DaylightIndex = kDefaultDaylightIndex;      // 0, 1 or 2 hours added to local time
+  std::optional<int32_t> AnalemmaIndex;               // the analemma view instead of the report
+  bool Csv = false;                                   // the analemma's data, not its explanation
+  std::optional<std::string> PngFile;                 // also write the plot box as a PNG image
+  bool Help = false;
+  bool Version = false;
+
+  // A place in signed decimal degrees (--place LAT,LON), north and east positive; it stands for
+  // the coordinate texts and hemispheres the window would hold for it.
+  struct TPlace {
+    double Latitude = 0;
+    double Longitude = 0;
+  };
+  std::optional<TPlace> Place;
+  std::optional<std::string> TimeZone;  // an IANA zone name, or "system"; replaces zone and dst
+  bool ZoneGiven = false;               // --zone was given: the zone is the user's own choice
+  std::optional<double> FromSerial;     // a table of the dates from FromSerial to ToSerial
+  std::optional<double> ToSerial;
+  bool Json = false;                    // JSON instead of the lines or the table
+  bool ListZones = false;               // print the known IANA zone names
+  bool Precise = false;                 // the precise solar model instead of the closed formulas
+};
+
+// A usage error: its description and the option whose output helps ("--help").
+struct TUsageError {
+  std::string Text;
+  std::string Hint = "--help";
+};
+
+// Reads the arguments (without the program name) into `options`. False on a usage error, with a
+// one-line description in `error`: an unknown option, a missing value, a value that cannot be
+// read (date, time, zone, time-zone name, place, year, daylight-saving offset, analemma view),
+// or options that cannot go together.
+bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
+                     TUsageError& error);
+bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
+                     std::string& error);
+
+}  // namespace zenthra

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#include "cli/RunContext.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <vector>
+
+#include "app/ZoneList.h"
+#include "cli/OptionValues.h"
+#include "core/DateSerial.h"
+
+namespace zenthra {
+
+TRunClock RunClockOf(const TReportOptions& options, const TObserverInput& input,
+                     double firstSerial, double lastSerial) {
+  if (options.TimeZone) {
+    const QTimeZone zone = ZoneNamed(*options.TimeZone);
+    return {TZoneClock::OfZone(zone, firstSerial, lastSerial), zone.id().toStdString(), zone};
+  }
+  std::string name = kTimeZoneEntries.at(static_cast<size_t>(options.ZoneIndex));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (input.DaylightHours != 0) {
+    name += ", daylight saving " + std::to_string(input.DaylightHours) + " h";
+  }
+  return {TZoneClock::Fixed(input.ZoneHours, input.DaylightHours), name, QTimeZone()};
+}
+
+int64_t SecondsOfDayOf(double clockTime) {
+  return std::llround(clockTime * kSecondsPerDay);
+}
+
+TSunModel ModelOf(const TReportOptions& options) {
+  return options.Precise ? TSunModel::Precise : TSunModel::Closed;
+}
+
+TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
+                       const TLocalInstant& instant, const TReportOptions& options) {
+  TRunInputs inputs;
+  inputs.Model = options.Precise ? kPreciseModelName : kClosedFormulaModelName;
+  inputs.Latitude = input.Latitude;
+  inputs.Longitude = input.Longitude;
+  inputs.DateSerial = input.DateSerial;
+  inputs.Instant = instant;
+  inputs.ZoneName = clock.Name;
+  if (clock.Zone.isValid()) {
+    inputs.DaylightSeconds = clock.Zone.daylightTimeOffset(
+        QDateTime::fromSecsSinceEpoch(instant.UtcSeconds, QTimeZone::utc()));
+  } else {
+    inputs.DaylightSeconds = input.DaylightHours * 3600;
+  }
+  return inputs;
+}
+
+bool GatherReportInputs(const TRunContext& run, const TRawInputs& raw, TObserverInput& input) {
+  std::vector<std::string> messages;
+  const bool ok = GatherInputs(raw, run.Regional.DecimalSeparator,
+                               [&messages](const std::string& m) { messages.push_back(m); }, input);
+  for (const std::string& m : messages) run.Err << m << '\n';
+  return ok;
+}
+
+}  // namespace zenthra

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// What the runs of zenthra-report share: the options and streams of a run, the zone's clock it
+// computes with and the words it names it by, the inputs as the output names them, and the one
+// way an error of the computation ends a run.
+#pragma once
+
+#include <QTimeZone>
+
+#include <cstdint>
+#include <exception>
+#include <ostream>
+#include <string>
+
+#include "cli/ProgramMessages.h"
+#include "cli/ReportArgs.h"
+#include "cli/ReportOutput.h"
+#include "cli/ZoneClock.h"
+#include "core/Errors.h"
+#include "core/Inputs.h"
+#include "core/Regional.h"
+#include "app/WindowState.h"
+
+namespace zenthra {
+
+// What every part of a run reads and writes.
+struct TRunContext {
+  const TReportOptions& Options;
+  std::ostream& Out;
+  std::ostream& Err;
+  const TRegionalSettings& Regional;
+  double TodaySerial;
+};
+
+// The zone's clock of a run and the words the output names it with.
+struct TRunClock {
+  TZoneClock Clock;
+  std::string Name;
+  QTimeZone Zone;  // valid for --tz
+};
+
+// The clock of --tz for the local dates firstSerial to lastSerial, or the fixed clock of the
+// window's zone and daylight saving as `input` holds them.
+TRunClock RunClockOf(const TReportOptions& options, const TObserverInput& input,
+                     double firstSerial, double lastSerial);
+
+// The seconds of the day of a clock time (a fraction of a day), to the nearest second.
+int64_t SecondsOfDayOf(double clockTime);
+
+// The solar model the options ask for.
+TSunModel ModelOf(const TReportOptions& options);
+
+// The inputs as the output names them, at the entered instant.
+TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
+                       const TLocalInstant& instant, const TReportOptions& options);
+
+// Reads the coordinates as the window does; false with the window's messages on `err`.
+bool GatherReportInputs(const TRunContext& run, const TRawInputs& raw, TObserverInput& input);
+
+// Runs a part of a run: an error of the computation ends it with exit status 1 and its message
+// on `err` (the system's own text; any other error after the program's name).
+template <typename Part>
+int WithRunErrorsReported(std::ostream& err, const Part& part) {
+  try {
+    return part();
+  } catch (const TRunError& e) {
+    err << e.what() << '\n';
+    return 1;
+  } catch (const std::exception& e) {
+    err << kProgramName << ": " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace zenthra

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "cli/RunNotes.h"
+
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+
+#include "cli/ProgramMessages.h"
+#include "core/DateSerial.h"
+#include "core/NumberText.h"
+#include "report/TimeText.h"
+
+namespace zenthra {
+
+namespace {
+
+constexpr long double kSecondsPerHour = 3600.0L;
+constexpr long double kDegreesPerHour = 15.0L;
+// A zone whose clock is further than this from the place's mean solar time is worth a note.
+constexpr long double kFarZoneHours = 3.0L;
+
+}  // namespace
+
+std::vector<std::string> NotesFor(const TReportOptions& options, const TObserverInput& input,
+                                  const TRunClock& clock, const TLocalInstant& instant,
+                                  bool atEnteredTime) {
+  std::vector<std::string> notes;
+  const std::string date = IsoDateText(DecodeDateSerial(input.DateSerial));
+  const int64_t asked = SecondsOfDayOf(input.ClockTime);
+  if (atEnteredTime && instant.Reading == TLocalReading::Skipped) {
+    notes.push_back(HourMinuteText(asked) + " does not exist on " + date + " in " + clock.Name +
+                    " (the clocks skip it); using " +
+                    HourMinuteText(instant.CivilSeconds() - LocalSecondsOf(input.DateSerial, 0)) +
+                    OffsetText(instant.OffsetSeconds) + ", the time after the change");
+  } else if (atEnteredTime && instant.Reading == TLocalReading::Repeated) {
+    notes.push_back(HourMinuteText(asked) + " occurs twice on " + date + " in " + clock.Name +
+                    "; using the first, at " + OffsetText(instant.OffsetSeconds));
+  }
+  if (!options.TimeZone && !options.ZoneGiven && std::fabs(input.Longitude) <= 180) {
+    const long double zone = input.ZoneHours + input.DaylightHours;
+    const long double meanSolar = input.Longitude / kDegreesPerHour;
+    if (std::fabs(zone - meanSolar) > kFarZoneHours) {
+      notes.push_back("the default zone " + OffsetText(static_cast<int32_t>(std::lround(
+                                                zone * kSecondsPerHour))) +
+                      " is " + NumberText(std::fabs(zone - meanSolar), 0, 1, ".") +
+                      " hours from the mean solar time at longitude " +
+                      NumberText(input.Longitude, 0, 2, ".") +
+                      "; name the place's zone with --tz NAME (see --list-zones) or --zone N");
+    }
+  }
+  return notes;
+}
+
+void WriteNotes(const std::vector<std::string>& notes, std::ostream& err) {
+  for (const std::string& note : notes) err << kReportNotePrefix << note << '\n';
+}
+
+}  // namespace zenthra

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The notes a successful run writes on standard error: a local time the zone's clocks skip or
+// show twice, and a default zone far from the place's mean solar time.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "cli/ReportArgs.h"
+#include "cli/RunContext.h"
+#include "cli/ZoneClock.h"
+#include "app/WindowState.h"
+
+namespace zenthra {
+
+// The notes for the inputs of a run, its clock and the entered time's instant; a skipped or
+// repeated local time only `atEnteredTime` (a table has no entered time).
+std::vector<std::string> NotesFor(const TReportOptions& options, const TObserverInput& input,
+                                  const TRunClock& clock, const TLocalInstant& instant,
+                                  bool atEnteredTime);
+
+// Each note on a line of its own after kReportNotePrefix.
+void WriteNotes(const std::vector<std::string>& notes, std::ostream& err);
+
+}  // namespace zenthra

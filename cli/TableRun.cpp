@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#include "cli/TableRun.h"
+
+#include <memory>
+
+#include "cli/CsvOutput.h"
+#include "cli/DayRow.h"
+#include "cli/JsonOutput.h"
+#include "cli/ProgramMessages.h"
+#include "cli/RunNotes.h"
+#include "cli/TextTable.h"
+
+namespace zenthra {
+
+int RunTable(const TRunContext& run, const TRawInputs& raw) {
+  TObserverInput input;
+  if (!GatherReportInputs(run, raw, input)) return 2;
+  const double first = run.Options.FromSerial.value_or(raw.PickedDate);
+  const double last = run.Options.ToSerial.value_or(raw.PickedDate);
+  const TRunClock clock = RunClockOf(run.Options, input, first, last);
+  const TDayPlace place = DayPlaceOf(input.Longitude, input.Latitude, ModelOf(run.Options));
+  TDayRow row = ComputeDayRow(place, first, clock.Clock);
+  const TRunInputs inputs = RunInputsOf(input, clock, row.Day.Instant, run.Options);
+  std::unique_ptr<TRowWriter> writer = run.Options.Json  ? JsonRowWriter()
+                                       : run.Options.Csv ? CsvRowWriter()
+                                                         : TextRowWriter(inputs, run.Regional);
+  writer->Begin(run.Out);
+  for (double serial = first;;) {
+    writer->Row(run.Out, row);
+    if (!run.Out) return FinishOutput(run.Out, run.Err);
+    serial += 1;
+    if (serial > last) break;
+    row = ComputeDayRow(place, serial, clock.Clock);
+  }
+  writer->End(run.Out);
+  const int status = FinishOutput(run.Out, run.Err);
+  if (status == 0) WriteNotes(NotesFor(run.Options, input, clock, row.Day.Instant, false), run.Err);
+  return status;
+}
+
+}  // namespace zenthra
