@@ -32,12 +32,11 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
     return 1;
   }
 
-  const TRawInputs raw = RawInputsOf(options, todaySerial, regional.DecimalSeparator);
   const TRunContext run{options, out, err, regional, todaySerial};
   if (options.FromSerial || (options.Csv && !options.AnalemmaIndex)) {
-    return WithRunErrorsReported(err, [&] { return RunTable(run, raw); });
+    return WithRunErrorsReported(err, [&] { return RunTable(run); });
   }
-  return RunSingleReport(run, raw);
+  return RunSingleReport(run);
 }
 
 int RunZenthraReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -52,7 +52,25 @@ TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
   return inputs;
 }
 
-bool GatherReportInputs(const TRunContext& run, const TRawInputs& raw, TObserverInput& input) {
+bool ReportInputsOf(const TRunContext& run, TObserverInput& input) {
+  const TReportOptions& options = run.Options;
+  TRawInputs raw;
+  raw.PickedDate = options.DateSerial.value_or(run.TodaySerial);
+  raw.ZoneEntry = kTimeZoneEntries.at(static_cast<size_t>(options.ZoneIndex));
+  raw.DaylightIndex = options.DaylightIndex;
+  raw.PickedTime = options.ClockTime;
+  if (options.Place) {
+    // Numbers need no reading: the date, the zone and the time as for typed coordinates.
+    GatherInputs(raw, run.Regional.DecimalSeparator, nullptr, input);
+    // Adding 0 turns -0 into 0: the hemisphere of -0 is the northern (eastern) one.
+    input.Latitude = static_cast<long double>(options.Place->Latitude) + 0.0L;
+    input.Longitude = static_cast<long double>(options.Place->Longitude) + 0.0L;
+    return true;
+  }
+  raw.LongitudeText = options.LongitudeText;
+  raw.EastWestIndex = options.EastWestIndex;
+  raw.LatitudeText = options.LatitudeText;
+  raw.NorthSouthIndex = options.NorthSouthIndex;
   std::vector<std::string> messages;
   const bool ok = GatherInputs(raw, run.Regional.DecimalSeparator,
                                [&messages](const std::string& m) { messages.push_back(m); }, input);

@@ -53,8 +53,11 @@ TSunModel ModelOf(const TReportOptions& options);
 TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
                        const TLocalInstant& instant, const TReportOptions& options);
 
-// Reads the coordinates as the window does; false with the window's messages on `err`.
-bool GatherReportInputs(const TRunContext& run, const TRawInputs& raw, TObserverInput& input);
+// The observer inputs the options stand for: the date (today when none is given), the zone
+// entry's offset, the daylight hours and the clock time; the coordinates of --place as the
+// numbers they are, or --lat and --lon read as D M S text with their hemispheres. False for an
+// unreadable coordinate, with the window's messages on `run.Err`.
+bool ReportInputsOf(const TRunContext& run, TObserverInput& input);
 
 // Runs a part of a run: an error of the computation ends it with exit status 1 and its message
 // on `err` (the system's own text; any other error after the program's name).

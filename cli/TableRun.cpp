@@ -12,11 +12,11 @@
 
 namespace zenthra {
 
-int RunTable(const TRunContext& run, const TRawInputs& raw) {
+int RunTable(const TRunContext& run) {
   TObserverInput input;
-  if (!GatherReportInputs(run, raw, input)) return 2;
-  const double first = run.Options.FromSerial.value_or(raw.PickedDate);
-  const double last = run.Options.ToSerial.value_or(raw.PickedDate);
+  if (!ReportInputsOf(run, input)) return 2;
+  const double first = run.Options.FromSerial.value_or(input.DateSerial);
+  const double last = run.Options.ToSerial.value_or(input.DateSerial);
   const TRunClock clock = RunClockOf(run.Options, input, first, last);
   const TDayPlace place = DayPlaceOf(input.Longitude, input.Latitude, ModelOf(run.Options));
   TDayRow row = ComputeDayRow(place, first, clock.Clock);

@@ -13,6 +13,6 @@ namespace zenthra {
 // the output fails.
 // Exit status 0 when done, 2 for unreadable coordinates, 1 when the output fails; the errors
 // of the computation are the caller's.
-int RunTable(const TRunContext& run, const TRawInputs& raw);
+int RunTable(const TRunContext& run);
 
 }  // namespace zenthra

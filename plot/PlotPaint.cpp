@@ -126,28 +126,39 @@ TPlotPoint SunPathPixel(const TPlotState& plot, long double azimuth, long double
           TruncToInt32(distance * SinPaint(azimuth - kEastAzimuthDeg) + plot.CenterY)};
 }
 
-TSunPathSamples SampleSunPath(TZenthraState& state, const IZenthraView& view) {
+TSunPathSamples SunPathSamplesOf(TSunModel model, TSunQuery query, long double riseHours,
+                                 long double setHours, long double latitude) {
   TSunPathSamples samples;
-  const TObserverInput& in = state.Input;
-  samples.Latitude = in.Latitude;
+  samples.Latitude = latitude;
   try {
-    TPositionVector position;
-    const TLatitudeTerms latitude = LatitudeTermsOf(in.Latitude);
-    // The hours of the report's sunrise and sunset: the same for every hour's computation.
-    const long double firstHour =
-        static_cast<long double>(TruncToInt64(state.Sun.RiseTime + 1.0L));
-    const long double setTime = state.Sun.SetTime;
-    // The picked date's day, the same for every hour and for the entered instant; only the
-    // sun's place is sampled, so the date's events stay those of the report.
-    const TSunDay day = SunDayOf(view.PickedDate());
+    const long double firstHour = static_cast<long double>(TruncToInt64(riseHours + 1.0L));
+    TSunResult result;
     long double hour = firstHour;
-    for (int taken = 0; taken < kMostPathHours && hour <= setTime; ++taken) {
-      ComputeSunWith(state, day, in.Longitude, latitude, hour, in.ZoneHours, position,
-                     TSunNeeds::PositionOnly);
-      samples.Hours.push_back({state.Sun.Azimuth, state.Sun.Altitude});
+    for (int taken = 0; taken < kMostPathHours && hour <= setHours; ++taken) {
+      query.ClockHours = hour;
+      ComputeSunResult(model, query, result, TSunNeeds::PositionOnly);
+      samples.Hours.push_back({result.At.AzimuthDeg, result.At.AltitudeDeg});
       hour += 1;
     }
+  } catch (...) {
+    samples.Failure = std::current_exception();
+  }
+  return samples;
+}
+
+TSunPathSamples SampleSunPath(TZenthraState& state, const IZenthraView& view) {
+  const TObserverInput& in = state.Input;
+  // The picked date's day, the same for every hour and for the entered instant; only the sun's
+  // place is sampled, so the date's events stay those of the report.
+  const TSunDay day = SunDayOf(view.PickedDate());
+  const TLatitudeTerms latitude = LatitudeTermsOf(in.Latitude);
+  TSunPathSamples samples =
+      SunPathSamplesOf(state.Model, {day, in.Longitude, latitude, 0, in.ZoneHours, in.DaylightHours},
+                       state.Sun.RiseTime, state.Sun.SetTime, in.Latitude);
+  if (samples.Failure) return samples;
+  try {
     // The entered instant last, so the sun state describes it again when sampling ends.
+    TPositionVector position;
     ComputeSunWith(state, day, in.Longitude, latitude, kHoursPerDay * view.PickedTime(),
                    in.ZoneHours, position, TSunNeeds::PositionOnly);
   } catch (...) {

@@ -32,6 +32,13 @@ struct TSunPathSamples {
   std::exception_ptr Failure;         // the computation's error after the last hour, if any
 };
 
+// The sun path's samples for one date and place: the sun by `model` at every whole hour after
+// `riseHours` up to `setHours` (at most 25) of the query's day, place, zone and daylight hours
+// (its clock hours are not read), with `latitude` for the equator's arc. An error of the
+// computation ends the sampling where it arises and is kept in Failure.
+TSunPathSamples SunPathSamplesOf(TSunModel model, TSunQuery query, long double riseHours,
+                                 long double setHours, long double latitude);
+
 // Computes the sun path's samples for the window's state: the sun afresh for every whole hour
 // after the sun state's sunrise up to its sunset (at most 25) and once more for the entered
 // instant, so that state.Sun describes the entered instant when sampling ends. An error of the

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <numbers>
 
 #include "plot/PlotPaint.h"
@@ -123,23 +124,37 @@ void TQPainterSurface::TextOut(int32_t x, int32_t y, const std::string& text) {
   m_painter.setBackgroundMode(Qt::TransparentMode);
 }
 
-QImage PaintPlotImage(TZenthraState& state, const IZenthraView& view, const QString& fontFamily,
-                      TColor background) {
-  QImage image(view.PlotWidth(), view.PlotHeight(), QImage::Format_RGB32);
+QImage PaintPlotImage(const TPlotState& plot, const TSunPathSamples& sunPath,
+                      const TPlotPicture& picture, const QString& fontFamily, TColor background) {
+  QImage image(picture.PlotWidth, picture.PlotHeight, QImage::Format_RGB32);
   if (image.isNull()) {
-    // Nothing to show, but the paint still leaves the sun state as a paint of the box would.
-    TNullSurface discarded;
-    PBoxPaint(state, view, discarded);
+    // Nothing to show; the computation's error is still the caller's.
+    if (plot.PlotMode == TPlotMode::SunPath && sunPath.Failure) {
+      std::rethrow_exception(sunPath.Failure);
+    }
     return image;
   }
   image.fill(ToQColor(background));
   QPainter painter(&image);
   {
     TQPainterSurface surface(painter, fontFamily);
-    PBoxPaint(state, view, surface);
+    PBoxPaint(plot, sunPath, picture.WindowWidth, picture.WindowHeight, surface);
   }
   painter.end();
   return image;
+}
+
+QImage PaintPlotImage(TZenthraState& state, const IZenthraView& view, const QString& fontFamily,
+                      TColor background) {
+  // The samples first: without an image to paint, the sun state is still left as a paint of
+  // the box would leave it.
+  const TSunPathSamples sunPath = state.Plot.PlotMode == TPlotMode::SunPath
+                                      ? SampleSunPath(state, view)
+                                      : TSunPathSamples{};
+  return PaintPlotImage(state.Plot, sunPath,
+                        {view.PlotWidth(), view.PlotHeight(), view.WindowWidth(),
+                         view.WindowHeight()},
+                        fontFamily, background);
 }
 
 }  // namespace zenthra

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "app/WindowState.h"
+#include "plot/PlotPaint.h"
 #include "plot/DrawSurface.h"
 #include "app/ZenthraView.h"
 
@@ -60,6 +61,24 @@ class TQPainterSurface : public IDrawSurface {
 
 // The window's face colour, with which the window system clears the plot box before a paint.
 inline constexpr TColor kWindowFace{240, 240, 240};
+
+// The sizes a picture of the plot box is painted at: the box's, and the window's outer size that
+// the sun path's background rectangle reaches.
+struct TPlotPicture {
+  int32_t PlotWidth = 0;
+  int32_t PlotHeight = 0;
+  int32_t WindowWidth = 0;
+  int32_t WindowHeight = 0;
+};
+
+// The plot box painted from a plot state and the sun path's samples: an image of the picture's
+// box size cleared to `background`, then PBoxPaint through a TQPainterSurface; a null image when
+// the size allows none. A sampling's failure passes to the caller after the hours before it are
+// painted.
+QImage PaintPlotImage(const TPlotState& plot, const TSunPathSamples& sunPath,
+                      const TPlotPicture& picture,
+                      const QString& fontFamily = QString::fromLatin1(kDefaultPlotFontFamily),
+                      TColor background = kWindowFace);
 
 // The plot box as the window paints it: an image of view.PlotWidth() x view.PlotHeight() pixels
 // cleared to `background`, then PBoxPaint through a TQPainterSurface. Needs a QGuiApplication

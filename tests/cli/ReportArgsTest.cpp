@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/ReportCommand.h"
 #include "app/ZoneList.h"
+#include "cli/RunContext.h"
 #include "core/DateSerial.h"
+#include "core/Inputs.h"
+#include "core/ZoneOffset.h"
 
 namespace zenthra {
 namespace {
@@ -142,21 +146,43 @@ TEST(ParseReportArgs, UsageErrorsNameWhatIsWrong) {
   }
 }
 
-TEST(RawInputsOf, TheControlsHoldTheOptionsValues) {
+// The inputs a run computes with, for parsed options and today's date serial.
+TObserverInput InputsOf(const TReportOptions& o, double today, bool* readable = nullptr,
+                        std::string* messages = nullptr) {
+  std::ostringstream out, err;
+  const TRegionalSettings regional;
+  const TRunContext run{o, out, err, regional, today};
+  TObserverInput input;
+  const bool ok = ReportInputsOf(run, input);
+  if (readable != nullptr) *readable = ok;
+  if (messages != nullptr) *messages = err.str();
+  return input;
+}
+
+TEST(ReportInputsOf, TheInputsHoldTheOptionsValues) {
   const TReportOptions o =
       Parsed({"--lat", "10", "--south", "--lon", "20 30", "--east", "--zone", "21", "--dst", "1",
               "--time", "06:00"});
-  const TRawInputs raw = RawInputsOf(o, 40000);
-  EXPECT_EQ(raw.PickedDate, 40000);  // today when no date is given
-  EXPECT_EQ(raw.ZoneEntry, "GMT+05:30 Bombay, Calcutta, Madras, New Delhi, Colombo");
-  EXPECT_EQ(raw.LatitudeText, "10");
-  EXPECT_EQ(raw.NorthSouthIndex, 1);
-  EXPECT_EQ(raw.LongitudeText, "20 30");
-  EXPECT_EQ(raw.EastWestIndex, 0);
-  EXPECT_EQ(raw.DaylightIndex, 1);
-  EXPECT_EQ(raw.PickedTime, 0.25);
-  EXPECT_EQ(RawInputsOf(Parsed({"--date", "2001-05-16"}), 40000).PickedDate, 37027);
-  EXPECT_EQ(RawInputsOf(Parsed({}), 0).ZoneEntry, kTimeZoneEntries[kDefaultZoneIndex]);
+  bool readable = false;
+  const TObserverInput input = InputsOf(o, 40000, &readable);
+  EXPECT_TRUE(readable);
+  EXPECT_EQ(input.DateSerial, 40000);  // today when no date is given
+  EXPECT_EQ(input.ZoneHours, 5.5L);    // "GMT+05:30 Bombay, Calcutta, Madras, New Delhi, Colombo"
+  EXPECT_EQ(input.Latitude, -10);
+  EXPECT_EQ(input.Longitude, 20.5L);
+  EXPECT_EQ(input.DaylightHours, 1);
+  EXPECT_EQ(input.ClockTime, 0.25);
+  EXPECT_EQ(InputsOf(Parsed({"--date", "2001-05-16"}), 40000).DateSerial, 37027);
+  EXPECT_EQ(InputsOf(Parsed({"--date", "2001-05-16"}), 40000).DayOfYear, 136);
+  EXPECT_EQ(InputsOf(Parsed({}), 0).ZoneHours, ZoneHoursOf(kTimeZoneEntries[kDefaultZoneIndex]));
+}
+
+TEST(ReportInputsOf, UnreadableCoordinatesGiveTheWindowsMessages) {
+  bool readable = true;
+  std::string messages;
+  InputsOf(Parsed({"--lat", "north", "--lon", "1 2 3 4"}), 40000, &readable, &messages);
+  EXPECT_FALSE(readable);
+  EXPECT_EQ(messages, std::string(kInvalidLongitudeMessage) + "\n" + kInvalidLatitudeMessage + "\n");
 }
 
 }  // namespace
@@ -307,29 +333,22 @@ TEST(RunZenthraReport, AnUnknownZoneNamePointsToTheList) {
             "zenthra-report: unknown time zone 'Europe/Atlantis' (see zenthra-report --list-zones)\n");
 }
 
-TEST(RawInputsOf, APlaceBecomesTheTextsAUserWouldType) {
-  struct Case {
+TEST(ReportInputsOf, APlaceIsTakenAsItsNumbers) {
+  // Signed decimal degrees as they stand, with no D M S text between: -0 is the northern and
+  // eastern 0.
+  const struct {
     double lat, lon;
-    const char* separator;
-    const char* latText;
-    int32_t northSouth;
-    const char* lonText;
-    int32_t eastWest;
-  };
-  const Case cases[] = {
-      {-33.8688, 151.2093, ".", "33 52 7.68", 1, "151 12 33.48", 0},
-      {52.52, -13.405, ",", "52 31 12", 0, "13 24 18", 1},
-      {0, -0.000001, ".", "0 0 0", 0, "0 0 0.0036", 1},
-      {89.9999999, 180, ".", "89 59 59.99964", 0, "180 0 0", 0},
-  };
-  for (const Case& c : cases) {
+  } cases[] = {{-33.8688, 151.2093}, {52.52, -13.405}, {-0.0, -0.000001}, {89.9999999, 180}};
+  for (const auto& c : cases) {
     TReportOptions o;
     o.Place = TReportOptions::TPlace{c.lat, c.lon};
-    const TRawInputs raw = RawInputsOf(o, 40000, c.separator);
-    EXPECT_EQ(raw.LatitudeText, c.latText) << c.lat;
-    EXPECT_EQ(raw.NorthSouthIndex, c.northSouth) << c.lat;
-    EXPECT_EQ(raw.LongitudeText, c.lonText) << c.lon;
-    EXPECT_EQ(raw.EastWestIndex, c.eastWest) << c.lon;
+    bool readable = false;
+    const TObserverInput input = InputsOf(o, 40000, &readable);
+    EXPECT_TRUE(readable) << c.lat;
+    EXPECT_EQ(input.Latitude, static_cast<long double>(c.lat)) << c.lat;
+    EXPECT_FALSE(std::signbit(input.Latitude) && input.Latitude == 0) << c.lat;
+    EXPECT_EQ(input.Longitude, static_cast<long double>(c.lon)) << c.lon;
+    EXPECT_EQ(input.DateSerial, 40000);
   }
 }
 
