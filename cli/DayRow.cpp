@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/DateSerial.h"
-#include "app/SunState.h"
+#include "core/SunModel.h"
 
 namespace zenthra {
 
@@ -18,33 +18,23 @@ constexpr long double kMillisecondsPerHour = 3'600'000.0L;
 // The event kinds of a solar day, in the order of the day.
 enum class TEventKind : uint8_t { Dawn, Sunrise, Noon, Sunset, Dusk };
 
+// The event of a kind in a day result; the transit for solar noon.
+const TSunEvent& EventOf(const TSunResult& result, TEventKind kind) {
+  const TSunDayResult& day = result.Day;
+  switch (kind) {
+    case TEventKind::Dawn: return day.Level(TSunLevel::Civil).Rise;
+    case TEventKind::Sunrise: return day.Level(TSunLevel::Horizon).Rise;
+    case TEventKind::Sunset: return day.Level(TSunLevel::Horizon).Set;
+    case TEventKind::Dusk: return day.Level(TSunLevel::Civil).Set;
+    case TEventKind::Noon: break;
+  }
+  return day.Transit;
+}
+
 // Whether the solar day has the event at all: a level the sun stays above or below all day has
 // none, and the precise model may find one of a pair on no clock time of the date.
 bool HasEvent(const TSolarDay& day, TEventKind kind) {
-  const TSunDayResult& result = day.ModelResult.Day;
-  switch (kind) {
-    case TEventKind::Dawn: return result.Level(TSunLevel::Civil).Rise.Present;
-    case TEventKind::Dusk: return result.Level(TSunLevel::Civil).Set.Present;
-    case TEventKind::Sunrise: return result.Level(TSunLevel::Horizon).Rise.Present;
-    case TEventKind::Sunset: return result.Level(TSunLevel::Horizon).Set.Present;
-    case TEventKind::Noon: return true;
-  }
-  return false;
-}
-long double EventHours(const TSunState& sun, TEventKind kind) {
-  switch (kind) {
-    case TEventKind::Dawn: return sun.DawnTime;
-    case TEventKind::Sunrise: return sun.RiseTime;
-    case TEventKind::Noon: return sun.NoonTime;
-    case TEventKind::Sunset: return sun.SetTime;
-    case TEventKind::Dusk: return sun.DuskTime;
-  }
-  return 0;
-}
-long double EventAzimuth(const TSunState& sun, TEventKind kind) {
-  if (kind == TEventKind::Sunrise) return sun.RiseAzimuth;
-  if (kind == TEventKind::Sunset) return sun.SetAzimuth;
-  return 0;
+  return kind == TEventKind::Noon || EventOf(day.ModelResult, kind).Present;
 }
 
 // The offset at an event the model put at `hours` of the day's date in its one zone.
@@ -68,12 +58,13 @@ TDayEvent EventOn(const TSolarDay& day, TEventKind kind, int64_t dateStep,
                   const TZoneClock& clock) {
   TDayEvent event;
   if (!HasEvent(day, kind)) return event;
-  const long double hours = EventHours(day.Sun, kind);
+  const TSunEvent& civil = EventOf(day.Result, kind);
+  const long double hours = civil.ClockHours;
   if (DateStepOf(hours) != dateStep) return event;
   event.Present = true;
   event.Hours = hours - static_cast<long double>(dateStep) * kHoursPerDay;
-  event.OffsetSeconds = OffsetAtEvent(day, EventHours(day.ModelSun, kind), clock);
-  event.Azimuth = EventAzimuth(day.Sun, kind);
+  event.OffsetSeconds = OffsetAtEvent(day, EventOf(day.ModelResult, kind).ClockHours, clock);
+  event.Azimuth = kind == TEventKind::Noon ? 0 : civil.AzimuthDeg;
   return event;
 }
 
@@ -105,7 +96,6 @@ TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsO
                         place.Latitude, clockHours, day.ZoneHours, day.DaylightHours};
   // A fresh result for each date: nothing of another date's run.
   ComputeSunResult(place.Model, query, day.ModelResult);
-  ApplySunResult(day.ModelResult, day.ModelSun, day.Position);
 
   day.Result = day.ModelResult;
   if (!clock.IsFixed()) {
@@ -126,8 +116,6 @@ TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsO
     TSunEvent& noon = day.Result.Day.Transit;
     noon.ClockHours += shift(noon.ClockHours);
   }
-  TPositionVector position;
-  ApplySunResult(day.Result, day.Sun, position);
   return day;
 }
 
@@ -170,7 +158,7 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
     if (own.Present || !HasEvent(day, kind)) return own;
     // Left for the next date: the previous date's event may fall on this one; left for the
     // previous date: the next date's may.
-    const bool late = DateStepOf(EventHours(day.Sun, kind)) > 0;
+    const bool late = DateStepOf(EventOf(day.Result, kind).ClockHours) > 0;
     std::optional<TSolarDay>& other = late ? before : after;
     const double otherSerial = dateSerial + (late ? -1 : 1);
     if (!other) other = SolarDayOf(place, otherSerial, kNoonSeconds, clock);
@@ -182,8 +170,8 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
   row.Sunset = event(TEventKind::Sunset);
   row.Dusk = event(TEventKind::Dusk);
 
-  const TSunState& sun = day.ModelSun;
   const TSunDayResult& result = day.ModelResult.Day;
+  const TSunInstant& at = day.ModelResult.At;
   const TDayKind horizon = result.Level(TSunLevel::Horizon).Kind;
   const TDayKind civil = result.Level(TSunLevel::Civil).Kind;
   if (horizon == TDayKind::AlwaysAbove) {
@@ -200,7 +188,11 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
     // Both times of one model run in one zone: their difference is the sun's time above the
     // horizon, also when one of them falls on another date (brought into 0 to 24 hours, since
     // a morning or evening angle of the model may have been wrapped by a whole turn).
-    long double length = static_cast<long double>(sun.SetTime) - sun.RiseTime;
+    // A sunrise or sunset on another date counts from the date's start or to its end.
+    const TLevelCrossings& crossings = result.Level(TSunLevel::Horizon);
+    const long double rise = crossings.Rise.Present ? crossings.Rise.ClockHours : 0.0L;
+    const long double set = crossings.Set.Present ? crossings.Set.ClockHours : kHoursPerDay;
+    long double length = set - rise;
     length = std::fmod(length, kHoursPerDay);
     if (length < 0) length += kHoursPerDay;
     row.DayLengthHours = length;
@@ -215,10 +207,10 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
                         : row.Dusk.Present                   ? TTwilightDayState::DuskOnly
                                                              : TTwilightDayState::Neither;
   }
-  row.NoonAltitude = sun.NoonAltitude;
-  row.NoonAzimuth = sun.NoonAzimuth;
-  row.EqOfTimeMinutes = sun.EqOfTime;
-  row.DeclinationDeg = sun.Declination;
+  row.NoonAltitude = result.Transit.AltitudeDeg;
+  row.NoonAzimuth = result.Transit.AzimuthDeg;
+  row.EqOfTimeMinutes = at.EqOfTimeMin;
+  row.DeclinationDeg = at.DeclinationDeg;
   return row;
 }
 

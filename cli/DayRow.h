@@ -15,7 +15,8 @@
 #include "cli/ZoneClock.h"
 #include "core/DateSerial.h"
 #include "core/Solar.h"
-#include "app/WindowState.h"
+#include "core/SunDay.h"
+#include "core/SunModel.h"
 
 namespace zenthra {
 
@@ -39,9 +40,6 @@ struct TSolarDay {
   int32_t DaylightHours = 0;
   TSunResult ModelResult;       // as the model found it, every clock time in that one zone
   TSunResult Result;            // the same, each clock time the civil time at its own instant
-  TSunState ModelSun;           // the window's sun state of ModelResult
-  TSunState Sun;                // and of Result
-  TPositionVector Position;
 };
 
 // Runs the model for the local date `dateSerial` at the local reading `secondsOfDay` (resolved by

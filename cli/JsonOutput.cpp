@@ -85,12 +85,13 @@ QJsonObject ReportJson(const TRunInputs& inputs, const TDayRow& row) {
   o["day"] = RowJson(row);
   QJsonObject at;
   const TSolarDay& day = row.Day;
-  at["azimuth_deg"] = static_cast<double>(day.ModelSun.Azimuth);
-  at["altitude_deg"] = static_cast<double>(day.ModelSun.Altitude);
-  at["hour_angle_deg"] = static_cast<double>(day.ModelSun.HourAngle);
-  at["position_vector"] = QJsonObject{{"east", static_cast<double>(day.Position.East)},
-                                      {"north", static_cast<double>(day.Position.North)},
-                                      {"up", static_cast<double>(day.Position.Up)}};
+  const TSunInstant& sun = day.ModelResult.At;
+  at["azimuth_deg"] = static_cast<double>(sun.AzimuthDeg);
+  at["altitude_deg"] = static_cast<double>(sun.AltitudeDeg);
+  at["hour_angle_deg"] = static_cast<double>(sun.HourAngleDeg);
+  at["position_vector"] = QJsonObject{{"east", static_cast<double>(sun.Vector.East)},
+                                      {"north", static_cast<double>(sun.Vector.North)},
+                                      {"up", static_cast<double>(sun.Vector.Up)}};
   o["at_time"] = at;
   return o;
 }
