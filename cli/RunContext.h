@@ -18,7 +18,7 @@
 #include "core/Errors.h"
 #include "core/Inputs.h"
 #include "core/Regional.h"
-#include "app/WindowState.h"
+#include "core/SunModel.h"
 
 namespace zenthra {
 

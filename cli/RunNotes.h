@@ -10,7 +10,7 @@
 #include "cli/ReportArgs.h"
 #include "cli/RunContext.h"
 #include "cli/ZoneClock.h"
-#include "app/WindowState.h"
+#include "core/SunModel.h"
 
 namespace zenthra {
 
