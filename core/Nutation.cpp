@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "core/Polynomial.h"
 #include "core/PreciseTrig.h"
 
 namespace zenthra {
@@ -201,13 +202,10 @@ TNutationExpansion NutationExpansionAt(double t) {
 }
 
 TNutation TNutationExpansion::At(double d) const {
-  auto taylor = [d](double v, double r, double a, double j) {
-    return v + d * (r + d * (a / 2.0 + d * j / 6.0));
-  };
-  return {taylor(Value.LongitudeDeg, Rate.LongitudeDeg, Acceleration.LongitudeDeg,
-                 Jerk.LongitudeDeg),
-          taylor(Value.ObliquityDeg, Rate.ObliquityDeg, Acceleration.ObliquityDeg,
-                 Jerk.ObliquityDeg)};
+  return {TaylorAt(Value.LongitudeDeg, Rate.LongitudeDeg, Acceleration.LongitudeDeg,
+                   Jerk.LongitudeDeg, d),
+          TaylorAt(Value.ObliquityDeg, Rate.ObliquityDeg, Acceleration.ObliquityDeg,
+                   Jerk.ObliquityDeg, d)};
 }
 
 double MeanObliquityDeg(double t) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "core/Polynomial.h"
 #include "core/PreciseTrig.h"
 
 namespace zenthra {
@@ -259,14 +260,11 @@ TEarthHeliocentricExpansion EarthHeliocentricExpansionAt(double tau) {
 }
 
 TEarthHeliocentric TEarthHeliocentricExpansion::At(double d) const {
-  auto taylor = [d](double v, double r, double a, double j) {
-    return v + d * (r + d * (a / 2.0 + d * j / 6.0));
-  };
-  return {taylor(Value.LongitudeRad, Rate.LongitudeRad, Acceleration.LongitudeRad,
-                 Jerk.LongitudeRad),
-          taylor(Value.LatitudeRad, Rate.LatitudeRad, Acceleration.LatitudeRad,
-                 Jerk.LatitudeRad),
-          taylor(Value.RadiusAu, Rate.RadiusAu, Acceleration.RadiusAu, Jerk.RadiusAu)};
+  return {TaylorAt(Value.LongitudeRad, Rate.LongitudeRad, Acceleration.LongitudeRad,
+                   Jerk.LongitudeRad, d),
+          TaylorAt(Value.LatitudeRad, Rate.LatitudeRad, Acceleration.LatitudeRad,
+                   Jerk.LatitudeRad, d),
+          TaylorAt(Value.RadiusAu, Rate.RadiusAu, Acceleration.RadiusAu, Jerk.RadiusAu, d)};
 }
 
 }  // namespace zenthra
