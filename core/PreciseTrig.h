@@ -7,9 +7,11 @@
 // produce (|x| below about 1.6e6 radians; beyond, the reduction loses exactness slowly).
 // Branch-free, so that the terms' unpredictable quadrants cost nothing.
 //
-// Each function is written once over its lane type: a double, or two doubles at once in the
-// compiler's vector type (GCC and clang) for the series' terms taken in pairs, which puts both
-// lanes of each SSE2 instruction to work.
+// Each function is written once over its lane type: a double, or two doubles at once for the
+// series' terms taken in pairs. The pairs are the compiler's vector type where GCC or clang
+// compile (both lanes of each SSE2 instruction at work); elsewhere, or when the build defines
+// ZENTHRA_NO_VECTOR_EXTENSION, they are TScalarDouble2, two plain doubles taken lane by lane.
+// Both do the same operations in the same order in each lane and so give the same bits.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,12 @@
 #include <iterator>
 
 #include "core/Polynomial.h"
+
+#if defined(__GNUC__) && !defined(ZENTHRA_NO_VECTOR_EXTENSION)
+#define ZENTHRA_VECTOR_LANES 1
+#else
+#define ZENTHRA_VECTOR_LANES 0
+#endif
 
 namespace zenthra {
 
@@ -147,6 +155,39 @@ inline TSinCos SinCosRad(double x) { return precise_trig::SinCosLanes(x); }
 // Reduced by half turns, |r| <= pi/2; the first omitted Taylor term is below 2e-17.
 inline double SeriesCos(double x) { return precise_trig::SeriesCosLanes(x); }
 
+// Two doubles taken lane by lane, each operation the double one in each lane: the plain form of
+// a pair of terms.
+struct TScalarDouble2 {
+  double Lane[2];
+
+  double operator[](std::size_t i) const { return Lane[i]; }
+  friend TScalarDouble2 operator+(TScalarDouble2 a, TScalarDouble2 b) {
+    return {a.Lane[0] + b.Lane[0], a.Lane[1] + b.Lane[1]};
+  }
+  friend TScalarDouble2 operator-(TScalarDouble2 a, TScalarDouble2 b) {
+    return {a.Lane[0] - b.Lane[0], a.Lane[1] - b.Lane[1]};
+  }
+  friend TScalarDouble2 operator*(TScalarDouble2 a, TScalarDouble2 b) {
+    return {a.Lane[0] * b.Lane[0], a.Lane[1] * b.Lane[1]};
+  }
+  friend TScalarDouble2 operator*(TScalarDouble2 a, double b) {
+    return {a.Lane[0] * b, a.Lane[1] * b};
+  }
+  TScalarDouble2& operator+=(TScalarDouble2 b) { return *this = *this + b; }
+  TScalarDouble2& operator-=(TScalarDouble2 b) { return *this = *this - b; }
+};
+
+inline TSinCosOf<TScalarDouble2> SinCosRad2(TScalarDouble2 x) {
+  const TSinCos a = SinCosRad(x.Lane[0]);
+  const TSinCos b = SinCosRad(x.Lane[1]);
+  return {{a.Sin, b.Sin}, {a.Cos, b.Cos}};
+}
+
+inline TScalarDouble2 SeriesCos2(TScalarDouble2 x) {
+  return {SeriesCos(x.Lane[0]), SeriesCos(x.Lane[1])};
+}
+
+#if ZENTHRA_VECTOR_LANES
 using TVectorDouble2 = double __attribute__((vector_size(16)));
 using TVectorBits2 = uint64_t __attribute__((vector_size(16)));
 
@@ -165,6 +206,9 @@ inline TVectorDouble2 SeriesCos2(TVectorDouble2 x) { return precise_trig::Series
 
 // The pairs the series take their terms in.
 using TDouble2 = TVectorDouble2;
+#else
+using TDouble2 = TScalarDouble2;
+#endif
 
 // SinCosRad2(x) and SeriesCos2(x) give SinCosRad and SeriesCos of each lane.
 using TSinCos2 = TSinCosOf<TDouble2>;

@@ -161,26 +161,27 @@ struct TSeriesSum {
 };
 
 // One series at tau, with its derivatives or without (then only Value is formed). The terms are
-// taken in pairs, one in each lane of the vector functions; an odd count leaves one for the
-// scalar functions. The value alone takes one cosine polynomial per term; the derivatives of
-// A cos(B + C tau) take its sine too: -A C sin, -A C^2 cos, A C^3 sin.
-template <bool kDerivatives, std::size_t N>
+// taken in pairs, one in each lane of TPair (TDouble2 or TScalarDouble2); an odd count leaves
+// one for the scalar functions. The value alone takes one cosine polynomial per term; the
+// derivatives of A cos(B + C tau), -A C sin, -A C^2 cos and A C^3 sin, take the sine and cosine
+// of one reduction, which give the value too (within an ulp or two of the cosine alone).
+template <typename TPair, bool kDerivatives, std::size_t N>
 TSeriesSum SeriesOf(const TVsopTerm (&terms)[N], double tau) {
-  TDouble2 value = {0.0, 0.0};
-  TDouble2 rate = {0.0, 0.0};
-  TDouble2 acceleration = {0.0, 0.0};
-  TDouble2 jerk = {0.0, 0.0};
+  TPair value = {0.0, 0.0};
+  TPair rate = {0.0, 0.0};
+  TPair acceleration = {0.0, 0.0};
+  TPair jerk = {0.0, 0.0};
   std::size_t i = 0;
   for (; i + 2 <= N; i += 2) {
     const TVsopTerm& p = terms[i];
     const TVsopTerm& q = terms[i + 1];
-    const TDouble2 a = {p.A, q.A};
-    const TDouble2 c = {p.C, q.C};
-    const TDouble2 angle = TDouble2{p.B, q.B} + c * tau;
+    const TPair a = {p.A, q.A};
+    const TPair c = {p.C, q.C};
+    const TPair angle = TPair{p.B, q.B} + c * tau;
     if constexpr (kDerivatives) {
-      const TSinCos2 sc = SinCosRad2(angle);
-      const TDouble2 ac = a * sc.Cos;
-      const TDouble2 acs = a * c * sc.Sin;
+      const TSinCosOf<TPair> sc = SinCosRad2(angle);
+      const TPair ac = a * sc.Cos;
+      const TPair acs = a * c * sc.Sin;
       value += ac;
       rate -= acs;
       acceleration -= ac * c * c;
@@ -210,10 +211,10 @@ TSeriesSum SeriesOf(const TVsopTerm (&terms)[N], double tau) {
 // A coordinate X0 + tau (X1 + tau (X2 + ...)) of its series X0, X1, ... by Horner's rule. With
 // the derivatives: for P = S + tau Q, P' = S' + Q + tau Q', P'' = S'' + 2 Q' + tau Q'', and the
 // third derivative likewise: S(3) + 3 Q'' + tau Q(3).
-template <bool kDerivatives, std::size_t... N>
+template <typename TPair, bool kDerivatives, std::size_t... N>
 TSeriesSum CoordinateOf(double tau, const TVsopTerm (&... series)[N]) {
   constexpr std::size_t kCount = sizeof...(N);
-  const TSeriesSum s[kCount] = {SeriesOf<kDerivatives>(series, tau)...};
+  const TSeriesSum s[kCount] = {SeriesOf<TPair, kDerivatives>(series, tau)...};
   TSeriesSum p;
   if constexpr (kDerivatives) {
     for (std::size_t i = kCount; i-- > 0;) {
@@ -232,11 +233,11 @@ TSeriesSum CoordinateOf(double tau, const TVsopTerm (&... series)[N]) {
 }
 
 // The Earth's place at tau, with its derivatives or without (then only Value is formed).
-template <bool kDerivatives>
+template <typename TPair, bool kDerivatives>
 TEarthHeliocentricExpansion EarthHeliocentricOf(double tau) {
-  const TSeriesSum l = CoordinateOf<kDerivatives>(tau, kL0, kL1, kL2, kL3, kL4, kL5);
-  const TSeriesSum b = CoordinateOf<kDerivatives>(tau, kB0, kB1);
-  const TSeriesSum r = CoordinateOf<kDerivatives>(tau, kR0, kR1, kR2, kR3, kR4);
+  const TSeriesSum l = CoordinateOf<TPair, kDerivatives>(tau, kL0, kL1, kL2, kL3, kL4, kL5);
+  const TSeriesSum b = CoordinateOf<TPair, kDerivatives>(tau, kB0, kB1);
+  const TSeriesSum r = CoordinateOf<TPair, kDerivatives>(tau, kR0, kR1, kR2, kR3, kR4);
   TEarthHeliocentricExpansion e;
   e.Value = {l.Value * kSeriesUnit, b.Value * kSeriesUnit, r.Value * kSeriesUnit};
   if constexpr (kDerivatives) {
@@ -251,11 +252,19 @@ TEarthHeliocentricExpansion EarthHeliocentricOf(double tau) {
 }  // namespace
 
 TEarthHeliocentric EarthHeliocentricAt(double tau) {
-  return EarthHeliocentricOf<false>(tau).Value;
+  return EarthHeliocentricOf<TDouble2, false>(tau).Value;
 }
 
 TEarthHeliocentricExpansion EarthHeliocentricExpansionAt(double tau) {
-  return EarthHeliocentricOf<true>(tau);
+  return EarthHeliocentricOf<TDouble2, true>(tau);
+}
+
+TEarthHeliocentric EarthHeliocentricScalarAt(double tau) {
+  return EarthHeliocentricOf<TScalarDouble2, false>(tau).Value;
+}
+
+TEarthHeliocentricExpansion EarthHeliocentricExpansionScalarAt(double tau) {
+  return EarthHeliocentricOf<TScalarDouble2, true>(tau);
 }
 
 TEarthHeliocentric TEarthHeliocentricExpansion::At(double d) const {
