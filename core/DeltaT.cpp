@@ -16,7 +16,7 @@ double LongTermParabolaSeconds(double y) {
 bool DeltaTFitCovers(double y) { return y >= kDeltaTFitFirstYear && y <= kDeltaTFitLastYear; }
 
 double DeltaTSeconds(double y) {
-  if (y < -500.0) return LongTermParabolaSeconds(y);
+  if (y < kDeltaTFitFirstYear) return LongTermParabolaSeconds(y);
   if (y < 500.0) {
     const double u = y / 100.0;
     return 10583.6 +
@@ -79,7 +79,9 @@ double DeltaTSeconds(double y) {
     const double t = y - 2000.0;
     return 62.92 + t * (0.32217 + t * 0.005589);
   }
-  if (y <= 2150.0) return LongTermParabolaSeconds(y) - 0.5628 * (2150.0 - y);
+  if (y <= kDeltaTFitLastYear) {
+    return LongTermParabolaSeconds(y) - 0.5628 * (kDeltaTFitLastYear - y);
+  }
   return LongTermParabolaSeconds(y);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "core/Polynomial.h"
 #include "core/PreciseTrig.h"
 
 namespace zenthra {
@@ -159,55 +160,60 @@ class TTermAngles {
   TSinCos powers_[kArgCount][2 * kMaxMultiple + 1];
 };
 
-}  // namespace
-
-TNutation NutationAt(double t) {
+// The series at t, with its first three derivatives or without (then only Value is formed).
+// A term (a + b t) sin w(t) of delta psi has the derivatives, w' its argument's rate,
+//   b sin + (a + b t) w' cos,  2 b w' cos - (a + b t) w'^2 sin,
+//   -3 b w'^2 sin - (a + b t) w'^3 cos,
+// and a term (a + b t) cos w(t) of delta epsilon likewise.
+template <bool kDerivatives>
+TNutationExpansion NutationOf(double t) {
   const TTermAngles angles(t);
-  double psi = 0;
-  double eps = 0;
-  for (const TNutationTerm& term : kTerms) {
-    const TSinCos sc = angles.Of(term);
-    psi += (term.PsiA + term.PsiB * t) * sc.Sin;
-    eps += (term.EpsA + term.EpsB * t) * sc.Cos;
+  double rates[kArgCount] = {};
+  if constexpr (kDerivatives) {
+    for (int j = 0; j < kArgCount; ++j) rates[j] = kArguments[j].DegPerCentury(t) * kDegToRad;
   }
-  return {psi / kTableUnitPerDeg, eps / kTableUnitPerDeg};
-}
-
-TNutationExpansion NutationExpansionAt(double t) {
-  const TTermAngles angles(t);
-  double rates[kArgCount];
-  for (int j = 0; j < kArgCount; ++j) rates[j] = kArguments[j].DegPerCentury(t) * kDegToRad;
   TNutationExpansion e;
   for (const TNutationTerm& term : kTerms) {
     const TSinCos sc = angles.Of(term);
-    const double w = term.D * rates[0] + term.M * rates[1] + term.Mp * rates[2] +
-                     term.F * rates[3] + term.Om * rates[4];  // radians per century
     const double psiAmp = term.PsiA + term.PsiB * t;
     const double epsAmp = term.EpsA + term.EpsB * t;
     e.Value.LongitudeDeg += psiAmp * sc.Sin;
     e.Value.ObliquityDeg += epsAmp * sc.Cos;
-    e.Rate.LongitudeDeg += term.PsiB * sc.Sin + psiAmp * sc.Cos * w;
-    e.Rate.ObliquityDeg += term.EpsB * sc.Cos - epsAmp * sc.Sin * w;
-    e.Acceleration.LongitudeDeg += 2.0 * term.PsiB * sc.Cos * w - psiAmp * sc.Sin * w * w;
-    e.Acceleration.ObliquityDeg += -2.0 * term.EpsB * sc.Sin * w - epsAmp * sc.Cos * w * w;
-    e.Jerk.LongitudeDeg += -3.0 * term.PsiB * sc.Sin * w * w - psiAmp * sc.Cos * w * w * w;
-    e.Jerk.ObliquityDeg += -3.0 * term.EpsB * sc.Cos * w * w + epsAmp * sc.Sin * w * w * w;
+    if constexpr (kDerivatives) {
+      const double w = term.D * rates[0] + term.M * rates[1] + term.Mp * rates[2] +
+                       term.F * rates[3] + term.Om * rates[4];  // radians per century
+      e.Rate.LongitudeDeg += term.PsiB * sc.Sin + psiAmp * sc.Cos * w;
+      e.Rate.ObliquityDeg += term.EpsB * sc.Cos - epsAmp * sc.Sin * w;
+      e.Acceleration.LongitudeDeg += 2.0 * term.PsiB * sc.Cos * w - psiAmp * sc.Sin * w * w;
+      e.Acceleration.ObliquityDeg += -2.0 * term.EpsB * sc.Sin * w - epsAmp * sc.Cos * w * w;
+      e.Jerk.LongitudeDeg += -3.0 * term.PsiB * sc.Sin * w * w - psiAmp * sc.Cos * w * w * w;
+      e.Jerk.ObliquityDeg += -3.0 * term.EpsB * sc.Cos * w * w + epsAmp * sc.Sin * w * w * w;
+    }
   }
-  for (TNutation* n : {&e.Value, &e.Rate, &e.Acceleration, &e.Jerk}) {
-    n->LongitudeDeg /= kTableUnitPerDeg;
-    n->ObliquityDeg /= kTableUnitPerDeg;
+  auto toDegrees = [](TNutation& n) {
+    n.LongitudeDeg /= kTableUnitPerDeg;
+    n.ObliquityDeg /= kTableUnitPerDeg;
+  };
+  toDegrees(e.Value);
+  if constexpr (kDerivatives) {
+    toDegrees(e.Rate);
+    toDegrees(e.Acceleration);
+    toDegrees(e.Jerk);
   }
   return e;
 }
 
+}  // namespace
+
+TNutation NutationAt(double t) { return NutationOf<false>(t).Value; }
+
+TNutationExpansion NutationExpansionAt(double t) { return NutationOf<true>(t); }
+
 TNutation TNutationExpansion::At(double d) const {
-  auto taylor = [d](double v, double r, double a, double j) {
-    return v + d * (r + d * (a / 2.0 + d * j / 6.0));
-  };
-  return {taylor(Value.LongitudeDeg, Rate.LongitudeDeg, Acceleration.LongitudeDeg,
-                 Jerk.LongitudeDeg),
-          taylor(Value.ObliquityDeg, Rate.ObliquityDeg, Acceleration.ObliquityDeg,
-                 Jerk.ObliquityDeg)};
+  return {TaylorAt(Value.LongitudeDeg, Rate.LongitudeDeg, Acceleration.LongitudeDeg,
+                   Jerk.LongitudeDeg, d),
+          TaylorAt(Value.ObliquityDeg, Rate.ObliquityDeg, Acceleration.ObliquityDeg,
+                   Jerk.ObliquityDeg, d)};
 }
 
 double MeanObliquityDeg(double t) {

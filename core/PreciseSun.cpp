@@ -118,6 +118,12 @@ double MeanSiderealDeg(const TInstant& t) {
   return WrapDeg360(theta);
 }
 
+// The local hour angle in degrees (west positive, not reduced) of a right ascension for an
+// observer at a longitude, from the apparent sidereal time at Greenwich.
+double LocalHourAngleDeg(double siderealDeg, double lonDegEast, double rightAscensionDeg) {
+  return siderealDeg + lonDegEast - rightAscensionDeg;
+}
+
 // The Sun's mean longitude in degrees (Meeus 28.2) for Julian millennia of TT from J2000.0.
 double SunMeanLongitudeDeg(double tau) {
   return 280.4664567 +
@@ -316,10 +322,9 @@ struct THourAngle {
 
 THourAngle HourAngleAt(const TDayFrame& f, double s) {
   const double n = s / kSampleStepHours - 1.0;
-  const double alpha = f.Alpha.At(n);
-  const double h = f.Gmst0Deg + kSiderealDegPerHour * s + f.NutationInRa.At(n) +
-                   f.Observer.LonDeg - alpha;
-  return {h, kSiderealDegPerHour - f.Alpha.SlopeAt(n) / kSampleStepHours};
+  const double apparentSiderealDeg = f.Gmst0Deg + kSiderealDegPerHour * s + f.NutationInRa.At(n);
+  return {LocalHourAngleDeg(apparentSiderealDeg, f.Observer.LonDeg, f.Alpha.At(n)),
+          kSiderealDegPerHour - f.Alpha.SlopeAt(n) / kSampleStepHours};
 }
 
 TSunAt SunAt(const TDayFrame& f, double s) {
@@ -330,9 +335,9 @@ TSunAt SunAt(const TDayFrame& f, double s) {
   r.DeltaDeg = f.Delta.At(n);
   r.NutationInRaDeg = f.NutationInRa.At(n);
   r.DeltaRateDegPerHour = f.Delta.SlopeAt(n) / kSampleStepHours;
-  r.HourAngleDeg = f.Gmst0Deg + kSiderealDegPerHour * s + r.NutationInRaDeg + f.Observer.LonDeg -
-                   r.AlphaDeg;
-  r.HourAngleRateDegPerHour = kSiderealDegPerHour - f.Alpha.SlopeAt(n) / kSampleStepHours;
+  const THourAngle hourAngle = HourAngleAt(f, s);
+  r.HourAngleDeg = hourAngle.Deg;
+  r.HourAngleRateDegPerHour = hourAngle.RateDegPerHour;
   const TSinCos h = SinCosRad(r.HourAngleDeg * kDegToRad);
   const TSinCos d = SinCosRad(r.DeltaDeg * kDegToRad);
   r.Horizon = HorizonVectorOf(f.Observer, h, d, f.SinParallax);
@@ -537,7 +542,7 @@ struct TSunSeen {
 };
 TSunSeen SunSeenBy(const TApparentSun& sun, const TObserver& o) {
   TSunSeen seen;
-  seen.HourAngleDeg = sun.SiderealTimeDeg + o.LonDeg - sun.RightAscensionDeg;
+  seen.HourAngleDeg = LocalHourAngleDeg(sun.SiderealTimeDeg, o.LonDeg, sun.RightAscensionDeg);
   seen.Direction =
       HorizonVectorOf(o, SinCosRad(seen.HourAngleDeg * kDegToRad),
                       SinCosRad(sun.DeclinationDeg * kDegToRad), SinParallaxOf(sun.RadiusAu));
@@ -573,9 +578,7 @@ TPrecisePosition PositionOf(const TDayFrame& f, const TSunAt& at) {
   p.HourAngleDeg = ClosedModelHourAngleDeg(at.HourAngleDeg);
   p.DeclinationDeg = at.DeltaDeg;
   p.RightAscensionDeg = WrapDeg360(at.AlphaDeg);
-  const TInstant t = InstantOfClock(f.Midnight, at.ClockHours);
-  const double daysTt =
-      (t.Jd0 - kJ2000Jd) + (t.DayFraction + f.DeltaTNoonSeconds / kSecondsPerDay);
+  const double daysTt = DaysTtOf(InstantOfClock(f.Midnight, at.ClockHours), f.DeltaTNoonSeconds);
   p.EqOfTimeMin =
       EquationOfTimeMin(daysTt / kDaysPerJulianMillennium, at.AlphaDeg, at.NutationInRaDeg);
   return p;
@@ -612,8 +615,7 @@ TApparentSun ApparentSunAt(double julianDayUt, double deltaTSeconds) {
 
 double RefractionDeg(double trueAltitudeDeg, double pressureHpa, double temperatureC) {
   constexpr double kAbsoluteZeroC = -273.0;
-  constexpr double kReferencePressureHpa = 1010.0;
-  constexpr double kReferenceTemperatureK = 283.0;
+  constexpr double kReferenceTemperatureK = kStandardTemperatureC - kAbsoluteZeroC;
   RequireFinite(trueAltitudeDeg);
   RequireFinite(pressureHpa);
   RequireFinite(temperatureC);
@@ -621,7 +623,7 @@ double RefractionDeg(double trueAltitudeDeg, double pressureHpa, double temperat
   if (trueAltitudeDeg < kSunriseAltitudeDeg) return 0.0;
   const double h = trueAltitudeDeg;
   const double arcmin = 1.02 / std::tan((h + 10.3 / (h + 5.11)) * kDegToRad);
-  const double deg = (pressureHpa / kReferencePressureHpa) *
+  const double deg = (pressureHpa / kStandardPressureHpa) *
                      (kReferenceTemperatureK / (temperatureC - kAbsoluteZeroC)) * arcmin / 60.0;
   return deg > 0 ? deg : 0.0;
 }

@@ -34,7 +34,8 @@ namespace zenthra {
 // horizon, as a true (geometric) topocentric altitude. Civil twilight begins and ends at -6.
 inline constexpr double kSunriseAltitudeDeg = -0.833;
 inline constexpr double kCivilTwilightAltitudeDeg = -6.0;
-// The air the apparent altitudes are refracted through: 1010 hPa and 10 degrees C.
+// The air the apparent altitudes are refracted through, for which the refraction formula holds
+// unscaled (RefractionDeg): 1010 hPa and 10 degrees C.
 inline constexpr double kStandardPressureHpa = 1010.0;
 inline constexpr double kStandardTemperatureC = 10.0;
 // 100 Julian years in hours: the farthest an instant may lie from the date's midnight.

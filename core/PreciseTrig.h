@@ -6,213 +6,211 @@
 // lie within a few units in the last place of the exact values for the arguments the series
 // produce (|x| below about 1.6e6 radians; beyond, the reduction loses exactness slowly).
 // Branch-free, so that the terms' unpredictable quadrants cost nothing.
+//
+// Each function is written once over its lane type: a double, or two doubles at once for the
+// series' terms taken in pairs. The pairs are the compiler's vector type where GCC or clang
+// compile (both lanes of each SSE2 instruction at work); elsewhere, or when the build defines
+// ZENTHRA_NO_VECTOR_EXTENSION, they are TScalarDouble2, two plain doubles taken lane by lane.
+// Both do the same operations in the same order in each lane and so give the same bits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+
+#include "core/Polynomial.h"
+
+#if defined(__GNUC__) && !defined(ZENTHRA_NO_VECTOR_EXTENSION)
+#define ZENTHRA_VECTOR_LANES 1
+#else
+#define ZENTHRA_VECTOR_LANES 0
+#endif
 
 namespace zenthra {
 
-struct TSinCos {
-  double Sin = 0;
-  double Cos = 0;
+template <typename T>
+struct TSinCosOf {
+  T Sin{};
+  T Cos{};
+};
+using TSinCos = TSinCosOf<double>;
+
+namespace precise_trig {
+
+// Quarter turns: 2 / pi, and pi/2 split so that k x kHalfPiHi is exact for whole k below 2^20 in
+// magnitude.
+inline constexpr double kTwoOverPi = 0.63661977236758134308;
+inline constexpr double kHalfPiHi = 0x1.921fb544p+0;
+inline constexpr double kHalfPiLo = 0x1.0b4611a626331p-34;
+// Half turns: the same constants scaled by a power of two, which is exact.
+inline constexpr double kOneOverPi = kTwoOverPi / 2.0;
+inline constexpr double kPiHi = 2.0 * kHalfPiHi;
+inline constexpr double kPiLo = 2.0 * kHalfPiLo;
+// Adding and subtracting 1.5 x 2^52 rounds a value below 2^51 to the nearest whole number,
+// which then stands in the low bits of the sum.
+inline constexpr double kRoundShift = 0x1.8p52;
+
+// Taylor coefficients in r^2: the sine is r + r z (kSin[0] + z (kSin[1] + ...)), z = r^2, with
+// kSin[n - 1] = (-1)^n / (2n + 1)!; the cosine is kCos[0] + z (kCos[1] + ...) with
+// kCos[n] = (-1)^n / (2n)!.
+inline constexpr double kSin[] = {
+    -1.0 / 6.0,
+    1.0 / 120.0,
+    -1.0 / 5040.0,
+    1.0 / 362880.0,
+    -1.0 / 39916800.0,
+    1.0 / 6227020800.0,
+    -1.0 / 1307674368000.0,
+};
+inline constexpr double kCos[] = {
+    1.0,
+    -1.0 / 2.0,
+    1.0 / 24.0,
+    -1.0 / 720.0,
+    1.0 / 40320.0,
+    -1.0 / 3628800.0,
+    1.0 / 479001600.0,
+    -1.0 / 87178291200.0,
+    1.0 / 20922789888000.0,
+    -1.0 / 6402373705728000.0,
+    1.0 / 2432902008176640000.0,
+};
+// Within a quarter turn, |r| <= pi/4, the sine's terms to r^15 and the cosine's to r^16; within
+// half a turn, |r| <= pi/2, the cosine's to r^20.
+inline constexpr std::size_t kSinTerms = 7;
+inline constexpr std::size_t kQuarterTurnCosTerms = 9;
+inline constexpr std::size_t kHalfTurnCosTerms = 11;
+static_assert(std::size(kSin) == kSinTerms && std::size(kCos) == kHalfTurnCosTerms);
+
+// The templates below are declared inline, which templates need not be: GCC's inliner weighs the
+// word, and each must vanish into the series' loops (called out of line, they add a sixth to the
+// instructions of a precise day).
+
+// The unsigned integer of a lane type's width, lane for lane.
+template <typename T>
+struct TLaneBits;
+template <>
+struct TLaneBits<double> {
+  using Type = uint64_t;
 };
 
-// SinCosRad(x) == {sin x, cos x} for x in radians; SinCosRad(1e5).Sin == 0.0357487979720165...
-inline TSinCos SinCosRad(double x) {
-  constexpr double kTwoOverPi = 0.63661977236758134308;
-  // pi/2 split so that k x kHalfPiHi is exact for whole k below 2^20 in magnitude.
-  constexpr double kHalfPiHi = 0x1.921fb544p+0;
-  constexpr double kHalfPiLo = 0x1.0b4611a626331p-34;
-  // Adding and subtracting 1.5 x 2^52 rounds a value below 2^51 to the nearest whole number,
-  // which then stands in the low bits of the sum.
-  constexpr double kRoundShift = 0x1.8p52;
-  // Taylor coefficients (-1)^n / (2n + 1)! and (-1)^n / (2n)!.
-  constexpr double kS3 = -1.0 / 6.0;
-  constexpr double kS5 = 1.0 / 120.0;
-  constexpr double kS7 = -1.0 / 5040.0;
-  constexpr double kS9 = 1.0 / 362880.0;
-  constexpr double kS11 = -1.0 / 39916800.0;
-  constexpr double kS13 = 1.0 / 6227020800.0;
-  constexpr double kS15 = -1.0 / 1307674368000.0;
-  constexpr double kC2 = -1.0 / 2.0;
-  constexpr double kC4 = 1.0 / 24.0;
-  constexpr double kC6 = -1.0 / 720.0;
-  constexpr double kC8 = 1.0 / 40320.0;
-  constexpr double kC10 = -1.0 / 3628800.0;
-  constexpr double kC12 = 1.0 / 479001600.0;
-  constexpr double kC14 = -1.0 / 87178291200.0;
-  constexpr double kC16 = 1.0 / 20922789888000.0;
-
-  const double shifted = x * kTwoOverPi + kRoundShift;
-  const double k = shifted - kRoundShift;
-  uint64_t bits = 0;
-  std::memcpy(&bits, &shifted, sizeof bits);
-  const unsigned quadrant = static_cast<unsigned>(bits) & 3u;
-
-  const double r = (x - k * kHalfPiHi) - k * kHalfPiLo;
-  const double z = r * r;
-  const double s =
-      r + r * z * (kS3 + z * (kS5 + z * (kS7 + z * (kS9 + z * (kS11 + z * (kS13 + z * kS15))))));
-  const double c =
-      1.0 +
-      z * (kC2 + z * (kC4 + z * (kC6 + z * (kC8 + z * (kC10 + z * (kC12 + z * (kC14 + z * kC16)))))));
-  // Quadrant q turns (sin r, cos r) into (sin x, cos x): q 1 swaps them, q 2 negates both.
-  // Selected by bit masks rather than branches: the quadrants of a series' terms follow no
-  // pattern a branch predictor could learn.
-  uint64_t sBits = 0;
-  uint64_t cBits = 0;
-  std::memcpy(&sBits, &s, sizeof sBits);
-  std::memcpy(&cBits, &c, sizeof cBits);
-  const uint64_t swapMask = uint64_t{0} - static_cast<uint64_t>(quadrant & 1u);
-  constexpr unsigned kSignShift = 62;  // (q & 2) << 62 is the sign bit
-  const uint64_t sinSign = static_cast<uint64_t>(quadrant & 2u) << kSignShift;
-  const uint64_t cosSign = static_cast<uint64_t>((quadrant + 1u) & 2u) << kSignShift;
-  const uint64_t sinBits = ((sBits & ~swapMask) | (cBits & swapMask)) ^ sinSign;
-  const uint64_t cosBits = ((cBits & ~swapMask) | (sBits & swapMask)) ^ cosSign;
-  TSinCos out;
-  std::memcpy(&out.Sin, &sinBits, sizeof sinBits);
-  std::memcpy(&out.Cos, &cosBits, sizeof cosBits);
-  return out;
-}
-
-// SeriesCos(x) == cos x for x in radians, with one polynomial: the VSOP87 terms need no sine.
-// Reduced by half turns, |r| <= pi/2; the first omitted Taylor term is below 2e-17.
-inline double SeriesCos(double x) {
-  constexpr double kOneOverPi = 0.31830988618379067154;
-  // pi split so that k x kPiHi is exact for whole k below 2^20 in magnitude.
-  constexpr double kPiHi = 0x1.921fb544p+1;
-  constexpr double kPiLo = 0x1.0b4611a626331p-33;
-  constexpr double kRoundShift = 0x1.8p52;
-  constexpr double kC2 = -1.0 / 2.0;
-  constexpr double kC4 = 1.0 / 24.0;
-  constexpr double kC6 = -1.0 / 720.0;
-  constexpr double kC8 = 1.0 / 40320.0;
-  constexpr double kC10 = -1.0 / 3628800.0;
-  constexpr double kC12 = 1.0 / 479001600.0;
-  constexpr double kC14 = -1.0 / 87178291200.0;
-  constexpr double kC16 = 1.0 / 20922789888000.0;
-  constexpr double kC18 = -1.0 / 6402373705728000.0;
-  constexpr double kC20 = 1.0 / 2432902008176640000.0;
-
-  const double shifted = x * kOneOverPi + kRoundShift;
-  const double k = shifted - kRoundShift;
-  uint64_t bits = 0;
-  std::memcpy(&bits, &shifted, sizeof bits);
-  const double r = (x - k * kPiHi) - k * kPiLo;
-  const double z = r * r;
-  const double c =
-      1.0 +
-      z * (kC2 +
-           z * (kC4 +
-                z * (kC6 +
-                     z * (kC8 +
-                          z * (kC10 +
-                               z * (kC12 + z * (kC14 + z * (kC16 + z * (kC18 + z * kC20)))))))));
-  // An odd number of half turns negates the cosine.
-  uint64_t cBits = 0;
-  std::memcpy(&cBits, &c, sizeof cBits);
-  cBits ^= (bits & 1u) << 63;
-  double out = 0;
-  std::memcpy(&out, &cBits, sizeof out);
-  return out;
-}
-
-// Two lanes at once, for the series' terms taken in pairs: the same arithmetic as SinCosRad and
-// SeriesCos in the compiler's vector types (GCC and clang), which puts both lanes of each SSE2
-// instruction to work.
-using TDouble2 = double __attribute__((vector_size(16)));
-using TBits2 = uint64_t __attribute__((vector_size(16)));
-
-struct TSinCos2 {
-  TDouble2 Sin;
-  TDouble2 Cos;
-};
-
-inline TBits2 BitsOf(TDouble2 v) {
-  TBits2 b;
+template <typename T>
+inline typename TLaneBits<T>::Type BitsOf(T v) {
+  typename TLaneBits<T>::Type b;
   std::memcpy(&b, &v, sizeof b);
   return b;
 }
 
-inline TDouble2 DoublesOf(TBits2 b) {
-  TDouble2 v;
+template <typename T>
+inline T DoublesOf(typename TLaneBits<T>::Type b) {
+  T v;
   std::memcpy(&v, &b, sizeof v);
   return v;
 }
 
-inline TSinCos2 SinCosRad2(TDouble2 x) {
-  constexpr double kTwoOverPi = 0.63661977236758134308;
-  constexpr double kHalfPiHi = 0x1.921fb544p+0;
-  constexpr double kHalfPiLo = 0x1.0b4611a626331p-34;
-  constexpr double kRoundShift = 0x1.8p52;
-  constexpr double kS3 = -1.0 / 6.0;
-  constexpr double kS5 = 1.0 / 120.0;
-  constexpr double kS7 = -1.0 / 5040.0;
-  constexpr double kS9 = 1.0 / 362880.0;
-  constexpr double kS11 = -1.0 / 39916800.0;
-  constexpr double kS13 = 1.0 / 6227020800.0;
-  constexpr double kS15 = -1.0 / 1307674368000.0;
-  constexpr double kC2 = -1.0 / 2.0;
-  constexpr double kC4 = 1.0 / 24.0;
-  constexpr double kC6 = -1.0 / 720.0;
-  constexpr double kC8 = 1.0 / 40320.0;
-  constexpr double kC10 = -1.0 / 3628800.0;
-  constexpr double kC12 = 1.0 / 479001600.0;
-  constexpr double kC14 = -1.0 / 87178291200.0;
-  constexpr double kC16 = 1.0 / 20922789888000.0;
-
-  const TDouble2 shifted = x * kTwoOverPi + kRoundShift;
-  const TDouble2 k = shifted - kRoundShift;
-  const TBits2 quadrant = BitsOf(shifted) & 3u;
-  const TDouble2 r = (x - k * kHalfPiHi) - k * kHalfPiLo;
-  const TDouble2 z = r * r;
-  const TDouble2 s =
-      r + r * z * (kS3 + z * (kS5 + z * (kS7 + z * (kS9 + z * (kS11 + z * (kS13 + z * kS15))))));
-  const TDouble2 c =
-      1.0 +
-      z * (kC2 + z * (kC4 + z * (kC6 + z * (kC8 + z * (kC10 + z * (kC12 + z * (kC14 + z * kC16)))))));
-  const TBits2 sBits = BitsOf(s);
-  const TBits2 cBits = BitsOf(c);
-  const TBits2 swapMask = TBits2{0, 0} - (quadrant & 1u);
-  constexpr unsigned kSignShift = 62;
-  const TBits2 sinBits = ((sBits & ~swapMask) | (cBits & swapMask)) ^ ((quadrant & 2u) << kSignShift);
-  const TBits2 cosBits =
+// sin x and cos x in every lane of x, reduced by quarter turns.
+template <typename T>
+inline TSinCosOf<T> SinCosLanes(T x) {
+  using TBits = typename TLaneBits<T>::Type;
+  const T shifted = x * kTwoOverPi + kRoundShift;
+  const T k = shifted - kRoundShift;
+  const TBits quadrant = BitsOf(shifted) & 3u;
+  const T r = (x - k * kHalfPiHi) - k * kHalfPiLo;
+  const T z = r * r;
+  const T s = r + r * z * HornerOf<kSinTerms>(z, kSin);
+  const T c = HornerOf<kQuarterTurnCosTerms>(z, kCos);
+  // Quadrant q turns (sin r, cos r) into (sin x, cos x): q 1 swaps them, q 2 negates both.
+  // Selected by bit masks rather than branches: the quadrants of a series' terms follow no
+  // pattern a branch predictor could learn.
+  const TBits sBits = BitsOf(s);
+  const TBits cBits = BitsOf(c);
+  const TBits swapMask = TBits{} - (quadrant & 1u);
+  constexpr unsigned kSignShift = 62;  // (q & 2) << 62 is the sign bit
+  const TBits sinBits =
+      ((sBits & ~swapMask) | (cBits & swapMask)) ^ ((quadrant & 2u) << kSignShift);
+  const TBits cosBits =
       ((cBits & ~swapMask) | (sBits & swapMask)) ^ (((quadrant + 1u) & 2u) << kSignShift);
-  return {DoublesOf(sinBits), DoublesOf(cosBits)};
+  return {DoublesOf<T>(sinBits), DoublesOf<T>(cosBits)};
 }
 
-inline TDouble2 SeriesCos2(TDouble2 x) {
-  constexpr double kOneOverPi = 0.31830988618379067154;
-  constexpr double kPiHi = 0x1.921fb544p+1;
-  constexpr double kPiLo = 0x1.0b4611a626331p-33;
-  constexpr double kRoundShift = 0x1.8p52;
-  constexpr double kC2 = -1.0 / 2.0;
-  constexpr double kC4 = 1.0 / 24.0;
-  constexpr double kC6 = -1.0 / 720.0;
-  constexpr double kC8 = 1.0 / 40320.0;
-  constexpr double kC10 = -1.0 / 3628800.0;
-  constexpr double kC12 = 1.0 / 479001600.0;
-  constexpr double kC14 = -1.0 / 87178291200.0;
-  constexpr double kC16 = 1.0 / 20922789888000.0;
-  constexpr double kC18 = -1.0 / 6402373705728000.0;
-  constexpr double kC20 = 1.0 / 2432902008176640000.0;
-
-  const TDouble2 shifted = x * kOneOverPi + kRoundShift;
-  const TDouble2 k = shifted - kRoundShift;
-  const TDouble2 r = (x - k * kPiHi) - k * kPiLo;
-  const TDouble2 z = r * r;
-  const TDouble2 c =
-      1.0 +
-      z * (kC2 +
-           z * (kC4 +
-                z * (kC6 +
-                     z * (kC8 +
-                          z * (kC10 +
-                               z * (kC12 + z * (kC14 + z * (kC16 + z * (kC18 + z * kC20)))))))));
-  const TBits2 bits =
-      BitsOf(c) ^ ((BitsOf(shifted) & 1u) << 63);
-  return DoublesOf(bits);
+// cos x in every lane of x with one polynomial, reduced by half turns.
+template <typename T>
+inline T SeriesCosLanes(T x) {
+  const T shifted = x * kOneOverPi + kRoundShift;
+  const T k = shifted - kRoundShift;
+  const T r = (x - k * kPiHi) - k * kPiLo;
+  const T z = r * r;
+  const T c = HornerOf<kHalfTurnCosTerms>(z, kCos);
+  // An odd number of half turns negates the cosine.
+  return DoublesOf<T>(BitsOf(c) ^ ((BitsOf(shifted) & 1u) << 63));
 }
+
+}  // namespace precise_trig
+
+// SinCosRad(x) == {sin x, cos x} for x in radians; SinCosRad(1e5).Sin == 0.0357487979720165...
+inline TSinCos SinCosRad(double x) { return precise_trig::SinCosLanes(x); }
+
+// SeriesCos(x) == cos x for x in radians, with one polynomial: the VSOP87 terms need no sine.
+// Reduced by half turns, |r| <= pi/2; the first omitted Taylor term is below 2e-17.
+inline double SeriesCos(double x) { return precise_trig::SeriesCosLanes(x); }
+
+// Two doubles taken lane by lane, each operation the double one in each lane: the plain form of
+// a pair of terms.
+struct TScalarDouble2 {
+  double Lane[2];
+
+  double operator[](std::size_t i) const { return Lane[i]; }
+  friend TScalarDouble2 operator+(TScalarDouble2 a, TScalarDouble2 b) {
+    return {a.Lane[0] + b.Lane[0], a.Lane[1] + b.Lane[1]};
+  }
+  friend TScalarDouble2 operator-(TScalarDouble2 a, TScalarDouble2 b) {
+    return {a.Lane[0] - b.Lane[0], a.Lane[1] - b.Lane[1]};
+  }
+  friend TScalarDouble2 operator*(TScalarDouble2 a, TScalarDouble2 b) {
+    return {a.Lane[0] * b.Lane[0], a.Lane[1] * b.Lane[1]};
+  }
+  friend TScalarDouble2 operator*(TScalarDouble2 a, double b) {
+    return {a.Lane[0] * b, a.Lane[1] * b};
+  }
+  TScalarDouble2& operator+=(TScalarDouble2 b) { return *this = *this + b; }
+  TScalarDouble2& operator-=(TScalarDouble2 b) { return *this = *this - b; }
+};
+
+inline TSinCosOf<TScalarDouble2> SinCosRad2(TScalarDouble2 x) {
+  const TSinCos a = SinCosRad(x.Lane[0]);
+  const TSinCos b = SinCosRad(x.Lane[1]);
+  return {{a.Sin, b.Sin}, {a.Cos, b.Cos}};
+}
+
+inline TScalarDouble2 SeriesCos2(TScalarDouble2 x) {
+  return {SeriesCos(x.Lane[0]), SeriesCos(x.Lane[1])};
+}
+
+#if ZENTHRA_VECTOR_LANES
+using TVectorDouble2 = double __attribute__((vector_size(16)));
+using TVectorBits2 = uint64_t __attribute__((vector_size(16)));
+
+namespace precise_trig {
+template <>
+struct TLaneBits<TVectorDouble2> {
+  using Type = TVectorBits2;
+};
+}  // namespace precise_trig
+
+inline TSinCosOf<TVectorDouble2> SinCosRad2(TVectorDouble2 x) {
+  return precise_trig::SinCosLanes(x);
+}
+
+inline TVectorDouble2 SeriesCos2(TVectorDouble2 x) { return precise_trig::SeriesCosLanes(x); }
+
+// The pairs the series take their terms in.
+using TDouble2 = TVectorDouble2;
+#else
+using TDouble2 = TScalarDouble2;
+#endif
+
+// SinCosRad2(x) and SeriesCos2(x) give SinCosRad and SeriesCos of each lane.
+using TSinCos2 = TSinCosOf<TDouble2>;
 
 }  // namespace zenthra

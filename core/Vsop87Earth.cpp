@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "core/Polynomial.h"
 #include "core/PreciseTrig.h"
 
 namespace zenthra {
@@ -151,23 +152,7 @@ static_assert(std::size(kR0) == 40 && std::size(kR1) == 10 && std::size(kR2) == 
 
 constexpr double kSeriesUnit = 1e-8;  // the tables' amplitudes are in 1e-8 rad or 1e-8 AU
 
-// The terms are taken in pairs, one in each lane of the vector functions; an odd count leaves
-// one for the scalar ones.
-template <std::size_t N>
-double SumOf(const TVsopTerm (&terms)[N], double tau) {
-  TDouble2 sum = {0.0, 0.0};
-  std::size_t i = 0;
-  for (; i + 2 <= N; i += 2) {
-    const TVsopTerm& p = terms[i];
-    const TVsopTerm& q = terms[i + 1];
-    sum += TDouble2{p.A, q.A} * SeriesCos2(TDouble2{p.B, q.B} + TDouble2{p.C, q.C} * tau);
-  }
-  double total = sum[0] + sum[1];
-  if (i < N) total += terms[i].A * SeriesCos(terms[i].B + terms[i].C * tau);
-  return total;
-}
-
-// A series with its first three derivatives in tau.
+// A series, or a coordinate's polynomial of series, with its first three derivatives in tau.
 struct TSeriesSum {
   double Value = 0;
   double Rate = 0;
@@ -175,98 +160,119 @@ struct TSeriesSum {
   double Jerk = 0;
 };
 
-template <std::size_t N>
-TSeriesSum ExpansionOf(const TVsopTerm (&terms)[N], double tau) {
-  TDouble2 value = {0.0, 0.0};
-  TDouble2 rate = {0.0, 0.0};
-  TDouble2 acceleration = {0.0, 0.0};
-  TDouble2 jerk = {0.0, 0.0};
+// One series at tau, with its derivatives or without (then only Value is formed). The terms are
+// taken in pairs, one in each lane of TPair (TDouble2 or TScalarDouble2); an odd count leaves
+// one for the scalar functions. The value alone takes one cosine polynomial per term; the
+// derivatives of A cos(B + C tau), -A C sin, -A C^2 cos and A C^3 sin, take the sine and cosine
+// of one reduction, which give the value too (within an ulp or two of the cosine alone).
+template <typename TPair, bool kDerivatives, std::size_t N>
+TSeriesSum SeriesOf(const TVsopTerm (&terms)[N], double tau) {
+  TPair value = {0.0, 0.0};
+  TPair rate = {0.0, 0.0};
+  TPair acceleration = {0.0, 0.0};
+  TPair jerk = {0.0, 0.0};
   std::size_t i = 0;
   for (; i + 2 <= N; i += 2) {
     const TVsopTerm& p = terms[i];
     const TVsopTerm& q = terms[i + 1];
-    const TDouble2 c = {p.C, q.C};
-    const TSinCos2 sc = SinCosRad2(TDouble2{p.B, q.B} + c * tau);
-    const TDouble2 ac = TDouble2{p.A, q.A} * sc.Cos;
-    const TDouble2 acs = TDouble2{p.A, q.A} * c * sc.Sin;
-    value += ac;
-    rate -= acs;
-    acceleration -= ac * c * c;
-    jerk += acs * c * c;
+    const TPair a = {p.A, q.A};
+    const TPair c = {p.C, q.C};
+    const TPair angle = TPair{p.B, q.B} + c * tau;
+    if constexpr (kDerivatives) {
+      const TSinCosOf<TPair> sc = SinCosRad2(angle);
+      const TPair ac = a * sc.Cos;
+      const TPair acs = a * c * sc.Sin;
+      value += ac;
+      rate -= acs;
+      acceleration -= ac * c * c;
+      jerk += acs * c * c;
+    } else {
+      value += a * SeriesCos2(angle);
+    }
   }
   TSeriesSum s{value[0] + value[1], rate[0] + rate[1], acceleration[0] + acceleration[1],
                jerk[0] + jerk[1]};
   if (i < N) {
     const TVsopTerm& t = terms[i];
-    const TSinCos sc = SinCosRad(t.B + t.C * tau);
-    s.Value += t.A * sc.Cos;
-    s.Rate -= t.A * t.C * sc.Sin;
-    s.Acceleration -= t.A * sc.Cos * t.C * t.C;
-    s.Jerk += t.A * sc.Sin * t.C * t.C * t.C;
+    const double angle = t.B + t.C * tau;
+    if constexpr (kDerivatives) {
+      const TSinCos sc = SinCosRad(angle);
+      s.Value += t.A * sc.Cos;
+      s.Rate -= t.A * t.C * sc.Sin;
+      s.Acceleration -= t.A * sc.Cos * t.C * t.C;
+      s.Jerk += t.A * sc.Sin * t.C * t.C * t.C;
+    } else {
+      s.Value += t.A * SeriesCos(angle);
+    }
   }
   return s;
 }
 
-// P = S0 + tau (S1 + tau (S2 + ...)) with its derivatives by Horner's rule: for P = S + tau Q,
-// P' = S' + Q + tau Q', P'' = S'' + 2 Q' + tau Q'', and the third derivative likewise:
-// S(3) + 3 Q'' + tau Q(3).
-template <std::size_t K>
-TSeriesSum PolynomialOf(const TSeriesSum (&s)[K], double tau) {
+// A coordinate X0 + tau (X1 + tau (X2 + ...)) of its series X0, X1, ... by Horner's rule. With
+// the derivatives: for P = S + tau Q, P' = S' + Q + tau Q', P'' = S'' + 2 Q' + tau Q'', and the
+// third derivative likewise: S(3) + 3 Q'' + tau Q(3).
+template <typename TPair, bool kDerivatives, std::size_t... N>
+TSeriesSum CoordinateOf(double tau, const TVsopTerm (&... series)[N]) {
+  constexpr std::size_t kCount = sizeof...(N);
+  const TSeriesSum s[kCount] = {SeriesOf<TPair, kDerivatives>(series, tau)...};
   TSeriesSum p;
-  for (std::size_t i = K; i-- > 0;) {
-    const TSeriesSum q = p;
-    p.Value = s[i].Value + tau * q.Value;
-    p.Rate = s[i].Rate + q.Value + tau * q.Rate;
-    p.Acceleration = s[i].Acceleration + 2.0 * q.Rate + tau * q.Acceleration;
-    p.Jerk = s[i].Jerk + 3.0 * q.Acceleration + tau * q.Jerk;
+  if constexpr (kDerivatives) {
+    for (std::size_t i = kCount; i-- > 0;) {
+      const TSeriesSum q = p;
+      p.Value = s[i].Value + tau * q.Value;
+      p.Rate = s[i].Rate + q.Value + tau * q.Rate;
+      p.Acceleration = s[i].Acceleration + 2.0 * q.Rate + tau * q.Acceleration;
+      p.Jerk = s[i].Jerk + 3.0 * q.Acceleration + tau * q.Jerk;
+    }
+  } else {
+    double values[kCount];
+    for (std::size_t i = 0; i < kCount; ++i) values[i] = s[i].Value;
+    p.Value = HornerOf<kCount>(tau, values);
   }
   return p;
+}
+
+// The Earth's place at tau, with its derivatives or without (then only Value is formed).
+template <typename TPair, bool kDerivatives>
+TEarthHeliocentricExpansion EarthHeliocentricOf(double tau) {
+  const TSeriesSum l = CoordinateOf<TPair, kDerivatives>(tau, kL0, kL1, kL2, kL3, kL4, kL5);
+  const TSeriesSum b = CoordinateOf<TPair, kDerivatives>(tau, kB0, kB1);
+  const TSeriesSum r = CoordinateOf<TPair, kDerivatives>(tau, kR0, kR1, kR2, kR3, kR4);
+  TEarthHeliocentricExpansion e;
+  e.Value = {l.Value * kSeriesUnit, b.Value * kSeriesUnit, r.Value * kSeriesUnit};
+  if constexpr (kDerivatives) {
+    e.Rate = {l.Rate * kSeriesUnit, b.Rate * kSeriesUnit, r.Rate * kSeriesUnit};
+    e.Acceleration = {l.Acceleration * kSeriesUnit, b.Acceleration * kSeriesUnit,
+                      r.Acceleration * kSeriesUnit};
+    e.Jerk = {l.Jerk * kSeriesUnit, b.Jerk * kSeriesUnit, r.Jerk * kSeriesUnit};
+  }
+  return e;
 }
 
 }  // namespace
 
 TEarthHeliocentric EarthHeliocentricAt(double tau) {
-  // Each coordinate is X0 + X1 tau + X2 tau^2 + ..., evaluated by Horner's rule.
-  const double l =
-      SumOf(kL0, tau) +
-      tau * (SumOf(kL1, tau) +
-             tau * (SumOf(kL2, tau) +
-                    tau * (SumOf(kL3, tau) + tau * (SumOf(kL4, tau) + tau * SumOf(kL5, tau)))));
-  const double b = SumOf(kB0, tau) + tau * SumOf(kB1, tau);
-  const double r =
-      SumOf(kR0, tau) +
-      tau * (SumOf(kR1, tau) +
-             tau * (SumOf(kR2, tau) + tau * (SumOf(kR3, tau) + tau * SumOf(kR4, tau))));
-  return {l * kSeriesUnit, b * kSeriesUnit, r * kSeriesUnit};
+  return EarthHeliocentricOf<TDouble2, false>(tau).Value;
 }
 
 TEarthHeliocentricExpansion EarthHeliocentricExpansionAt(double tau) {
-  const TSeriesSum l[] = {ExpansionOf(kL0, tau), ExpansionOf(kL1, tau), ExpansionOf(kL2, tau),
-                          ExpansionOf(kL3, tau), ExpansionOf(kL4, tau), ExpansionOf(kL5, tau)};
-  const TSeriesSum b[] = {ExpansionOf(kB0, tau), ExpansionOf(kB1, tau)};
-  const TSeriesSum r[] = {ExpansionOf(kR0, tau), ExpansionOf(kR1, tau), ExpansionOf(kR2, tau),
-                          ExpansionOf(kR3, tau), ExpansionOf(kR4, tau)};
-  const TSeriesSum pl = PolynomialOf(l, tau);
-  const TSeriesSum pb = PolynomialOf(b, tau);
-  const TSeriesSum pr = PolynomialOf(r, tau);
-  TEarthHeliocentricExpansion e;
-  e.Value = {pl.Value * kSeriesUnit, pb.Value * kSeriesUnit, pr.Value * kSeriesUnit};
-  e.Rate = {pl.Rate * kSeriesUnit, pb.Rate * kSeriesUnit, pr.Rate * kSeriesUnit};
-  e.Acceleration = {pl.Acceleration * kSeriesUnit, pb.Acceleration * kSeriesUnit,
-                    pr.Acceleration * kSeriesUnit};
-  e.Jerk = {pl.Jerk * kSeriesUnit, pb.Jerk * kSeriesUnit, pr.Jerk * kSeriesUnit};
-  return e;
+  return EarthHeliocentricOf<TDouble2, true>(tau);
+}
+
+TEarthHeliocentric EarthHeliocentricScalarAt(double tau) {
+  return EarthHeliocentricOf<TScalarDouble2, false>(tau).Value;
+}
+
+TEarthHeliocentricExpansion EarthHeliocentricExpansionScalarAt(double tau) {
+  return EarthHeliocentricOf<TScalarDouble2, true>(tau);
 }
 
 TEarthHeliocentric TEarthHeliocentricExpansion::At(double d) const {
-  auto taylor = [d](double v, double r, double a, double j) {
-    return v + d * (r + d * (a / 2.0 + d * j / 6.0));
-  };
-  return {taylor(Value.LongitudeRad, Rate.LongitudeRad, Acceleration.LongitudeRad,
-                 Jerk.LongitudeRad),
-          taylor(Value.LatitudeRad, Rate.LatitudeRad, Acceleration.LatitudeRad,
-                 Jerk.LatitudeRad),
-          taylor(Value.RadiusAu, Rate.RadiusAu, Acceleration.RadiusAu, Jerk.RadiusAu)};
+  return {TaylorAt(Value.LongitudeRad, Rate.LongitudeRad, Acceleration.LongitudeRad,
+                   Jerk.LongitudeRad, d),
+          TaylorAt(Value.LatitudeRad, Rate.LatitudeRad, Acceleration.LatitudeRad,
+                   Jerk.LatitudeRad, d),
+          TaylorAt(Value.RadiusAu, Rate.RadiusAu, Acceleration.RadiusAu, Jerk.RadiusAu, d)};
 }
 
 }  // namespace zenthra

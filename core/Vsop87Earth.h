@@ -36,4 +36,10 @@ struct TEarthHeliocentricExpansion {
 };
 TEarthHeliocentricExpansion EarthHeliocentricExpansionAt(double tauMillennia);
 
+// The same two with the series' pairs of terms taken lane by lane in plain doubles
+// (TScalarDouble2 of core/PreciseTrig.h), as builds without the compiler's vector types take
+// them in the two above: the same results to the last bit.
+TEarthHeliocentric EarthHeliocentricScalarAt(double tauMillennia);
+TEarthHeliocentricExpansion EarthHeliocentricExpansionScalarAt(double tauMillennia);
+
 }  // namespace zenthra

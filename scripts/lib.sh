@@ -33,8 +33,8 @@ zenthra_install_missing() {
   "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-# zenthra_configure_and_build <dir> [cmake options...]: warnings are errors under CI.
-zenthra_configure_and_build() {
+# zenthra_configure <dir> [cmake options...]: warnings are errors under CI.
+zenthra_configure() {
   local dir=$1
   shift
   local werror=OFF
@@ -42,7 +42,12 @@ zenthra_configure_and_build() {
   cmake -S "$ZENTHRA_ROOT" -B "$dir" -G Ninja \
     -DCMAKE_BUILD_TYPE="${ZENTHRA_BUILD_TYPE:-RelWithDebInfo}" \
     -DZENTHRA_WERROR="$werror" "$@"
-  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# zenthra_configure_and_build <dir> [cmake options...]: configures and builds everything.
+zenthra_configure_and_build() {
+  zenthra_configure "$@"
+  cmake --build "$1" --parallel "$(nproc)"
 }
 
 zenthra_build() {
@@ -93,6 +98,19 @@ zenthra_fuzz_briefly() {
   done
   rm -rf "$work"
   return "$failed"
+}
+
+# The precise model with its pairs of series terms in plain doubles rather than the compiler's
+# vector types, as compilers without them build it: the core and its tests alone (no Qt) in
+# build-scalar/, run there. Their results are the vector form's to the last bit, which the core's
+# own tests check within one binary; here the plain form is the one the whole model runs on.
+SCALAR_BUILD_DIR=${ZENTHRA_SCALAR_BUILD_DIR:-$BUILD_DIR-scalar}
+
+zenthra_test_plain_lanes() {
+  zenthra_configure "$SCALAR_BUILD_DIR" -DZENTHRA_WITH_QT=OFF -DZENTHRA_NO_VECTOR_EXTENSION=ON
+  cmake --build "$SCALAR_BUILD_DIR" --parallel "$(nproc)" --target core_tests core_precise_tests
+  "$SCALAR_BUILD_DIR/tests/core_tests" --gtest_brief=1
+  "$SCALAR_BUILD_DIR/tests/core_precise_tests" --gtest_brief=1
 }
 
 # The Debian package: a release build in build-package/ with Debian's compiler and linker flags

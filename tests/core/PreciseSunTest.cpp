@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -141,6 +144,75 @@ TEST(PreciseSunPieces, FastTrigonometryMatchesTheLibrary) {
     }
   }
   EXPECT_LT(worst, kTrigTol) << "worst at x = " << worstAt;
+}
+
+// Counts the values of two evaluations that differ in any bit (the sign of a zero included) and
+// keeps the first such.
+class TBitComparison {
+ public:
+  void Compare(const char* what, double at, double a, double b) {
+    ++compared_;
+    if (std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b)) return;
+    if (differing_++ == 0) {
+      first_ = std::string(what) + " at " + std::to_string(at) + ": " + std::to_string(a) +
+               " and " + std::to_string(b);
+    }
+  }
+  void Expect(int minimumCompared) const {
+    EXPECT_GE(compared_, minimumCompared);
+    EXPECT_EQ(differing_, 0) << "first: " << first_;
+  }
+
+ private:
+  int compared_ = 0;
+  int differing_ = 0;
+  std::string first_;
+};
+
+TEST(PreciseSunPieces, PlainLanesGiveTheVectorLanesBits) {
+  // Builds without the compiler's vector types take the series' pairs of terms in plain doubles
+  // lane by lane (TScalarDouble2); every pair must give the bits of the vector form, and each
+  // lane those of the one-lane functions. In such a build TDouble2 is the plain form itself and
+  // the first comparisons hold trivially; the one-lane ones still bind the lanes.
+  TBitComparison kernels;
+  for (int i = -20000; i <= 20000; ++i) {
+    const double x = i * 65.4321097;  // across the series' arguments, to 1.3e6 radians
+    const double lanes[2] = {x, 0.25 - 0.61 * x};
+    const TSinCos2 vector = SinCosRad2(TDouble2{lanes[0], lanes[1]});
+    const TSinCosOf<TScalarDouble2> plain = SinCosRad2(TScalarDouble2{lanes[0], lanes[1]});
+    const TDouble2 vectorCos = SeriesCos2(TDouble2{lanes[0], lanes[1]});
+    const TScalarDouble2 plainCos = SeriesCos2(TScalarDouble2{lanes[0], lanes[1]});
+    for (std::size_t k = 0; k < 2; ++k) {
+      const TSinCos one = SinCosRad(lanes[k]);
+      kernels.Compare("SinCosRad2 sine, vector and plain", lanes[k], vector.Sin[k], plain.Sin[k]);
+      kernels.Compare("SinCosRad2 cosine, vector and plain", lanes[k], vector.Cos[k], plain.Cos[k]);
+      kernels.Compare("SeriesCos2, vector and plain", lanes[k], vectorCos[k], plainCos[k]);
+      kernels.Compare("SinCosRad2 and SinCosRad, sine", lanes[k], vector.Sin[k], one.Sin);
+      kernels.Compare("SinCosRad2 and SinCosRad, cosine", lanes[k], vector.Cos[k], one.Cos);
+      kernels.Compare("SeriesCos2 and SeriesCos", lanes[k], vectorCos[k], SeriesCos(lanes[k]));
+    }
+  }
+  kernels.Expect(12 * 40001);
+
+  // The whole series, value and expansion, over years -1000 to 9000.
+  TBitComparison series;
+  auto compare = [&series](const char* what, double tau, const TEarthHeliocentric& vector,
+                           const TEarthHeliocentric& plain) {
+    series.Compare(what, tau, vector.LongitudeRad, plain.LongitudeRad);
+    series.Compare(what, tau, vector.LatitudeRad, plain.LatitudeRad);
+    series.Compare(what, tau, vector.RadiusAu, plain.RadiusAu);
+  };
+  for (int i = -300; i <= 700; ++i) {
+    const double tau = i * 0.01 + 1.234e-5;
+    compare("EarthHeliocentricAt", tau, EarthHeliocentricAt(tau), EarthHeliocentricScalarAt(tau));
+    const TEarthHeliocentricExpansion vector = EarthHeliocentricExpansionAt(tau);
+    const TEarthHeliocentricExpansion plain = EarthHeliocentricExpansionScalarAt(tau);
+    compare("expansion value", tau, vector.Value, plain.Value);
+    compare("expansion rate", tau, vector.Rate, plain.Rate);
+    compare("expansion acceleration", tau, vector.Acceleration, plain.Acceleration);
+    compare("expansion jerk", tau, vector.Jerk, plain.Jerk);
+  }
+  series.Expect(15 * 1001);
 }
 
 TEST(PreciseSunPieces, ExpansionsFollowTheSeriesThroughADay) {
