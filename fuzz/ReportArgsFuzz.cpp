@@ -78,10 +78,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  using namespace zenthra;
-  if (size == 0) return 0;
-  const uint8_t regionalChoice = bytes[0];
+namespace {
+
+// The arguments of an input: its bytes after the first, split at each zero byte.
+std::vector<std::string> ArgumentsOf(const uint8_t* bytes, size_t size) {
   std::vector<std::string> args;
   std::string current;
   for (size_t i = 1; i < size && args.size() < kMaxArguments; ++i) {
@@ -93,15 +93,82 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }
   }
   if (args.size() < kMaxArguments && size > 1) args.push_back(current);
+  return args;
+}
 
-  // Images go to the scratch file: the paint and the write run, nothing is left behind.
-  const std::string& image = ScratchImage();
+// Images go to the scratch file: the paint and the write run, nothing is left behind.
+void RedirectImages(std::vector<std::string>& args, const std::string& image) {
   for (size_t i = 0; i + 1 < args.size(); ++i) {
     if (args[i] == "--png") args[i + 1] = image;
   }
   for (std::string& arg : args) {
     if (arg.rfind("--png=", 0) == 0) arg = "--png=" + image;
   }
+}
+
+// Exit status 0: only notes on stderr, and the JSON or CSV asked for is well formed.
+void CheckSucceeded(bool parsed, const zenthra::TReportOptions& options, const std::string& out,
+                    const std::string& err) {
+  using namespace zenthra;
+  for (const std::string& line : Lines(err)) {
+    Require(line.rfind(kReportNotePrefix, 0) == 0, "a run that succeeded wrote an error: " + err);
+  }
+  // --help, --version and --list-zones print their own text, whatever else is asked.
+  const bool data = parsed && !options.Help && !options.Version && !options.ListZones;
+  if (data && options.Json) {
+    QJsonParseError jsonError;
+    QJsonDocument::fromJson(QByteArray::fromStdString(out), &jsonError);
+    Require(jsonError.error == QJsonParseError::NoError,
+            "the JSON output does not parse: " + jsonError.errorString().toStdString());
+  }
+  if (data && options.Csv) {
+    const std::vector<std::string> rows = Lines(out);
+    Require(!rows.empty(), "a CSV output without its header");
+    const auto cells = [](const std::string& row) { return std::count(row.begin(), row.end(), ','); };
+    for (const std::string& row : rows) {
+      Require(cells(row) == cells(rows.front()), "a CSV row unlike its header: " + row);
+    }
+  }
+}
+
+// Exit status 2: a usage error in one plain, short line, or the window's coordinate messages.
+void CheckRefused(bool parsed, const std::string& err) {
+  using namespace zenthra;
+  const std::vector<std::string> errLines = Lines(err);
+  Require(!errLines.empty(), "a refused run must say why");
+  if (!parsed) {
+    // A usage error is one line, whatever control characters the arguments hold.
+    Require(errLines.size() == 1 && errLines[0].rfind("zenthra-report: ", 0) == 0 &&
+                errLines[0].find_first_of("\r\x1B") == std::string::npos &&
+                errLines[0].size() <= kMostUsageLineBytes,
+            "a usage error must be one plain, short line: " + fuzz::Escaped(err));
+    return;
+  }
+  for (const std::string& line : errLines) {
+    Require(line == kInvalidLongitudeMessage || line == kInvalidLatitudeMessage,
+            "foreign line about the coordinates: " + line);
+  }
+}
+
+// Exit status 1: one of the system's messages, and no output but a table's rows before it.
+void CheckFailed(bool parsed, const zenthra::TReportOptions& options, const std::string& out,
+                 const std::string& err) {
+  const std::vector<std::string> errLines = Lines(err);
+  // A table is written row by row and stops at the row an error arose in.
+  Require(out.empty() || (parsed && options.FromSerial), "a failed run wrote output");
+  Require(errLines.size() == 1 && zenthra::fuzz::IsSystemMessage(errLines[0]),
+          "a failed run must end with one of the system's messages, not: " + err);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  using namespace zenthra;
+  if (size == 0) return 0;
+  const uint8_t regionalChoice = bytes[0];
+  std::vector<std::string> args = ArgumentsOf(bytes, size);
+  const std::string& image = ScratchImage();
+  RedirectImages(args, image);
   TReportOptions options;
   std::string error;
   const bool parsed = ParseReportArgs(args, options, error);
@@ -119,55 +186,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   fuzz::ResultOrSystemError(
       [&] { status = RunZenthraReport(args, out, err, RegionalFor(regionalChoice), kTodaySerial); });
   std::filesystem::remove(image);
-  const std::vector<std::string> errLines = Lines(err.str());
   switch (status) {
-    case 0: {
-      for (const std::string& line : errLines) {
-        Require(line.rfind(kReportNotePrefix, 0) == 0,
-                "a run that succeeded wrote an error: " + err.str());
-      }
-      // --help, --version and --list-zones print their own text, whatever else is asked.
-      const bool data = parsed && !options.Help && !options.Version && !options.ListZones;
-      if (data && options.Json) {
-        QJsonParseError jsonError;
-        QJsonDocument::fromJson(QByteArray::fromStdString(out.str()), &jsonError);
-        Require(jsonError.error == QJsonParseError::NoError,
-                "the JSON output does not parse: " + jsonError.errorString().toStdString());
-      }
-      if (data && options.Csv) {
-        const std::vector<std::string> rows = Lines(out.str());
-        Require(!rows.empty(), "a CSV output without its header");
-        const auto cells = [](const std::string& row) { return std::count(row.begin(), row.end(), ','); };
-        for (const std::string& row : rows) {
-          Require(cells(row) == cells(rows.front()), "a CSV row unlike its header: " + row);
-        }
-      }
-      break;
-    }
-    case 2:
-      Require(!errLines.empty(), "a refused run must say why");
-      if (!parsed) {
-        // A usage error is one line, whatever control characters the arguments hold.
-        Require(errLines.size() == 1 && errLines[0].rfind("zenthra-report: ", 0) == 0 &&
-                    errLines[0].find_first_of("\r\x1B") == std::string::npos &&
-                    errLines[0].size() <= kMostUsageLineBytes,
-                "a usage error must be one plain, short line: " + fuzz::Escaped(err.str()));
-        break;
-      }
-      for (const std::string& line : errLines) {
-        Require(line == kInvalidLongitudeMessage || line == kInvalidLatitudeMessage,
-                "foreign line about the coordinates: " + line);
-      }
-      break;
-    case 1:
-      // A table is written row by row and stops at the row an error arose in.
-      Require(out.str().empty() || (parsed && options.FromSerial),
-              "a failed run wrote output");
-      Require(errLines.size() == 1 && fuzz::IsSystemMessage(errLines[0]),
-              "a failed run must end with one of the system's messages, not: " + err.str());
-      break;
-    default:
-      Fail("exit status " + std::to_string(status));
+    case 0: CheckSucceeded(parsed, options, out.str(), err.str()); break;
+    case 2: CheckRefused(parsed, err.str()); break;
+    case 1: CheckFailed(parsed, options, out.str(), err.str()); break;
+    default: Fail("exit status " + std::to_string(status));
   }
   return 0;
 }

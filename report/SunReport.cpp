@@ -8,6 +8,7 @@
 #include "core/DmsText.h"
 #include "core/Inputs.h"
 #include "core/NumberText.h"
+#include "core/PreciseSun.h"
 #include "core/Solar.h"
 #include "app/SunState.h"
 #include "report/TimeText.h"
@@ -59,8 +60,11 @@ const char* TwilightNoteOf(TDayKind kind) {
 
 std::string PreciseModelLine(const TSunDayResult& day) {
   const std::string year = std::to_string(day.Year);
+  // The air the apparent altitudes are refracted through, as the precise model takes it.
+  const std::string air = std::to_string(static_cast<int>(kStandardPressureHpa)) + " hPa, " +
+                          std::to_string(static_cast<int>(kStandardTemperatureC)) + " C";
   std::string line = "Computed with the precise solar model (VSOP87) for " + year +
-                     ": times to the nearest minute, altitudes with refraction (1010 hPa, 10 C).";
+                     ": times to the nearest minute, altitudes with refraction (" + air + ").";
   if (day.Level(TSunLevel::Horizon).Count > 2) {
     line += " The sun crosses the horizon more than twice on this date: the first sunrise and "
             "the last sunset are shown.";
