@@ -5,13 +5,12 @@
 
 #include "core/DateSerial.h"
 #include "core/SunModel.h"
+#include "core/Units.h"
 
 namespace zenthra {
 
 namespace {
 
-constexpr long double kSecondsPerHour = 3600.0L;
-constexpr long double kHoursPerDay = 24.0L;
 constexpr int64_t kNoonSeconds = 12 * 3600;
 constexpr long double kMillisecondsPerHour = 3'600'000.0L;
 

@@ -9,12 +9,12 @@
 #include "core/DateSerial.h"
 #include "core/NumberText.h"
 #include "report/TimeText.h"
+#include "core/Units.h"
 
 namespace zenthra {
 
 namespace {
 
-constexpr long double kSecondsPerHour = 3600.0L;
 constexpr long double kDegreesPerHour = 15.0L;
 // A zone whose clock is further than this from the place's mean solar time is worth a note.
 constexpr long double kFarZoneHours = 3.0L;

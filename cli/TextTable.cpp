@@ -12,12 +12,12 @@
 #include "core/DmsText.h"
 #include "core/NumberText.h"
 #include "report/TimeText.h"
+#include "core/Units.h"
 
 namespace zenthra {
 
 namespace {
 
-constexpr long double kMinutesPerHour = 60.0L;
 // Between two columns.
 constexpr const char* kColumnGap = "  ";
 

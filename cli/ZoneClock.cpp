@@ -11,12 +11,12 @@
 #include <cstdlib>
 
 #include "core/DateSerial.h"
+#include "core/Units.h"
 
 namespace zenthra {
 
 namespace {
 
-constexpr long double kSecondsPerHour = 3600.0L;
 // Transitions are looked for this many days beyond the dates asked for, so that an instant of
 // the first or last date on any clock of the world (offsets within a day) is covered.
 constexpr int64_t kMarginDays = 2;

@@ -7,13 +7,12 @@
 
 #include "core/Polynomial.h"
 #include "core/PreciseTrig.h"
+#include "core/Units.h"
 
 namespace zenthra {
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295769;
-constexpr double kDegPerTurn = 360.0;
 // The table's coefficients are in units of 0.0001 arcseconds.
 constexpr double kTableUnitPerDeg = 36000000.0;
 
@@ -100,7 +99,7 @@ struct TArgument {
   // nanoseconds here; the value carries its own rounding anyway).
   double Deg(double t) const {
     const double v = A + t * (B + t * (C + t / D));
-    return v - kDegPerTurn * std::floor(v / kDegPerTurn);
+    return v - kDegPerTurnDouble * std::floor(v / kDegPerTurnDouble);
   }
   double DegPerCentury(double t) const { return B + t * (2.0 * C + 3.0 * t / D); }
 };
@@ -139,7 +138,7 @@ class TTermAngles {
  public:
   explicit TTermAngles(double t) {
     for (int j = 0; j < kArgCount; ++j) {
-      const TSinCos one = SinCosRad(kArguments[j].Deg(t) * kDegToRad);
+      const TSinCos one = SinCosRad(kArguments[j].Deg(t) * kDegToRadDouble);
       TSinCos* p = powers_[j] + kMaxMultiple;
       p[0] = {0.0, 1.0};
       for (int n = 1; n <= kMaxMultiple; ++n) {
@@ -170,7 +169,7 @@ TNutationExpansion NutationOf(double t) {
   const TTermAngles angles(t);
   double rates[kArgCount] = {};
   if constexpr (kDerivatives) {
-    for (int j = 0; j < kArgCount; ++j) rates[j] = kArguments[j].DegPerCentury(t) * kDegToRad;
+    for (int j = 0; j < kArgCount; ++j) rates[j] = kArguments[j].DegPerCentury(t) * kDegToRadDouble;
   }
   TNutationExpansion e;
   for (const TNutationTerm& term : kTerms) {

@@ -12,17 +12,13 @@
 #include "core/Nutation.h"
 #include "core/PreciseTrig.h"
 #include "core/Vsop87Earth.h"
+#include "core/Units.h"
 
 namespace zenthra {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegToRad = kPi / 180.0;
-constexpr double kRadToDeg = 180.0 / kPi;
-constexpr double kDegPerTurn = 360.0;
 constexpr double kHalfTurnDeg = 180.0;
-constexpr double kHoursPerDay = 24.0;
 constexpr double kArcsecPerDeg = 3600.0;
 constexpr double kMinutesOfTimePerDeg = 4.0;
 
@@ -42,7 +38,7 @@ constexpr double kGmstAtJ2000Deg = 280.46061837;
 constexpr double kGmstExcessDegPerDay = 0.98564736629;
 constexpr double kGmstT2Deg = 0.000387933;
 constexpr double kGmstT3Divisor = 38710000.0;
-constexpr double kSiderealDegPerHour = (kDegPerTurn + kGmstExcessDegPerDay) / kHoursPerDay;
+constexpr double kSiderealDegPerHour = (kDegPerTurnDouble + kGmstExcessDegPerDay) / kHoursPerDayDouble;
 // The Sun's mean longitude (Meeus 28.2) and the constant of the equation of time (Meeus 28.3):
 // the mean Sun's aberration.
 constexpr double kMeanSunOffsetDeg = 0.0057183;
@@ -65,8 +61,8 @@ constexpr int kMaxTransitSteps = 4;
 // Into [0, 360), by whole turns (floor rather than fmod, which costs a hundred nanoseconds
 // here).
 double WrapDeg360(double deg) {
-  const double r = deg - kDegPerTurn * std::floor(deg / kDegPerTurn);
-  return r >= kDegPerTurn ? 0.0 : (r < 0 ? 0.0 : r);
+  const double r = deg - kDegPerTurnDouble * std::floor(deg / kDegPerTurnDouble);
+  return r >= kDegPerTurnDouble ? 0.0 : (r < 0 ? 0.0 : r);
 }
 
 // Into [-180, 180).
@@ -113,7 +109,7 @@ double MeanSiderealDeg(const TInstant& t) {
   const double d0 = t.Jd0 - kJ2000Jd;
   const double d = d0 + t.DayFraction;
   const double c = d / kDaysPerJulianCentury;
-  const double theta = kGmstAtJ2000Deg + kHalfTurnDeg + kDegPerTurn * t.DayFraction +
+  const double theta = kGmstAtJ2000Deg + kHalfTurnDeg + kDegPerTurnDouble * t.DayFraction +
                        kGmstExcessDegPerDay * d + c * c * (kGmstT2Deg - c / kGmstT3Divisor);
   return WrapDeg360(theta);
 }
@@ -153,8 +149,8 @@ TApparentSun ApparentSunFrom(const TInstant& t, double deltaTSeconds,
   const double centuries = daysTt / kDaysPerJulianCentury;
   const double millennia = daysTt / kDaysPerJulianMillennium;
 
-  s.EarthLongitudeDeg = WrapDeg360(earth.LongitudeRad * kRadToDeg);
-  s.EarthLatitudeDeg = earth.LatitudeRad * kRadToDeg;
+  s.EarthLongitudeDeg = WrapDeg360(earth.LongitudeRad * kRadToDegDouble);
+  s.EarthLatitudeDeg = earth.LatitudeRad * kRadToDegDouble;
   s.RadiusAu = earth.RadiusAu;
   s.GeocentricLongitudeDeg = WrapDeg360(s.EarthLongitudeDeg + kHalfTurnDeg);
   s.GeocentricLatitudeDeg = -s.EarthLatitudeDeg;
@@ -167,9 +163,9 @@ TApparentSun ApparentSunFrom(const TInstant& t, double deltaTSeconds,
       WrapDeg360(s.GeocentricLongitudeDeg + s.NutationLongitudeDeg + s.AberrationDeg);
 
   // Ecliptic to equator (Meeus 13.3, 13.4).
-  const double lambda = s.ApparentLongitudeDeg * kDegToRad;
-  const double beta = s.GeocentricLatitudeDeg * kDegToRad;
-  const double eps = s.TrueObliquityDeg * kDegToRad;
+  const double lambda = s.ApparentLongitudeDeg * kDegToRadDouble;
+  const double beta = s.GeocentricLatitudeDeg * kDegToRadDouble;
+  const double eps = s.TrueObliquityDeg * kDegToRadDouble;
   const double sinEps = std::sin(eps);
   const double cosEps = std::cos(eps);
   const double sinLambda = std::sin(lambda);
@@ -177,10 +173,10 @@ TApparentSun ApparentSunFrom(const TInstant& t, double deltaTSeconds,
   const double cosBeta = std::cos(beta);
   s.RightAscensionDeg = WrapDeg360(
       std::atan2(sinLambda * cosEps * cosBeta - sinBeta * sinEps, std::cos(lambda) * cosBeta) *
-      kRadToDeg);
+      kRadToDegDouble);
   s.DeclinationDeg =
       std::asin(std::clamp(sinBeta * cosEps + cosBeta * sinEps * sinLambda, -1.0, 1.0)) *
-      kRadToDeg;
+      kRadToDegDouble;
 
   // The equation of the equinoxes turns mean into apparent sidereal time.
   const double nutationInRaDeg = s.NutationLongitudeDeg * cosEps;
@@ -211,7 +207,7 @@ struct TObserver {
 constexpr double kLargeAngleDeg = 1e6;
 
 double ExactlyReduced(double deg) {
-  return std::fabs(deg) > kLargeAngleDeg ? std::fmod(deg, kDegPerTurn) : deg;
+  return std::fabs(deg) > kLargeAngleDeg ? std::fmod(deg, kDegPerTurnDouble) : deg;
 }
 
 TObserver ObserverOf(double lonDegEast, double latDegNorth) {
@@ -230,7 +226,7 @@ TObserver ObserverOf(double lonDegEast, double latDegNorth) {
   TObserver o;
   o.LonDeg = WrapDeg180(lon);
   o.LatDeg = lat;
-  const double phi = lat * kDegToRad;
+  const double phi = lat * kDegToRadDouble;
   o.SinLat = std::sin(phi);
   o.CosLat = std::cos(phi);
   const double u = std::atan2(kPolarRadiusRatio * o.SinLat, o.CosLat);
@@ -240,7 +236,7 @@ TObserver ObserverOf(double lonDegEast, double latDegNorth) {
 }
 
 double SinParallaxOf(double radiusAu) {
-  return std::sin(kSolarParallaxArcsecAu / (kArcsecPerDeg * radiusAu) * kDegToRad);
+  return std::sin(kSolarParallaxArcsecAu / (kArcsecPerDeg * radiusAu) * kDegToRadDouble);
 }
 
 // The topocentric direction of the Sun in the observer's horizon: its up, north and east
@@ -264,12 +260,12 @@ THorizonVector HorizonVectorOf(const TObserver& o, TSinCos hourAngle, TSinCos de
 }
 
 double TrueAltitudeDegOf(const THorizonVector& v) {
-  return std::atan2(v.Up, std::hypot(v.North, v.East)) * kRadToDeg;
+  return std::atan2(v.Up, std::hypot(v.North, v.East)) * kRadToDegDouble;
 }
 
 // Clockwise from north; straight overhead (no horizontal part) it is 0.
 double AzimuthDegOf(const THorizonVector& v) {
-  return WrapDeg360(std::atan2(v.East, v.North) * kRadToDeg);
+  return WrapDeg360(std::atan2(v.East, v.North) * kRadToDegDouble);
 }
 
 // A quadratic through values at n = -1, 0, 1: f(n) = C0 + n (C1 + n C2).
@@ -311,7 +307,7 @@ struct TSunAt {
 };
 
 TInstant InstantOfClock(const TInstant& midnight, double clockHours) {
-  return {midnight.Jd0, midnight.DayFraction + clockHours / kHoursPerDay};
+  return {midnight.Jd0, midnight.DayFraction + clockHours / kHoursPerDayDouble};
 }
 
 // Hour angle alone, for transits: no trigonometry.
@@ -338,12 +334,12 @@ TSunAt SunAt(const TDayFrame& f, double s) {
   const THourAngle hourAngle = HourAngleAt(f, s);
   r.HourAngleDeg = hourAngle.Deg;
   r.HourAngleRateDegPerHour = hourAngle.RateDegPerHour;
-  const TSinCos h = SinCosRad(r.HourAngleDeg * kDegToRad);
-  const TSinCos d = SinCosRad(r.DeltaDeg * kDegToRad);
+  const TSinCos h = SinCosRad(r.HourAngleDeg * kDegToRadDouble);
+  const TSinCos d = SinCosRad(r.DeltaDeg * kDegToRadDouble);
   r.Horizon = HorizonVectorOf(f.Observer, h, d, f.SinParallax);
   r.SinAltitude = r.Horizon.Up;
   const TObserver& o = f.Observer;
-  r.SinAltitudeRate = kDegToRad * (o.SinLat * d.Cos * r.DeltaRateDegPerHour -
+  r.SinAltitudeRate = kDegToRadDouble * (o.SinLat * d.Cos * r.DeltaRateDegPerHour -
                                    o.CosLat * d.Sin * h.Cos * r.DeltaRateDegPerHour -
                                    o.CosLat * d.Cos * h.Sin * r.HourAngleRateDegPerHour);
   return r;
@@ -353,7 +349,7 @@ TDayFrame DayFrameOf(const TCivilDate& date, const TObserver& observer, double o
   TDayFrame f;
   f.Observer = observer;
   const double jd0 = JulianDayOf(date.Year, date.Month, date.Day, 0.0);
-  f.Midnight = {jd0, -offsetHours / kHoursPerDay};
+  f.Midnight = {jd0, -offsetHours / kHoursPerDayDouble};
   f.Gmst0Deg = MeanSiderealDeg(f.Midnight);
   // One evaluation of the series with their derivatives at local noon; the Earth's place and
   // the nutation at the window's start and end follow from the expansions to within 1e-8
@@ -366,7 +362,7 @@ TDayFrame DayFrameOf(const TCivilDate& date, const TObserver& observer, double o
   const TNutationExpansion nutation = NutationExpansionAt(noonDaysTt / kDaysPerJulianCentury);
   std::array<TApparentSun, 3> samples;
   for (int i = 0; i < 3; ++i) {
-    const double fromNoonDays = kSampleStepHours * (i - 1) / kHoursPerDay;
+    const double fromNoonDays = kSampleStepHours * (i - 1) / kHoursPerDayDouble;
     samples[i] = ApparentSunFrom(InstantOfClock(f.Midnight, kSampleStepHours * i),
                                  f.DeltaTNoonSeconds,
                                  earth.At(fromNoonDays / kDaysPerJulianMillennium),
@@ -379,7 +375,7 @@ TDayFrame DayFrameOf(const TCivilDate& date, const TObserver& observer, double o
   f.Delta = TQuadratic::Through(samples[0].DeclinationDeg, samples[1].DeclinationDeg,
                                 samples[2].DeclinationDeg);
   auto nutationInRa = [](const TApparentSun& s) {
-    return s.NutationLongitudeDeg * std::cos(s.TrueObliquityDeg * kDegToRad);
+    return s.NutationLongitudeDeg * std::cos(s.TrueObliquityDeg * kDegToRadDouble);
   };
   f.NutationInRa = TQuadratic::Through(nutationInRa(samples[0]), nutationInRa(samples[1]),
                                        nutationInRa(samples[2]));
@@ -412,9 +408,9 @@ bool ExtremumNear(const TDayFrame& f, double startHours, bool upper, double& atH
   for (int i = 0; i < kMaxExtremumSteps; ++i) {
     const double n = s / kSampleStepHours - 1.0;
     const THourAngle h = HourAngleAt(f, s);
-    const double d = f.Delta.At(n) * kDegToRad;
-    const double dRate = f.Delta.SlopeAt(n) / kSampleStepHours * kDegToRad;
-    const double hRate = h.RateDegPerHour * kDegToRad;
+    const double d = f.Delta.At(n) * kDegToRadDouble;
+    const double dRate = f.Delta.SlopeAt(n) / kSampleStepHours * kDegToRadDouble;
+    const double hRate = h.RateDegPerHour * kDegToRadDouble;
     const double p = o.CosLat * std::cos(d) * hRate;
     const double q = o.CosLat * std::sin(d) * dRate;
     const double c = o.SinLat * std::cos(d) * dRate;
@@ -422,8 +418,8 @@ bool ExtremumNear(const TDayFrame& f, double startHours, bool upper, double& atH
     if (!(std::fabs(c) < m)) return false;
     const double psi = std::atan2(q, p);
     const double a = std::asin(c / m);
-    const double targetRad = upper ? a - psi : kPi - a - psi;
-    const double stepDeg = WrapDeg180(targetRad * kRadToDeg - h.Deg);
+    const double targetRad = upper ? a - psi : kPiDouble - a - psi;
+    const double stepDeg = WrapDeg180(targetRad * kRadToDegDouble - h.Deg);
     const double step = stepDeg / h.RateDegPerHour;
     s += step;
     if (std::fabs(step) < kExtremumToleranceHours) break;
@@ -440,7 +436,7 @@ void ForEachTurnEstimate(const TDayFrame& f, double targetDeg, double fromHours,
   const THourAngle h0 = HourAngleAt(f, 0.0);
   const double first = WrapDeg360(targetDeg - h0.Deg);  // degrees still to turn, 0 to 360
   for (int k = -1; k <= 2; ++k) {
-    const double turn = first + kDegPerTurn * k;
+    const double turn = first + kDegPerTurnDouble * k;
     const double estimate = turn / h0.RateDegPerHour;
     if (estimate >= fromHours && estimate <= toHours) visit(estimate, h0.Deg + turn);
   }
@@ -451,12 +447,12 @@ void ForEachTurnEstimate(const TDayFrame& f, double targetDeg, double fromHours,
 double CrossingGuess(const TDayFrame& f, const TSunAt& a, const TSunAt& b, double sinTarget,
                      bool rising) {
   const double mid = 0.5 * (a.ClockHours + b.ClockHours);
-  const double d = f.Delta.At(mid / kSampleStepHours - 1.0) * kDegToRad;
+  const double d = f.Delta.At(mid / kSampleStepHours - 1.0) * kDegToRadDouble;
   const TObserver& o = f.Observer;
   const double denom = o.CosLat * std::cos(d);
   const double cosH = (sinTarget - o.SinLat * std::sin(d)) / denom;
   if (denom > 0 && std::fabs(cosH) < 1.0) {
-    const double hDeg = std::acos(cosH) * kRadToDeg * (rising ? -1.0 : 1.0);
+    const double hDeg = std::acos(cosH) * kRadToDegDouble * (rising ? -1.0 : 1.0);
     const double s = a.ClockHours + WrapDeg360(hDeg - a.HourAngleDeg) / a.HourAngleRateDegPerHour;
     if (s > a.ClockHours && s < b.ClockHours) return s;
   }
@@ -497,7 +493,7 @@ TSunAt CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, dou
 }
 
 TCrossings CrossingsOf(const TDayFrame& f, const std::vector<TSunAt>& breaks, double altitudeDeg) {
-  const double sinTarget = std::sin(altitudeDeg * kDegToRad);
+  const double sinTarget = std::sin(altitudeDeg * kDegToRadDouble);
   TCrossings c;
   for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
     const bool belowA = breaks[i].SinAltitude < sinTarget;
@@ -544,8 +540,8 @@ TSunSeen SunSeenBy(const TApparentSun& sun, const TObserver& o) {
   TSunSeen seen;
   seen.HourAngleDeg = LocalHourAngleDeg(sun.SiderealTimeDeg, o.LonDeg, sun.RightAscensionDeg);
   seen.Direction =
-      HorizonVectorOf(o, SinCosRad(seen.HourAngleDeg * kDegToRad),
-                      SinCosRad(sun.DeclinationDeg * kDegToRad), SinParallaxOf(sun.RadiusAu));
+      HorizonVectorOf(o, SinCosRad(seen.HourAngleDeg * kDegToRadDouble),
+                      SinCosRad(sun.DeclinationDeg * kDegToRadDouble), SinParallaxOf(sun.RadiusAu));
   return seen;
 }
 
@@ -587,7 +583,7 @@ TPrecisePosition PositionOf(const TDayFrame& f, const TSunAt& at) {
 TPrecisePosition PositionAtInstant(const TCivilDate& date, double clockHours,
                                    const TObserver& o, double offsetHours) {
   const TInstant t = {JulianDayOf(date.Year, date.Month, date.Day, 0.0),
-                      (clockHours - offsetHours) / kHoursPerDay};
+                      (clockHours - offsetHours) / kHoursPerDayDouble};
   const TApparentSun sun = ApparentSunOf(t, DeltaTSeconds(DecimalYearOf(t.Jd())));
   return PositionOf(sun, o);
 }
@@ -604,7 +600,7 @@ double JulianDayOf(int year, int month, int day, double utHours) {
   const double a = std::floor(y / 100.0);
   const double b = 2.0 - a + std::floor(a / 4.0);
   return std::floor(365.25 * (y + 4716)) + std::floor(30.6001 * (m + 1)) + day + b - 1524.5 +
-         utHours / kHoursPerDay;
+         utHours / kHoursPerDayDouble;
 }
 
 TApparentSun ApparentSunAt(double julianDayUt, double deltaTSeconds) {
@@ -622,7 +618,7 @@ double RefractionDeg(double trueAltitudeDeg, double pressureHpa, double temperat
   if (!(temperatureC > kAbsoluteZeroC)) RaiseInvalidOp();
   if (trueAltitudeDeg < kSunriseAltitudeDeg) return 0.0;
   const double h = trueAltitudeDeg;
-  const double arcmin = 1.02 / std::tan((h + 10.3 / (h + 5.11)) * kDegToRad);
+  const double arcmin = 1.02 / std::tan((h + 10.3 / (h + 5.11)) * kDegToRadDouble);
   const double deg = (pressureHpa / kStandardPressureHpa) *
                      (kReferenceTemperatureK / (temperatureC - kAbsoluteZeroC)) * arcmin / 60.0;
   return deg > 0 ? deg : 0.0;
@@ -662,10 +658,10 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
   r.DeltaTFitCovers = DeltaTFitCovers(DecimalYearOf(InstantOfClock(f.Midnight, 12.0).Jd()));
 
   // Upper transits of the window: solar noon.
-  ForEachTurnEstimate(f, 0.0, -1.0, kHoursPerDay + 1.0, [&](double estimate, double target) {
+  ForEachTurnEstimate(f, 0.0, -1.0, kHoursPerDayDouble + 1.0, [&](double estimate, double target) {
     if (r.HasNoon) return;
     const double s = TransitNear(f, estimate, target);
-    if (s < 0.0 || s > kHoursPerDay) return;
+    if (s < 0.0 || s > kHoursPerDayDouble) return;
     const TSunAt at = SunAt(f, s);
     r.HasNoon = true;
     r.NoonClock = s;
@@ -682,22 +678,22 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
   constexpr double kExtremumSearchHours = 8.0;  // how far an extremum may lie from its transit
   for (const bool upper : {true, false}) {
     ForEachTurnEstimate(f, upper ? 0.0 : kHalfTurnDeg, -kExtremumSearchHours,
-                        kHoursPerDay + kExtremumSearchHours, [&](double estimate, double) {
+                        kHoursPerDayDouble + kExtremumSearchHours, [&](double estimate, double) {
                           double s = 0;
                           if (ExtremumNear(f, estimate, upper, s) && s > 0.0 &&
-                              s < kHoursPerDay) {
+                              s < kHoursPerDayDouble) {
                             breaks.push_back(SunAt(f, s));
                           }
                         });
   }
-  breaks.push_back(SunAt(f, kHoursPerDay));
+  breaks.push_back(SunAt(f, kHoursPerDayDouble));
   std::sort(breaks.begin(), breaks.end(),
             [](const TSunAt& a, const TSunAt& b) { return a.ClockHours < b.ClockHours; });
 
   r.Horizon = CrossingsOf(f, breaks, kSunriseAltitudeDeg);
   r.Civil = CrossingsOf(f, breaks, kCivilTwilightAltitudeDeg);
 
-  if (clockHours >= 0.0 && clockHours <= kHoursPerDay) {
+  if (clockHours >= 0.0 && clockHours <= kHoursPerDayDouble) {
     r.At = PositionOf(f, SunAt(f, clockHours));
   } else {
     r.At = PositionAtInstant(date, clockHours, o, offset);
