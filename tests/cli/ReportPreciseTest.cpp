@@ -15,6 +15,8 @@
 #include "cli/ReportCommand.h"
 #include "core/DateSerial.h"
 #include "core/NumberText.h"
+#include "core/Solar.h"
+#include "core/SunModel.h"
 #include "plot/Analemma.h"
 #include "report/SunReport.h"
 #include "tests/cli/CsvRows.h"
@@ -152,6 +154,65 @@ TEST(ReportPrecise, TheAnalemmaIsTheTickedWindowsAnalemma) {
   const Outcome closed = RunWith({"--analemma", "south", "--csv", "--date", "2026-03-01",
                                   "--time", "10:30"});
   EXPECT_NE(run.out, closed.out);
+}
+
+TEST(ReportPrecise, AnAbsentEventReadsTheSameInEveryOutput) {
+  // The model's presence flag of one event, and what each output makes of it: the report's
+  // "none on <date>" or note, the CSV's empty cell and the JSON's null. At 78 N, 15 E (GMT+01:00)
+  // the first date of polar day has a sunrise and no sunset; midsummer has neither.
+  const struct {
+    Args model;
+    const char* date;
+    TCivilDate civil;
+    const char* reportLine;  // the line that speaks of the sunset
+    const char* state;
+  } cases[] = {
+      {{"--precise"}, "2026-04-19", {2026, 4, 19},
+       "Sunset:      none on 4/19/2026, the sun is up until midnight", "rise-only"},
+      {{"--precise"}, "2026-06-21", {2026, 6, 21}, "For 6/21/2026 the sun Sun never sets",
+       "polar-day"},
+      {{}, "2026-06-21", {2026, 6, 21}, "For 6/21/2026 the sun Sun never sets", "polar-day"},
+  };
+  for (const auto& c : cases) {
+    Args common = {"--place", "78,15", "--zone", "14", "--date", c.date};
+    common.insert(common.end(), c.model.begin(), c.model.end());
+    const std::string where = std::string(c.date) + (c.model.empty() ? " closed" : " precise");
+
+    TSunQuery query;
+    query.Day = {c.civil.Year, DayOfYearOf(EncodeDateSerial(c.civil.Year, c.civil.Month,
+                                                            c.civil.Day))};
+    query.Longitude = 15;
+    query.Latitude = LatitudeTermsOf(78);
+    query.ClockHours = 12;
+    query.ZoneHours = 1;
+    TSunResult result;
+    ComputeSunResult(c.model.empty() ? TSunModel::Closed : TSunModel::Precise, query, result);
+    ASSERT_FALSE(result.Day.Level(TSunLevel::Horizon).Set.Present) << where;
+
+    const Outcome report = RunWith(common);
+    ASSERT_EQ(report.status, 0) << where << report.err;
+    EXPECT_NE(report.out.find(std::string(c.reportLine) + "\n"), std::string::npos)
+        << where << "\n" << report.out;
+
+    Args csv = common;
+    csv.push_back("--csv");
+    const Outcome table = RunWith(csv);
+    ASSERT_EQ(table.status, 0) << where << table.err;
+    const auto rows = testing::CsvRows(table.out);
+    ASSERT_EQ(rows.size(), 1u) << where;
+    EXPECT_EQ(rows[0].at("sunset"), "") << where;
+    EXPECT_EQ(rows[0].at("sunset_azimuth_deg"), "") << where;
+    EXPECT_EQ(rows[0].at("sun_state"), c.state) << where;
+
+    Args json = common;
+    json.push_back("--json");
+    const Outcome doc = RunWith(json);
+    ASSERT_EQ(doc.status, 0) << where << doc.err;
+    const QJsonObject day =
+        QJsonDocument::fromJson(QByteArray::fromStdString(doc.out)).object()["day"].toObject();
+    EXPECT_TRUE(day["sunset"].isNull()) << where << "\n" << doc.out;
+    EXPECT_EQ(day["sun_state"].toString().toStdString(), c.state) << where;
+  }
 }
 
 }  // namespace
