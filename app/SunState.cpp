@@ -12,6 +12,14 @@ namespace {
 constexpr float kDayStartHours = 0;
 constexpr float kDayEndHours = 24;
 
+// One result record for the thread's computations, written whole by every call: they run in
+// loops of thousands (the analemma, the sun path, the benchmarks), where forming a fresh record
+// each time would cost a tenth of the closed formulas.
+TSunResult& ResultScratch() {
+  thread_local TSunResult result;
+  return result;
+}
+
 // One level's crossings into the state's pair of clock times. A date that begins above the
 // level (only a sinking) starts at 0 hours, one that ends above it (only a climb) ends at 24;
 // without a crossing the times are kept.
@@ -41,7 +49,7 @@ void ApplyInstant(const TSunInstant& at, TSunState& sun, TPositionVector& positi
 void ComputeSunWithQuery(TZenthraState& state, const TSunQuery& query, TPositionVector& Position,
                          TSunNeeds needs) {
   // Computed aside and stored whole, so that an error leaves the state as it was.
-  TSunResult result = state.Result;
+  TSunResult& result = ResultScratch();
   if (state.Model == TSunModel::Precise && needs == TSunNeeds::PositionOnly) {
     ComputeSunResult(state.Model, query, result, needs);
     state.Result.At = result.At;
@@ -98,13 +106,15 @@ void ComputeSun(int32_t Day, long double Lon, long double Lat, long double Clock
                 long double Zone, int32_t DaylightHours, TSunState& Sun,
                 TPositionVector& Position) {
   if (!std::isfinite(Lat)) RaiseInvalidOp();
-  ComputeSun(Day, Lon, LatitudeTermsOf(Lat), ClockHours, Zone, DaylightHours, Sun, Position);
+  TSunResult& result = ResultScratch();
+  ClosedSunOf(Day, Lon, LatitudeTermsOf(Lat), ClockHours, Zone, DaylightHours, result);
+  ApplySunResult(result, Sun, Position);
 }
 
 void ComputeSun(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
                 long double ClockHours, long double Zone, int32_t DaylightHours, TSunState& Sun,
                 TPositionVector& Position) {
-  TSunResult result;
+  TSunResult& result = ResultScratch();
   ClosedSunOf(Day, Lon, LatTerms, ClockHours, Zone, DaylightHours, result);
   ApplySunResult(result, Sun, Position);
 }

@@ -2,6 +2,7 @@
 #include "cli/DayRow.h"
 
 #include <cmath>
+#include <memory>
 
 #include "core/DateSerial.h"
 #include "core/SunModel.h"
@@ -73,9 +74,11 @@ TDayPlace DayPlaceOf(long double longitude, long double latitude, TSunModel mode
   return {longitude, LatitudeTermsOf(latitude), model};
 }
 
-TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsOfDay,
-                     const TZoneClock& clock) {
-  TSolarDay day;
+namespace {
+
+// SolarDayOf into a record of the caller's: a row's day is filled in place, not copied.
+void FillSolarDay(const TDayPlace& place, double dateSerial, int64_t secondsOfDay,
+                  const TZoneClock& clock, TSolarDay& day) {
   day.DateSerial = dateSerial;
   day.DayOfYear = DayOfYearOf(dateSerial);
   day.Instant = clock.Resolve(LocalSecondsOf(dateSerial, secondsOfDay));
@@ -115,6 +118,14 @@ TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsO
     TSunEvent& noon = day.Result.Day.Transit;
     noon.ClockHours += shift(noon.ClockHours);
   }
+}
+
+}  // namespace
+
+TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsOfDay,
+                     const TZoneClock& clock) {
+  TSolarDay day;
+  FillSolarDay(place, dateSerial, secondsOfDay, clock, day);
   return day;
 }
 
@@ -147,20 +158,24 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
   TDayRow row;
   row.DateSerial = dateSerial;
   row.Date = DecodeDateSerial(dateSerial);
-  row.Day = SolarDayOf(place, dateSerial, secondsOfDay.value_or(kNoonSeconds), clock);
+  FillSolarDay(place, dateSerial, secondsOfDay.value_or(kNoonSeconds), clock, row.Day);
   const TSolarDay& day = row.Day;
 
   // The neighbouring dates' solar days, run only when an event of this one left the date.
-  std::optional<TSolarDay> before, after;
+  // On the heap, and only when needed: most dates need neither, and the records are large.
+  std::unique_ptr<TSolarDay> before, after;
   const auto event = [&](TEventKind kind) {
     TDayEvent own = EventOn(day, kind, 0, clock);
     if (own.Present || !HasEvent(day, kind)) return own;
     // Left for the next date: the previous date's event may fall on this one; left for the
     // previous date: the next date's may.
     const bool late = DateStepOf(EventOf(day.Result, kind).ClockHours) > 0;
-    std::optional<TSolarDay>& other = late ? before : after;
+    std::unique_ptr<TSolarDay>& other = late ? before : after;
     const double otherSerial = dateSerial + (late ? -1 : 1);
-    if (!other) other = SolarDayOf(place, otherSerial, kNoonSeconds, clock);
+    if (!other) {
+      other = std::make_unique<TSolarDay>();
+      FillSolarDay(place, otherSerial, kNoonSeconds, clock, *other);
+    }
     return EventOn(*other, kind, late ? 1 : -1, clock);
   };
   row.Dawn = event(TEventKind::Dawn);

@@ -111,9 +111,11 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
   TSunInstant& at = R.At;
   TSunEvent& noon = day.Transit;
 
-  // 1. A new day: every level's events are found anew.
-  day = TSunDayResult{};
+  // 1. A new day: every field of the result is written below, each level's events anew.
+  day.Year = 0;
+  day.DeltaTFitCovers = true;
   noon.Present = true;
+  noon.UtcSeconds = 0;
 
   // 2. The zone's meridian and the equation of time.
   const long double Zd = Checked(Zone * kDegPerHour);
@@ -203,9 +205,9 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
   //     times are single values, as the model keeps them.
   TLevelCrossings& horizon = day.Level(TSunLevel::Horizon);
   if (c0 < -1.0L) {
-    horizon.Kind = TDayKind::AlwaysAbove;
+    horizon = TLevelCrossings{TDayKind::AlwaysAbove, {}, {}, 0};
   } else if (c0 > 1.0L) {
-    horizon.Kind = TDayKind::AlwaysBelow;
+    horizon = TLevelCrossings{TDayKind::AlwaysBelow, {}, {}, 0};
   } else {
     const TClockTimes t = ArcToClockTimes(arc, Deg(CheckedArcCos(c0)));
     horizon.Rise.ClockHours = ToSingle(t.Morning);
@@ -217,6 +219,7 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
     horizon.Rise.AltitudeDeg = kRiseSetAltitudeDeg;
     horizon.Set.AltitudeDeg = kRiseSetAltitudeDeg;
     horizon.Rise.Present = horizon.Set.Present = true;
+    horizon.Rise.UtcSeconds = horizon.Set.UtcSeconds = 0;
     horizon.Kind = TDayKind::RiseAndSet;
     horizon.Count = 2;
   }
@@ -224,9 +227,9 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
   // 20. Civil twilight.
   TLevelCrossings& civil = day.Level(TSunLevel::Civil);
   if (ct < -1.0L) {
-    civil.Kind = TDayKind::AlwaysAbove;
+    civil = TLevelCrossings{TDayKind::AlwaysAbove, {}, {}, 0};
   } else if (ct > 1.0L) {
-    civil.Kind = TDayKind::AlwaysBelow;
+    civil = TLevelCrossings{TDayKind::AlwaysBelow, {}, {}, 0};
   } else {
     const TClockTimes t = ArcToClockTimes(arc, Deg(CheckedArcCos(ct)));
     civil.Rise.ClockHours = ToSingle(t.Morning);
@@ -234,6 +237,8 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
     civil.Rise.AltitudeDeg = kCivilLevelAltitudeDeg;
     civil.Set.AltitudeDeg = kCivilLevelAltitudeDeg;
     civil.Rise.Present = civil.Set.Present = true;
+    civil.Rise.UtcSeconds = civil.Set.UtcSeconds = 0;
+    civil.Rise.AzimuthDeg = civil.Set.AzimuthDeg = 0;
     civil.Kind = TDayKind::RiseAndSet;
     civil.Count = 2;
   }

@@ -48,7 +48,8 @@ struct TSunEvent {
   // 0 to 24; the closed formulas' are their own, as computed (they may lie outside 0 to 24).
   long double ClockHours = 0;
   double UtcSeconds = 0;        // the instant, seconds of UTC since 1 January 1970
-  long double AzimuthDeg = 0;   // degrees from north at the event
+  long double AzimuthDeg = 0;   // degrees from north at the event (0 for the closed formulas'
+                                // twilight, which they do not place)
   long double AltitudeDeg = 0;  // the sun's altitude at the event (the transit's: its height)
 };
 

@@ -90,13 +90,14 @@ std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunR
   const std::string noneOnDate = "none on " + date;
   const TSunDayResult& day = result.Day;
   const TSunInstant& at = result.At;
-  const auto clock = [&](const TSunEvent& event, const std::string& absent) {
-    return event.Present ? style.Clock(event.ClockHours, regional) : absent;
+  // An event's clock text, or for an event the date does not have "none on <date>" and `why`.
+  const auto clock = [&](const TSunEvent& event, const char* why = "") {
+    return event.Present ? style.Clock(event.ClockHours, regional) : noneOnDate + why;
   };
-  const auto withAzimuth = [&](const TSunEvent& event, const std::string& absent) {
-    return event.Present ? clock(event, "") + ", Azimuth " + number(event.AzimuthDeg, 6, 1) +
+  const auto withAzimuth = [&](const TSunEvent& event, const char* why) {
+    return event.Present ? clock(event) + ", Azimuth " + number(event.AzimuthDeg, 6, 1) +
                                " degrees from North"
-                         : absent;
+                         : clock(event, why);
   };
 
   std::vector<std::string> lines;
@@ -109,10 +110,8 @@ std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunR
   if (const char* note = RiseSetNoteOf(horizon.Kind)) {
     lines.push_back("For " + date + " the sun " + note);
   } else {
-    lines.push_back("Sunrise:     " +
-                    withAzimuth(horizon.Rise, noneOnDate + ", the sun is up from midnight"));
-    lines.push_back("Sunset:      " +
-                    withAzimuth(horizon.Set, noneOnDate + ", the sun is up until midnight"));
+    lines.push_back("Sunrise:     " + withAzimuth(horizon.Rise, ", the sun is up from midnight"));
+    lines.push_back("Sunset:      " + withAzimuth(horizon.Set, ", the sun is up until midnight"));
   }
 
   const TLevelCrossings& civil = day.Level(TSunLevel::Civil);
@@ -120,9 +119,9 @@ std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunR
     lines.push_back("Civil Twilight - For " + date + " there is " + note);
   } else {
     lines.push_back("Civil Twilight - AM (For VFR pilots  - 6 degrees below horizon) :     " +
-                    clock(civil.Rise, noneOnDate));
+                    clock(civil.Rise));
     lines.push_back("Civil Twilight - PM (For VFR pilots - 6 degrees below horizon:      " +
-                    clock(civil.Set, noneOnDate));
+                    clock(civil.Set));
   }
 
   lines.push_back("Solar noon: " + style.Noon(day.Transit.ClockHours, regional) + ", Azimuth: " +

@@ -69,6 +69,9 @@ bool ReadDigits(std::string_view digits, size_t maxDigits, int32_t& value) {
 }  // namespace
 
 std::string TwoDigits(int64_t value) {
+  if (value >= 0 && value < 100) {
+    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+  }
   std::string text = std::to_string(value);
   return value < 10 ? "0" + text : text;
 }
@@ -82,8 +85,13 @@ std::string IsoClockText(long double hours) {
   // The time of day the report's clock text reads: to the millisecond, halves to the even
   // neighbour, whole days dropped, a negative time counted back from midnight.
   const int64_t seconds = TimeOfDayMilliseconds(hours / 24.0L) / 1000;
-  return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" +
-         TwoDigits(seconds % 60);
+  const int64_t parts[] = {seconds / 3600, seconds / 60 % 60, seconds % 60};  // each 0 to 59
+  std::string text = "00:00:00";
+  for (size_t i = 0; i < 3; ++i) {
+    text[3 * i] = static_cast<char>('0' + parts[i] / 10);
+    text[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+  }
+  return text;
 }
 
 std::string IsoDateText(const TCivilDate& date) {
