@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "core/DateSerial.h"
+#include "core/DmsText.h"
+#include "core/Errors.h"
 #include "core/SunModel.h"
 #include "core/Units.h"
 
@@ -42,7 +44,7 @@ int32_t OffsetAtEvent(const TSolarDay& day, long double hours, const TZoneClock&
   const long double modelOffset = (day.ZoneHours + day.DaylightHours) * kSecondsPerHour;
   const long double utc = static_cast<long double>(LocalSecondsOf(day.DateSerial, 0)) +
                           hours * kSecondsPerHour - modelOffset;
-  return clock.OffsetAt(static_cast<int64_t>(std::floor(utc)));
+  return clock.OffsetAt(TruncToInt64(std::floor(utc)));
 }
 
 // The date an event at `hours` after midnight falls on, relative to that midnight (-1, 0, 1,
@@ -50,7 +52,7 @@ int32_t OffsetAtEvent(const TSolarDay& day, long double hours, const TZoneClock&
 // the next date just as its text reads 00:00:00.
 int64_t DateStepOf(long double hours) {
   const long double ms = std::nearbyint(hours * kMillisecondsPerHour);
-  return static_cast<int64_t>(std::floor(ms / static_cast<long double>(kMillisecondsPerDay)));
+  return TruncToInt64(std::floor(ms / static_cast<long double>(kMillisecondsPerDay)));
 }
 
 // The solar day's event as an event of the date `dateStep` days after the solar day's own.
@@ -98,6 +100,10 @@ void FillSolarDay(const TDayPlace& place, double dateSerial, int64_t secondsOfDa
                         place.Latitude, clockHours, day.ZoneHours, day.DaylightHours};
   // A fresh result for each date: nothing of another date's run.
   ComputeSunResult(place.Model, query, day.ModelResult);
+  // The report writes the coordinates after the model's run: a place it cannot write fails here
+  // with the report's error, whether or not this output writes the place.
+  CheckDmsAngle(place.Longitude);
+  CheckDmsAngle(place.Latitude.Latitude);
 
   day.Result = day.ModelResult;
   if (!clock.IsFixed()) {

@@ -174,11 +174,16 @@ bool ParseDMS(std::string_view text, long double& value, std::string_view decima
   return true;
 }
 
-std::string FormatDMS(long double degrees, std::string_view decimalSeparator) {
+void CheckDmsAngle(long double degrees) {
   const long double a = std::fabs(degrees);
   if (!std::isfinite(a)) RaiseInvalidOp();
   // Whole degrees are held in 32 bits: any angle beyond them is a range fault.
   if (a >= 2147483648.0L) RaiseRangeCheck();
+}
+
+std::string FormatDMS(long double degrees, std::string_view decimalSeparator) {
+  CheckDmsAngle(degrees);
+  const long double a = std::fabs(degrees);
   int64_t wholeDegrees = TruncToInt32(a);
   const long double m = (a - static_cast<long double>(wholeDegrees)) * 60.0L;
   int32_t minutes = static_cast<int32_t>(std::trunc(m));

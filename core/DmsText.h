@@ -35,4 +35,8 @@ bool TryReadDecimalNumber(std::string_view text, std::string_view decimalSeparat
 // FormatDMS(-0.5, ".") == " -0 30  0.00"; FormatDMS(179.99999999999, ".") == "180  0  0.00"
 std::string FormatDMS(long double degrees, std::string_view decimalSeparator);
 
+// The faults FormatDMS raises for an angle, without writing it: for a front end that must fail
+// where the report would, whether or not it writes the angle.
+void CheckDmsAngle(long double degrees);
+
 }  // namespace zenthra

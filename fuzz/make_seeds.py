@@ -193,4 +193,6 @@ write("fuzz_report_args", {
                              "--png", "plot.png"),
     "precise_analemma_json_tz": args("--precise", "--analemma", "sun", "--json", "--tz",
                                      "Asia/Kathmandu", "--place", "27.7,85.3"),
+    "unwritable_place_table": args("--lon", "0 0 1e26", "--csv", "--date", "2026-06-21",
+                                   "--tz", "UTC"),
 })

@@ -553,5 +553,32 @@ TEST(ReportTables, AnalemmaInAnIanaZoneIsTheAnalemmaOfItsOffset) {
   EXPECT_NEAR(mark["altitude_deg"].toDouble(), at["altitude_deg"].toDouble(), 1e-8);
 }
 
+TEST(ReportTables, APlaceTheReportCannotWriteFailsEveryOutputAlike) {
+  // 1e26 seconds of longitude, 2.8e22 degrees: the report fails writing it ("Range check
+  // error"); every table and the JSON fail with the same error and write nothing, where they
+  // once printed rows of empty events (and, on the way, converted an unchecked 2e19 days).
+  const Args place = {"--lon", "0 0 1e26", "--date", "2026-06-21"};
+  const Outcome report = RunWith(place);
+  ASSERT_EQ(report.status, 1);
+  ASSERT_EQ(report.err, "Range check error\n");
+  const Args outputs[] = {{"--csv"},
+                          {"--csv", "--tz", "UTC"},
+                          {"--json"},
+                          {"--json", "--tz", "Europe/Berlin"},
+                          {"--precise", "--csv"}};
+  for (const Args& output : outputs) {
+    Args args = place;
+    args.insert(args.end(), output.begin(), output.end());
+    const Outcome run = RunWith(args);
+    EXPECT_EQ(run.status, 1) << output.front();
+    EXPECT_EQ(run.out, "") << output.front();
+    EXPECT_EQ(run.err, report.err) << output.front();
+  }
+  const Outcome range = RunWith({"--lon", "0 0 1e26", "--from", "2026-06-20", "--to", "2026-06-22"});
+  EXPECT_EQ(range.status, 1);
+  EXPECT_EQ(range.out, "");
+  EXPECT_EQ(range.err, report.err);
+}
+
 }  // namespace
 }  // namespace zenthra
