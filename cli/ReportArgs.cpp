@@ -312,6 +312,10 @@ bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options
                 conflict(Date, {From, To, Year}) || conflict(Time, {From, To, Year}))) {
     return false;
   }
+  // --csv alone is the entered date's one-row table: no plot box to paint, rows at noon.
+  if (has(Csv) && !has(Analemma) && (conflict(Png, {Csv}) || conflict(Time, {Csv}))) {
+    return false;
+  }
   if (has(From) != has(To)) {
     return Refuse(error, has(From) ? "option --from needs --to" : "option --to needs --from");
   }

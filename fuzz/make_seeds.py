@@ -193,6 +193,7 @@ write("fuzz_report_args", {
                              "--png", "plot.png"),
     "precise_analemma_json_tz": args("--precise", "--analemma", "sun", "--json", "--tz",
                                      "Asia/Kathmandu", "--place", "27.7,85.3"),
+    "csv_with_png": args("--csv", "--png", "plot.png", "--time", "10:00"),
     "unwritable_place_table": args("--lon", "0 0 1e26", "--csv", "--date", "2026-06-21",
                                    "--tz", "UTC"),
 })

@@ -263,6 +263,10 @@ TEST(ParseReportArgs, RefusesWhatCannotGoTogether) {
       {{"--year", "2026", "--date", "2026-01-01"}, "option --date cannot be used with --year"},
       {{"--from", "2026-01-01", "--to", "2026-01-02", "--time", "10:00"},
        "option --time cannot be used with --from"},
+      // --csv alone is the entered date's one-row table: nothing to paint, its rows at noon.
+      {{"--csv", "--png", "a.png"}, "option --png cannot be used with --csv"},
+      {{"--png=a.png", "--csv"}, "option --png cannot be used with --csv"},
+      {{"--csv", "--time", "10:00"}, "option --time cannot be used with --csv"},
       {{"--from", "2026-01-01"}, "option --from needs --to"},
       {{"--to", "2026-01-01"}, "option --to needs --from"},
       {{"--from", "2026-02-01", "--to", "2026-01-31"},
