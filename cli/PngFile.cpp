@@ -4,20 +4,73 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QSaveFile>
-#include <QString>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 namespace zenthra {
 
+namespace {
+
+// The directory a path names its file in, as the path writes it: "." for a bare name.
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The permissions a file created at `path` gets: an existing file's own, or what the process's
+// file mode creation mask leaves of rw-rw-rw-, as for a file written in place.
+mode_t ModeFor(const struct stat* existing) {
+  if (existing != nullptr) return existing->st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+  const char* data = bytes.constData();
+  size_t left = static_cast<size_t>(bytes.size());
+  while (left > 0) {
+    const ssize_t written = write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SavePngAtomically(const QImage& image, const std::string& path, std::string& cause) {
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+  // The path is used byte for byte, as the system's calls take it. A symbolic link keeps being
+  // one: the file it leads to is the one replaced.
+  std::string target = path;
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  } else if (struct stat link {}; lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    // A link to a file not yet there: the file is made where the link leads.
+    std::string to(static_cast<size_t>(link.st_size) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), to.data(), to.size());
+    if (n > 0 && static_cast<size_t>(n) < to.size()) {
+      to.resize(static_cast<size_t>(n));
+      target = to.front() == '/' ? to : DirectoryOf(path) + "/" + to;
+    }
+  }
+  struct stat existing {};
+  const bool exists = stat(target.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) {
     cause = "not a regular file";
     return false;
   }
@@ -29,28 +82,26 @@ bool SavePngAtomically(const QImage& image, const std::string& path, std::string
       return false;
     }
   }
-  QSaveFile file(QString::fromLocal8Bit(path.c_str()));
-  // Unbuffered, so that the write reaches the temporary file at once and a failure is seen
-  // here: Qt 6.4's commit() does not notice a write that fails in the flush of its own buffer,
-  // and would rename a cut image into place.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    cause = file.errorString().toStdString();
+  // The image goes to a temporary file beside the target, whose short name fits any directory,
+  // and replaces the target only once it is completely written: never a cut or empty image.
+  std::string temporary = DirectoryOf(target) + "/.zenthra-XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) {
+    cause = std::strerror(errno);
     return false;
   }
-  errno = 0;
-  const qint64 written = file.write(png);
-  if (written != png.size() || !file.flush()) {
+  const auto fail = [&](int code) {
+    cause = std::strerror(code);
+    unlink(temporary.c_str());
+    return false;
+  };
+  if (fchmod(fd, ModeFor(exists ? &existing : nullptr)) != 0 || !WriteAll(fd, png)) {
     const int code = errno;
-    cause = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-            : code != 0                          ? std::strerror(code)
-                                                 : "write error";
-    file.cancelWriting();  // the temporary file is removed, the earlier file left alone
-    return false;
+    close(fd);
+    return fail(code);
   }
-  if (!file.commit()) {
-    cause = file.errorString().toStdString();
-    return false;
-  }
+  if (close(fd) != 0) return fail(errno);
+  if (rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
   return true;
 }
 

@@ -393,6 +393,32 @@ TEST_F(ReportProgram, AnImageIsWrittenWholeOrNotAtAll) {
   }
 }
 
+TEST_F(ReportProgram, AnImagePathIsUsedByteForByte) {
+  // Two names that differ in a byte that is no UTF-8: two files, each under its own name.
+  const std::string ff = "x\xff.png", fe = "x\xfe.png";
+  ASSERT_EQ(Start({"--png", (Dir / ff).string()}).status, 0);
+  ASSERT_EQ(Start({"--png", (Dir / fe).string()}).status, 0);
+  // A name of 251 bytes, written twice: the temporary file's name fits the 255-byte limit too.
+  const std::string longName = std::string(247, 'a') + ".png";
+  const Outcome first = Start({"--png", (Dir / longName).string()});
+  const Outcome again = Start({"--png", (Dir / longName).string()});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(again.status, 0) << again.err;
+  // A link keeps being a link: the file it leads to is written, also before it exists.
+  fs::create_symlink("linked.png", Dir / "link.png");
+  const Outcome linked = Start({"--png", (Dir / "link.png").string()});
+  EXPECT_EQ(linked.status, 0) << linked.err;
+  EXPECT_TRUE(fs::is_symlink(Dir / "link.png"));
+  EXPECT_EQ(Names(Dir), (std::vector<std::string>{longName, "link.png", "linked.png", "stderr",
+                                                  "stdout", fe, ff}));
+  QImage image;
+  EXPECT_TRUE(image.load(QString::fromStdString((Dir / "linked.png").string()), "PNG"));
+  // A new image gets the permissions a file written in place would: rw for all but the mask.
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(static_cast<mode_t>(fs::status(Dir / ff).permissions()) & 0777, 0666 & ~mask);
+}
+
 TEST_F(ReportProgram, AnImageOnAFullFileSystemLeavesTheEarlierOneIntact) {
   const fs::path small = Dir / "small";
   fs::create_directory(small);
