@@ -7,13 +7,16 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "cli/ReportCommand.h"
@@ -51,9 +54,33 @@ void MessageHandler(QtMsgType type, const QMessageLogContext&, const QString& te
   if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << '\n';
 }
 
+// Standard input, output and error as the program starts. A closed one is opened on /dev/null,
+// so that no file Qt or the program opens later takes its number (a report written into a
+// file meant for something else); a closed standard output is then the output's failure, as
+// for any program that writes there: "Bad file descriptor", exit status 1. Answers whether
+// standard output was open.
+bool StandardOutputOpen() {
+  bool outputOpen = true;
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (fd == STDOUT_FILENO) outputOpen = false;
+    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+  return outputOpen;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!StandardOutputOpen()) {
+    std::cerr << "zenthra-report: cannot write the output: " << std::strerror(EBADF) << '\n';
+    return 1;
+  }
+
   // A closed pipe or a file too large for its limit is a write that fails with its cause
   // (EPIPE, EFBIG) and is reported, rather than a signal that ends the program without a word
   // and leaves a half-written image behind.

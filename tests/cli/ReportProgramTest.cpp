@@ -67,6 +67,7 @@ class ReportProgram : public ::testing::Test {
   struct TSpawn {
     std::string StdoutPath;        // empty: a file of the scratch directory
     bool StdoutClosedPipe = false; // a pipe whose reading end is already closed
+    bool StdoutClosed = false;     // no standard output at all (as `>&-` leaves it)
     rlim_t FileSizeLimit = RLIM_INFINITY;
   };
 
@@ -98,6 +99,7 @@ class ReportProgram : public ::testing::Test {
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (how.StdoutClosedPipe) close(pipeEnds[0]);
       dup2(out, STDOUT_FILENO);
+      if (how.StdoutClosed) close(STDOUT_FILENO);
       dup2(err, STDERR_FILENO);
       execve(ZENTHRA_REPORT_PROGRAM, argv.data(), envp.data());
       _exit(127);
@@ -110,7 +112,9 @@ class ReportProgram : public ::testing::Test {
     waitpid(pid, &wstatus, 0);
     EXPECT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << WTERMSIG(wstatus);
     return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1,
-            how.StdoutPath.empty() && !how.StdoutClosedPipe ? ReadWhole(outPath) : "",
+            how.StdoutPath.empty() && !how.StdoutClosedPipe && !how.StdoutClosed
+                ? ReadWhole(outPath)
+                : "",
             ReadWhole(errPath)};
   }
 
@@ -344,6 +348,24 @@ TEST_F(ReportProgram, AFailedWriteToStandardOutputIsAnError) {
   const Outcome pipe = StartWith(closed, {"--year", "2026", "--csv"});
   EXPECT_EQ(pipe.status, 1);
   EXPECT_EQ(pipe.err, "zenthra-report: cannot write the output: Broken pipe\n");
+}
+
+TEST_F(ReportProgram, AClosedStandardOutputIsAnErrorAndNothingElseIsWritten) {
+  // Started as `zenthra-report >&-`: nothing may land in a file opened later on descriptor 1,
+  // not the report and not the image's bytes.
+  TSpawn closed;
+  closed.StdoutClosed = true;
+  const fs::path png = Dir / "sun.png";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--date", "2001-05-16"},
+        std::vector<std::string>{"--date", "2001-05-16", "--png", png.string()},
+        std::vector<std::string>{"--help"}}) {
+    const Outcome run = StartWith(closed, args);
+    EXPECT_EQ(run.status, 1) << args.back();
+    EXPECT_EQ(run.err, "zenthra-report: cannot write the output: Bad file descriptor\n")
+        << args.back();
+  }
+  EXPECT_FALSE(fs::exists(png));
 }
 
 TEST_F(ReportProgram, AnImageIsWrittenWholeOrNotAtAll) {
