@@ -14,12 +14,34 @@ constexpr size_t kMostEchoedBytes = 60;
 
 }  // namespace
 
-std::string Quoted(std::string_view text) {
+namespace {
+
+bool IsControl(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code < 0x20 || code == 0x7F;
+}
+
+}  // namespace
+
+std::string Escaped(std::string_view text) {
   static constexpr char kHexDigits[] = "0123456789ABCDEF";
-  const auto isControl = [](char c) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
     const auto code = static_cast<unsigned char>(c);
-    return code < 0x20 || code == 0x7F;
-  };
+    if (IsControl(c)) {
+      escaped += "\\x";
+      escaped += kHexDigits[code >> 4];
+      escaped += kHexDigits[code & 0xF];
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string Quoted(std::string_view text) {
+  const auto isControl = IsControl;
   size_t cut = 0;
   for (size_t shown = 0; cut < text.size(); ++cut) {
     shown += isControl(text[cut]) ? 4 : 1;
@@ -28,17 +50,7 @@ std::string Quoted(std::string_view text) {
   if (cut < text.size()) {
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   }
-  std::string quoted = "'";
-  for (const char c : text.substr(0, cut)) {
-    const auto code = static_cast<unsigned char>(c);
-    if (isControl(c)) {
-      quoted += "\\x";
-      quoted += kHexDigits[code >> 4];
-      quoted += kHexDigits[code & 0xF];
-    } else {
-      quoted += c;
-    }
-  }
+  std::string quoted = "'" + Escaped(text.substr(0, cut));
   if (cut < text.size()) {
     return quoted + "...' (" + std::to_string(text.size()) + " bytes)";
   }

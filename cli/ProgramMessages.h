@@ -20,6 +20,10 @@ inline constexpr const char* kReportNotePrefix = "zenthra-report: note: ";
 // a UTF-8 character, and says how long it was.
 std::string Quoted(std::string_view text);
 
+// A text from outside (a zone's name from the environment) as the terminal may show it: every
+// control byte written as \xHH, nothing cut.
+std::string Escaped(std::string_view text);
+
 // What writes to `out` left: the stream's state after a flush, 0 when it is good; otherwise 1,
 // with the cause the system gave (errno) on `err`.
 int FinishOutput(std::ostream& out, std::ostream& err);

@@ -28,12 +28,14 @@ std::vector<std::string> NotesFor(const TReportOptions& options, const TObserver
   const std::string date = IsoDateText(DecodeDateSerial(input.DateSerial));
   const int64_t asked = SecondsOfDayOf(input.ClockTime);
   if (atEnteredTime && instant.Reading == TLocalReading::Skipped) {
-    notes.push_back(HourMinuteText(asked) + " does not exist on " + date + " in " + clock.Name +
+    notes.push_back(HourMinuteText(asked) + " does not exist on " + date + " in " +
+                    Escaped(clock.Name) +
                     " (the clocks skip it); using " +
                     HourMinuteText(instant.CivilSeconds() - LocalSecondsOf(input.DateSerial, 0)) +
                     OffsetText(instant.OffsetSeconds) + ", the time after the change");
   } else if (atEnteredTime && instant.Reading == TLocalReading::Repeated) {
-    notes.push_back(HourMinuteText(asked) + " occurs twice on " + date + " in " + clock.Name +
+    notes.push_back(HourMinuteText(asked) + " occurs twice on " + date + " in " +
+                    Escaped(clock.Name) +
                     "; using the first, at " + OffsetText(instant.OffsetSeconds));
   }
   if (!options.TimeZone && !options.ZoneGiven && std::fabs(input.Longitude) <= 180) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "cli/ProgramMessages.h"
 #include "cli/TextTable.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ class TTextRowWriter : public TRowWriter {
   void Begin(std::ostream& out) override {
     out << "ZENTHRA: Longitude:" << FormatDMS(Inputs.Longitude, Regional.DecimalSeparator)
         << ", Latitude:" << FormatDMS(Inputs.Latitude, Regional.DecimalSeparator)
-        << "  Time zone: " << Inputs.ZoneName << '\n';
+        << "  Time zone: " << Escaped(Inputs.ZoneName) << '\n';
     out << Line([](const TDayColumn& column) { return std::string(column.Heading); }) << '\n';
   }
   void Row(std::ostream& out, const TDayRow& row) override {

@@ -368,6 +368,16 @@ TEST_F(ReportProgram, AClosedStandardOutputIsAnErrorAndNothingElseIsWritten) {
   EXPECT_FALSE(fs::exists(png));
 }
 
+TEST_F(ReportProgram, AZoneNameFromTheEnvironmentIsPrintedEscaped) {
+  // A POSIX zone rule in TZ may hold any byte: the table's heading shows its control bytes
+  // written out, as every message shows them, never a terminal's escape sequence.
+  const Outcome run = Start({"--tz", "system", "--from", "2026-01-01", "--to", "2026-01-01"},
+                            {"LC_ALL=C", "TZ=<\x1b[31m>-3"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Time zone: <\\x1B[31m>-3\n"), std::string::npos) << run.out;
+}
+
 TEST_F(ReportProgram, AnImageIsWrittenWholeOrNotAtAll) {
   // A device is refused, not renamed over (the temporary file would replace /dev/full).
   const Outcome device = Start({"--png", "/dev/full"});
