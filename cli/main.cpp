@@ -35,7 +35,12 @@ bool g_startingPlatform = false;
 // start at all is fatal inside QGuiApplication's constructor, where Qt would abort: the program
 // ends there instead, with one line and exit status 1 (the handler is where Qt hands over a
 // fatal message before it aborts; nothing has been written or opened yet).
-void MessageHandler(QtMsgType type, const QMessageLogContext&, const QString& text) {
+void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  const QString firstLine = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+  if (g_startingPlatform && type == QtFatalMsg && g_platformReason.empty()) {
+    // No platform warning came first: the failure's own words.
+    g_platformReason = firstLine.toStdString();
+  }
   if (g_startingPlatform && type == QtFatalMsg) {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     std::string line = "zenthra-report: the Qt platform '" +
@@ -47,9 +52,14 @@ void MessageHandler(QtMsgType type, const QMessageLogContext&, const QString& te
     static_cast<void>(written);  // nothing more can be said when stderr fails too
     _exit(1);
   }
-  if (g_startingPlatform && type == QtWarningMsg && g_platformReason.empty()) {
-    // The first warning of a failing start names the cause; later ones list plugins.
-    g_platformReason = text.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
+  // The first warning of the platform's own (its logging category is qt.qpa.*, or it names the
+  // platform plugin) gives the cause; later ones list plugins, and notes of other parts of Qt
+  // (a missing runtime directory) say nothing of why the platform failed.
+  const bool ofThePlatform =
+      (context.category != nullptr && std::strncmp(context.category, "qt.qpa", 6) == 0) ||
+      firstLine.contains(QLatin1String("platform plugin"));
+  if (g_startingPlatform && type == QtWarningMsg && g_platformReason.empty() && ofThePlatform) {
+    g_platformReason = firstLine.toStdString();
   }
   if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << '\n';
 }

@@ -480,7 +480,9 @@ TEST_F(ReportProgram, AnImageOnAFullFileSystemLeavesTheEarlierOneIntact) {
 }
 
 TEST_F(ReportProgram, APlatformThatCannotStartIsOneLineNotAnAbort) {
-  for (const char* platform : {"xcb", "no-such-platform"}) {
+  // eglfs warns of the missing runtime directory before it fails on the missing DRM device:
+  // the reason given is the platform's own, not the first note Qt printed.
+  for (const char* platform : {"xcb", "no-such-platform", "eglfs"}) {
     const fs::path png = Dir / "never.png";
     const Outcome run = Start({"--png", png.string()},
                               {"LC_ALL=C", std::string("QT_QPA_PLATFORM=") + platform});
@@ -492,6 +494,7 @@ TEST_F(ReportProgram, APlatformThatCannotStartIsOneLineNotAnAbort) {
               0U)
         << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(png)) << platform;
   }
   // The report alone needs no platform at all.
