@@ -15,6 +15,8 @@ namespace zenthra {
 namespace {
 
 constexpr int64_t kNoonSeconds = 12 * 3600;
+// 31 December 9999, the date serial's last date.
+const double kLastDateSerial = EncodeDateSerial(9999, 12, 31);
 constexpr long double kMillisecondsPerHour = 3'600'000.0L;
 
 // The event kinds of a solar day, in the order of the day.
@@ -82,7 +84,10 @@ namespace {
 void FillSolarDay(const TDayPlace& place, double dateSerial, int64_t secondsOfDay,
                   const TZoneClock& clock, TSolarDay& day) {
   day.DateSerial = dateSerial;
-  day.DayOfYear = DayOfYearOf(dateSerial);
+  // The day of the year counted from the date's own 1 January: the same number as DayOfYearOf,
+  // and also for a neighbouring date in the year 1, which that function does not take.
+  const int32_t year = DecodeDateSerial(dateSerial).Year;
+  day.DayOfYear = static_cast<int32_t>(dateSerial - SerialOfDayOfYear(year, 1)) + 1;
   day.Instant = clock.Resolve(LocalSecondsOf(dateSerial, secondsOfDay));
   if (clock.IsFixed()) {
     day.ZoneHours = clock.ZoneHours();
@@ -96,7 +101,7 @@ void FillSolarDay(const TDayPlace& place, double dateSerial, int64_t secondsOfDa
   const long double clockHours =
       static_cast<long double>(day.Instant.CivilSeconds() - LocalSecondsOf(dateSerial, 0)) /
       kSecondsPerHour;
-  const TSunQuery query{{DecodeDateSerial(dateSerial).Year, day.DayOfYear}, place.Longitude,
+  const TSunQuery query{{year, day.DayOfYear}, place.Longitude,
                         place.Latitude, clockHours, day.ZoneHours, day.DaylightHours};
   // A fresh result for each date: nothing of another date's run.
   ComputeSunResult(place.Model, query, day.ModelResult);
@@ -178,6 +183,8 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
     const bool late = DateStepOf(EventOf(day.Result, kind).ClockHours) > 0;
     std::unique_ptr<TSolarDay>& other = late ? before : after;
     const double otherSerial = dateSerial + (late ? -1 : 1);
+    // After the last date of the calendar there is no date to find the event on.
+    if (otherSerial > kLastDateSerial) return TDayEvent{};
     if (!other) {
       other = std::make_unique<TSolarDay>();
       FillSolarDay(place, otherSerial, kNoonSeconds, clock, *other);

@@ -45,13 +45,15 @@ std::optional<double> ReadIsoDate(std::string_view text) {
     return std::nullopt;
   }
   // Qt's calendar is the proleptic Gregorian one of the date serial, but it has years before 1.
-  if (year < 1 || !QDate::isValid(year, month, day)) return std::nullopt;
+  if (year < kFirstComputableYear || !QDate::isValid(year, month, day)) return std::nullopt;
   return EncodeDateSerial(year, month, day);
 }
 
 std::optional<int32_t> ReadYear(std::string_view text) {
   int32_t year = 0;
-  if (!ReadUnsigned(text, 4, year) || text.size() != 4 || year < 1) return std::nullopt;
+  if (!ReadUnsigned(text, 4, year) || text.size() != 4 || year < kFirstComputableYear) {
+    return std::nullopt;
+  }
   return year;
 }
 

@@ -16,13 +16,20 @@
 
 namespace zenthra {
 
+// The years whose dates the computations take: a date's day of the year counts from the end of
+// the year before, which the date serial has only from the year 2 on (its first year is 1); the
+// last year of the date serial is 9999.
+inline constexpr int32_t kFirstComputableYear = 2;
+inline constexpr int32_t kLastComputableYear = 9999;
+
 // A whole number of 1 to `maxDigits` decimal digits, nothing else.
 bool ReadUnsigned(std::string_view text, size_t maxDigits, int32_t& value);
 
-// YYYY-MM-DD of years 1 to 9999 as a date serial.
+// YYYY-MM-DD of years 0002 to 9999 (kFirstComputableYear to kLastComputableYear) as a date
+// serial.
 std::optional<double> ReadIsoDate(std::string_view text);
 
-// YYYY of years 0001 to 9999, exactly four digits.
+// YYYY of years 0002 to 9999, exactly four digits.
 std::optional<int32_t> ReadYear(std::string_view text);
 
 // HH:MM or HH:MM:SS of a 24-hour clock as a fraction of a day, as the time picker holds it.

@@ -23,6 +23,23 @@ namespace zenthra {
 
 namespace {
 
+// A year as the ISO dates write it, in four digits.
+std::string YearText(int32_t year) {
+  std::string text = std::to_string(year);
+  return std::string(text.size() < 4 ? 4 - text.size() : 0, '0') + text;
+}
+
+// For a date that is a real date but lies before the first one the computations take, the range
+// that does; nothing for any other text.
+std::string DateRangeHint(std::string_view text) {
+  if (text.size() == 10 && text.substr(0, 4) == "0001" &&
+      ReadIsoDate(std::string("0002") + std::string(text.substr(4)))) {
+    return " from " + YearText(kFirstComputableYear) + "-01-01 to " +
+           YearText(kLastComputableYear) + "-12-31";
+  }
+  return "";
+}
+
 // The options zenthra-report knows: its long name, a one-letter name or none, and whether it
 // takes a value.
 enum class TOptionId : uint8_t {
@@ -185,19 +202,22 @@ bool ReadDateOption(const TOptionEntry& entry, const std::string& text, TReportO
   if (entry.Id == Date) {
     options.DateSerial = ReadIsoDate(text);
     if (!options.DateSerial) {
-      return Refuse(error, "invalid date " + Quoted(text) + ", expected YYYY-MM-DD");
+      return Refuse(error, "invalid date " + Quoted(text) + ", expected YYYY-MM-DD" +
+                               DateRangeHint(text));
     }
   } else if (entry.Id == From || entry.Id == To) {
     const std::optional<double> serial = ReadIsoDate(text);
     if (!serial) {
       return Refuse(error, "invalid date " + Quoted(text) + " for --" + entry.Long +
-                               ", expected YYYY-MM-DD");
+                               ", expected YYYY-MM-DD" + DateRangeHint(text));
     }
     (entry.Id == From ? options.FromSerial : options.ToSerial) = serial;
   } else if (entry.Id == Year) {
     const std::optional<int32_t> year = ReadYear(text);
     if (!year) {
-      return Refuse(error, "invalid year " + Quoted(text) + ", expected YYYY (0001 to 9999)");
+      return Refuse(error, "invalid year " + Quoted(text) + ", expected YYYY (" +
+                               YearText(kFirstComputableYear) + " to " +
+                               YearText(kLastComputableYear) + ")");
     }
     options.FromSerial = EncodeDateSerial(*year, 1, 1);
     options.ToSerial = EncodeDateSerial(*year, 12, 31);
@@ -311,6 +331,14 @@ bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options
   if (range && (conflict(Analemma, {From, To, Year}) || conflict(Png, {From, To, Year}) ||
                 conflict(Date, {From, To, Year}) || conflict(Time, {From, To, Year}))) {
     return false;
+  }
+  // The analemma samples days 5 to 370 of the date's year; the precise model dates them, and
+  // the last days of the last year's samples lie beyond the date serial.
+  if (options.Precise && options.AnalemmaIndex && options.DateSerial &&
+      DecodeDateSerial(*options.DateSerial).Year >= kLastComputableYear) {
+    return Refuse(error, "the precise analemma samples days 5 to 370 of the date's year, into the "
+                         "next one: the last year it can show is " +
+                             YearText(kLastComputableYear - 1));
   }
   // --csv alone is the entered date's one-row table: no plot box to paint, rows at noon.
   if (has(Csv) && !has(Analemma) && (conflict(Png, {Csv}) || conflict(Time, {Csv}))) {

@@ -273,8 +273,17 @@ TEST(ParseReportArgs, RefusesWhatCannotGoTogether) {
        "the range ends before it begins: --from 2026-02-01 lies after --to 2026-01-31"},
       {{"--from", "2026-02-30", "--to", "2026-03-01"},
        "invalid date '2026-02-30' for --from, expected YYYY-MM-DD"},
-      {{"--year", "26"}, "invalid year '26', expected YYYY (0001 to 9999)"},
-      {{"--year", "0000"}, "invalid year '0000', expected YYYY (0001 to 9999)"},
+      {{"--year", "26"}, "invalid year '26', expected YYYY (0002 to 9999)"},
+      {{"--year", "0000"}, "invalid year '0000', expected YYYY (0002 to 9999)"},
+      // A date's day of the year counts from the year before: the year 1 has none to count from.
+      {{"--year", "0001"}, "invalid year '0001', expected YYYY (0002 to 9999)"},
+      {{"--date", "0001-06-01"},
+       "invalid date '0001-06-01', expected YYYY-MM-DD from 0002-01-01 to 9999-12-31"},
+      {{"--from", "0001-12-31", "--to", "0002-01-31"},
+       "invalid date '0001-12-31' for --from, expected YYYY-MM-DD from 0002-01-01 to 9999-12-31"},
+      {{"--precise", "--analemma", "sun", "--date", "9999-03-01"},
+       "the precise analemma samples days 5 to 370 of the date's year, into the next one: the "
+       "last year it can show is 9998"},
       {{"--place", "91,0"}, "invalid place '91,0', expected LAT,LON in decimal degrees, north and "
                             "east positive (-90 to 90, -180 to 180)"},
       {{"--place", "0,180.5"}, "invalid place '0,180.5', expected LAT,LON in decimal degrees, "

@@ -158,7 +158,9 @@ TEST(RunZenthraReport, ExitStatusAndMessages) {
       // 2^31 degrees cannot be written as D M S.
       {{"--lon", "2147483647 60"}, 1, "Range check error\n"},
       {{"--lon", "2147483647 60", "--analemma", "shadow"}, 0, ""},
-      {{"--date", "0001-01-01"}, 1, "Invalid argument to date encode\n"},
+      {{"--date", "0001-01-01"}, 2,
+       "zenthra-report: invalid date '0001-01-01', expected YYYY-MM-DD from 0002-01-01 to "
+       "9999-12-31 (see zenthra-report --help)\n"},
       {{"--lat", "0 0 1e4931"}, 1, "Floating point division by zero\n"},
   };
   for (const Case& c : cases) {

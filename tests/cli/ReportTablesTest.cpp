@@ -580,5 +580,30 @@ TEST(ReportTables, APlaceTheReportCannotWriteFailsEveryOutputAlike) {
   EXPECT_EQ(range.err, report.err);
 }
 
+TEST(ReportTables, TheFirstAndLastDatesOfTheCalendarGiveWholeRows) {
+  // At 175 W in GMT+12:00 the events of a date are found from the date before it, which for
+  // 0002-01-01 lies in the year 1; the precise analemma aside, both ends of 0002-01-01 to
+  // 9999-12-31 compute with both models.
+  const Args ranges[] = {{"--place", "0,-175", "--zone", "29", "--from", "0002-01-01", "--to",
+                          "0002-01-03"},
+                         {"--place", "0,175", "--zone", "13", "--from", "9999-12-29", "--to",
+                          "9999-12-31"}};
+  for (const Args& range : ranges) {
+    for (const bool precise : {false, true}) {
+      Args args = range;
+      args.push_back("--csv");
+      if (precise) args.push_back("--precise");
+      const Outcome run = RunWith(args);
+      ASSERT_EQ(run.status, 0) << range[5] << " " << precise << ": " << run.err;
+      const auto rows = testing::CsvRows(run.out);
+      ASSERT_EQ(rows.size(), 3u) << range[5];
+      for (const auto& row : rows) {
+        EXPECT_NE(row.at("sunrise"), "") << row.at("date");
+        EXPECT_NE(row.at("sunset"), "") << row.at("date");
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zenthra
