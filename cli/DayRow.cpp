@@ -15,8 +15,12 @@ namespace zenthra {
 namespace {
 
 constexpr int64_t kNoonSeconds = 12 * 3600;
-// 31 December 9999, the date serial's last date.
-const double kLastDateSerial = EncodeDateSerial(9999, 12, 31);
+// 31 December 9999, the date serial's last date (formed on first use: the date serial's own
+// constants are another file's, initialised in an order of their own).
+double LastDateSerial() {
+  static const double serial = EncodeDateSerial(9999, 12, 31);
+  return serial;
+}
 constexpr long double kMillisecondsPerHour = 3'600'000.0L;
 
 // The event kinds of a solar day, in the order of the day.
@@ -63,11 +67,13 @@ TDayEvent EventOn(const TSolarDay& day, TEventKind kind, int64_t dateStep,
   TDayEvent event;
   if (!HasEvent(day, kind)) return event;
   const TSunEvent& civil = EventOf(day.Result, kind);
-  const long double hours = civil.ClockHours;
+  // The event's own instant: a closed-formula time brought up by a whole turn belongs to the
+  // date its instant falls on, as the report shows it, not to the next.
+  const long double hours = civil.InstantHours();
   if (DateStepOf(hours) != dateStep) return event;
   event.Present = true;
   event.Hours = hours - static_cast<long double>(dateStep) * kHoursPerDay;
-  event.OffsetSeconds = OffsetAtEvent(day, EventOf(day.ModelResult, kind).ClockHours, clock);
+  event.OffsetSeconds = OffsetAtEvent(day, EventOf(day.ModelResult, kind).InstantHours(), clock);
   event.Azimuth = kind == TEventKind::Noon ? 0 : civil.AzimuthDeg;
   return event;
 }
@@ -122,12 +128,12 @@ void FillSolarDay(const TDayPlace& place, double dateSerial, int64_t secondsOfDa
     for (TLevelCrossings& level : day.Result.Day.Levels) {
       for (TSunEvent* event : {&level.Rise, &level.Set}) {
         if (!event->Present) continue;
-        const long double delta = shift(event->ClockHours);
+        const long double delta = shift(event->InstantHours());
         if (delta != 0) event->ClockHours = static_cast<float>(event->ClockHours + delta);
       }
     }
     TSunEvent& noon = day.Result.Day.Transit;
-    noon.ClockHours += shift(noon.ClockHours);
+    noon.ClockHours += shift(noon.InstantHours());
   }
 }
 
@@ -180,11 +186,11 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
     if (own.Present || !HasEvent(day, kind)) return own;
     // Left for the next date: the previous date's event may fall on this one; left for the
     // previous date: the next date's may.
-    const bool late = DateStepOf(EventOf(day.Result, kind).ClockHours) > 0;
+    const bool late = DateStepOf(EventOf(day.Result, kind).InstantHours()) > 0;
     std::unique_ptr<TSolarDay>& other = late ? before : after;
     const double otherSerial = dateSerial + (late ? -1 : 1);
     // After the last date of the calendar there is no date to find the event on.
-    if (otherSerial > kLastDateSerial) return TDayEvent{};
+    if (otherSerial > LastDateSerial()) return TDayEvent{};
     if (!other) {
       other = std::make_unique<TSolarDay>();
       FillSolarDay(place, otherSerial, kNoonSeconds, clock, *other);

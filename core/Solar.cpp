@@ -42,17 +42,26 @@ struct TArcContext {
 struct TClockTimes {
   long double Morning;
   long double Evening;
+  // Whole days the angles' bringing up by whole turns added to the times: the events' instants
+  // lie that many days earlier than their clock times read.
+  long double MorningWrappedDays;
+  long double EveningWrappedDays;
 };
+
+// Whole periods AddPeriodsWhileNegative added to `v` to give `brought`.
+long double PeriodsAdded(long double v, long double brought, long double period) {
+  return std::nearbyint((brought - v) / period);
+}
 
 // Clock times at which the hour angle is -HalfArc (morning) and +HalfArc (evening).
 TClockTimes ArcToClockTimes(const TArcContext& c, long double HalfArc) {
-  long double m = Checked(((180.0L - HalfArc) + c.ZoneMeridianDeg) - c.Longitude);
-  m = AddPeriodsWhileNegative(m, kDegPerTurn);
+  const long double m0 = Checked(((180.0L - HalfArc) + c.ZoneMeridianDeg) - c.Longitude);
+  const long double m = AddPeriodsWhileNegative(m0, kDegPerTurn);
   const long double morning = Checked((m / kDegPerHour - c.EqTimeHours) + c.DaylightHours);
-  long double e = Checked(((HalfArc + 180.0L) + c.ZoneMeridianDeg) - c.Longitude);
-  e = AddPeriodsWhileNegative(e, kDegPerTurn);
+  const long double e0 = Checked(((HalfArc + 180.0L) + c.ZoneMeridianDeg) - c.Longitude);
+  const long double e = AddPeriodsWhileNegative(e0, kDegPerTurn);
   const long double evening = Checked((e / kDegPerHour - c.EqTimeHours) + c.DaylightHours);
-  return {morning, evening};
+  return {morning, evening, PeriodsAdded(m0, m, kDegPerTurn), PeriodsAdded(e0, e, kDegPerTurn)};
 }
 
 // The zenith angles' cosines are the same for every call; CosD of a constant is computed once.
@@ -122,8 +131,9 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
   const long double E = EquationOfTime(Day);
 
   // 3. Solar noon on the zone's clock, brought up by whole days while negative.
-  long double noonTime = Checked(((12.0L - lambda / kDegPerHour) + Zone) - E);
-  noonTime = AddPeriodsWhileNegative(noonTime, kHoursPerDay);
+  const long double noonTime0 = Checked(((12.0L - lambda / kDegPerHour) + Zone) - E);
+  const long double noonTime = AddPeriodsWhileNegative(noonTime0, kHoursPerDay);
+  noon.WrappedDays = PeriodsAdded(noonTime0, noonTime, kHoursPerDay);
 
   // 4. Declination.
   const long double delta =
@@ -212,6 +222,8 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
     const TClockTimes t = ArcToClockTimes(arc, Deg(CheckedArcCos(c0)));
     horizon.Rise.ClockHours = ToSingle(t.Morning);
     horizon.Set.ClockHours = ToSingle(t.Evening);
+    horizon.Rise.WrappedDays = t.MorningWrappedDays;
+    horizon.Set.WrappedDays = t.EveningWrappedDays;
     // Where the sun's centre crosses the geometric horizon; the noon sun a hair below the
     // horizon would step past the unit circle, which means due south (or north).
     horizon.Rise.AzimuthDeg = Deg(ClampedArcCos(CheckedDiv(sinDelta, cosPhi)));
@@ -234,6 +246,8 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
     const TClockTimes t = ArcToClockTimes(arc, Deg(CheckedArcCos(ct)));
     civil.Rise.ClockHours = ToSingle(t.Morning);
     civil.Set.ClockHours = ToSingle(t.Evening);
+    civil.Rise.WrappedDays = t.MorningWrappedDays;
+    civil.Set.WrappedDays = t.EveningWrappedDays;
     civil.Rise.AltitudeDeg = kCivilLevelAltitudeDeg;
     civil.Set.AltitudeDeg = kCivilLevelAltitudeDeg;
     civil.Rise.Present = civil.Set.Present = true;

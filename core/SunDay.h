@@ -51,6 +51,13 @@ struct TSunEvent {
   long double AzimuthDeg = 0;   // degrees from north at the event (0 for the closed formulas'
                                 // twilight, which they do not place)
   long double AltitudeDeg = 0;  // the sun's altitude at the event (the transit's: its height)
+  // Whole days the closed formulas added to the clock time where they bring a negative angle
+  // (or noon) up by whole turns (days): the event's instant lies this many days before its
+  // clock time, at InstantHours(). 0 for the precise model.
+  long double WrappedDays = 0;
+
+  // Hours after the date's local midnight in the model's offset of the event's instant.
+  long double InstantHours() const { return ClockHours - WrappedDays * 24; }
 };
 
 // The crossings of one level: the first climb and the last sinking of the date.

@@ -107,7 +107,7 @@ void SetEventInstants(const TSunQuery& query, TSunDayResult& day) {
   const long double offset =
       query.ZoneHours + static_cast<long double>(query.DaylightHours);
   const auto set = [&](TSunEvent& event) {
-    event.UtcSeconds = UtcSecondsOf(serial, event.ClockHours, offset);
+    event.UtcSeconds = UtcSecondsOf(serial, event.InstantHours(), offset);
   };
   for (TLevelCrossings& level : day.Levels) {
     set(level.Rise);

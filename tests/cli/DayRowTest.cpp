@@ -129,15 +129,19 @@ TEST(ComputeDayRow, ZonesOfEveryKindGiveTheirCivilTime) {
 }
 
 // The events of local date D by their definition: of the model runs for D - 1, D and D + 1
-// (each in its date's fixed zone), the event whose time, counted from D's midnight, lies in
-// [0, 24).
+// (each in its date's fixed zone), the event whose instant, counted from D's midnight, lies in
+// [0, 24). An instant is the event's clock time less the whole days the closed formulas add
+// when they bring a negative angle up by a turn: that angle's event happens on its own date.
 std::optional<long double> EventOfDate(double serial, long double lon, long double lat,
-                                       long double zone, float TSunState::*event) {
+                                       long double zone, bool sunrise) {
   std::optional<long double> found;
   for (int step = -1; step <= 1; ++step) {
-    const TSunState sun = ModelSun(DayOfYearOf(serial + step), lon, lat, zone);
-    if (!sun.RiseSetNote.empty()) continue;
-    const long double hours = sun.*event + 24.0L * step;
+    TSunResult result;
+    ClosedSunOf(DayOfYearOf(serial + step), lon, LatitudeTermsOf(lat), 12, zone, 0, result);
+    const TLevelCrossings& horizon = result.Day.Level(TSunLevel::Horizon);
+    if (horizon.Kind != TDayKind::RiseAndSet) continue;
+    const TSunEvent& event = sunrise ? horizon.Rise : horizon.Set;
+    const long double hours = event.InstantHours() + 24.0L * step;
     if (hours >= 0 && hours < 24) found = hours;
   }
   return found;
@@ -153,7 +157,8 @@ TEST(ComputeDayRow, EveryEventStandsOnTheRowOfItsOwnDate) {
       {0, 88, 0, 2001, 11, 20, 45,
        "sunrise about midnight (0 N, 88 E in GMT): one date has no sunrise at all"},
       {20, -170, 12, 2001, 4, 1, 10, "every clock time past 24 h: the previous date's run"},
-      {20, 180, 0, 2001, 4, 1, 10, "sunrise after sunset on the clock"},
+      {20, 180, 0, 2001, 4, 1, 10,
+       "sunrise after sunset on the clock: brought up by a turn, it happens the day before"},
       {32.75L, -70.18L, -5, 2001, 5, 10, 10, "the window's place: every event of its own date"},
   };
   int setOnlyRows = 0;
@@ -163,9 +168,9 @@ TEST(ComputeDayRow, EveryEventStandsOnTheRowOfItsOwnDate) {
     for (double serial = first; serial < first + c.days; ++serial) {
       const TDayRow row = ComputeDayRow(DayPlaceOf(c.lon, c.lat), serial, clock);
       const std::optional<long double> rise =
-          EventOfDate(serial, c.lon, c.lat, c.zone, &TSunState::RiseTime);
+          EventOfDate(serial, c.lon, c.lat, c.zone, true);
       const std::optional<long double> set =
-          EventOfDate(serial, c.lon, c.lat, c.zone, &TSunState::SetTime);
+          EventOfDate(serial, c.lon, c.lat, c.zone, false);
       ASSERT_EQ(row.Sunrise.Present, rise.has_value()) << c.what << " " << serial;
       ASSERT_EQ(row.Sunset.Present, set.has_value()) << c.what << " " << serial;
       if (rise) {

@@ -581,28 +581,87 @@ TEST(ReportTables, APlaceTheReportCannotWriteFailsEveryOutputAlike) {
 }
 
 TEST(ReportTables, TheFirstAndLastDatesOfTheCalendarGiveWholeRows) {
-  // At 175 W in GMT+12:00 the events of a date are found from the date before it, which for
-  // 0002-01-01 lies in the year 1; the precise analemma aside, both ends of 0002-01-01 to
-  // 9999-12-31 compute with both models.
-  const Args ranges[] = {{"--place", "0,-175", "--zone", "29", "--from", "0002-01-01", "--to",
-                          "0002-01-03"},
-                         {"--place", "0,175", "--zone", "13", "--from", "9999-12-29", "--to",
-                          "9999-12-31"}};
-  for (const Args& range : ranges) {
+  // At 175 W in GMT+12:00 a date's events are those of the run for the date before it, which
+  // for 0002-01-01 lies in the year 1; at 175 E in GMT its sunrise is that of the run for the date
+  // after it, and after 9999-12-31 there is none: that one sunrise is absent, nothing fails.
+  const struct {
+    Args range;
+    bool lastSunrise;  // whether the range's last date has its sunrise
+  } cases[] = {
+      {{"--place", "0,-175", "--zone", "29", "--from", "0002-01-01", "--to", "0002-01-03"}, true},
+      {{"--place", "0,-175", "--zone", "29", "--from", "9999-12-29", "--to", "9999-12-31"}, true},
+      {{"--place", "0,175", "--zone", "13", "--from", "9999-12-29", "--to", "9999-12-31"}, false},
+  };
+  for (const auto& c : cases) {
     for (const bool precise : {false, true}) {
-      Args args = range;
+      Args args = c.range;
       args.push_back("--csv");
       if (precise) args.push_back("--precise");
+      const std::string where = c.range[1] + " " + c.range[5] + (precise ? " precise" : "");
       const Outcome run = RunWith(args);
-      ASSERT_EQ(run.status, 0) << range[5] << " " << precise << ": " << run.err;
+      ASSERT_EQ(run.status, 0) << where << ": " << run.err;
       const auto rows = testing::CsvRows(run.out);
-      ASSERT_EQ(rows.size(), 3u) << range[5];
-      for (const auto& row : rows) {
-        EXPECT_NE(row.at("sunrise"), "") << row.at("date");
-        EXPECT_NE(row.at("sunset"), "") << row.at("date");
+      ASSERT_EQ(rows.size(), 3u) << where;
+      for (size_t i = 0; i < rows.size(); ++i) {
+        const bool last = i + 1 == rows.size();
+        // The precise model finds every event within its own date.
+        EXPECT_EQ(rows[i].at("sunrise") != "", precise || !last || c.lastSunrise)
+            << where << " " << rows[i].at("date");
+        EXPECT_NE(rows[i].at("sunset"), "") << where << " " << rows[i].at("date");
       }
     }
   }
+}
+
+TEST(ReportTables, EverySunriseAndSunsetTheReportShowsIsOnItsDatesRow) {
+  // At 15 N, 15 E in GMT-05:00 sunrise comes just after midnight: the closed formulas bring its
+  // negative angle up by a turn, and the table once took the clock time past 24 hours literally,
+  // leaving 15 March 2026 without the sunrise its report shows. On a grid of places and dates,
+  // the row of a date holds the sunrise and sunset the report shows, to the minute.
+  const auto minuteOf = [](const std::string& clock12) {  // "12:09 AM" as minutes of the day
+    const int hours =
+        std::stoi(clock12.substr(0, 2)) % 12 + (clock12.substr(6, 2) == "PM" ? 12 : 0);
+    return hours * 60 + std::stoi(clock12.substr(3, 2));
+  };
+  const auto rowMinuteOf = [](const std::string& iso) {  // "00:09:19", cut to the minute
+    return std::stoi(iso.substr(0, 2)) * 60 + std::stoi(iso.substr(3, 2));
+  };
+  int checked = 0;
+  for (const char* place : {"15,15", "-10,15", "30,14", "0,165", "15,-20"}) {
+    for (const char* zone : {"7", "13"}) {
+      for (const char* date : {"2026-03-15", "2026-06-21", "2026-12-21"}) {
+        const std::string where = std::string(place) + " zone " + zone + " " + date;
+        const Outcome report = RunWith({"--place", place, "--zone", zone, "--date", date});
+        const Outcome table = RunWith({"--place", place, "--zone", zone, "--date", date, "--csv"});
+        ASSERT_EQ(report.status, 0) << where;
+        ASSERT_EQ(table.status, 0) << where;
+        const std::vector<std::string> lines = LinesOf(report.out);
+        const auto rows = testing::CsvRows(table.out);
+        ASSERT_EQ(rows.size(), 1u) << where;
+        using TLine = std::pair<std::string, std::string>;  // the report's prefix, the column
+        for (const auto& [prefix, column] :
+             {TLine{"Sunrise:     ", "sunrise"}, TLine{"Sunset:      ", "sunset"}}) {
+          ASSERT_EQ(lines.at(2 + (column == "sunset")).rfind(prefix, 0), 0u) << where;
+          const std::string shown = lines.at(2 + (column == "sunset")).substr(prefix.size(), 8);
+          const std::string cell = rows[0].at(column);
+          ASSERT_NE(cell, "") << where << " " << column << ": the report shows " << shown;
+          // The row's time is the report's, or the neighbouring solar day's at its instant on
+          // the date: a minute or two apart.
+          const int gap = std::abs(rowMinuteOf(cell) - minuteOf(shown));
+          EXPECT_LE(std::min(gap, 24 * 60 - gap), 2) << where << " " << column << ": " << cell
+                                                     << " against " << shown;
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(checked, 60);
+  const Outcome table = RunWith(
+      {"--place", "15,15", "--zone", "7", "--from", "2026-03-14", "--to", "2026-03-16", "--csv"});
+  const auto rows = testing::CsvRows(table.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].at("sunrise").substr(0, 5), "00:09");
+  EXPECT_EQ(rows[1].at("sun_state"), "rise-set");
 }
 
 }  // namespace
