@@ -180,9 +180,36 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
 
   // The neighbouring dates' solar days, run only when an event of this one left the date.
   // On the heap, and only when needed: most dates need neither, and the records are large.
-  std::unique_ptr<TSolarDay> before, after;
+  std::unique_ptr<TSolarDay> before, after, early;
+  // On a date whose clocks change, the local date runs from 00:00 of the offset in force at its
+  // start to 24:00 of the one at its end (23 or 25 hours), while the precise model's run covers
+  // 24 hours of the offset at noon: a second run in the offset of the date's start covers the
+  // hour the first misses. Of the two, the first climb (and the transit) and the last sinking of
+  // the date are kept, as the model keeps them within its window.
+  const bool startDiffers =
+      place.Model == TSunModel::Precise && !clock.IsFixed() &&
+      clock.Resolve(LocalSecondsOf(dateSerial, 0)).OffsetSeconds != day.Instant.OffsetSeconds;
+  const auto fromTheDatesStart = [&](TEventKind kind, TDayEvent own) {
+    if (!early) {
+      early = std::make_unique<TSolarDay>();
+      FillSolarDay(place, dateSerial, 0, clock, *early);
+    }
+    const TDayEvent other = EventOn(*early, kind, 0, clock);
+    if (!other.Present) return own;
+    if (!own.Present) return other;
+    const auto utc = [](const TDayEvent& e) {
+      return e.Hours * kSecondsPerHour - static_cast<long double>(e.OffsetSeconds);
+    };
+    // Both runs find the events of the hours they share, a hair apart: another event is more
+    // than a minute away.
+    constexpr long double kSameEventSeconds = 60;
+    const bool sinking = kind == TEventKind::Sunset || kind == TEventKind::Dusk;
+    const long double later = sinking ? utc(other) - utc(own) : utc(own) - utc(other);
+    return later > kSameEventSeconds ? other : own;
+  };
   const auto event = [&](TEventKind kind) {
     TDayEvent own = EventOn(day, kind, 0, clock);
+    if (startDiffers) own = fromTheDatesStart(kind, own);
     if (own.Present || !HasEvent(day, kind)) return own;
     // Left for the next date: the previous date's event may fall on this one; left for the
     // previous date: the next date's may.

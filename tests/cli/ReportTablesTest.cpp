@@ -664,5 +664,27 @@ TEST(ReportTables, EverySunriseAndSunsetTheReportShowsIsOnItsDatesRow) {
   EXPECT_EQ(rows[1].at("sun_state"), "rise-set");
 }
 
+TEST(ReportTables, ADateOfTwentyFiveHoursKeepsTheEventsOfItsFirstHour) {
+  // 25 October 2026 in Berlin runs from 00:00+02:00 to 24:00+01:00. At 0 N, 97.5 E civil dawn
+  // comes at 00:49+02:00 and again at 23:49+01:00; the precise model's run in the noon offset
+  // covers only the date's last 24 hours and once kept the second. The first is the date's.
+  const Outcome run = RunWith({"--precise", "--place", "0,97.5", "--tz", "Europe/Berlin", "--from",
+                               "2026-10-24", "--to", "2026-10-26", "--csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = testing::CsvRows(run.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].at("date"), "2026-10-25");
+  EXPECT_EQ(rows[1].at("civil_dawn").substr(0, 5), "00:49") << rows[1].at("civil_dawn");
+  EXPECT_EQ(rows[1].at("twilight_state"), "dawn-dusk");
+  // The day before and after keep their own dawns, a day apart.
+  EXPECT_EQ(rows[0].at("civil_dawn").substr(0, 5), "00:49");
+  EXPECT_EQ(rows[2].at("civil_dawn").substr(0, 5), "23:49");
+  // The same date's JSON row says the same.
+  const Outcome json = RunWith({"--precise", "--place", "0,97.5", "--tz", "Europe/Berlin",
+                                "--date", "2026-10-25", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_NE(json.out.find("\"civil_dawn\": \"00:49"), std::string::npos) << json.out;
+}
+
 }  // namespace
 }  // namespace zenthra
