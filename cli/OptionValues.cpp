@@ -3,11 +3,17 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QTimeZone>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "core/DateSerial.h"
 #include "plot/Analemma.h"
@@ -129,10 +135,53 @@ bool IsZoneNameShape(std::string_view name) {
   return !partStart;
 }
 
+// The folder of the time-zone database's files, where the C library and Qt read them.
+std::string ZoneDatabaseFolder() {
+  const char* folder = std::getenv("TZDIR");
+  return folder != nullptr && *folder != '\0' ? folder : "/usr/share/zoneinfo";
+}
+
+// Whether the database holds a zone file of this name: the names Qt lists and the aliases the
+// database keeps as files of their own (US/Eastern, Etc/GMT+5). The "right/" files count leap
+// seconds into UTC, which no civil clock does.
+bool IsDatabaseZone(const std::string& name) {
+  if (QTimeZone::isTimeZoneIdAvailable(QByteArray::fromStdString(name))) return true;
+  if (name.rfind("right/", 0) == 0) return false;
+  std::ifstream file(ZoneDatabaseFolder() + "/" + name, std::ios::binary);
+  char magic[4] = {};
+  return file.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "TZif";
+}
+
 QTimeZone ZoneNamed(const std::string& name) {
   if (name == "system") return QTimeZone::systemTimeZone();
-  if (!IsZoneNameShape(name)) return QTimeZone();
+  // A name of the database, never a rule string ("UTC+5", "Tokyo" read as a rule) or a path.
+  if (!IsZoneNameShape(name) || !IsDatabaseZone(name)) return QTimeZone();
   return QTimeZone(QByteArray::fromStdString(name));
+}
+
+std::vector<std::string> NearZoneNames(const std::string& name) {
+  // The names whose last part (or whole) is the given one, or begins with it, whatever the case.
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const std::string wanted = lower(name);
+  std::vector<std::string> exact, starting;
+  if (wanted.empty()) return exact;
+  for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) {
+    const std::string zone = id.toStdString();
+    const std::string whole = lower(zone);
+    const std::string last = whole.substr(whole.rfind('/') + 1);
+    if (whole == wanted || last == wanted) {
+      exact.push_back(zone);
+    } else if (last.rfind(wanted, 0) == 0 || whole.rfind(wanted, 0) == 0) {
+      starting.push_back(zone);
+    }
+  }
+  constexpr size_t kMostSuggestions = 5;
+  std::vector<std::string>& near = exact.empty() ? starting : exact;
+  if (near.size() > kMostSuggestions) near.resize(kMostSuggestions);
+  return near;
 }
 
 std::optional<int32_t> ReadAnalemmaView(std::string_view text) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "cli/ReportArgs.h"
@@ -48,6 +49,11 @@ bool IsZoneNameShape(std::string_view name);
 
 // The zone a --tz value names ("system": the system's own); invalid when it names none.
 QTimeZone ZoneNamed(const std::string& name);
+
+// Zone names of the database near a name it does not hold, for the message that refuses it: the
+// zones whose name or last part it is ("Tokyo": Asia/Tokyo), else those that begin with it; at
+// most five.
+std::vector<std::string> NearZoneNames(const std::string& name);
 
 // The analemma view an --analemma value names ("shadow", "south", "sun") as the index of the
 // window's analemma type box; and the name of an index.

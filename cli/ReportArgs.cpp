@@ -247,7 +247,12 @@ bool ReadZoneOption(TOptionId id, const std::string& text, TReportOptions& optio
   } else {
     if (!ZoneNamed(text).isValid()) {
       error.Hint = "--list-zones";
-      return Refuse(error, "unknown time zone " + Quoted(text));
+      std::string suggestion;
+      for (const std::string& near : NearZoneNames(text)) {
+        suggestion += (suggestion.empty() ? ", did you mean " : " or ") + near;
+      }
+      return Refuse(error, "unknown time zone " + Quoted(text) + suggestion +
+                               (suggestion.empty() ? "" : "?"));
     }
     options.TimeZone = text;
   }

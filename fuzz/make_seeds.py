@@ -195,6 +195,8 @@ write("fuzz_report_args", {
                                      "Asia/Kathmandu", "--place", "27.7,85.3"),
     # A path byte that is no UTF-8 (the target writes its images to a scratch file of its own).
     "png_non_utf8": bytes([0]) + b"--png\x00x\xff.png\x00--date\x002001-05-16",
+    "zone_rule_string": args("--tz", "Tokyo", "--json"),
+    "zone_alias": args("--tz", "US/Eastern", "--csv"),
     "csv_with_png": args("--csv", "--png", "plot.png", "--time", "10:00"),
     "unwritable_place_table": args("--lon", "0 0 1e26", "--csv", "--date", "2026-06-21",
                                    "--tz", "UTC"),

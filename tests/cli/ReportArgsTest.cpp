@@ -213,6 +213,11 @@ TEST(ParseReportArgs, ReadsTheOptionsForRealUse) {
       {{"--tz=UTC"}, [](const TReportOptions& o) { return o.TimeZone == "UTC"; }, "UTC"},
       {{"--tz", "system"}, [](const TReportOptions& o) { return o.TimeZone == "system"; },
        "the system's zone"},
+      // Aliases the time-zone database keeps as files of their own.
+      {{"--tz", "US/Eastern"}, [](const TReportOptions& o) { return o.TimeZone == "US/Eastern"; },
+       "an alias of the database"},
+      {{"--tz", "Etc/GMT+5"}, [](const TReportOptions& o) { return o.TimeZone == "Etc/GMT+5"; },
+       "a fixed zone of the database"},
       {{"--year", "2024"},
        [](const TReportOptions& o) {
          return o.FromSerial == EncodeDateSerial(2024, 1, 1) &&
@@ -301,6 +306,16 @@ TEST(ParseReportArgs, RefusesWhatCannotGoTogether) {
       {{"--tz", "../../../etc/passwd"}, "unknown time zone '../../../etc/passwd'"},
       {{"--tz", "/usr/share/zoneinfo/UTC"}, "unknown time zone '/usr/share/zoneinfo/UTC'"},
       {{"--tz", ""}, "unknown time zone ''"},
+      // Only the database's names: never a rule string read by the shape of a POSIX rule, whose
+      // letters name no zone ("Tokyo" ran in UTC, "utc+5" at -05:00), nor the leap-second files.
+      {{"--tz", "Tokyo"}, "unknown time zone 'Tokyo', did you mean Asia/Tokyo?"},
+      {{"--tz", "berlin"}, "unknown time zone 'berlin', did you mean Europe/Berlin?"},
+      {{"--tz", "CEST"}, "unknown time zone 'CEST'"},
+      {{"--tz", "SYSTEM"}, "unknown time zone 'SYSTEM'"},
+      {{"--tz", "UTC+5"}, "unknown time zone 'UTC+5'"},
+      {{"--tz", "utc+5"}, "unknown time zone 'utc+5'"},
+      {{"--tz", "XXX-99"}, "unknown time zone 'XXX-99'"},
+      {{"--tz", "right/Europe/Berlin"}, "unknown time zone 'right/Europe/Berlin'"},
       {{"--tz"}, "option --tz needs a value"},
       {{"--json=1"}, "option --json takes no value"},
       {{"-x"}, "unknown option '-x'"},
