@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -152,8 +153,36 @@ bool IsDatabaseZone(const std::string& name) {
   return file.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "TZif";
 }
 
+std::optional<std::string> ZoneOfTzPath() {
+  const char* tz = std::getenv("TZ");
+  if (tz == nullptr) return std::nullopt;
+  std::string path = tz;
+  if (!path.empty() && path.front() == ':') path.erase(0, 1);  // the C library's "file" mark
+  if (path.empty() || path.front() != '/') return std::nullopt;
+  // The file the path leads to (the local-time file is a link into the database), named by its
+  // place under the database's folder.
+  char* real = realpath(path.c_str(), nullptr);
+  char* folder = realpath(ZoneDatabaseFolder().c_str(), nullptr);
+  std::optional<std::string> name;
+  if (real != nullptr && folder != nullptr) {
+    const std::string file = real, root = std::string(folder) + "/";
+    if (file.rfind(root, 0) == 0 && IsDatabaseZone(file.substr(root.size()))) {
+      name = file.substr(root.size());
+    }
+  }
+  std::free(real);
+  std::free(folder);
+  return name;
+}
+
 QTimeZone ZoneNamed(const std::string& name) {
-  if (name == "system") return QTimeZone::systemTimeZone();
+  if (name == "system") {
+    // TZ may name the zone by its file's path, which the C library takes and Qt does not.
+    if (const std::optional<std::string> zone = ZoneOfTzPath()) {
+      return QTimeZone(QByteArray::fromStdString(*zone));
+    }
+    return QTimeZone::systemTimeZone();
+  }
   // A name of the database, never a rule string ("UTC+5", "Tokyo" read as a rule) or a path.
   if (!IsZoneNameShape(name) || !IsDatabaseZone(name)) return QTimeZone();
   return QTimeZone(QByteArray::fromStdString(name));

@@ -50,6 +50,11 @@ bool IsZoneNameShape(std::string_view name);
 // The zone a --tz value names ("system": the system's own); invalid when it names none.
 QTimeZone ZoneNamed(const std::string& name);
 
+// The zone's name when TZ names it by the path of a file of the time-zone database ("/usr/share/
+// zoneinfo/Asia/Kathmandu", ":/etc/localtime" with the link it is), as the C library reads TZ;
+// none when TZ is unset, a name or a rule.
+std::optional<std::string> ZoneOfTzPath();
+
 // Zone names of the database near a name it does not hold, for the message that refuses it: the
 // zones whose name or last part it is ("Tokyo": Asia/Tokyo), else those that begin with it; at
 // most five.

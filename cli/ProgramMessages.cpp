@@ -50,7 +50,9 @@ std::string Quoted(std::string_view text) {
   if (cut < text.size()) {
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   }
-  std::string quoted = "'" + Escaped(text.substr(0, cut));
+  // Appended, not concatenated: GCC 12 at -O3 sees a false overlap in "'" + text.
+  std::string quoted(1, '\'');
+  quoted += Escaped(text.substr(0, cut));
   if (cut < text.size()) {
     return quoted + "...' (" + std::to_string(text.size()) + " bytes)";
   }

@@ -8,9 +8,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <initializer_list>
-#include <optional>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -247,6 +248,12 @@ bool ReadZoneOption(TOptionId id, const std::string& text, TReportOptions& optio
   } else {
     if (!ZoneNamed(text).isValid()) {
       error.Hint = "--list-zones";
+      if (text == "system") {
+        const char* tz = std::getenv("TZ");
+        return Refuse(error, "the system's time zone" +
+                                 (tz != nullptr ? " (TZ=" + Quoted(tz) + ")" : std::string()) +
+                                 " is no zone of the time-zone database");
+      }
       std::string suggestion;
       for (const std::string& near : NearZoneNames(text)) {
         suggestion += (suggestion.empty() ? ", did you mean " : " or ") + near;

@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 
+#include "cli/OptionValues.h"
 #include "cli/ProgramMessages.h"
 #include "core/DateSerial.h"
 #include "core/NumberText.h"
@@ -25,6 +27,13 @@ std::vector<std::string> NotesFor(const TReportOptions& options, const TObserver
                                   const TRunClock& clock, const TLocalInstant& instant,
                                   bool atEnteredTime) {
   std::vector<std::string> notes;
+  if (options.TimeZone == "system") {
+    // A zone the environment names by a file's path: which zone that is.
+    if (const std::optional<std::string> zone = ZoneOfTzPath()) {
+      notes.push_back("the system's time zone (TZ=" + Escaped(std::getenv("TZ")) + ") is " +
+                      Escaped(*zone));
+    }
+  }
   const std::string date = IsoDateText(DecodeDateSerial(input.DateSerial));
   const int64_t asked = SecondsOfDayOf(input.ClockTime);
   if (atEnteredTime && instant.Reading == TLocalReading::Skipped) {

@@ -519,6 +519,22 @@ TEST_F(ReportProgram, KnowsTheZonesOfTheSystemsTimeZoneData) {
   ASSERT_EQ(system.status, 0) << system.err;
   EXPECT_NE(system.out.find("\"datetime\": \"2026-06-21T12:00:00+05:45\""), std::string::npos)
       << system.out;
+  // TZ may name the zone by its file's path, as the C library takes it, with or without the
+  // leading colon: the zone is the one the path names in the database, and a note says which.
+  for (const char* tz : {"TZ=/usr/share/zoneinfo/Asia/Kathmandu",
+                         "TZ=:/usr/share/zoneinfo/Asia/Kathmandu"}) {
+    const Outcome path = Start({"--tz", "system", "--json", "--date", "2026-06-21"},
+                               {"LC_ALL=C", tz});
+    ASSERT_EQ(path.status, 0) << tz << ": " << path.err;
+    EXPECT_NE(path.out.find("\"time_zone\": \"Asia/Kathmandu\""), std::string::npos) << path.out;
+    EXPECT_EQ(path.err, std::string("zenthra-report: note: the system's time zone (") + tz +
+                            ") is Asia/Kathmandu\n");
+  }
+  const Outcome nowhere =
+      Start({"--tz", "system", "--date", "2026-06-21"}, {"LC_ALL=C", "TZ=/no/such/zone"});
+  EXPECT_EQ(nowhere.status, 2);
+  EXPECT_EQ(nowhere.err, "zenthra-report: the system's time zone (TZ='/no/such/zone') is no zone "
+                         "of the time-zone database (see zenthra-report --list-zones)\n");
 }
 
 }  // namespace
