@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/TableRun.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "cli/CsvOutput.h"
@@ -17,7 +18,11 @@ int RunTable(const TRunContext& run) {
   if (!ReportInputsOf(run, input)) return 2;
   const double first = run.Options.FromSerial.value_or(input.DateSerial);
   const double last = run.Options.ToSerial.value_or(input.DateSerial);
-  const TRunClock clock = RunClockOf(run.Options, input, first, last);
+  // The zone's changes are worked out a year of dates at a time, as the rows reach them: the
+  // first row of thousands of years is written at once, not after all their changes.
+  constexpr double kClockSpanDays = 366;
+  double clockLast = std::min(last, first + kClockSpanDays - 1);
+  TRunClock clock = RunClockOf(run.Options, input, first, clockLast);
   const TDayPlace place = DayPlaceOf(input.Longitude, input.Latitude, ModelOf(run.Options));
   TDayRow row = ComputeDayRow(place, first, clock.Clock);
   const TRunInputs inputs = RunInputsOf(input, clock, row.Day.Instant, run.Options);
@@ -30,6 +35,10 @@ int RunTable(const TRunContext& run) {
     if (!run.Out) return FinishOutput(run.Out, run.Err);
     serial += 1;
     if (serial > last) break;
+    if (serial > clockLast) {
+      clockLast = std::min(last, serial + kClockSpanDays - 1);
+      clock = RunClockOf(run.Options, input, serial, clockLast);
+    }
     row = ComputeDayRow(place, serial, clock.Clock);
   }
   writer->End(run.Out);

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -376,6 +377,26 @@ TEST_F(ReportProgram, AZoneNameFromTheEnvironmentIsPrintedEscaped) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Time zone: <\\x1B[31m>-3\n"), std::string::npos) << run.out;
+}
+
+TEST_F(ReportProgram, ALongTableWithDaylightSavingStartsAtOnce) {
+  // 8,000 years of Berlin's clock changes were once all worked out before the first row (11 s);
+  // they are worked out as the rows reach them. The bound leaves room for a slow machine and the
+  // sanitizers.
+  const std::string command = std::string(ZENTHRA_REPORT_PROGRAM) +
+                              " --from 0002-01-01 --to 8000-12-31 --tz Europe/Berlin --csv"
+                              " 2>/dev/null";
+  const auto start = std::chrono::steady_clock::now();
+  FILE* table = popen(command.c_str(), "r");
+  ASSERT_NE(table, nullptr);
+  char line[512];
+  ASSERT_NE(std::fgets(line, sizeof line, table), nullptr);  // the heading
+  ASSERT_NE(std::fgets(line, sizeof line, table), nullptr);  // the first row
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  pclose(table);  // the program meets the closed pipe at its next row and ends
+  EXPECT_EQ(std::string(line).rfind("0002-01-01,", 0), 0U) << line;
+  EXPECT_LT(seconds, 5.0);
 }
 
 TEST_F(ReportProgram, AnImageIsWrittenWholeOrNotAtAll) {
