@@ -48,8 +48,11 @@ struct TClockTimes {
   long double EveningWrappedDays;
 };
 
-// Whole periods AddPeriodsWhileNegative added to `v` to give `brought`.
+// Whole periods AddPeriodsWhileNegative added to `v` to give `brought`. Most values are not
+// negative and are returned as they are: no rounding (which saves and restores the FPU's
+// environment) for them.
 long double PeriodsAdded(long double v, long double brought, long double period) {
+  if (brought == v) return 0;
   return std::nearbyint((brought - v) / period);
 }
 
