@@ -274,4 +274,31 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
   return row;
 }
 
+TSunResult ShownResultOf(const TDayRow& row) {
+  TSunResult shown = row.Day.Result;
+  const auto take = [](const TDayEvent& from, TSunEvent& to) {
+    to.Present = from.Present;
+    if (!from.Present) return;
+    to.ClockHours = from.Hours;
+    to.WrappedDays = 0;
+    if (from.Azimuth != 0) to.AzimuthDeg = from.Azimuth;
+  };
+  const auto level = [&](TSunLevel which, const TDayEvent& rise, const TDayEvent& set) {
+    TLevelCrossings& crossings = shown.Day.Level(which);
+    if (crossings.Kind == TDayKind::AlwaysAbove || crossings.Kind == TDayKind::AlwaysBelow) {
+      return;
+    }
+    take(rise, crossings.Rise);
+    take(set, crossings.Set);
+    crossings.Kind = rise.Present && set.Present ? TDayKind::RiseAndSet
+                     : rise.Present              ? TDayKind::RiseOnly
+                     : set.Present               ? TDayKind::SetOnly
+                                                 : crossings.Kind;
+  };
+  level(TSunLevel::Horizon, row.Sunrise, row.Sunset);
+  level(TSunLevel::Civil, row.Dawn, row.Dusk);
+  if (row.Noon.Present) shown.Day.Transit.ClockHours = row.Noon.Hours;
+  return shown;
+}
+
 }  // namespace zenthra

@@ -100,4 +100,10 @@ struct TDayRow {
 TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
                       std::optional<int64_t> secondsOfDay = std::nullopt);
 
+// The row's date as a day result for the report's lines: its model run's result, each event of
+// the horizon and of civil twilight, and the transit, as the row has it (present on the date at
+// its civil clock time, or absent); a level's kind stays the run's where the sun neither rises
+// nor sets through it.
+TSunResult ShownResultOf(const TDayRow& row);
+
 }  // namespace zenthra

@@ -87,7 +87,8 @@ void RunSunReport(const TRunContext& run, TObserverInput input, std::ostream& te
                                           LocalSecondsOf(input.DateSerial, 0)) /
                       kSecondsPerDay;
     modelResult = day.ModelResult;
-    shown = day.Result;
+    // The lines show the events the date's row holds: every one the report shows is on it.
+    shown = ShownResultOf(row);
   }
   picture.Plot.PlotMode = TPlotMode::SunPath;
   picture.Model = model;

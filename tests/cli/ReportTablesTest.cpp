@@ -684,6 +684,14 @@ TEST(ReportTables, ADateOfTwentyFiveHoursKeepsTheEventsOfItsFirstHour) {
                                 "--date", "2026-10-25", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
   EXPECT_NE(json.out.find("\"civil_dawn\": \"00:49"), std::string::npos) << json.out;
+  // And the date's report, which shows the events of the date's row (to the nearest minute).
+  const Outcome report = RunWith({"--precise", "--place", "0,97.5", "--tz", "Europe/Berlin",
+                                  "--date", "2026-10-25"});
+  ASSERT_EQ(report.status, 0) << report.err;
+  EXPECT_NE(report.out.find("Civil Twilight - AM (For VFR pilots  - 6 degrees below horizon) : "
+                            "    12:50 AM\n"),
+            std::string::npos)
+      << report.out;
 }
 
 }  // namespace
