@@ -94,12 +94,7 @@ void ApplySunResult(const TSunResult& result, TSunState& Sun, TPositionVector& P
   Sun.NoonTime = day.Transit.ClockHours;
   Sun.NoonAzimuth = day.Transit.AzimuthDeg;
   Sun.NoonAltitude = day.Transit.AltitudeDeg;
-  Sun.Azimuth = at.AzimuthDeg;
-  Sun.Altitude = at.AltitudeDeg;
-  Sun.HourAngle = at.HourAngleDeg;
-  Sun.Declination = at.DeclinationDeg;
-  Sun.EqOfTime = at.EqOfTimeMin;
-  Position = at.Vector;
+  ApplyInstant(at, Sun, Position);
 }
 
 void ComputeSun(int32_t Day, long double Lon, long double Lat, long double ClockHours,

@@ -378,12 +378,18 @@ TEST(PlotPaint, NothingIsDrawnWithoutAFigureOrInModeNone) {
   }
 }
 
-TEST(PlotPaint, TheSunPathIsDrawnFromItsSamplesAlone) {
-  // Samples given by hand: the paint draws exactly these hours and asks no model for anything.
+// The sun path's plot state of the window's plot box, for paints of samples given by hand.
+TPlotState SunPathPlot() {
   TPlotState plot;
   plot.PlotMode = TPlotMode::SunPath;
   plot.CenterX = plot.CenterY = 132;
   plot.EarthRadius = 99;
+  return plot;
+}
+
+TEST(PlotPaint, TheSunPathIsDrawnFromItsSamplesAlone) {
+  // Samples given by hand: the paint draws exactly these hours and asks no model for anything.
+  const TPlotState plot = SunPathPlot();
   TSunPathSamples samples;
   samples.Latitude = 30;
   samples.Hours = {{90, 30}, {180, 60}, {270, 0}};
@@ -406,10 +412,7 @@ TEST(PlotPaint, TheSunPathIsDrawnFromItsSamplesAlone) {
 }
 
 TEST(PlotPaint, ASamplingErrorEndsThePaintAfterTheHoursBeforeIt) {
-  TPlotState plot;
-  plot.PlotMode = TPlotMode::SunPath;
-  plot.CenterX = plot.CenterY = 132;
-  plot.EarthRadius = 99;
+  const TPlotState plot = SunPathPlot();
   TSunPathSamples samples;
   samples.Hours = {{90, 30}, {120, 40}};
   samples.Failure = std::make_exception_ptr(TRunError(kOverflowMessage));
