@@ -32,7 +32,7 @@ namespace zenthra {
 
 // The sun's centre at sunrise and sunset: 34' of refraction and 16' of semidiameter below the
 // horizon, as a true (geometric) topocentric altitude. Civil twilight begins and ends at -6.
-inline constexpr double kSunriseAltitudeDeg = -0.833;
+inline constexpr double kSunriseAltitudeDeg = -(34.0 + 16.0) / 60.0;
 inline constexpr double kCivilTwilightAltitudeDeg = -6.0;
 // The air the apparent altitudes are refracted through, for which the refraction formula holds
 // unscaled (RefractionDeg): 1010 hPa and 10 degrees C.

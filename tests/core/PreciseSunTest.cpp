@@ -433,6 +433,28 @@ TEST(PreciseSunStates, PolarDayAndNightAndOneEventDates) {
   EXPECT_GT(civilKinds[static_cast<int>(TDayKind::RiseAndSet)], 0);
 }
 
+TEST(PreciseSunStates, SunriseAndSunsetAreWhereTheCentreStandsFiftyArcminutesDown) {
+  // 34' of refraction and 16' of semidiameter: -0.8333... degrees, not -0.833. Where the sun
+  // crosses slowly (the North Pole at the March equinox) the 0.0003 degrees are a minute.
+  const struct {
+    TCivilDate date;
+    double lat, lon, zone;
+  } cases[] = {
+      {{2024, 3, 18}, 90, 0, 0},
+      {{2026, 6, 21}, 52.5, 13.4, 2},
+      {{2026, 12, 21}, -33.9, 18.4, 2},
+  };
+  for (const auto& c : cases) {
+    const TPreciseSun sun = ComputePreciseSun(c.date, 12, c.lon, c.lat, c.zone, 0);
+    ASSERT_TRUE(sun.Horizon.HasRise) << c.lat;
+    for (const double clock : {sun.Horizon.RiseClock, sun.Horizon.HasSet ? sun.Horizon.SetClock
+                                                                          : sun.Horizon.RiseClock}) {
+      const TPrecisePosition at = PrecisePositionAt(c.date, clock, c.lon, c.lat, c.zone, 0);
+      EXPECT_NEAR(at.TrueAltitudeDeg, -50.0 / 60.0, 1e-4) << c.lat << " at " << clock;
+    }
+  }
+}
+
 TEST(PreciseSunStates, SkimmingSunCrossesThreeTimes) {
   // 65.70 N, 4 W on 24 June 2024 (zone 0): the Sun sets at 00:00:42, rises at 00:36:17 and
   // sets again at 23:57:47. The first rise and the last set are reported.
