@@ -19,6 +19,7 @@ constexpr int kCsvDecimals = 6;
 std::string CsvNumber(long double value) { return NumberText(value, 0, kCsvDecimals, "."); }
 
 std::string CsvCell(const TDayColumn& column, const TDayRow& row) {
+  if (AbsentFrom(column, row)) return "";
   switch (column.Kind) {
     case TDayCellKind::Date: return IsoDateText(row.Date);
     case TDayCellKind::EventTime: {

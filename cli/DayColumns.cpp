@@ -27,8 +27,10 @@ constexpr TDayColumn kDayColumns[] = {
     {.Key = "solar_noon", .Kind = EventTime, .Event = &TDayRow::Noon,
      .Text = TTextCell::LongClock, .Heading = "Solar noon", .TextWidth = 10},
     {.Key = "noon_altitude_deg", .Kind = Number, .Number = &TDayRow::NoonAltitude,
+     .With = &TDayRow::Noon,
      .Text = TTextCell::Decimals, .Heading = "Altitude", .TextWidth = 8, .TextDecimals = 1},
-    {.Key = "noon_azimuth_deg", .Kind = Number, .Number = &TDayRow::NoonAzimuth, .InCsv = false},
+    {.Key = "noon_azimuth_deg", .Kind = Number, .Number = &TDayRow::NoonAzimuth,
+     .With = &TDayRow::Noon, .InCsv = false},
     {.Key = "day_length_h", .Kind = Number, .Number = &TDayRow::DayLengthHours,
      .Text = TTextCell::HoursMinutes, .Heading = "Day", .TextWidth = 5},
     {.Key = "eq_of_time_min", .Kind = Number, .Number = &TDayRow::EqOfTimeMinutes,
@@ -44,5 +46,11 @@ constexpr TDayColumn kDayColumns[] = {
 }  // namespace
 
 std::span<const TDayColumn> DayColumns() { return kDayColumns; }
+
+bool AbsentFrom(const TDayColumn& column, const TDayRow& row) {
+  const bool event = column.Kind == EventTime || column.Kind == EventAzimuth;
+  TDayEvent TDayRow::*const of = event ? column.Event : column.With;
+  return of != nullptr && !(row.*of).Present;
+}
 
 }  // namespace zenthra

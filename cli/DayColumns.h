@@ -17,7 +17,7 @@ enum class TDayCellKind : uint8_t {
   Date,           // the row's local date
   EventTime,      // the civil clock time of an event; absent when it is not on the date
   EventAzimuth,   // the azimuth of an event, absent with it
-  Number,         // a number of the row
+  Number,         // a number of the row; absent with its event where it has one
   SunState,       // TSunDayState
   TwilightState,  // TTwilightDayState
   Offset,         // the UTC offset at the model run's instant
@@ -39,12 +39,17 @@ struct TDayColumn {
   TDayCellKind Kind;
   TDayEvent TDayRow::*Event = nullptr;     // EventTime and EventAzimuth
   long double TDayRow::*Number = nullptr;  // Number
+  TDayEvent TDayRow::*With = nullptr;      // Number: absent with this event (the transit's)
   bool InCsv = true;                       // false: JSON only
   TTextCell Text = TTextCell::None;
   const char* Heading = "";  // the text table's heading
   size_t TextWidth = 0;      // at least this many characters, right-aligned (Date: left)
   int TextDecimals = 0;
 };
+
+// Whether a column's value is absent from a row: an event's that is not on the date, or a number
+// that belongs to such an event.
+bool AbsentFrom(const TDayColumn& column, const TDayRow& row);
 
 // Every column, in the order of the CSV and the text table.
 std::span<const TDayColumn> DayColumns();

@@ -42,7 +42,7 @@ const TSunEvent& EventOf(const TSunResult& result, TEventKind kind) {
 // Whether the solar day has the event at all: a level the sun stays above or below all day has
 // none, and the precise model may find one of a pair on no clock time of the date.
 bool HasEvent(const TSolarDay& day, TEventKind kind) {
-  return kind == TEventKind::Noon || EventOf(day.ModelResult, kind).Present;
+  return EventOf(day.ModelResult, kind).Present;
 }
 
 // The offset at an event the model put at `hours` of the day's date in its one zone.
@@ -297,7 +297,7 @@ TSunResult ShownResultOf(const TDayRow& row) {
   };
   level(TSunLevel::Horizon, row.Sunrise, row.Sunset);
   level(TSunLevel::Civil, row.Dawn, row.Dusk);
-  if (row.Noon.Present) shown.Day.Transit.ClockHours = row.Noon.Hours;
+  take(row.Noon, shown.Day.Transit);
   return shown;
 }
 

@@ -18,6 +18,7 @@ namespace zenthra {
 namespace {
 
 QJsonValue JsonCell(const TDayColumn& column, const TDayRow& row) {
+  if (AbsentFrom(column, row)) return QJsonValue();
   switch (column.Kind) {
     case TDayCellKind::Date: return QString::fromStdString(IsoDateText(row.Date));
     case TDayCellKind::EventTime: {

@@ -80,7 +80,7 @@ class TTextRowWriter : public TRowWriter {
     const bool event = column.Kind == TDayCellKind::EventTime ||
                        column.Kind == TDayCellKind::EventAzimuth;
     const TDayEvent* e = event ? &(row.*column.Event) : nullptr;
-    if (e != nullptr && !e->Present) return "--";
+    if (AbsentFrom(column, row)) return "--";
     switch (column.Text) {
       case TTextCell::None: return {};
       case TTextCell::Date: return DateText(row.DateSerial, Regional);

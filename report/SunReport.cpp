@@ -124,8 +124,13 @@ std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunR
                     clock(civil.Set));
   }
 
-  lines.push_back("Solar noon: " + style.Noon(day.Transit.ClockHours, regional) + ", Azimuth: " +
-                  dms(day.Transit.AzimuthDeg) + ", Altitude:" + dms(day.Transit.AltitudeDeg));
+  // A date near the date line may hold no upper transit at all: the sun culminates just before
+  // its first and just after its last moment.
+  lines.push_back(day.Transit.Present
+                      ? "Solar noon: " + style.Noon(day.Transit.ClockHours, regional) +
+                            ", Azimuth: " + dms(day.Transit.AzimuthDeg) +
+                            ", Altitude:" + dms(day.Transit.AltitudeDeg)
+                      : "Solar noon: " + noneOnDate);
   // The stored pieces run together as they are: "because  earth's" and "and the because".
   lines.push_back("Eq of time:  " + number(at.EqOfTimeMin, 4, 2) + " minutes" +
                   " This is the amount that sun position varies from average because " +

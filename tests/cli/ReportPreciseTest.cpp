@@ -215,5 +215,36 @@ TEST(ReportPrecise, AnAbsentEventReadsTheSameInEveryOutput) {
   }
 }
 
+TEST(ReportPrecise, ADateWithoutAnUpperTransitHasNoSolarNoon) {
+  // At 0 N, 179.9 E in GMT the sun culminates at 23:59:51 on 9 June 2020 and at 00:00:03 on
+  // 11 June: 10 June has no solar noon, once shown as 00:00:00 with an altitude of 0.
+  const Args place = {"--precise", "--place", "0,179.9", "--zone", "13"};
+  Args report = place;
+  report.insert(report.end(), {"--date", "2020-06-10"});
+  const Outcome lines = RunWith(report);
+  ASSERT_EQ(lines.status, 0) << lines.err;
+  EXPECT_NE(lines.out.find("\nSolar noon: none on 6/10/2020\n"), std::string::npos) << lines.out;
+
+  Args table = place;
+  table.insert(table.end(), {"--from", "2020-06-09", "--to", "2020-06-11", "--csv"});
+  const Outcome csv = RunWith(table);
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const auto rows = testing::CsvRows(csv.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].at("solar_noon"), "23:59:51");
+  EXPECT_EQ(rows[1].at("solar_noon"), "");
+  EXPECT_EQ(rows[1].at("noon_altitude_deg"), "");
+  EXPECT_EQ(rows[2].at("solar_noon"), "00:00:03");
+
+  Args json = report;
+  json.push_back("--json");
+  const Outcome doc = RunWith(json);
+  ASSERT_EQ(doc.status, 0) << doc.err;
+  const QJsonObject day =
+      QJsonDocument::fromJson(QByteArray::fromStdString(doc.out)).object()["day"].toObject();
+  EXPECT_TRUE(day["solar_noon"].isNull()) << doc.out;
+  EXPECT_TRUE(day["noon_altitude_deg"].isNull()) << doc.out;
+}
+
 }  // namespace
 }  // namespace zenthra
