@@ -50,13 +50,12 @@ void ComputeSunWithQuery(TZenthraState& state, const TSunQuery& query, TPosition
                          TSunNeeds needs) {
   // Computed aside and stored whole, so that an error leaves the state as it was.
   TSunResult& result = ResultScratch();
+  ComputeSunResult(state.Model, query, result, needs);
   if (state.Model == TSunModel::Precise && needs == TSunNeeds::PositionOnly) {
-    ComputeSunResult(state.Model, query, result, needs);
     state.Result.At = result.At;
     ApplyInstant(result.At, state.Sun, Position);
     return;
   }
-  ComputeSunResult(state.Model, query, result, TSunNeeds::Everything);
   state.Result = result;
   ApplySunResult(result, state.Sun, Position);
 }
@@ -123,7 +122,7 @@ void ComputeSun(TZenthraState& state, int32_t Day, long double Lon, long double 
 void ComputeSun(TZenthraState& state, int32_t Day, long double Lon,
                 const TLatitudeTerms& LatTerms, long double ClockHours, long double Zone,
                 TPositionVector& Position) {
-  TSunResult result;
+  TSunResult& result = ResultScratch();
   ClosedSunOf(Day, Lon, LatTerms, ClockHours, Zone, state.Input.DaylightHours, result);
   state.Result = result;
   ApplySunResult(result, state.Sun, Position);

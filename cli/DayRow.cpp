@@ -45,12 +45,9 @@ bool HasEvent(const TSolarDay& day, TEventKind kind) {
   return EventOf(day.ModelResult, kind).Present;
 }
 
-// The offset at an event the model put at `hours` of the day's date in its one zone.
-int32_t OffsetAtEvent(const TSolarDay& day, long double hours, const TZoneClock& clock) {
-  const long double modelOffset = (day.ZoneHours + day.DaylightHours) * kSecondsPerHour;
-  const long double utc = static_cast<long double>(LocalSecondsOf(day.DateSerial, 0)) +
-                          hours * kSecondsPerHour - modelOffset;
-  return clock.OffsetAt(TruncToInt64(std::floor(utc)));
+// The offset in force at an event's instant.
+int32_t OffsetAtEvent(const TSunEvent& event, const TZoneClock& clock) {
+  return clock.OffsetAt(TruncToInt64(std::floor(event.UtcSeconds)));
 }
 
 // The date an event at `hours` after midnight falls on, relative to that midnight (-1, 0, 1,
@@ -73,7 +70,7 @@ TDayEvent EventOn(const TSolarDay& day, TEventKind kind, int64_t dateStep,
   if (DateStepOf(hours) != dateStep) return event;
   event.Present = true;
   event.Hours = hours - static_cast<long double>(dateStep) * kHoursPerDay;
-  event.OffsetSeconds = OffsetAtEvent(day, EventOf(day.ModelResult, kind).InstantHours(), clock);
+  event.OffsetSeconds = OffsetAtEvent(EventOf(day.ModelResult, kind), clock);
   event.Azimuth = kind == TEventKind::Noon ? 0 : civil.AzimuthDeg;
   return event;
 }
@@ -121,19 +118,19 @@ void FillSolarDay(const TDayPlace& place, double dateSerial, int64_t secondsOfDa
     // An event on the other side of a change of offset reads the offset in force at it. The
     // pairs' times are single values, as the sun state holds them.
     const int32_t modelOffset = day.Instant.OffsetSeconds;
-    const auto shift = [&](long double hours) {
-      const int32_t offset = OffsetAtEvent(day, hours, clock);
+    const auto shift = [&](const TSunEvent& event) {
+      const int32_t offset = OffsetAtEvent(event, clock);
       return offset == modelOffset ? 0.0L : (offset - modelOffset) / kSecondsPerHour;
     };
     for (TLevelCrossings& level : day.Result.Day.Levels) {
       for (TSunEvent* event : {&level.Rise, &level.Set}) {
         if (!event->Present) continue;
-        const long double delta = shift(event->InstantHours());
+        const long double delta = shift(*event);
         if (delta != 0) event->ClockHours = static_cast<float>(event->ClockHours + delta);
       }
     }
     TSunEvent& noon = day.Result.Day.Transit;
-    noon.ClockHours += shift(noon.InstantHours());
+    noon.ClockHours += shift(noon);
   }
 }
 

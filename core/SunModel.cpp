@@ -12,7 +12,6 @@ namespace zenthra {
 
 namespace {
 
-
 // The calendar date of a day number within a year; numbers past the year's end run on into the
 // next year, numbers below 1 back into the one before.
 TCivilDate CivilDateOf(const TSunDay& day) {
@@ -21,7 +20,6 @@ TCivilDate CivilDateOf(const TSunDay& day) {
   return DecodeDateSerial(EncodeDateSerial(day.Year, 1, 1) +
                           (static_cast<double>(day.DayOfYear) - 1));
 }
-
 
 // The precise model's instant into the instant result.
 void FillInstant(const TPrecisePosition& at, TSunInstant& out) {
@@ -126,10 +124,10 @@ void ComputeSunResult(TSunModel model, const TSunQuery& query, TSunResult& resul
       break;
     case TSunModel::Precise:
       ComputePrecise(query, result, needs);
-      if (needs == TSunNeeds::PositionOnly) return;
       break;
   }
-  SetEventInstants(query, result.Day);
+  // The instant alone is asked for in loops of samples, which read no event.
+  if (needs == TSunNeeds::Everything) SetEventInstants(query, result.Day);
 }
 
 }  // namespace zenthra
