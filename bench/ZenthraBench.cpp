@@ -31,6 +31,7 @@
 #include "core/DateSerial.h"
 #include "core/Inputs.h"
 #include "core/PreciseSun.h"
+#include "core/SunModel.h"
 #include "app/SunState.h"
 #include "app/WindowState.h"
 #include "plot/Analemma.h"
@@ -140,6 +141,33 @@ void BM_PreciseSunSpread(benchmark::State& run) {
   }
 }
 BENCHMARK(BM_PreciseSunSpread);
+
+// Every event of a date as the day result holds them: the horizon, the three twilights, the
+// blue and golden hours' bounds, the transit and the instant (at most 1.5 times BM_PreciseSun).
+void BM_PreciseDayResult(benchmark::State& run) {
+  const TSunQuery query{{2001, 136}, -(70 + 11 / 60.0L),
+                        LatitudeTermsOf(32 + 45 / 60.0L + 22 / 3600.0L), 12, -5, 0};
+  TSunResult result;
+  for (auto _ : run) {
+    ComputeSunResult(TSunModel::Precise, query, result);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_PreciseDayResult);
+
+// The same over BM_PreciseSunSpread's days and latitudes.
+void BM_PreciseDayResultSpread(benchmark::State& run) {
+  TSunResult result;
+  int32_t sample = 0;
+  for (auto _ : run) {
+    sample = (sample + 1) % (73 * 5);
+    const TSunQuery query{{2026, 1 + 5 * (sample % 73)}, -(70 + 11 / 60.0L),
+                          LatitudeTermsOf(-70.0L + 35.0L * (sample / 73)), 12, -5, 0};
+    ComputeSunResult(TSunModel::Precise, query, result);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_PreciseDayResultSpread);
 
 void BM_PreciseAnalemmaRun(benchmark::State& run) {
   TZenthraState state = FirstActivatedState();

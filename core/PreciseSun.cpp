@@ -501,6 +501,9 @@ TCrossings CrossingsOf(const TDayFrame& f, const std::vector<TSunAt>& breaks, do
     if (belowA == belowB) continue;
     const bool rising = belowA;
     const TSunAt at = CrossingBetween(f, breaks[i], breaks[i + 1], sinTarget, rising);
+    if (static_cast<size_t>(c.Count) < c.Each.size()) {
+      c.Each[static_cast<size_t>(c.Count)] = TCrossing{at.ClockHours, AzimuthDegOf(at.Horizon), rising};
+    }
     ++c.Count;
     if (rising && !c.HasRise) {
       c.HasRise = true;
@@ -525,9 +528,16 @@ TCrossings CrossingsOf(const TDayFrame& f, const std::vector<TSunAt>& breaks, do
   return c;
 }
 
-double ApparentAltitudeDeg(double trueAltitudeDeg) {
-  return trueAltitudeDeg +
-         RefractionDeg(trueAltitudeDeg, kStandardPressureHpa, kStandardTemperatureC);
+// The air and the horizon the apparent altitudes are seen through.
+struct TAir {
+  double PressureHpa = kStandardPressureHpa;
+  double TemperatureC = kStandardTemperatureC;
+  double HorizonDeg = kSunriseAltitudeDeg;
+};
+
+double ApparentAltitudeDeg(double trueAltitudeDeg, const TAir& air) {
+  return trueAltitudeDeg + RefractionDeg(trueAltitudeDeg, air.PressureHpa, air.TemperatureC,
+                                         air.HorizonDeg);
 }
 
 // The local apparent hour angle (degrees, west positive, not reduced) of the sun for an
@@ -552,12 +562,12 @@ double ClosedModelHourAngleDeg(double westHourAngleDeg) {
   return h == kHalfTurnDeg ? -kHalfTurnDeg : h;
 }
 
-TPrecisePosition PositionOf(const TApparentSun& sun, const TObserver& o) {
+TPrecisePosition PositionOf(const TApparentSun& sun, const TObserver& o, const TAir& air) {
   const TSunSeen seen = SunSeenBy(sun, o);
   const THorizonVector& v = seen.Direction;
   TPrecisePosition p;
   p.TrueAltitudeDeg = TrueAltitudeDegOf(v);
-  p.AltitudeDeg = ApparentAltitudeDeg(p.TrueAltitudeDeg);
+  p.AltitudeDeg = ApparentAltitudeDeg(p.TrueAltitudeDeg, air);
   p.AzimuthDeg = AzimuthDegOf(v);
   p.HourAngleDeg = ClosedModelHourAngleDeg(seen.HourAngleDeg);
   p.DeclinationDeg = sun.DeclinationDeg;
@@ -566,10 +576,10 @@ TPrecisePosition PositionOf(const TApparentSun& sun, const TObserver& o) {
   return p;
 }
 
-TPrecisePosition PositionOf(const TDayFrame& f, const TSunAt& at) {
+TPrecisePosition PositionOf(const TDayFrame& f, const TSunAt& at, const TAir& air) {
   TPrecisePosition p;
   p.TrueAltitudeDeg = TrueAltitudeDegOf(at.Horizon);
-  p.AltitudeDeg = ApparentAltitudeDeg(p.TrueAltitudeDeg);
+  p.AltitudeDeg = ApparentAltitudeDeg(p.TrueAltitudeDeg, air);
   p.AzimuthDeg = AzimuthDegOf(at.Horizon);
   p.HourAngleDeg = ClosedModelHourAngleDeg(at.HourAngleDeg);
   p.DeclinationDeg = at.DeltaDeg;
@@ -581,11 +591,11 @@ TPrecisePosition PositionOf(const TDayFrame& f, const TSunAt& at) {
 }
 
 TPrecisePosition PositionAtInstant(const TCivilDate& date, double clockHours,
-                                   const TObserver& o, double offsetHours) {
+                                   const TObserver& o, double offsetHours, const TAir& air) {
   const TInstant t = {JulianDayOf(date.Year, date.Month, date.Day, 0.0),
                       (clockHours - offsetHours) / kHoursPerDayDouble};
   const TApparentSun sun = ApparentSunOf(t, DeltaTSeconds(DecimalYearOf(t.Jd())));
-  return PositionOf(sun, o);
+  return PositionOf(sun, o, air);
 }
 
 }  // namespace
@@ -610,18 +620,40 @@ TApparentSun ApparentSunAt(double julianDayUt, double deltaTSeconds) {
 }
 
 double RefractionDeg(double trueAltitudeDeg, double pressureHpa, double temperatureC) {
+  return RefractionDeg(trueAltitudeDeg, pressureHpa, temperatureC, kSunriseAltitudeDeg);
+}
+
+double RefractionDeg(double trueAltitudeDeg, double pressureHpa, double temperatureC,
+                     double horizonDeg) {
   constexpr double kAbsoluteZeroC = -273.0;
   constexpr double kReferenceTemperatureK = kStandardTemperatureC - kAbsoluteZeroC;
   RequireFinite(trueAltitudeDeg);
   RequireFinite(pressureHpa);
   RequireFinite(temperatureC);
+  RequireFinite(horizonDeg);
   if (!(temperatureC > kAbsoluteZeroC)) RaiseInvalidOp();
-  if (trueAltitudeDeg < kSunriseAltitudeDeg) return 0.0;
+  if (trueAltitudeDeg < horizonDeg) return 0.0;
   const double h = trueAltitudeDeg;
   const double arcmin = 1.02 / std::tan((h + 10.3 / (h + 5.11)) * kDegToRadDouble);
   const double deg = (pressureHpa / kStandardPressureHpa) *
                      (kReferenceTemperatureK / (temperatureC - kAbsoluteZeroC)) * arcmin / 60.0;
   return deg > 0 ? deg : 0.0;
+}
+
+double HorizonAltitudeDeg(double elevationMetres) {
+  RequireFinite(elevationMetres);
+  const double dipArcmin =
+      elevationMetres > 0 ? kHorizonDipArcminPerRootMetre * std::sqrt(elevationMetres) : 0.0;
+  return kSunriseAltitudeDeg - dipArcmin / 60.0;
+}
+
+double StandardPressureHpa(double elevationMetres) {
+  // The barometric formula of the standard atmosphere (ICAO): a lapse rate of 6.5 K per
+  // kilometre from 288.15 K at sea level.
+  constexpr double kLapsePerMetre = 2.25577e-5;
+  constexpr double kExponent = 5.25588;
+  RequireFinite(elevationMetres);
+  return kStandardPressureHpa * std::pow(1.0 - kLapsePerMetre * elevationMetres, kExponent);
 }
 
 THorizontal HorizontalOf(const TApparentSun& sun, double lonDegEast, double latDegNorth,
@@ -642,15 +674,39 @@ TPrecisePosition PrecisePositionAt(const TCivilDate& date, double clockHours, do
   const double offset = RequireHours(zoneHours) + RequireHours(daylightHours);
   const TObserver o = ObserverOf(lonDegEast, latDegNorth);
   RequireCivilDate(date);
-  return PositionAtInstant(date, clockHours, o, offset);
+  return PositionAtInstant(date, clockHours, o, offset, TAir{});
 }
 
-TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double lonDegEast,
-                              double latDegNorth, double zoneHours, double daylightHours) {
+TPrecisePosition PrecisePositionAt(const TCivilDate& date, double clockHours, double lonDegEast,
+                                   double latDegNorth, double zoneHours, double daylightHours,
+                                   const TPreciseOptions& options) {
   RequireHours(clockHours);
   const double offset = RequireHours(zoneHours) + RequireHours(daylightHours);
   const TObserver o = ObserverOf(lonDegEast, latDegNorth);
   RequireCivilDate(date);
+  const TAir air{options.PressureHpa, options.TemperatureC, options.HorizonDeg};
+  RefractionDeg(0.0, air.PressureHpa, air.TemperatureC, air.HorizonDeg);
+  return PositionAtInstant(date, clockHours, o, offset, air);
+}
+
+TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double lonDegEast,
+                              double latDegNorth, double zoneHours, double daylightHours) {
+  return ComputePreciseSun(date, clockHours, lonDegEast, latDegNorth, zoneHours, daylightHours,
+                           TPreciseOptions{}, {});
+}
+
+TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double lonDegEast,
+                              double latDegNorth, double zoneHours, double daylightHours,
+                              const TPreciseOptions& options, std::span<TCrossings> levels) {
+  RequireHours(clockHours);
+  const double offset = RequireHours(zoneHours) + RequireHours(daylightHours);
+  const TObserver o = ObserverOf(lonDegEast, latDegNorth);
+  RequireCivilDate(date);
+  const TAir air{options.PressureHpa, options.TemperatureC, options.HorizonDeg};
+  // Checked once here, where an instant's refraction would check them only when the sun is up.
+  RefractionDeg(0.0, air.PressureHpa, air.TemperatureC, air.HorizonDeg);
+  for (const double level : options.LevelsDeg) RequireFinite(level);
+  if (levels.size() < options.LevelsDeg.size()) RaiseInvalidOp();
 
   const TDayFrame f = DayFrameOf(date, o, offset);
   TPreciseSun r;
@@ -665,7 +721,7 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
     const TSunAt at = SunAt(f, s);
     r.HasNoon = true;
     r.NoonClock = s;
-    r.NoonAltitudeDeg = ApparentAltitudeDeg(TrueAltitudeDegOf(at.Horizon));
+    r.NoonAltitudeDeg = ApparentAltitudeDeg(TrueAltitudeDegOf(at.Horizon), air);
     r.NoonAzimuthDeg = at.Horizon.North > 0 ? 0.0 : kHalfTurnDeg;
   });
 
@@ -690,13 +746,16 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
   std::sort(breaks.begin(), breaks.end(),
             [](const TSunAt& a, const TSunAt& b) { return a.ClockHours < b.ClockHours; });
 
-  r.Horizon = CrossingsOf(f, breaks, kSunriseAltitudeDeg);
+  r.Horizon = CrossingsOf(f, breaks, air.HorizonDeg);
   r.Civil = CrossingsOf(f, breaks, kCivilTwilightAltitudeDeg);
+  for (size_t i = 0; i < options.LevelsDeg.size(); ++i) {
+    levels[i] = CrossingsOf(f, breaks, options.LevelsDeg[i]);
+  }
 
   if (clockHours >= 0.0 && clockHours <= kHoursPerDayDouble) {
-    r.At = PositionOf(f, SunAt(f, clockHours));
+    r.At = PositionOf(f, SunAt(f, clockHours), air);
   } else {
-    r.At = PositionAtInstant(date, clockHours, o, offset);
+    r.At = PositionAtInstant(date, clockHours, o, offset, air);
   }
   return r;
 }

@@ -23,7 +23,10 @@
 // years 1 to 9999 raises "Invalid argument to date encode".
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/DateSerial.h"
 #include "core/SunDay.h"
@@ -34,6 +37,21 @@ namespace zenthra {
 // horizon, as a true (geometric) topocentric altitude. Civil twilight begins and ends at -6.
 inline constexpr double kSunriseAltitudeDeg = -(34.0 + 16.0) / 60.0;
 inline constexpr double kCivilTwilightAltitudeDeg = -6.0;
+// Nautical and astronomical twilight begin and end with the centre 12 and 18 degrees down.
+inline constexpr double kNauticalTwilightAltitudeDeg = -12.0;
+inline constexpr double kAstronomicalTwilightAltitudeDeg = -18.0;
+// The photographers' bands as most of them take them: the blue hour while the centre climbs
+// from 6 to 4 degrees below the horizon (or sinks back), the golden hour from 4 below to 6 above.
+inline constexpr double kBlueHourLowDeg = -6.0;
+inline constexpr double kBlueHourHighDeg = -4.0;
+inline constexpr double kGoldenHourLowDeg = -4.0;
+inline constexpr double kGoldenHourHighDeg = 6.0;
+// The dip of the sea horizon for an eye above the surrounding level: 1.76' times the square
+// root of the height in metres, the navigators' dip with the terrestrial refraction in it.
+inline constexpr double kHorizonDipArcminPerRootMetre = 1.76;
+// The highest elevation an observer may be given (above the highest summits, below the
+// altitudes where the dip formula and the standard atmosphere stop making sense).
+inline constexpr double kMaxElevationMetres = 10000.0;
 // The air the apparent altitudes are refracted through, for which the refraction formula holds
 // unscaled (RefractionDeg): 1010 hPa and 10 degrees C.
 inline constexpr double kStandardPressureHpa = 1010.0;
@@ -101,7 +119,21 @@ THorizontal HorizontalOf(const TApparentSun& sun, double lonDegEast, double latD
 // Sun is not seen and the formula loses its meaning well before -5 degrees; near the zenith,
 // where the formula turns a few milliarcseconds negative, it is 0 too.
 // RefractionDeg(0, 1010, 10) == 0.48303... (28.98'); RefractionDeg(-1, 1010, 10) == 0
+// The horizon is given: below `horizonDeg` (the sunrise altitude of an observer above the
+// surrounding level, HorizonAltitudeDeg) the refraction is 0.
 double RefractionDeg(double trueAltitudeDeg, double pressureHpa, double temperatureC);
+double RefractionDeg(double trueAltitudeDeg, double pressureHpa, double temperatureC,
+                     double horizonDeg);
+
+// The sunrise and sunset altitude of the sun's centre for an eye `elevationMetres` above the
+// surrounding level: -(50' + dip). HorizonAltitudeDeg(0) == kSunriseAltitudeDeg;
+// HorizonAltitudeDeg(100) == -(50 + 17.6) / 60.
+double HorizonAltitudeDeg(double elevationMetres);
+
+// The pressure of the standard atmosphere at an elevation, scaled to the 1010 hPa the
+// refraction takes at sea level: 1010 (1 - 2.25577e-5 h)^5.25588 hPa.
+// StandardPressureHpa(0) == 1010; StandardPressureHpa(1000) == 897.0...
+double StandardPressureHpa(double elevationMetres);
 
 // The Sun at one instant for one observer: what the report shows for the entered time.
 struct TPrecisePosition {
@@ -115,6 +147,16 @@ struct TPrecisePosition {
   double EqOfTimeMin = 0;        // minutes, apparent minus mean solar time (Meeus 28.3)
 };
 
+// What an observer adds to the date's events: the horizon's altitude (HorizonAltitudeDeg of
+// the eye's elevation), the air the apparent altitudes are refracted through, and further
+// altitudes whose crossings are wanted as well (twilights, bands, the user's own).
+struct TPreciseOptions {
+  double HorizonDeg = kSunriseAltitudeDeg;
+  double PressureHpa = kStandardPressureHpa;
+  double TemperatureC = kStandardTemperatureC;
+  std::span<const double> LevelsDeg;  // true altitudes of the centre
+};
+
 // Given:
 //   date          the local calendar date;
 //   clockHours    hours after the date's local midnight, any value within
@@ -126,6 +168,20 @@ struct TPrecisePosition {
 // search for events: the analemma's cheap sample.
 TPrecisePosition PrecisePositionAt(const TCivilDate& date, double clockHours, double lonDegEast,
                                    double latDegNorth, double zoneHours, double daylightHours);
+// The same seen through the options' air and horizon (their levels are not used).
+TPrecisePosition PrecisePositionAt(const TCivilDate& date, double clockHours, double lonDegEast,
+                                   double latDegNorth, double zoneHours, double daylightHours,
+                                   const TPreciseOptions& options);
+
+// One crossing of an altitude: when, where, and which way the sun goes.
+struct TCrossing {
+  double Clock = 0;       // clock hours, 0 to 24
+  double AzimuthDeg = 0;  // azimuth there
+  bool Rising = false;    // true when the sun climbs through the altitude
+};
+// The most crossings of one altitude a date can hold: the altitude's extremes split the date
+// into at most five stretches of one sense (two maxima and two minima at most in 24 hours).
+inline constexpr size_t kMaxCrossings = 6;
 
 // The crossings of one altitude (sunrise and sunset, or civil dawn and dusk) in the date.
 struct TCrossings {
@@ -137,6 +193,7 @@ struct TCrossings {
   double SetClock = 0;         // clock hours of the LAST downward crossing, 0 to 24
   double SetAzimuthDeg = 0;    // azimuth there
   int32_t Count = 0;           // every crossing of the date; above 2 when the Sun skims
+  std::array<TCrossing, kMaxCrossings> Each;  // Each[0 .. Count - 1], in time order
 };
 
 // A full observer-day.
@@ -164,5 +221,14 @@ struct TPreciseSun {
 // own evaluation of the series.
 TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double lonDegEast,
                               double latDegNorth, double zoneHours, double daylightHours);
+
+
+// The same with the observer's options: `levels[i]` receives the crossings of
+// `options.LevelsDeg[i]` (levels holds at least as many records). A horizon, pressure or
+// temperature that is not finite, or a temperature at or below absolute zero, raises "Invalid
+// floating point operation".
+TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double lonDegEast,
+                              double latDegNorth, double zoneHours, double daylightHours,
+                              const TPreciseOptions& options, std::span<TCrossings> levels);
 
 }  // namespace zenthra

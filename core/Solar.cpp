@@ -2,6 +2,7 @@
 #include "core/Solar.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "core/Errors.h"
 #include "core/Trigonometry.h"
@@ -126,6 +127,11 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
   // 1. A new day: every field of the result is written below, each level's events anew.
   day.Year = 0;
   day.DeltaTFitCovers = true;
+  day.ElevationMetres = 0;
+  for (size_t level = kClosedLevelCount; level < kSunLevelCount; ++level) {
+    day.Levels[level].Found = false;
+  }
+  day.Altitudes.clear();
   noon.Present = true;
   noon.UtcSeconds = 0;
 
@@ -259,6 +265,11 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
     civil.Kind = TDayKind::RiseAndSet;
     civil.Count = 2;
   }
+  // The closed formulas list no crossings beyond their pair.
+  horizon.Found = civil.Found = true;
+  horizon.EachCount = civil.EachCount = 0;
+  horizon.AltitudeDeg = kRiseSetAltitudeDeg;
+  civil.AltitudeDeg = kCivilLevelAltitudeDeg;
 }
 
 }  // namespace zenthra

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace zenthra {
 
@@ -23,14 +24,22 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 static_assert(std::numeric_limits<float>::digits == 24, "single values need IEEE binary32");
 static_assert(std::numeric_limits<double>::digits == 53, "double values need IEEE binary64");
 
-// The altitudes the day's events are found at. Further levels (deeper twilights, the
-// photographers' hours, an altitude of the user's own) take their place in this list; a day
-// result holds the crossings of every level.
+// The altitudes the day's events are found at. The closed formulas find the horizon and civil
+// twilight (kClosedLevelCount); the precise model every level, and the user's own altitudes
+// besides (TSunDayResult::Altitudes). The bands' bounds are the photographers' usual ones unless
+// the observer sets others (core/SunModel.h).
 enum class TSunLevel : uint8_t {
-  Horizon = 0,  // sunrise and sunset
-  Civil = 1,    // civil dawn and dusk, the sun's centre 6 degrees below the horizon
+  Horizon = 0,         // sunrise and sunset
+  Civil = 1,           // civil dawn and dusk, the sun's centre 6 degrees below the horizon
+  Nautical = 2,        // nautical dawn and dusk, 12 degrees below
+  Astronomical = 3,    // astronomical dawn and dusk, 18 degrees below
+  BlueHourLow = 4,     // the blue hour's lower bound, 6 degrees below
+  BlueHourHigh = 5,    // its upper bound, 4 degrees below
+  GoldenHourLow = 6,   // the golden hour's lower bound, 4 degrees below
+  GoldenHourHigh = 7,  // its upper bound, 6 degrees above
 };
-inline constexpr size_t kSunLevelCount = 2;
+inline constexpr size_t kSunLevelCount = 8;
+inline constexpr size_t kClosedLevelCount = 2;
 
 // How the sun's centre meets one level during the date.
 enum class TDayKind : uint8_t {
@@ -60,12 +69,29 @@ struct TSunEvent {
   long double InstantHours() const { return ClockHours - WrappedDays * 24; }
 };
 
-// The crossings of one level: the first climb and the last sinking of the date.
+// One crossing of a level, of every crossing of the date.
+struct TLevelCrossing {
+  double ClockHours = 0;  // as TSunEvent's
+  double UtcSeconds = 0;
+  double AzimuthDeg = 0;
+  bool Rising = false;    // the sun climbs through the level
+};
+// The most crossings of one level a date holds (two maxima and two minima of the altitude at
+// most in a day: five stretches of one sense).
+inline constexpr size_t kMaxLevelCrossings = 6;
+
+// The crossings of one level: the first climb and the last sinking of the date, and every
+// crossing in time order.
 struct TLevelCrossings {
   TDayKind Kind = TDayKind::AlwaysBelow;
   TSunEvent Rise;
   TSunEvent Set;
   int32_t Count = 0;  // every crossing of the date; above 2 when the sun skims the level
+  bool Found = false;          // the model looked for this level (see TSunLevel)
+  long double AltitudeDeg = 0; // the level: the centre's true altitude, degrees
+  // Each[0 .. EachCount - 1]; the closed formulas list their rise and set (what they have).
+  std::array<TLevelCrossing, kMaxLevelCrossings> Each{};
+  int32_t EachCount = 0;
 };
 
 // The date for one observer.
@@ -76,6 +102,9 @@ struct TSunDayResult {
   long double DeclinationDeg = 0;
   int32_t Year = 0;             // calendar year of the date; 0 where the model has none
   bool DeltaTFitCovers = true;  // the precise model's Delta T fit covers the date
+  double ElevationMetres = 0;   // the observer's height the precise model's horizon is for
+  // The user's own altitudes, in the order given (the precise model only).
+  std::vector<TLevelCrossings> Altitudes;
 
   const TLevelCrossings& Level(TSunLevel level) const {
     return Levels[static_cast<size_t>(level)];

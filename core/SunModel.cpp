@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "core/SunModel.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "core/DateSerial.h"
 #include "core/Errors.h"
@@ -38,15 +42,68 @@ void FillInstant(const TPrecisePosition& at, TSunInstant& out) {
   out.Vector.Up = std::sin(altitude);
 }
 
-// The crossings of one altitude into a level of the day result. The clock times of the pairs
-// are single values, as for the closed formulas and the window's sun state.
+// The crossings of one altitude into a level of the day result. The clock times are single
+// values, as for the closed formulas and the window's sun state, the list's as the pair's.
 void FillLevel(const TCrossings& crossings, double altitudeDeg, TLevelCrossings& out) {
   out.Kind = crossings.Kind;
   out.Count = crossings.Count;
+  out.Found = true;
+  out.AltitudeDeg = altitudeDeg;
   out.Rise = TSunEvent{crossings.HasRise, crossings.HasRise ? ToSingle(crossings.RiseClock) : 0.0f,
                        0, crossings.RiseAzimuthDeg, altitudeDeg};
   out.Set = TSunEvent{crossings.HasSet, crossings.HasSet ? ToSingle(crossings.SetClock) : 0.0f, 0,
                       crossings.SetAzimuthDeg, altitudeDeg};
+  const size_t listed = std::min(static_cast<size_t>(crossings.Count), crossings.Each.size());
+  out.EachCount = static_cast<int32_t>(listed);
+  for (size_t i = 0; i < listed; ++i) {
+    const TCrossing& c = crossings.Each[i];
+    out.Each[i] = TLevelCrossing{static_cast<double>(ToSingle(c.Clock)), 0, c.AzimuthDeg, c.Rising};
+  }
+}
+
+// The levels beyond the horizon and civil twilight, in TSunLevel's order.
+constexpr size_t kFurtherLevels = kSunLevelCount - kClosedLevelCount;
+std::array<double, kFurtherLevels> FurtherLevelsDeg(const TObserverSettings& s) {
+  return {kNauticalTwilightAltitudeDeg, kAstronomicalTwilightAltitudeDeg, s.BlueHour.LowDeg,
+          s.BlueHour.HighDeg,           s.GoldenHour.LowDeg,              s.GoldenHour.HighDeg};
+}
+
+const TObserverSettings& DefaultSettings() {
+  static const TObserverSettings settings;
+  return settings;
+}
+
+TPreciseOptions PreciseOptionsOf(const TObserverSettings& s) {
+  TPreciseOptions options;
+  options.HorizonDeg = HorizonAltitudeDeg(s.ElevationMetres);
+  options.PressureHpa = s.PressureHpa.value_or(StandardPressureHpa(s.ElevationMetres));
+  options.TemperatureC = s.TemperatureC;
+  return options;
+}
+
+// The altitudes the model is asked for, each once: the further levels and the user's own, less
+// civil twilight's, which the model finds always. `slotOf[i]` is the index of the i-th wanted
+// altitude (further levels, then the user's) in `distinct`, or -1 for civil twilight's.
+struct TWantedLevels {
+  std::vector<double> Distinct;
+  std::vector<int> SlotOf;
+  std::vector<TCrossings> Crossings;
+};
+void ChooseLevels(const TObserverSettings& s, TWantedLevels& wanted) {
+  wanted.Distinct.clear();
+  wanted.SlotOf.clear();
+  const auto want = [&](double altitude) {
+    if (altitude == kCivilTwilightAltitudeDeg) {
+      wanted.SlotOf.push_back(-1);
+      return;
+    }
+    const auto at = std::find(wanted.Distinct.begin(), wanted.Distinct.end(), altitude);
+    wanted.SlotOf.push_back(static_cast<int>(at - wanted.Distinct.begin()));
+    if (at == wanted.Distinct.end()) wanted.Distinct.push_back(altitude);
+  };
+  for (const double altitude : FurtherLevelsDeg(s)) want(altitude);
+  for (const double altitude : s.AltitudesDeg) want(altitude);
+  wanted.Crossings.resize(wanted.Distinct.size());
 }
 
 void ComputePrecise(const TSunQuery& q, TSunResult& result, TSunNeeds needs) {
@@ -61,22 +118,42 @@ void ComputePrecise(const TSunQuery& q, TSunResult& result, TSunNeeds needs) {
   const double hours = ToDouble(q.ClockHours);
   const double zone = ToDouble(q.ZoneHours);
   const double daylight = q.DaylightHours;
+  const TObserverSettings& settings = q.Settings != nullptr ? *q.Settings : DefaultSettings();
+  TPreciseOptions options = PreciseOptionsOf(settings);
 
   if (needs == TSunNeeds::PositionOnly) {
-    FillInstant(PrecisePositionAt(date, hours, lon, lat, zone, daylight), result.At);
+    FillInstant(PrecisePositionAt(date, hours, lon, lat, zone, daylight, options), result.At);
     return;
   }
 
-  const TPreciseSun precise = ComputePreciseSun(date, hours, lon, lat, zone, daylight);
+  // Kept from call to call: a day's run allocates nothing once the lists have their size.
+  thread_local TWantedLevels wanted;
+  ChooseLevels(settings, wanted);
+  options.LevelsDeg = wanted.Distinct;
+  const TPreciseSun precise =
+      ComputePreciseSun(date, hours, lon, lat, zone, daylight, options, wanted.Crossings);
   TSunDayResult& day = result.Day;
-  day = TSunDayResult{};
-  FillLevel(precise.Horizon, kSunriseAltitudeDeg, day.Level(TSunLevel::Horizon));
+  const auto fill = [&](size_t wantedIndex, double altitude, TLevelCrossings& out) {
+    const int slot = wanted.SlotOf[wantedIndex];
+    FillLevel(slot < 0 ? precise.Civil : wanted.Crossings[static_cast<size_t>(slot)], altitude,
+              out);
+  };
+  FillLevel(precise.Horizon, options.HorizonDeg, day.Level(TSunLevel::Horizon));
   FillLevel(precise.Civil, kCivilTwilightAltitudeDeg, day.Level(TSunLevel::Civil));
+  const std::array<double, kFurtherLevels> further = FurtherLevelsDeg(settings);
+  for (size_t i = 0; i < kFurtherLevels; ++i) {
+    fill(i, further[i], day.Levels[kClosedLevelCount + i]);
+  }
+  day.Altitudes.resize(settings.AltitudesDeg.size());
+  for (size_t i = 0; i < settings.AltitudesDeg.size(); ++i) {
+    fill(kFurtherLevels + i, settings.AltitudesDeg[i], day.Altitudes[i]);
+  }
   day.Transit = TSunEvent{precise.HasNoon, precise.NoonClock, 0, precise.NoonAzimuthDeg,
                           precise.NoonAltitudeDeg};
   day.EqOfTimeMin = precise.At.EqOfTimeMin;
   day.DeclinationDeg = precise.At.DeclinationDeg;
   day.DeltaTFitCovers = precise.DeltaTFitCovers;
+  day.ElevationMetres = settings.ElevationMetres;
   day.Year = date.Year;
   FillInstant(precise.At, result.At);
 }
@@ -107,10 +184,18 @@ void SetEventInstants(const TSunQuery& query, TSunDayResult& day) {
   const auto set = [&](TSunEvent& event) {
     event.UtcSeconds = UtcSecondsOf(serial, event.InstantHours(), offset);
   };
-  for (TLevelCrossings& level : day.Levels) {
+  const auto setLevel = [&](TLevelCrossings& level) {
     set(level.Rise);
     set(level.Set);
+    for (int32_t i = 0; i < level.EachCount; ++i) {
+      TLevelCrossing& c = level.Each[static_cast<size_t>(i)];
+      c.UtcSeconds = UtcSecondsOf(serial, c.ClockHours, offset);
+    }
+  };
+  for (TLevelCrossings& level : day.Levels) {
+    if (level.Found) setLevel(level);
   }
+  for (TLevelCrossings& level : day.Altitudes) setLevel(level);
   set(day.Transit);
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "core/Inputs.h"
 #include "core/Solar.h"
@@ -35,6 +37,24 @@ enum class TSunNeeds : uint8_t {
                 // the vector (the closed formulas compute everything all the same)
 };
 
+// A band of the sun's true altitude, degrees, LowDeg below HighDeg.
+struct TAltitudeBand {
+  double LowDeg = 0;
+  double HighDeg = 0;
+};
+
+// What the observer sets beyond the place and the clock, for the precise model: the eye's
+// height above the surrounding level (which lowers the horizon by its dip), the air, the
+// photographers' bands and altitudes of the user's own. The closed formulas use none of it.
+struct TObserverSettings {
+  double ElevationMetres = 0;
+  std::optional<double> PressureHpa;  // none: the standard atmosphere's at the elevation
+  double TemperatureC = 10.0;
+  TAltitudeBand BlueHour{-6.0, -4.0};
+  TAltitudeBand GoldenHour{-4.0, 6.0};
+  std::vector<double> AltitudesDeg;
+};
+
 // The observer, the date and the instant a model computes for.
 struct TSunQuery {
   TSunDay Day;
@@ -43,6 +63,8 @@ struct TSunQuery {
   long double ClockHours = 0; // local clock hours after the date's midnight, daylight included
   long double ZoneHours = 0;  // hours east of GMT
   int32_t DaylightHours = 0;  // hours the clock is set ahead
+  // The observer's settings; none: at sea level in the standard air, the usual bands.
+  const TObserverSettings* Settings = nullptr;
 };
 
 // The day result and the instant result of `model` for the query, with every event's instant
