@@ -132,7 +132,7 @@ double HorizonAltitudeDeg(double elevationMetres);
 
 // The pressure of the standard atmosphere at an elevation, scaled to the 1010 hPa the
 // refraction takes at sea level: 1010 (1 - 2.25577e-5 h)^5.25588 hPa.
-// StandardPressureHpa(0) == 1010; StandardPressureHpa(1000) == 897.0...
+// StandardPressureHpa(0) == 1010; StandardPressureHpa(1000) == 895.9...
 double StandardPressureHpa(double elevationMetres);
 
 // The Sun at one instant for one observer: what the report shows for the entered time.
