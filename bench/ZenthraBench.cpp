@@ -191,7 +191,7 @@ void BM_PreciseSunReport(benchmark::State& run) {
     ShowBtnClick(state, view);
     benchmark::DoNotOptimize(view.Report.data());
   }
-  if (view.Report.size() != 13) run.SkipWithError("the report is not 13 lines");
+  if (view.Report.size() != 17) run.SkipWithError("the report is not 17 lines");
 }
 BENCHMARK(BM_PreciseSunReport);
 

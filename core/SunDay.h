@@ -103,6 +103,8 @@ struct TSunDayResult {
   int32_t Year = 0;             // calendar year of the date; 0 where the model has none
   bool DeltaTFitCovers = true;  // the precise model's Delta T fit covers the date
   double ElevationMetres = 0;   // the observer's height the precise model's horizon is for
+  double PressureHpa = 1010;    // the air the precise model's apparent altitudes are seen through
+  double TemperatureC = 10;
   // The user's own altitudes, in the order given (the precise model only).
   std::vector<TLevelCrossings> Altitudes;
 

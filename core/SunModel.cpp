@@ -154,6 +154,8 @@ void ComputePrecise(const TSunQuery& q, TSunResult& result, TSunNeeds needs) {
   day.DeclinationDeg = precise.At.DeclinationDeg;
   day.DeltaTFitCovers = precise.DeltaTFitCovers;
   day.ElevationMetres = settings.ElevationMetres;
+  day.PressureHpa = options.PressureHpa;
+  day.TemperatureC = options.TemperatureC;
   day.Year = date.Year;
   FillInstant(precise.At, result.At);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/DeltaT.h"
 #include "core/DmsText.h"
@@ -40,7 +41,110 @@ struct TReportStyle {
   }
 };
 
+// A value of the observer's settings as the lines write it: whole when it is, else with as few
+// decimals (up to `decimals`) as it needs. AmountText(1010, 1) == "1010";
+// AmountText(998.14, 1) == "998.1"; AmountText(-0.5, 2) == "-0.5"
+std::string AmountText(double value, int decimals, const std::string& dp = ".") {
+  std::string text = NumberText(value, 0, decimals, dp);
+  if (text.find(dp) != std::string::npos) {
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (text.size() >= dp.size() && text.compare(text.size() - dp.size(), dp.size(), dp) == 0) {
+      text.erase(text.size() - dp.size());
+    }
+  }
+  return text == "-0" ? "0" : text;
+}
+
+
+// How the precise model's further lines write an event: its clock text, or "none on <date>".
+struct TEventText {
+  const TReportStyle& Style;
+  const TRegionalSettings& Regional;
+  const std::string& Date;
+  const std::string& NoneOnDate;
+
+  std::string Clock(const TSunEvent& event) const {
+    return event.Present ? Style.Clock(event.ClockHours, Regional) : NoneOnDate;
+  }
+  // A span of a band from one event to another: both times, one end alone when the date holds
+  // only that one, "none on <date>" when it holds neither.
+  std::string Span(const TSunEvent& from, const TSunEvent& to) const {
+    if (from.Present && to.Present) return Clock(from) + " to " + Clock(to);
+    if (from.Present) return "from " + Clock(from);
+    if (to.Present) return "until " + Clock(to);
+    return NoneOnDate;
+  }
+};
+
+// "12 degrees below the horizon", "6 degrees above the horizon", "the horizon".
+std::string DepthText(long double altitudeDeg, const std::string& dp) {
+  const double a = static_cast<double>(altitudeDeg);
+  if (a == 0) return "the horizon";
+  return AmountText(std::fabs(a), 2, dp) + (a < 0 ? " degrees below" : " degrees above") +
+         " the horizon";
+}
+
+// A twilight's line: dawn and dusk, or what the sun does instead all day.
+std::string TwilightLine(const char* name, const TLevelCrossings& level, const TEventText& text,
+                         const std::string& dp) {
+  const std::string head = std::string(name) + " (" + DepthText(level.AltitudeDeg, dp) + ") - ";
+  switch (level.Kind) {
+    case TDayKind::AlwaysAbove:
+      return head + "For " + text.Date + " the sun stays above it all day";
+    case TDayKind::AlwaysBelow:
+      return head + "For " + text.Date + " the sun stays below it all day";
+    default:
+      return head + "AM: " + text.Clock(level.Rise) + ", PM: " + text.Clock(level.Set);
+  }
+}
+
+// A band's line: the morning span while the sun climbs through it, the evening span while it
+// sinks.
+std::string BandLine(const char* name, const TLevelCrossings& low, const TLevelCrossings& high,
+                     const TEventText& text, const std::string& dp) {
+  return std::string(name) + " (sun from " + AmountText(static_cast<double>(low.AltitudeDeg), 2, dp) +
+         " to " + AmountText(static_cast<double>(high.AltitudeDeg), 2, dp) +
+         " degrees) - AM: " + text.Span(low.Rise, high.Rise) + ", PM: " +
+         text.Span(high.Set, low.Set);
+}
+
+void AppendPreciseEventLines(const TSunDayResult& day, const TEventText& text,
+                             std::vector<std::string>& lines) {
+  const std::string& dp = text.Regional.DecimalSeparator;
+  if (!day.Level(TSunLevel::Nautical).Found) return;
+  lines.push_back(TwilightLine("Nautical Twilight", day.Level(TSunLevel::Nautical), text, dp));
+  lines.push_back(
+      TwilightLine("Astronomical Twilight", day.Level(TSunLevel::Astronomical), text, dp));
+  lines.push_back(BandLine("Blue hour", day.Level(TSunLevel::BlueHourLow),
+                           day.Level(TSunLevel::BlueHourHigh), text, dp));
+  lines.push_back(BandLine("Golden hour", day.Level(TSunLevel::GoldenHourLow),
+                           day.Level(TSunLevel::GoldenHourHigh), text, dp));
+  for (const TLevelCrossings& level : day.Altitudes) {
+    const std::string head =
+        "Sun at " + AmountText(static_cast<double>(level.AltitudeDeg), 2, dp) + " degrees - ";
+    switch (level.Kind) {
+      case TDayKind::AlwaysAbove: lines.push_back(head + "above it all day"); break;
+      case TDayKind::AlwaysBelow: lines.push_back(head + "below it all day"); break;
+      default:
+        lines.push_back(head + "rising: " + text.Clock(level.Rise) + ", setting: " +
+                        text.Clock(level.Set));
+    }
+  }
+}
+
 }  // namespace
+
+std::string ShadowLine(double height, const TSunInstant& at, const TRegionalSettings& regional) {
+  const std::string& dp = regional.DecimalSeparator;
+  const std::string head = "Shadow of a vertical object " + AmountText(height, 3, dp) + " high: ";
+  // The sun seen at the horizon or below it casts no shadow on level ground.
+  if (!(at.AltitudeDeg > 0)) return head + "no shadow, the sun is below the horizon";
+  const long double length = height / std::tan(at.AltitudeDeg * kDegToRad);
+  long double direction = at.AzimuthDeg + 180;
+  if (direction >= 360) direction -= 360;
+  return head + "length " + NumberText(length, 0, 2, dp) + ", direction " +
+         NumberText(direction, 0, 1, dp) + " degrees from North";
+}
 
 const char* RiseSetNoteOf(TDayKind kind) {
   switch (kind) {
@@ -58,13 +162,20 @@ const char* TwilightNoteOf(TDayKind kind) {
   }
 }
 
+
 std::string PreciseModelLine(const TSunDayResult& day) {
   const std::string year = std::to_string(day.Year);
-  // The air the apparent altitudes are refracted through, as the precise model takes it.
-  const std::string air = std::to_string(static_cast<int>(kStandardPressureHpa)) + " hPa, " +
-                          std::to_string(static_cast<int>(kStandardTemperatureC)) + " C";
+  // The air the apparent altitudes are refracted through, as the precise model took it.
+  const std::string air = AmountText(day.PressureHpa, 1) + " hPa, " +
+                          AmountText(day.TemperatureC, 1) + " C";
   std::string line = "Computed with the precise solar model (VSOP87) for " + year +
                      ": times to the nearest minute, altitudes with refraction (" + air + ").";
+  if (day.ElevationMetres > 0) {
+    line += " The observer stands " + AmountText(day.ElevationMetres, 1) +
+            " m above the surrounding level: the horizon dips " +
+            AmountText((kSunriseAltitudeDeg - HorizonAltitudeDeg(day.ElevationMetres)) * 60, 1) +
+            "' and sunrise and sunset are found there.";
+  }
   if (day.Level(TSunLevel::Horizon).Count > 2) {
     line += " The sun crosses the horizon more than twice on this date: the first sunrise and "
             "the last sunset are shown.";
@@ -79,7 +190,8 @@ std::string PreciseModelLine(const TSunDayResult& day) {
 }
 
 std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunResult& result,
-                                        TSunModel model, const TRegionalSettings& regional) {
+                                        TSunModel model, const TRegionalSettings& regional,
+                                        const TReportExtras& extras) {
   const std::string& dp = regional.DecimalSeparator;
   const auto number = [&dp](long double value, int width, int decimals) {
     return NumberText(value, width, decimals, dp);
@@ -146,7 +258,12 @@ std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunR
                   ",  ");
   lines.push_back("Position Vector (E,N,Up): " + number(at.Vector.East, 6, 3) + "," +
                   number(at.Vector.North, 6, 3) + "," + number(at.Vector.Up, 6, 3));
-  if (style.Precise) lines.push_back(PreciseModelLine(day));
+  if (style.Precise) {
+    const TEventText text{style, regional, date, noneOnDate};
+    AppendPreciseEventLines(day, text, lines);
+    if (extras.ShadowHeight) lines.push_back(ShadowLine(*extras.ShadowHeight, at, regional));
+    lines.push_back(PreciseModelLine(day));
+  }
   return lines;
 }
 

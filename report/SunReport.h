@@ -3,6 +3,7 @@
 // the report area, and the switch of the plot box to the sun's path.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,14 @@ inline constexpr const char* kSunPathCaption =
 // sunrise near the polar circles), and PreciseModelLine last. A level the sun stays above or
 // below all day gives its note (RiseSetNoteOf, TwilightNoteOf). Built whole before anything is
 // shown; FormatDMS of a coordinate beyond the 32-bit degree range raises "Range check error".
+// What a report may show besides: the shadow of a vertical object of a height at the entered
+// instant (the precise model's lines only).
+struct TReportExtras {
+  std::optional<double> ShadowHeight;
+};
 std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunResult& result,
-                                        TSunModel model, const TRegionalSettings& regional);
+                                        TSunModel model, const TRegionalSettings& regional,
+                                        const TReportExtras& extras = {});
 
 // The same for the window's state: its inputs, the last result, its model and settings.
 std::vector<std::string> SunReportLines(const TZenthraState& state);
@@ -39,6 +46,12 @@ const char* TwilightNoteOf(TDayKind kind);
 // "Computed with the precise solar model (VSOP87) for 2026: times to the nearest minute,
 // altitudes with refraction (1010 hPa, 10 C)."
 std::string PreciseModelLine(const TSunDayResult& day);
+
+// The shadow of a vertical object `height` high on level ground at the instant: its length (in
+// the height's unit) from the apparent altitude and its direction, the sun's azimuth + 180; "no
+// shadow, the sun is below the horizon" when the sun is seen at the horizon or below it.
+// "Shadow of a vertical object 2 high: length 3.47, direction 305.2 degrees from North"
+std::string ShadowLine(double height, const TSunInstant& at, const TRegionalSettings& regional);
 
 // Sets PlotMode to SunPath and asks the plot box to repaint.
 void ShowSunPath(TZenthraState& state, IZenthraView& view);

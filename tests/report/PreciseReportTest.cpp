@@ -3,6 +3,8 @@
 // dates near the polar circles that have one event of a pair, and the model's last line.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -51,7 +53,7 @@ std::string NearestMinute(double hours) {
 TEST(PreciseReport, HasTheSameLinesWithMinuteTimesAndTheModelLast) {
   TPreciseRun run("32 45 22", 0, "70 11 ", 1, {2001, 5, 16}, kEasternZoneIndex);
   const std::vector<std::string>& lines = run.Report();
-  ASSERT_EQ(lines.size(), 13u);
+  ASSERT_EQ(lines.size(), 17u);
   EXPECT_EQ(lines[1], "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  5/16/2001");
 
   const double lon = -(70 + 11 / 60.0), lat = 32 + 45 / 60.0 + 22 / 3600.0;
@@ -65,7 +67,31 @@ TEST(PreciseReport, HasTheSameLinesWithMinuteTimesAndTheModelLast) {
   EXPECT_EQ(lines[6].substr(lines[6].find(':') + 7, 6), ":00 AM") << lines[6];
   EXPECT_EQ(lines[10].rfind("12:00:00 PM local time,  Azimuth: 202.2, Altitude:  75.5,  ", 0), 0u)
       << lines[10];
-  EXPECT_EQ(lines[12],
+  // The twilights and the photographers' bands follow, from the crossings of their altitudes.
+  const double further[] = {-12, -18, -4, 6};
+  std::array<TCrossings, 4> at;
+  TPreciseOptions options;
+  options.LevelsDeg = further;
+  ComputePreciseSun({2001, 5, 16}, 12, lon, lat, -5, 0, options, at);
+  EXPECT_EQ(lines[12], "Nautical Twilight (12 degrees below the horizon) - AM: " +
+                           NearestMinute(at[0].RiseClock) + ", PM: " +
+                           NearestMinute(at[0].SetClock));
+  EXPECT_EQ(lines[13], "Astronomical Twilight (18 degrees below the horizon) - AM: " +
+                           NearestMinute(at[1].RiseClock) + ", PM: " +
+                           NearestMinute(at[1].SetClock));
+  EXPECT_EQ(lines[14], "Blue hour (sun from -6 to -4 degrees) - AM: " +
+                           NearestMinute(sun.Civil.RiseClock) + " to " +
+                           NearestMinute(at[2].RiseClock) + ", PM: " +
+                           NearestMinute(at[2].SetClock) + " to " +
+                           NearestMinute(sun.Civil.SetClock));
+  EXPECT_EQ(lines[15], "Golden hour (sun from -4 to 6 degrees) - AM: " +
+                           NearestMinute(at[2].RiseClock) + " to " +
+                           NearestMinute(at[3].RiseClock) + ", PM: " +
+                           NearestMinute(at[3].SetClock) + " to " +
+                           NearestMinute(at[2].SetClock));
+  EXPECT_LT(at[1].RiseClock, at[0].RiseClock);
+  EXPECT_EQ(lines[11].rfind("Position Vector (E,N,Up): ", 0), 0u);
+  EXPECT_EQ(lines[16],
             "Computed with the precise solar model (VSOP87) for 2001: times to the nearest "
             "minute, altitudes with refraction (1010 hPa, 10 C).");
 
