@@ -138,7 +138,8 @@ void ComputeSunWith(TZenthraState& state, const TSunDay& day, long double Lon, l
 void ComputeSunWith(TZenthraState& state, const TSunDay& day, long double Lon,
                     const TLatitudeTerms& LatTerms, long double ClockHours, long double Zone,
                     TPositionVector& Position, TSunNeeds needs) {
-  const TSunQuery query{day, Lon, LatTerms, ClockHours, Zone, state.Input.DaylightHours};
+  const TSunQuery query{day,  Lon, LatTerms, ClockHours, Zone, state.Input.DaylightHours,
+                        &state.Observer};
   ComputeSunWithQuery(state, query, Position, needs);
 }
 

@@ -73,6 +73,8 @@ struct TZenthraState {
   TRegionalSettings Regional;
   TSunModel Model = TSunModel::Closed;
   TSunResult Result;  // what the model found last: the report reads it
+  // The observer's height, air and bands for the precise model (the window sets the height).
+  TObserverSettings Observer;
 };
 
 }  // namespace zenthra

@@ -153,7 +153,9 @@ TSunPathSamples SampleSunPath(TZenthraState& state, const IZenthraView& view) {
   const TSunDay day = SunDayOf(view.PickedDate());
   const TLatitudeTerms latitude = LatitudeTermsOf(in.Latitude);
   TSunPathSamples samples =
-      SunPathSamplesOf(state.Model, {day, in.Longitude, latitude, 0, in.ZoneHours, in.DaylightHours},
+      SunPathSamplesOf(state.Model,
+                       {day, in.Longitude, latitude, 0, in.ZoneHours, in.DaylightHours,
+                        &state.Observer},
                        state.Sun.RiseTime, state.Sun.SetTime, in.Latitude);
   if (samples.Failure) return samples;
   try {
