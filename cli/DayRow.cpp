@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "cli/DayRow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/DateSerial.h"
 #include "core/DmsText.h"
@@ -21,22 +24,38 @@ double LastDateSerial() {
   static const double serial = EncodeDateSerial(9999, 12, 31);
   return serial;
 }
-constexpr long double kMillisecondsPerHour = 3'600'000.0L;
 
-// The event kinds of a solar day, in the order of the day.
-enum class TEventKind : uint8_t { Dawn, Sunrise, Noon, Sunset, Dusk };
+// An event kind of a solar day: the climb or the sinking through a level (the levels of
+// TSunLevel, then the user's own altitudes), or the transit.
+struct TEventKind {
+  size_t Level = 0;  // TSunLevel, or kSunLevelCount + the index of the user's altitude
+  bool Rising = false;
+  bool Noon = false;
+};
+constexpr TEventKind kDawn{static_cast<size_t>(TSunLevel::Civil), true};
+constexpr TEventKind kSunrise{static_cast<size_t>(TSunLevel::Horizon), true};
+constexpr TEventKind kNoon{0, false, true};
+constexpr TEventKind kSunset{static_cast<size_t>(TSunLevel::Horizon), false};
+constexpr TEventKind kDusk{static_cast<size_t>(TSunLevel::Civil), false};
 
-// The event of a kind in a day result; the transit for solar noon.
-const TSunEvent& EventOf(const TSunResult& result, TEventKind kind) {
+// The level of a kind in a day result; none for a level the model did not look for.
+const TLevelCrossings* LevelOf(const TSunResult& result, size_t level) {
   const TSunDayResult& day = result.Day;
-  switch (kind) {
-    case TEventKind::Dawn: return day.Level(TSunLevel::Civil).Rise;
-    case TEventKind::Sunrise: return day.Level(TSunLevel::Horizon).Rise;
-    case TEventKind::Sunset: return day.Level(TSunLevel::Horizon).Set;
-    case TEventKind::Dusk: return day.Level(TSunLevel::Civil).Set;
-    case TEventKind::Noon: break;
+  if (level < kSunLevelCount) {
+    return day.Levels[level].Found ? &day.Levels[level] : nullptr;
   }
-  return day.Transit;
+  const size_t own = level - kSunLevelCount;
+  return own < day.Altitudes.size() ? &day.Altitudes[own] : nullptr;
+}
+
+// The event of a kind in a day result; the transit for solar noon. A level the model did not
+// look for gives its absent event.
+const TSunEvent& EventOf(const TSunResult& result, TEventKind kind) {
+  static const TSunEvent kAbsent;
+  if (kind.Noon) return result.Day.Transit;
+  const TLevelCrossings* level = LevelOf(result, kind.Level);
+  if (level == nullptr) return kAbsent;
+  return kind.Rising ? level->Rise : level->Set;
 }
 
 // Whether the solar day has the event at all: a level the sun stays above or below all day has
@@ -51,11 +70,11 @@ int32_t OffsetAtEvent(const TSunEvent& event, const TZoneClock& clock) {
 }
 
 // The date an event at `hours` after midnight falls on, relative to that midnight (-1, 0, 1,
-// ...), decided on the millisecond the clock texts round to, so that 23:59:59.9996 belongs to
-// the next date just as its text reads 00:00:00.
+// ...), decided on the nearest second, as the machine-readable times round it: 23:59:59.6
+// belongs to the next date, whose 00:00:00 it reads.
 int64_t DateStepOf(long double hours) {
-  const long double ms = std::nearbyint(hours * kMillisecondsPerHour);
-  return TruncToInt64(std::floor(ms / static_cast<long double>(kMillisecondsPerDay)));
+  const long double seconds = std::nearbyint(hours * kSecondsPerHour);
+  return TruncToInt64(std::floor(seconds / static_cast<long double>(kSecondsPerDay)));
 }
 
 // The solar day's event as an event of the date `dateStep` days after the solar day's own.
@@ -69,16 +88,18 @@ TDayEvent EventOn(const TSolarDay& day, TEventKind kind, int64_t dateStep,
   const long double hours = civil.InstantHours();
   if (DateStepOf(hours) != dateStep) return event;
   event.Present = true;
-  event.Hours = hours - static_cast<long double>(dateStep) * kHoursPerDay;
+  // An event in the half second before midnight is the next date's first second.
+  event.Hours = std::max(hours - static_cast<long double>(dateStep) * kHoursPerDay, 0.0L);
   event.OffsetSeconds = OffsetAtEvent(EventOf(day.ModelResult, kind), clock);
-  event.Azimuth = kind == TEventKind::Noon ? 0 : civil.AzimuthDeg;
+  event.Azimuth = kind.Noon ? 0 : civil.AzimuthDeg;
   return event;
 }
 
 }  // namespace
 
-TDayPlace DayPlaceOf(long double longitude, long double latitude, TSunModel model) {
-  return {longitude, LatitudeTermsOf(latitude), model};
+TDayPlace DayPlaceOf(long double longitude, long double latitude, TSunModel model,
+                     const TObserverSettings* settings) {
+  return {longitude, LatitudeTermsOf(latitude), model, settings};
 }
 
 namespace {
@@ -104,8 +125,8 @@ void FillSolarDay(const TDayPlace& place, double dateSerial, int64_t secondsOfDa
   const long double clockHours =
       static_cast<long double>(day.Instant.CivilSeconds() - LocalSecondsOf(dateSerial, 0)) /
       kSecondsPerHour;
-  const TSunQuery query{{year, day.DayOfYear}, place.Longitude,
-                        place.Latitude, clockHours, day.ZoneHours, day.DaylightHours};
+  const TSunQuery query{{year, day.DayOfYear}, place.Longitude, place.Latitude,    clockHours,
+                        day.ZoneHours,         day.DaylightHours, place.Settings};
   // A fresh result for each date: nothing of another date's run.
   ComputeSunResult(place.Model, query, day.ModelResult);
   // The report writes the coordinates after the model's run: a place it cannot write fails here
@@ -122,13 +143,15 @@ void FillSolarDay(const TDayPlace& place, double dateSerial, int64_t secondsOfDa
       const int32_t offset = OffsetAtEvent(event, clock);
       return offset == modelOffset ? 0.0L : (offset - modelOffset) / kSecondsPerHour;
     };
-    for (TLevelCrossings& level : day.Result.Day.Levels) {
+    const auto shiftLevel = [&](TLevelCrossings& level) {
       for (TSunEvent* event : {&level.Rise, &level.Set}) {
         if (!event->Present) continue;
         const long double delta = shift(*event);
         if (delta != 0) event->ClockHours = static_cast<float>(event->ClockHours + delta);
       }
-    }
+    };
+    for (TLevelCrossings& level : day.Result.Day.Levels) shiftLevel(level);
+    for (TLevelCrossings& level : day.Result.Day.Altitudes) shiftLevel(level);
     TSunEvent& noon = day.Result.Day.Transit;
     noon.ClockHours += shift(noon);
   }
@@ -151,6 +174,7 @@ const char* StateName(TSunDayState state) {
     case TSunDayState::RiseOnly: return "rise-only";
     case TSunDayState::SetOnly: return "set-only";
     case TSunDayState::Neither: return "none";
+    case TSunDayState::MoreThanOne: return "more-than-one";
   }
   return "";
 }
@@ -163,9 +187,85 @@ const char* StateName(TTwilightDayState state) {
     case TTwilightDayState::DawnOnly: return "dawn-only";
     case TTwilightDayState::DuskOnly: return "dusk-only";
     case TTwilightDayState::Neither: return "none";
+    case TTwilightDayState::MoreThanOne: return "more-than-one";
   }
   return "";
 }
+
+const char* StateName(TLevelDayState state) {
+  switch (state) {
+    case TLevelDayState::RiseAndSet: return "rise-set";
+    case TLevelDayState::AlwaysAbove: return "always-above";
+    case TLevelDayState::AlwaysBelow: return "always-below";
+    case TLevelDayState::RiseOnly: return "rise-only";
+    case TLevelDayState::SetOnly: return "set-only";
+    case TLevelDayState::Neither: return "none";
+    case TLevelDayState::MoreThanOne: return "more-than-one";
+  }
+  return "";
+}
+
+namespace {
+
+// The states of a level in one of the rows' words.
+template <typename State>
+struct TStateWords {
+  State Both, RiseOnly, SetOnly, Above, Below;
+};
+constexpr TStateWords<TSunDayState> kSunStates{TSunDayState::RiseAndSet, TSunDayState::RiseOnly,
+                                               TSunDayState::SetOnly, TSunDayState::PolarDay,
+                                               TSunDayState::PolarNight};
+constexpr TStateWords<TTwilightDayState> kTwilightStates{
+    TTwilightDayState::DawnAndDusk, TTwilightDayState::DawnOnly, TTwilightDayState::DuskOnly,
+    TTwilightDayState::NoCivilSunset, TTwilightDayState::NoCivilSunrise};
+constexpr TStateWords<TLevelDayState> kLevelStates{
+    TLevelDayState::RiseAndSet, TLevelDayState::RiseOnly, TLevelDayState::SetOnly,
+    TLevelDayState::AlwaysAbove, TLevelDayState::AlwaysBelow};
+
+// A level's state on the date from its kind in the model run and the events the row found.
+template <typename State>
+State StateOf(const TLevelCrossings& level, bool rise, bool set, const TStateWords<State>& words) {
+  if (level.Kind == TDayKind::AlwaysAbove) return words.Above;
+  if (level.Kind == TDayKind::AlwaysBelow) return words.Below;
+  if (level.Count > 2) return State::MoreThanOne;
+  return rise && set ? words.Both
+         : rise      ? words.RiseOnly
+         : set       ? words.SetOnly
+                     : State::Neither;
+}
+
+// One crossing of the horizon's level on the date: its instant and its sense.
+struct TSpanEnd {
+  long double UtcSeconds = 0;
+  bool Rising = false;
+};
+
+// The time within [startUtc, endUtc) the sun stands above a level crossed at `ends` (in time
+// order, every crossing of the date), in hours; `aboveWithoutCrossing` when none is.
+long double SunlitHours(std::vector<TSpanEnd> ends, long double startUtc, long double endUtc,
+                        bool aboveWithoutCrossing) {
+  std::sort(ends.begin(), ends.end(),
+            [](const TSpanEnd& a, const TSpanEnd& b) { return a.UtcSeconds < b.UtcSeconds; });
+  bool above = ends.empty() ? aboveWithoutCrossing : !ends.front().Rising;
+  long double from = startUtc;
+  long double sunlit = 0;
+  for (const TSpanEnd& end : ends) {
+    const long double at = std::clamp(end.UtcSeconds, startUtc, endUtc);
+    if (above) sunlit += at - from;
+    above = end.Rising;
+    from = at;
+  }
+  if (above) sunlit += endUtc - from;
+  return sunlit / kSecondsPerHour;
+}
+
+// The UTC instant of a row's event.
+long double UtcOf(const TDayRow& row, const TDayEvent& event) {
+  return (static_cast<long double>(row.DateSerial) - kUnixEpochSerial) * kSecondsPerDay +
+         event.Hours * kSecondsPerHour - static_cast<long double>(event.OffsetSeconds);
+}
+
+}  // namespace
 
 TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
                       std::optional<int64_t> secondsOfDay) {
@@ -186,12 +286,15 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
   const bool startDiffers =
       place.Model == TSunModel::Precise && !clock.IsFixed() &&
       clock.Resolve(LocalSecondsOf(dateSerial, 0)).OffsetSeconds != day.Instant.OffsetSeconds;
-  const auto fromTheDatesStart = [&](TEventKind kind, TDayEvent own) {
+  const auto earlyRun = [&]() -> const TSolarDay& {
     if (!early) {
       early = std::make_unique<TSolarDay>();
       FillSolarDay(place, dateSerial, 0, clock, *early);
     }
-    const TDayEvent other = EventOn(*early, kind, 0, clock);
+    return *early;
+  };
+  const auto fromTheDatesStart = [&](TEventKind kind, TDayEvent own) {
+    const TDayEvent other = EventOn(earlyRun(), kind, 0, clock);
     if (!other.Present) return own;
     if (!own.Present) return other;
     const auto utc = [](const TDayEvent& e) {
@@ -200,7 +303,7 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
     // Both runs find the events of the hours they share, a hair apart: another event is more
     // than a minute away.
     constexpr long double kSameEventSeconds = 60;
-    const bool sinking = kind == TEventKind::Sunset || kind == TEventKind::Dusk;
+    const bool sinking = !kind.Noon && !kind.Rising;
     const long double later = sinking ? utc(other) - utc(own) : utc(own) - utc(other);
     return later > kSameEventSeconds ? other : own;
   };
@@ -221,49 +324,67 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
     }
     return EventOn(*other, kind, late ? 1 : -1, clock);
   };
-  row.Dawn = event(TEventKind::Dawn);
-  row.Sunrise = event(TEventKind::Sunrise);
-  row.Noon = event(TEventKind::Noon);
-  row.Sunset = event(TEventKind::Sunset);
-  row.Dusk = event(TEventKind::Dusk);
+  row.Dawn = event(kDawn);
+  row.Sunrise = event(kSunrise);
+  row.Noon = event(kNoon);
+  row.Sunset = event(kSunset);
+  row.Dusk = event(kDusk);
 
   const TSunDayResult& result = day.ModelResult.Day;
   const TSunInstant& at = day.ModelResult.At;
-  const TDayKind horizon = result.Level(TSunLevel::Horizon).Kind;
-  const TDayKind civil = result.Level(TSunLevel::Civil).Kind;
-  if (horizon == TDayKind::AlwaysAbove) {
-    row.SunState = TSunDayState::PolarDay;
-    row.DayLengthHours = kHoursPerDay;
-  } else if (horizon == TDayKind::AlwaysBelow) {
-    row.SunState = TSunDayState::PolarNight;
-    row.DayLengthHours = 0;
-  } else {
-    row.SunState = row.Sunrise.Present && row.Sunset.Present ? TSunDayState::RiseAndSet
-                   : row.Sunrise.Present                     ? TSunDayState::RiseOnly
-                   : row.Sunset.Present                      ? TSunDayState::SetOnly
-                                                             : TSunDayState::Neither;
-    // Both times of one model run in one zone: their difference is the sun's time above the
-    // horizon, also when one of them falls on another date (brought into 0 to 24 hours, since
-    // a morning or evening angle of the model may have been wrapped by a whole turn).
-    // A sunrise or sunset on another date counts from the date's start or to its end.
-    const TLevelCrossings& crossings = result.Level(TSunLevel::Horizon);
-    const long double rise = crossings.Rise.Present ? crossings.Rise.ClockHours : 0.0L;
-    const long double set = crossings.Set.Present ? crossings.Set.ClockHours : kHoursPerDay;
-    long double length = set - rise;
-    length = std::fmod(length, kHoursPerDay);
-    if (length < 0) length += kHoursPerDay;
-    row.DayLengthHours = length;
+  const TLevelCrossings& horizon = result.Level(TSunLevel::Horizon);
+  const TLevelCrossings& civil = result.Level(TSunLevel::Civil);
+  // The further levels and the user's own, where the model looked for them.
+  const auto levelEvents = [&](size_t level) {
+    TLevelEvents events;
+    const TLevelCrossings* crossings = LevelOf(day.ModelResult, level);
+    events.Rise = event({level, true});
+    events.Set = event({level, false});
+    events.State = StateOf(*crossings, events.Rise.Present, events.Set.Present, kLevelStates);
+    return events;
+  };
+  row.HasFurther = result.Level(TSunLevel::Nautical).Found;
+  if (row.HasFurther) {
+    for (size_t i = 0; i < kFurtherLevelCount; ++i) row.Further[i] = levelEvents(kClosedLevelCount + i);
   }
-  if (civil == TDayKind::AlwaysAbove) {
-    row.TwilightState = TTwilightDayState::NoCivilSunset;
-  } else if (civil == TDayKind::AlwaysBelow) {
-    row.TwilightState = TTwilightDayState::NoCivilSunrise;
-  } else {
-    row.TwilightState = row.Dawn.Present && row.Dusk.Present ? TTwilightDayState::DawnAndDusk
-                        : row.Dawn.Present                   ? TTwilightDayState::DawnOnly
-                        : row.Dusk.Present                   ? TTwilightDayState::DuskOnly
-                                                             : TTwilightDayState::Neither;
+  for (size_t i = 0; i < result.Altitudes.size(); ++i) {
+    row.Altitudes.push_back(levelEvents(kSunLevelCount + i));
   }
+
+  row.SunState = StateOf(horizon, row.Sunrise.Present, row.Sunset.Present, kSunStates);
+  row.TwilightState = StateOf(civil, row.Dawn.Present, row.Dusk.Present, kTwilightStates);
+
+  // The day's length: the sun's time above the horizon within the date, from every sunrise and
+  // sunset of the date. The precise model lists them all (those of the start's run on a date
+  // whose clocks change, too); the closed formulas have the row's pair.
+  const long double startUtc = clock.Resolve(LocalSecondsOf(dateSerial, 0)).UtcSeconds;
+  const long double endUtc = clock.Resolve(LocalSecondsOf(dateSerial + 1, 0)).UtcSeconds;
+  std::vector<TSpanEnd> ends;
+  if (place.Model == TSunModel::Precise) {
+    // The noon run's window starts at 00:00 of the noon offset: on a date of 25 hours the
+    // start's run holds the hour before it.
+    const long double noonWindowStart =
+        (static_cast<long double>(dateSerial) - kUnixEpochSerial) * kSecondsPerDay -
+        static_cast<long double>(day.Instant.OffsetSeconds);
+    const auto take = [&](const TSolarDay& run, long double until) {
+      const TLevelCrossings& h = run.ModelResult.Day.Level(TSunLevel::Horizon);
+      for (int32_t i = 0; i < h.EachCount; ++i) {
+        const TLevelCrossing& c = h.Each[static_cast<size_t>(i)];
+        const long double utc = c.UtcSeconds;
+        if (utc >= startUtc && utc < std::min(endUtc, until)) ends.push_back({utc, c.Rising});
+      }
+    };
+    take(day, endUtc);
+    if (startDiffers) take(earlyRun(), noonWindowStart);
+  } else {
+    if (row.Sunrise.Present) ends.push_back({UtcOf(row, row.Sunrise), true});
+    if (row.Sunset.Present) ends.push_back({UtcOf(row, row.Sunset), false});
+  }
+  const bool aboveWithoutCrossing =
+      horizon.Kind == TDayKind::AlwaysAbove ||
+      (horizon.Kind != TDayKind::AlwaysBelow && result.Transit.AltitudeDeg > horizon.AltitudeDeg);
+  row.DayLengthHours = SunlitHours(std::move(ends), startUtc, endUtc, aboveWithoutCrossing);
+
   row.NoonAltitude = result.Transit.AltitudeDeg;
   row.NoonAzimuth = result.Transit.AzimuthDeg;
   row.EqOfTimeMinutes = at.EqOfTimeMin;

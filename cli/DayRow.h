@@ -9,8 +9,11 @@
 // belongs to that date's row, never to this one.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "cli/ZoneClock.h"
 #include "core/DateSerial.h"
@@ -26,9 +29,11 @@ struct TDayPlace {
   long double Longitude = 0;
   TLatitudeTerms Latitude;
   TSunModel Model = TSunModel::Closed;
+  const TObserverSettings* Settings = nullptr;  // the precise model's; none: the usual ones
 };
 TDayPlace DayPlaceOf(long double longitude, long double latitude,
-                     TSunModel model = TSunModel::Closed);
+                     TSunModel model = TSunModel::Closed,
+                     const TObserverSettings* settings = nullptr);
 
 // The model run for one date at one instant: its sun state, with every clock time the civil time
 // at its own instant (whatever date that falls on), and the position at the instant.
@@ -56,6 +61,7 @@ enum class TSunDayState : uint8_t {
   RiseOnly,    // the sunset of the date's solar day falls on another date
   SetOnly,     // the sunrise falls on another date
   Neither,     // both fall on other dates
+  MoreThanOne, // the date holds more than one sunrise or sunset (the first and last shown)
 };
 // The same for civil twilight (the sun 6 degrees below the horizon).
 enum class TTwilightDayState : uint8_t {
@@ -65,11 +71,26 @@ enum class TTwilightDayState : uint8_t {
   DawnOnly,
   DuskOnly,
   Neither,
+  MoreThanOne,
 };
-// "rise-set", "polar-day", "polar-night", "rise-only", "set-only", "none"
+// How the sun meets one of the precise model's further levels (the deeper twilights, the bands'
+// bounds, the user's own altitudes) on the date.
+enum class TLevelDayState : uint8_t {
+  RiseAndSet,
+  AlwaysAbove,  // the sun stays above the level all date
+  AlwaysBelow,  // it stays below
+  RiseOnly,
+  SetOnly,
+  Neither,
+  MoreThanOne,  // the level is crossed more than twice on the date
+};
+// "rise-set", "polar-day", "polar-night", "rise-only", "set-only", "none", "more-than-one"
 const char* StateName(TSunDayState state);
-// "dawn-dusk", "no-civil-sunset", "no-civil-sunrise", "dawn-only", "dusk-only", "none"
+// "dawn-dusk", "no-civil-sunset", "no-civil-sunrise", "dawn-only", "dusk-only", "none",
+// "more-than-one"
 const char* StateName(TTwilightDayState state);
+// "rise-set", "always-above", "always-below", "rise-only", "set-only", "none", "more-than-one"
+const char* StateName(TLevelDayState state);
 
 // An event of the date: present only when it happens on this date's civil clock.
 struct TDayEvent {
@@ -79,15 +100,30 @@ struct TDayEvent {
   long double Azimuth = 0;    // degrees from north, for sunrise and sunset
 };
 
+// A further level's climb and sinking on the date, and its state.
+struct TLevelEvents {
+  TDayEvent Rise, Set;
+  TLevelDayState State = TLevelDayState::RiseAndSet;
+};
+// The precise model's further levels, Nautical to GoldenHourHigh of TSunLevel.
+inline constexpr size_t kFurtherLevelCount = kSunLevelCount - kClosedLevelCount;
+
 struct TDayRow {
   double DateSerial = 0;
   TCivilDate Date;
   TDayEvent Dawn, Sunrise, Noon, Sunset, Dusk;
   TSunDayState SunState = TSunDayState::RiseAndSet;
   TTwilightDayState TwilightState = TTwilightDayState::DawnAndDusk;
+  // The precise model's further levels and the user's own altitudes (empty for the closed
+  // formulas, which find neither).
+  bool HasFurther = false;
+  std::array<TLevelEvents, kFurtherLevelCount> Further;
+  std::vector<TLevelEvents> Altitudes;
   long double NoonAltitude = 0;   // degrees, the date's solar noon
   long double NoonAzimuth = 0;    // 180 or 0, as the report writes it
-  long double DayLengthHours = 0; // sunset minus sunrise of the date's solar day; 24 polar day
+  // The time within the date the sun's centre stands above the horizon's level: the sum of its
+  // spans between the date's sunrises and sunsets, the whole date in polar day.
+  long double DayLengthHours = 0;
   long double EqOfTimeMinutes = 0;
   long double DeclinationDeg = 0;
   TSolarDay Day;                  // the model run the row comes from
