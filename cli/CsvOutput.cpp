@@ -22,17 +22,13 @@ std::string CsvCell(const TDayColumn& column, const TDayRow& row) {
   if (AbsentFrom(column, row)) return "";
   switch (column.Kind) {
     case TDayCellKind::Date: return IsoDateText(row.Date);
-    case TDayCellKind::EventTime: {
-      const TDayEvent& e = row.*column.Event;
-      return e.Present ? IsoClockText(e.Hours) : "";
-    }
-    case TDayCellKind::EventAzimuth: {
-      const TDayEvent& e = row.*column.Event;
-      return e.Present ? CsvNumber(e.Azimuth) : "";
-    }
+    case TDayCellKind::EventTime: return RoundedIsoClockText(EventIn(column, row)->Hours);
+    case TDayCellKind::EventInstant: return EventInstantText(row, *EventIn(column, row));
+    case TDayCellKind::EventAzimuth: return CsvNumber(EventIn(column, row)->Azimuth);
     case TDayCellKind::Number: return CsvNumber(row.*column.Number);
     case TDayCellKind::SunState: return StateName(row.SunState);
     case TDayCellKind::TwilightState: return StateName(row.TwilightState);
+    case TDayCellKind::LevelState: return StateName(LevelStateIn(column, row));
     case TDayCellKind::Offset: return OffsetText(row.Day.Instant.OffsetSeconds);
   }
   return {};
@@ -40,9 +36,10 @@ std::string CsvCell(const TDayColumn& column, const TDayRow& row) {
 
 class TCsvRowWriter : public TRowWriter {
  public:
+  explicit TCsvRowWriter(std::vector<TDayColumn> columns) : Columns(std::move(columns)) {}
   void Begin(std::ostream& out) override {
     const char* separator = "";
-    for (const TDayColumn& column : DayColumns()) {
+    for (const TDayColumn& column : Columns) {
       if (!column.InCsv) continue;
       out << separator << column.Key;
       separator = ",";
@@ -52,7 +49,7 @@ class TCsvRowWriter : public TRowWriter {
   // Each cell is written as soon as it is known.
   void Row(std::ostream& out, const TDayRow& row) override {
     const char* separator = "";
-    for (const TDayColumn& column : DayColumns()) {
+    for (const TDayColumn& column : Columns) {
       if (!column.InCsv) continue;
       out << separator << CsvCell(column, row);
       separator = ",";
@@ -60,11 +57,16 @@ class TCsvRowWriter : public TRowWriter {
     out << '\n';
   }
   void End(std::ostream&) override {}
+
+ private:
+  std::vector<TDayColumn> Columns;
 };
 
 }  // namespace
 
-std::unique_ptr<TRowWriter> CsvRowWriter() { return std::make_unique<TCsvRowWriter>(); }
+std::unique_ptr<TRowWriter> CsvRowWriter(const TDayTableShape& shape) {
+  return std::make_unique<TCsvRowWriter>(DayColumns(shape));
+}
 
 void WriteAnalemmaCsv(const TAnalemmaTrace& trace, std::ostream& out) {
   const auto row = [&out](const std::string& first, const TAnalemmaSample& s) {

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <memory>
 
+#include "cli/DayColumns.h"
 #include "cli/ReportOutput.h"
 
 namespace zenthra {
@@ -13,7 +14,7 @@ namespace zenthra {
 struct TAnalemmaTrace;
 
 // A header line of the columns' names, then one line per row; empty cells for absent events.
-std::unique_ptr<TRowWriter> CsvRowWriter();
+std::unique_ptr<TRowWriter> CsvRowWriter(const TDayTableShape& shape = {});
 
 // The analemma's data: the header "day,azimuth,altitude,x,y", a row per accepted sample, and
 // the mark as a row whose day is "mark".

@@ -6,7 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <string>
+#include <vector>
 
 #include "cli/DayRow.h"
 
@@ -16,10 +17,12 @@ namespace zenthra {
 enum class TDayCellKind : uint8_t {
   Date,           // the row's local date
   EventTime,      // the civil clock time of an event; absent when it is not on the date
+  EventInstant,   // the same event's ISO 8601 date, time and offset (JSON only)
   EventAzimuth,   // the azimuth of an event, absent with it
   Number,         // a number of the row; absent with its event where it has one
   SunState,       // TSunDayState
   TwilightState,  // TTwilightDayState
+  LevelState,     // TLevelDayState of a further level or of the user's altitude
   Offset,         // the UTC offset at the model run's instant
 };
 
@@ -35,11 +38,17 @@ enum class TTextCell : uint8_t {
 };
 
 struct TDayColumn {
-  const char* Key;  // the CSV header's name and the JSON member's
+  std::string Key;  // the CSV header's name and the JSON member's
   TDayCellKind Kind;
-  TDayEvent TDayRow::*Event = nullptr;     // EventTime and EventAzimuth
+  TDayEvent TDayRow::*Event = nullptr;     // EventTime, EventInstant and EventAzimuth
   long double TDayRow::*Number = nullptr;  // Number
   TDayEvent TDayRow::*With = nullptr;      // Number: absent with this event (the transit's)
+  // Instead of Event: the climb (Rising) or sinking of a further level (index into
+  // TDayRow::Further) or of the user's altitude (index into TDayRow::Altitudes); LevelState: its
+  // state.
+  int32_t Further = -1;
+  int32_t Altitude = -1;
+  bool Rising = false;
   bool InCsv = true;                       // false: JSON only
   TTextCell Text = TTextCell::None;
   const char* Heading = "";  // the text table's heading
@@ -47,11 +56,30 @@ struct TDayColumn {
   int TextDecimals = 0;
 };
 
+// The event a column shows of a row; none for a column of no event.
+const TDayEvent* EventIn(const TDayColumn& column, const TDayRow& row);
+
+// The state a LevelState column shows of a row.
+TLevelDayState LevelStateIn(const TDayColumn& column, const TDayRow& row);
+
 // Whether a column's value is absent from a row: an event's that is not on the date, or a number
 // that belongs to such an event.
 bool AbsentFrom(const TDayColumn& column, const TDayRow& row);
 
-// Every column, in the order of the CSV and the text table.
-std::span<const TDayColumn> DayColumns();
+// An event of a row as an ISO 8601 date, time (to the nearest second) and offset:
+// "2026-06-21T04:43:12+02:00".
+std::string EventInstantText(const TDayRow& row, const TDayEvent& event);
+
+// What a table's rows hold beyond the usual columns: the precise model's further levels, and the
+// user's altitudes as the command line wrote them.
+struct TDayTableShape {
+  bool Further = false;
+  std::vector<std::string> Altitudes;
+};
+
+// Every column, in the order of the CSV and the text table: the usual ones, then with the
+// precise model the deeper twilights, the blue and golden hours' bounds and the user's
+// altitudes, their states last.
+std::vector<TDayColumn> DayColumns(const TDayTableShape& shape = {});
 
 }  // namespace zenthra

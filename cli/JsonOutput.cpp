@@ -19,47 +19,47 @@ namespace {
 
 QJsonValue JsonCell(const TDayColumn& column, const TDayRow& row) {
   if (AbsentFrom(column, row)) return QJsonValue();
+  const auto text = [](const std::string& s) { return QJsonValue(QString::fromStdString(s)); };
   switch (column.Kind) {
-    case TDayCellKind::Date: return QString::fromStdString(IsoDateText(row.Date));
-    case TDayCellKind::EventTime: {
-      const TDayEvent& e = row.*column.Event;
-      return e.Present ? QJsonValue(QString::fromStdString(IsoClockText(e.Hours))) : QJsonValue();
-    }
-    case TDayCellKind::EventAzimuth: {
-      const TDayEvent& e = row.*column.Event;
-      return e.Present ? QJsonValue(static_cast<double>(e.Azimuth)) : QJsonValue();
-    }
+    case TDayCellKind::Date: return text(IsoDateText(row.Date));
+    case TDayCellKind::EventTime: return text(RoundedIsoClockText(EventIn(column, row)->Hours));
+    case TDayCellKind::EventInstant: return text(EventInstantText(row, *EventIn(column, row)));
+    case TDayCellKind::EventAzimuth: return static_cast<double>(EventIn(column, row)->Azimuth);
     case TDayCellKind::Number: return static_cast<double>(row.*column.Number);
     case TDayCellKind::SunState: return StateName(row.SunState);
     case TDayCellKind::TwilightState: return StateName(row.TwilightState);
-    case TDayCellKind::Offset:
-      return QString::fromStdString(OffsetText(row.Day.Instant.OffsetSeconds));
+    case TDayCellKind::LevelState: return StateName(LevelStateIn(column, row));
+    case TDayCellKind::Offset: return text(OffsetText(row.Day.Instant.OffsetSeconds));
   }
   return {};
 }
 
 class TJsonRowWriter : public TRowWriter {
  public:
+  explicit TJsonRowWriter(std::vector<TDayColumn> columns) : Columns(std::move(columns)) {}
   void Begin(std::ostream& out) override { out << '['; }
   void Row(std::ostream& out, const TDayRow& row) override {
     out << (First ? "\n" : ",\n")
-        << QJsonDocument(RowJson(row)).toJson(QJsonDocument::Compact).toStdString();
+        << QJsonDocument(RowJson(row, Columns)).toJson(QJsonDocument::Compact).toStdString();
     First = false;
   }
   void End(std::ostream& out) override { out << (First ? "]\n" : "\n]\n"); }
 
  private:
+  std::vector<TDayColumn> Columns;
   bool First = true;
 };
 
 }  // namespace
 
-std::unique_ptr<TRowWriter> JsonRowWriter() { return std::make_unique<TJsonRowWriter>(); }
+std::unique_ptr<TRowWriter> JsonRowWriter(const TDayTableShape& shape) {
+  return std::make_unique<TJsonRowWriter>(DayColumns(shape));
+}
 
-QJsonObject RowJson(const TDayRow& row) {
+QJsonObject RowJson(const TDayRow& row, const std::vector<TDayColumn>& columns) {
   QJsonObject o;
-  for (const TDayColumn& column : DayColumns()) {
-    o[QString::fromLatin1(column.Key)] = JsonCell(column, row);
+  for (const TDayColumn& column : columns) {
+    o[QString::fromStdString(column.Key)] = JsonCell(column, row);
   }
   return o;
 }
@@ -79,11 +79,11 @@ QJsonObject InputsJson(const TRunInputs& inputs) {
   return o;
 }
 
-QJsonObject ReportJson(const TRunInputs& inputs, const TDayRow& row) {
+QJsonObject ReportJson(const TRunInputs& inputs, const TDayRow& row, const TDayTableShape& shape) {
   QJsonObject o;
   o["input"] = InputsJson(inputs);
   o["model"] = inputs.Model;
-  o["day"] = RowJson(row);
+  o["day"] = RowJson(row, DayColumns(shape));
   QJsonObject at;
   const TSolarDay& day = row.Day;
   const TSunInstant& sun = day.ModelResult.At;

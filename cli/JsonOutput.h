@@ -7,7 +7,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "cli/DayColumns.h"
 #include "cli/ReportOutput.h"
 
 namespace zenthra {
@@ -15,14 +17,15 @@ namespace zenthra {
 struct TAnalemmaTrace;
 
 // A JSON array with one row object per line.
-std::unique_ptr<TRowWriter> JsonRowWriter();
+std::unique_ptr<TRowWriter> JsonRowWriter(const TDayTableShape& shape = {});
 
 // One row as the JSON output writes it: every column of cli/DayColumns.h.
-QJsonObject RowJson(const TDayRow& row);
+QJsonObject RowJson(const TDayRow& row, const std::vector<TDayColumn>& columns);
 // The inputs as the JSON output writes them.
 QJsonObject InputsJson(const TRunInputs& inputs);
 // The single report: the inputs, the model, the date's row and the sun at the entered instant.
-QJsonObject ReportJson(const TRunInputs& inputs, const TDayRow& row);
+QJsonObject ReportJson(const TRunInputs& inputs, const TDayRow& row,
+                       const TDayTableShape& shape = {});
 // The analemma: the inputs, the model, the view, the samples and the mark (null when none).
 QJsonObject AnalemmaJson(const TRunInputs& inputs, const char* viewName,
                          const TAnalemmaTrace& trace);

@@ -106,6 +106,39 @@ std::optional<double> ReadDecimalDegrees(std::string_view text, double limit) {
   return value;
 }
 
+std::optional<double> ReadDecimalNumber(std::string_view text, double low, double high) {
+  std::string_view digits = text;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+  const size_t point = digits.find('.');
+  const std::string_view whole = digits.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+  const auto allDigits = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  constexpr size_t kMostWholeDigits = 9;
+  if (whole.empty() || whole.size() > kMostWholeDigits || !allDigits(whole) ||
+      !allDigits(fraction) || (point != std::string_view::npos && fraction.empty())) {
+    return std::nullopt;
+  }
+  const std::string_view number = text.front() == '+' ? text.substr(1) : text;
+  double value = 0;
+  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (ec != std::errc{} || end != number.data() + number.size()) return std::nullopt;
+  if (!(value >= low && value <= high)) return std::nullopt;
+  return value + 0.0;  // -0 is 0
+}
+
+std::optional<std::pair<double, double>> ReadDecimalPair(std::string_view text, double low,
+                                                         double high) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::optional<double> a = ReadDecimalNumber(text.substr(0, comma), low, high);
+  const std::optional<double> b = ReadDecimalNumber(text.substr(comma + 1), low, high);
+  if (!a || !b || !(*a < *b)) return std::nullopt;
+  return std::pair{*a, *b};
+}
+
 std::optional<TReportOptions::TPlace> ReadPlace(std::string_view text) {
   const size_t comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include <string_view>
+#include <utility>
 
 #include "cli/ReportArgs.h"
 
@@ -39,6 +40,14 @@ std::optional<double> ReadClockTime(std::string_view text);
 // A signed decimal number of degrees: an optional sign, digits, optionally a point and digits;
 // no exponent, no blanks. Within [-limit, limit].
 std::optional<double> ReadDecimalDegrees(std::string_view text, double limit);
+
+// A decimal number as people type it ("-12", "0.5", "+1013.25": a sign, up to 9 digits, a
+// point and any decimals, no exponent) within [low, high]; none for any other text.
+std::optional<double> ReadDecimalNumber(std::string_view text, double low, double high);
+
+// Two such numbers "LOW,HIGH" with LOW below HIGH, each within [low, high].
+std::optional<std::pair<double, double>> ReadDecimalPair(std::string_view text, double low,
+                                                         double high);
 
 // LAT,LON in signed decimal degrees, latitude first (the order of ISO 6709).
 std::optional<TReportOptions::TPlace> ReadPlace(std::string_view text);

@@ -18,6 +18,7 @@
 #include "cli/OptionValues.h"
 #include "cli/ProgramMessages.h"
 #include "core/DateSerial.h"
+#include "core/PreciseSun.h"
 #include "report/TimeText.h"
 
 namespace zenthra {
@@ -46,6 +47,7 @@ std::string DateRangeHint(std::string_view text) {
 enum class TOptionId : uint8_t {
   Lat, North, South, Lon, East, West, Place, Date, Time, Zone, Dst, Tz, From, To, Year,
   Analemma, Csv, Json, Png, ListZones, Precise, Help, Version,
+  Events, Blue, Golden, Altitude, Shadow, Elevation, Pressure, Temperature,
 };
 struct TOptionEntry {
   TOptionId Id;
@@ -77,6 +79,14 @@ constexpr TOptionEntry kOptionEntries[] = {
     {TOptionId::Precise, "precise", nullptr, false},
     {TOptionId::Help, "help", "h", false},
     {TOptionId::Version, "version", "v", false},
+    {TOptionId::Events, "events", nullptr, false},
+    {TOptionId::Blue, "blue", nullptr, true},
+    {TOptionId::Golden, "golden", nullptr, true},
+    {TOptionId::Altitude, "altitude", nullptr, true},
+    {TOptionId::Shadow, "shadow", nullptr, true},
+    {TOptionId::Elevation, "elevation", nullptr, true},
+    {TOptionId::Pressure, "pressure", nullptr, true},
+    {TOptionId::Temperature, "temperature", nullptr, true},
 };
 constexpr size_t kOptionCount = std::size(kOptionEntries);
 
@@ -170,6 +180,7 @@ void ApplyFlag(TOptionId id, TReportOptions& options) {
     case Csv: options.Csv = true; break;
     case Json: options.Json = true; break;
     case Precise: options.Precise = true; break;
+    case Events: options.Events = true; break;
     case North: options.NorthSouthIndex = 0; break;
     case South: options.NorthSouthIndex = 1; break;
     case East: options.EastWestIndex = 0; break;
@@ -282,6 +293,77 @@ bool ReadOutputOption(TOptionId id, const std::string& text, TReportOptions& opt
   return true;
 }
 
+// The bounds of the observer's values: no place on Earth lies higher than 10,000 m above the
+// level around it, and the air's pressure and temperature stay within these at any of them.
+constexpr double kLeastPressureHpa = 100;
+constexpr double kMostPressureHpa = 1100;
+constexpr double kLeastTemperatureC = -100;
+constexpr double kMostTemperatureC = 60;
+constexpr double kMostShadowHeight = 1e6;
+
+// The precise model's observer: --elevation, --pressure, --temperature, --blue, --golden,
+// --altitude and --shadow.
+bool ReadObserverOption(TOptionId id, const std::string& text, TReportOptions& options,
+                        TUsageError& error) {
+  using enum TOptionId;
+  TObserverSettings& o = options.Observer;
+  const auto band = [&](TAltitudeBand& into, const char* name) {
+    const auto pair = ReadDecimalPair(text, -90, 90);
+    if (!pair) {
+      return Refuse(error, std::string("invalid ") + name + " " + Quoted(text) +
+                               ", expected LOW,HIGH in degrees of the sun's altitude, LOW below "
+                               "HIGH (-90 to 90)");
+    }
+    into = {pair->first, pair->second};
+    return true;
+  };
+  std::optional<double> value;
+  switch (id) {
+    case Blue: return band(o.BlueHour, "blue hour");
+    case Golden: return band(o.GoldenHour, "golden hour");
+    case Altitude:
+      value = ReadDecimalNumber(text, -90, 90);
+      if (!value) {
+        return Refuse(error, "invalid altitude " + Quoted(text) +
+                                 ", expected degrees of the sun's altitude (-90 to 90)");
+      }
+      o.AltitudesDeg.push_back(*value);
+      options.AltitudeTexts.push_back(text);
+      return true;
+    case Shadow:
+      value = ReadDecimalNumber(text, 0, kMostShadowHeight);
+      if (!value || !(*value > 0)) {
+        return Refuse(error, "invalid height " + Quoted(text) +
+                                 ", expected the height of a vertical object above 0");
+      }
+      options.ShadowHeight = value;
+      return true;
+    case Elevation:
+      value = ReadDecimalNumber(text, 0, kMaxElevationMetres);
+      if (!value) {
+        return Refuse(error, "invalid elevation " + Quoted(text) +
+                                 ", expected metres above the surrounding level (0 to 10000)");
+      }
+      o.ElevationMetres = *value;
+      return true;
+    case Pressure:
+      value = ReadDecimalNumber(text, kLeastPressureHpa, kMostPressureHpa);
+      if (!value) {
+        return Refuse(error, "invalid pressure " + Quoted(text) + ", expected hPa (100 to 1100)");
+      }
+      o.PressureHpa = value;
+      return true;
+    default:
+      value = ReadDecimalNumber(text, kLeastTemperatureC, kMostTemperatureC);
+      if (!value) {
+        return Refuse(error, "invalid temperature " + Quoted(text) +
+                                 ", expected degrees Celsius (-100 to 60)");
+      }
+      o.TemperatureC = *value;
+      return true;
+  }
+}
+
 // One option of the command line with its value (empty for an option without one).
 bool ReadOption(const TOptionEntry& entry, const std::string& text, TReportOptions& options,
                 TUsageError& error) {
@@ -292,8 +374,11 @@ bool ReadOption(const TOptionEntry& entry, const std::string& text, TReportOptio
       return ReadDateOption(entry, text, options, error);
     case Zone: case Dst: case Tz: return ReadZoneOption(entry.Id, text, options, error);
     case Analemma: case Png: return ReadOutputOption(entry.Id, text, options, error);
+    case Blue: case Golden: case Altitude: case Shadow: case Elevation: case Pressure:
+    case Temperature:
+      return ReadObserverOption(entry.Id, text, options, error);
     case North: case South: case East: case West: case Csv: case Json: case ListZones:
-    case Precise: case Help: case Version:
+    case Precise: case Help: case Version: case Events:
       ApplyFlag(entry.Id, options);
       return true;
   }
@@ -337,6 +422,20 @@ bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options
   using enum TOptionId;
   if (conflict(Place, {Lat, Lon, North, South, East, West}) || conflict(Tz, {Zone, Dst}) ||
       conflict(Year, {From, To}) || conflict(Csv, {Json})) {
+    return false;
+  }
+  // The observer's settings belong to the precise model: the closed formulas have no horizon
+  // but their own and no air.
+  for (const TOptionId id : {Blue, Golden, Altitude, Shadow, Elevation, Pressure, Temperature}) {
+    if (has(id) && !has(Precise)) {
+      return Refuse(error, std::string("option --") + kOptionEntries[static_cast<size_t>(id)].Long +
+                               " needs --precise");
+    }
+  }
+  // The list of events has no instant, no plot box and no analemma; the shadow is the entered
+  // instant's, in the report alone.
+  if (conflict(Events, {Analemma, Png, Time, Shadow}) ||
+      conflict(Shadow, {From, To, Year, Analemma, Csv, Json})) {
     return false;
   }
   const bool range = has(Year) || has(From) || has(To);

@@ -9,6 +9,7 @@
 
 #include "app/WindowDefaults.h"
 #include "app/ZoneList.h"
+#include "core/SunModel.h"
 
 namespace zenthra {
 
@@ -42,6 +43,12 @@ struct TReportOptions {
   bool Json = false;                    // JSON instead of the lines or the table
   bool ListZones = false;               // print the known IANA zone names
   bool Precise = false;                 // the precise solar model instead of the closed formulas
+  bool Events = false;                  // the list of every event of the dates
+  // The precise model's observer: elevation, air, bands and altitudes of the user's own (each
+  // altitude also as written, for the table's column names).
+  TObserverSettings Observer;
+  std::vector<std::string> AltitudeTexts;
+  std::optional<double> ShadowHeight;   // the report's shadow of a vertical object this high
 };
 
 // A usage error: its description and the option whose output helps ("--help").

@@ -34,6 +34,15 @@ TSunModel ModelOf(const TReportOptions& options) {
   return options.Precise ? TSunModel::Precise : TSunModel::Closed;
 }
 
+TDayPlace DayPlaceOf(const TReportOptions& options, const TObserverInput& input) {
+  return DayPlaceOf(input.Longitude, input.Latitude, ModelOf(options),
+                    options.Precise ? &options.Observer : nullptr);
+}
+
+TDayTableShape DayTableShapeOf(const TReportOptions& options) {
+  return {options.Precise, options.Precise ? options.AltitudeTexts : std::vector<std::string>{}};
+}
+
 TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
                        const TLocalInstant& instant, const TReportOptions& options) {
   TRunInputs inputs;

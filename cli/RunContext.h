@@ -10,7 +10,10 @@
 #include <exception>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "cli/DayColumns.h"
+#include "cli/DayRow.h"
 #include "cli/ProgramMessages.h"
 #include "cli/ReportArgs.h"
 #include "cli/ReportOutput.h"
@@ -48,6 +51,14 @@ int64_t SecondsOfDayOf(double clockTime);
 
 // The solar model the options ask for.
 TSunModel ModelOf(const TReportOptions& options);
+
+// The observer the options describe at the inputs' place, with the model they ask for; it
+// refers to the options' settings, which outlive it.
+TDayPlace DayPlaceOf(const TReportOptions& options, const TObserverInput& input);
+
+// What the day table's rows hold beyond the usual columns: the precise model's further levels
+// and the user's altitudes.
+TDayTableShape DayTableShapeOf(const TReportOptions& options);
 
 // The inputs as the output names them, at the entered instant.
 TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,

@@ -42,10 +42,10 @@ constexpr TPlotPicture kWindowPicture{kPlotBoxPixels, kPlotBoxPixels, kWindowWid
                                       kWindowHeightPixels};
 
 // The model's query for gathered inputs: their date, place, zone, daylight hours and clock time.
-TSunQuery QueryOf(const TObserverInput& in) {
+TSunQuery QueryOf(const TObserverInput& in, const TObserverSettings* settings) {
   return {SunDayOf(in),  in.Longitude,  LatitudeTermsOf(in.Latitude),
           static_cast<long double>(in.ClockTime) * kHoursPerDay, in.ZoneHours,
-          in.DaylightHours};
+          in.DaylightHours, settings};
 }
 
 // What a single report leaves for its picture: the plot state and, for the sun path, what it is
@@ -55,6 +55,7 @@ struct TPictureSource {
   TSunModel Model = TSunModel::Closed;
   TObserverInput Input;  // the sun path's date, place, zone and daylight hours
   TSunResult Result;     // the sun path's sunrise and sunset as the model gave them
+  const TObserverSettings* Settings = nullptr;  // the precise model's observer
 };
 
 // The sun report for one date and time: the model's result for the inputs, or with an IANA zone
@@ -64,20 +65,21 @@ void RunSunReport(const TRunContext& run, TObserverInput input, std::ostream& te
                   TPictureSource& picture) {
   const TReportOptions& options = run.Options;
   const TSunModel model = ModelOf(options);
+  const TDayPlace place = DayPlaceOf(options, input);
   TSunResult modelResult;
   TSunResult shown;
   if (!options.TimeZone && !options.Json) {
     // The window's computation for "Compute Sunrise/Sunset".
-    ComputeSunResult(model, QueryOf(input), modelResult);
+    ComputeSunResult(model, QueryOf(input, place.Settings), modelResult);
     shown = modelResult;
   } else {
     const TRunClock clock = RunClockOf(options, input, input.DateSerial, input.DateSerial);
     const TDayRow row =
-        ComputeDayRow(DayPlaceOf(input.Longitude, input.Latitude, model), input.DateSerial,
-                      clock.Clock, SecondsOfDayOf(input.ClockTime));
+        ComputeDayRow(place, input.DateSerial, clock.Clock, SecondsOfDayOf(input.ClockTime));
     const TSolarDay& day = row.Day;
     if (options.Json) {
-      text << JsonText(ReportJson(RunInputsOf(input, clock, day.Instant, options), row));
+      text << JsonText(ReportJson(RunInputsOf(input, clock, day.Instant, options), row,
+                                  DayTableShapeOf(options)));
     }
     // The inputs in the offset in force at the entered instant: what the sun path's hours are
     // computed with and what the report's local time line reads.
@@ -94,8 +96,10 @@ void RunSunReport(const TRunContext& run, TObserverInput input, std::ostream& te
   picture.Model = model;
   picture.Input = input;
   picture.Result = modelResult;
+  picture.Settings = place.Settings;
   if (!options.Json) {
-    for (const std::string& line : SunReportLines(input, shown, model, run.Regional)) {
+    const TReportExtras extras{options.ShadowHeight};
+    for (const std::string& line : SunReportLines(input, shown, model, run.Regional, extras)) {
       text << line << '\n';
     }
   }
@@ -113,6 +117,7 @@ void RunAnalemmaReport(const TRunContext& run, const TObserverInput& input, std:
   TZenthraState state = FirstActivatedState(run.Regional, kPlotBoxPixels, kPlotBoxPixels);
   state.Model = ModelOf(options);
   state.Input = input;
+  state.Observer = options.Observer;
   if (options.TimeZone) {
     // The model's sun depends on the clock time less the zone alone: the same figure is sampled
     // at the instant's UTC time of day in GMT, which any offset (+05:45 too) can be given as.
@@ -153,7 +158,8 @@ bool WritePlotImage(const TPictureSource& picture, const std::string& path, std:
     TPositionVector position;
     ApplySunResult(picture.Result, sun, position);
     const TObserverInput& in = picture.Input;
-    sunPath = SunPathSamplesOf(picture.Model, QueryOf(in), sun.RiseTime, sun.SetTime, in.Latitude);
+    sunPath = SunPathSamplesOf(picture.Model, QueryOf(in, picture.Settings), sun.RiseTime,
+                               sun.SetTime, in.Latitude);
   }
   const QImage image = PaintPlotImage(picture.Plot, sunPath, kWindowPicture);
   std::string cause;

@@ -23,12 +23,13 @@ int RunTable(const TRunContext& run) {
   constexpr double kClockSpanDays = 366;
   double clockLast = std::min(last, first + kClockSpanDays - 1);
   TRunClock clock = RunClockOf(run.Options, input, first, clockLast);
-  const TDayPlace place = DayPlaceOf(input.Longitude, input.Latitude, ModelOf(run.Options));
+  const TDayPlace place = DayPlaceOf(run.Options, input);
+  const TDayTableShape shape = DayTableShapeOf(run.Options);
   TDayRow row = ComputeDayRow(place, first, clock.Clock);
   const TRunInputs inputs = RunInputsOf(input, clock, row.Day.Instant, run.Options);
-  std::unique_ptr<TRowWriter> writer = run.Options.Json  ? JsonRowWriter()
-                                       : run.Options.Csv ? CsvRowWriter()
-                                                         : TextRowWriter(inputs, run.Regional);
+  std::unique_ptr<TRowWriter> writer = run.Options.Json  ? JsonRowWriter(shape)
+                                       : run.Options.Csv ? CsvRowWriter(shape)
+                                                         : TextRowWriter(inputs, run.Regional, shape);
   writer->Begin(run.Out);
   for (double serial = first;;) {
     writer->Row(run.Out, row);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -46,13 +47,20 @@ std::string StatesText(const TDayRow& row) {
   if (row.TwilightState != TTwilightDayState::DawnAndDusk) {
     state += (state.empty() ? "" : ", ") + std::string(StateName(row.TwilightState));
   }
+  // The deeper twilights of the precise model, named.
+  const char* const deeper[] = {"nautical ", "astronomical "};
+  for (size_t i = 0; row.HasFurther && i < std::size(deeper); ++i) {
+    if (row.Further[i].State == TLevelDayState::RiseAndSet) continue;
+    state += (state.empty() ? "" : ", ") + std::string(deeper[i]) + StateName(row.Further[i].State);
+  }
   return state;
 }
 
 class TTextRowWriter : public TRowWriter {
  public:
-  TTextRowWriter(const TRunInputs& inputs, const TRegionalSettings& regional)
-      : Inputs(inputs), Regional(regional) {
+  TTextRowWriter(const TRunInputs& inputs, const TRegionalSettings& regional,
+                 std::vector<TDayColumn> columns)
+      : Inputs(inputs), Regional(regional), Columns(std::move(columns)) {
     // The widest texts the locale writes for a date and for a long time, so that every row
     // lines up under the header.
     for (int32_t month = 1; month <= 12; ++month) {
@@ -77,9 +85,7 @@ class TTextRowWriter : public TRowWriter {
 
  private:
   std::string Cell(const TDayColumn& column, const TDayRow& row) const {
-    const bool event = column.Kind == TDayCellKind::EventTime ||
-                       column.Kind == TDayCellKind::EventAzimuth;
-    const TDayEvent* e = event ? &(row.*column.Event) : nullptr;
+    const TDayEvent* e = EventIn(column, row);
     if (AbsentFrom(column, row)) return "--";
     switch (column.Text) {
       case TTextCell::None: return {};
@@ -109,12 +115,13 @@ class TTextRowWriter : public TRowWriter {
   template <typename CellOf>
   std::string Line(const CellOf& cellOf) const {
     std::string line;
+    std::string states;
     bool first = true;
-    for (const TDayColumn& column : DayColumns()) {
+    for (const TDayColumn& column : Columns) {
       if (column.Text == TTextCell::None) continue;
       const std::string cell = cellOf(column);
       if (column.Text == TTextCell::States) {
-        if (!cell.empty()) line += kColumnGap + cell;
+        states = cell;
         continue;
       }
       if (!first) line += kColumnGap;
@@ -122,11 +129,13 @@ class TTextRowWriter : public TRowWriter {
       line += column.Text == TTextCell::Date ? PaddedRight(cell, WidthOf(column))
                                              : PaddedLeft(cell, WidthOf(column));
     }
+    if (!states.empty()) line += kColumnGap + states;
     return line;
   }
 
   TRunInputs Inputs;
   TRegionalSettings Regional;
+  std::vector<TDayColumn> Columns;
   size_t DateWidth = 0;
   size_t LongClockWidth = 0;
 };
@@ -134,8 +143,9 @@ class TTextRowWriter : public TRowWriter {
 }  // namespace
 
 std::unique_ptr<TRowWriter> TextRowWriter(const TRunInputs& inputs,
-                                          const TRegionalSettings& regional) {
-  return std::make_unique<TTextRowWriter>(inputs, regional);
+                                          const TRegionalSettings& regional,
+                                          const TDayTableShape& shape) {
+  return std::make_unique<TTextRowWriter>(inputs, regional, DayColumns(shape));
 }
 
 }  // namespace zenthra

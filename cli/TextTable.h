@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "cli/DayColumns.h"
 #include "cli/ReportOutput.h"
 #include "core/Regional.h"
 
@@ -13,6 +14,7 @@ namespace zenthra {
 // Dates and the state left-aligned, everything else right-aligned under its heading; "--" for
 // an event that is not on the row's date; the state only when it is not the usual one.
 std::unique_ptr<TRowWriter> TextRowWriter(const TRunInputs& inputs,
-                                          const TRegionalSettings& regional);
+                                          const TRegionalSettings& regional,
+                                          const TDayTableShape& shape = {});
 
 }  // namespace zenthra

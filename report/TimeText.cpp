@@ -7,11 +7,14 @@
 #include <QString>
 #include <QTime>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "core/DateSerial.h"
+#include "core/Errors.h"
+#include "core/Units.h"
 
 namespace zenthra {
 
@@ -92,6 +95,13 @@ std::string IsoClockText(long double hours) {
     text[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
   }
   return text;
+}
+
+std::string RoundedIsoClockText(long double hours) {
+  int64_t seconds = TruncToInt64(std::floor(hours * kSecondsPerHour + 0.5L)) % kSecondsPerDay;
+  if (seconds < 0) seconds += kSecondsPerDay;
+  return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" +
+         TwoDigits(seconds % 60);
 }
 
 std::string IsoDateText(const TCivilDate& date) {

@@ -29,6 +29,10 @@ std::string HourMinuteText(int64_t seconds);
 // IsoClockText(6.2583) == "06:15:29"; IsoClockText(25.5) == "01:30:00"
 std::string IsoClockText(long double hours);
 
+// The same rounded to the nearest second, halves up: the machine-readable tables' times.
+// RoundedIsoClockText(6.2583) == "06:15:30"; RoundedIsoClockText(23.99990) == "00:00:00"
+std::string RoundedIsoClockText(long double hours);
+
 // "2026-03-29": the year in at least four digits.
 std::string IsoDateText(const TCivilDate& date);
 

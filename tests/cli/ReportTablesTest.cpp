@@ -191,7 +191,27 @@ TEST(ReportTables, CsvAndJsonRowsHoldTheSameColumns) {
     for (size_t i = 0; i < rows.size(); ++i) {
       const QJsonObject o = objects[static_cast<qsizetype>(i)].toObject();
       const std::string where = range[1] + " " + rows[i].at("date");
-      EXPECT_EQ(o.size(), static_cast<qsizetype>(rows[i].size()) + 1) << where;
+      // JSON holds the noon's azimuth and each event's ISO 8601 instant besides: the row's date
+      // and the CSV's time, with the offset in force at the event.
+      qsizetype instants = 0;
+      for (const QString& key : o.keys()) {
+        if (!key.endsWith("_instant")) continue;
+        ++instants;
+        const std::string event = key.chopped(8).toStdString();
+        ASSERT_EQ(rows[i].count(event), 1u) << where << " " << event;
+        const std::string& time = rows[i].at(event);
+        if (time.empty()) {
+          EXPECT_TRUE(o[key].isNull()) << where << " " << event;
+          continue;
+        }
+        const QString instant = o[key].toString();
+        const QString start = QString::fromStdString(rows[i].at("date") + "T" + time);
+        EXPECT_TRUE(instant.startsWith(start) &&
+                    QRegularExpression("^[+-][0-9]{2}:[0-9]{2}$").match(instant.mid(19)).hasMatch())
+            << where << " " << event << " " << instant.toStdString();
+      }
+      EXPECT_GE(instants, 5) << where;
+      EXPECT_EQ(o.size(), static_cast<qsizetype>(rows[i].size()) + 1 + instants) << where;
       EXPECT_TRUE(o["noon_azimuth_deg"].isDouble()) << where;
       for (const auto& [key, cell] : rows[i]) {
         const QJsonValue value = o[QString::fromStdString(key)];
