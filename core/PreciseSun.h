@@ -2,7 +2,8 @@
 // The precise solar model: the Sun's apparent place from the Earth's VSOP87D series, the 1980
 // IAU nutation, Laskar's obliquity, the aberration of -20.4898" / R, the apparent sidereal
 // time (Meeus ch. 12) and the topocentric parallax of 8.794" / R, the chain of the NREL Solar
-// Position Algorithm (Reda and Andreas 2004); Delta T from Espenak and Meeus (core/DeltaT.h).
+// Position Algorithm (Reda and Andreas 2004); Delta T from observed values 1620 to 2026 and the
+// Espenak and Meeus fits outside them (core/DeltaT.h).
 // Good to about 0.0003 degrees in the Sun's place over years -2000 to 6000 (the published
 // accuracy of that chain); compared with ERFA in docs/accuracy.md.
 //

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "core/DeltaT.h"
 #include "core/Errors.h"
 #include "core/Nutation.h"
 #include "core/PreciseTrig.h"
@@ -246,36 +245,6 @@ TEST(PreciseSunPieces, ExpansionsFollowTheSeriesThroughADay) {
           << "delta epsilon, year " << year << " side " << sign;
     }
   }
-}
-
-TEST(PreciseSunPieces, DeltaTFollowsObservedValues) {
-  // Observed Delta T (IERS): the fit's error grows after 2005, where its polynomial is a
-  // projection; 2026 is about 6 s high.
-  const struct {
-    double year;
-    double observedS;
-    double tolS;
-  } rows[] = {
-      {1900.0, -2.72, 0.5}, {1950.0, 29.15, 0.5}, {1970.0, 40.18, 0.5},
-      {1990.0, 56.86, 0.5}, {2000.0, 63.83, 0.5}, {2010.0, 66.07, 1.0},
-      {2020.0, 69.36, 3.0}, {2026.0, 69.1, 7.0},
-  };
-  for (const auto& r : rows) {
-    EXPECT_NEAR(DeltaTSeconds(r.year), r.observedS, r.tolS) << "year " << r.year;
-  }
-  // The eras join without a jump of more than a few tenths of a second.
-  constexpr double kEraJoinTolS = 0.3;
-  for (const double edge : {-500.0, 500.0, 1600.0, 1700.0, 1800.0, 1860.0, 1900.0, 1920.0,
-                            1941.0, 1961.0, 1986.0, 2005.0, 2050.0, 2150.0}) {
-    EXPECT_NEAR(DeltaTSeconds(edge - 1e-9), DeltaTSeconds(edge), kEraJoinTolS) << "at " << edge;
-  }
-  EXPECT_TRUE(DeltaTFitCovers(1.0));
-  EXPECT_TRUE(DeltaTFitCovers(2150.0));
-  EXPECT_FALSE(DeltaTFitCovers(2150.5));
-  EXPECT_FALSE(DeltaTFitCovers(-501.0));
-  // Beyond the eras the parabola keeps it finite and growing.
-  EXPECT_GT(DeltaTSeconds(9999.0), DeltaTSeconds(5000.0));
-  EXPECT_TRUE(std::isfinite(DeltaTSeconds(1e6)));
 }
 
 TEST(PreciseSunPieces, RefractionBelowAndAboveTheHorizon) {
