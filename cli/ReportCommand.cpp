@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "cli/RunContext.h"
+#include "cli/EventList.h"
 #include "cli/TableRun.h"
 #include "cli/ZoneListRun.h"
 #include "core/Inputs.h"
@@ -33,6 +34,7 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
   }
 
   const TRunContext run{options, out, err, regional, todaySerial};
+  if (options.Events) return WithRunErrorsReported(err, [&] { return RunEventList(run); });
   if (options.FromSerial || (options.Csv && !options.AnalemmaIndex)) {
     return WithRunErrorsReported(err, [&] { return RunTable(run); });
   }
