@@ -273,6 +273,18 @@ void BM_ReportProcess(benchmark::State& run) {
 BENCHMARK(BM_ReportProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 void BM_YearTableProcess(benchmark::State& run) { RunReportProcess(run, {"--year", "2026"}); }
 BENCHMARK(BM_YearTableProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+// A year of the precise model's table, and of its list of events (at most 2 times the table):
+// every level of every date in Berlin's zone, both changes of its clocks included.
+void BM_PreciseYearTableProcess(benchmark::State& run) {
+  RunReportProcess(run, {"--precise", "--year", "2026", "--tz", "Europe/Berlin", "--place",
+                         "52.52,13.405", "--csv"});
+}
+BENCHMARK(BM_PreciseYearTableProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_PreciseYearEventsProcess(benchmark::State& run) {
+  RunReportProcess(run, {"--precise", "--year", "2026", "--tz", "Europe/Berlin", "--place",
+                         "52.52,13.405", "--csv", "--events"});
+}
+BENCHMARK(BM_PreciseYearEventsProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The window's clock: noon of the day the benchmarks use.
 class TFixedClock : public ui::ISystemClock {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "core/DateSerial.h"
@@ -442,15 +443,26 @@ void ForEachTurnEstimate(const TDayFrame& f, double targetDeg, double fromHours,
   }
 }
 
+// The declination's sine and cosine at the middle of the stretch between two breakpoints, which
+// every level's first guess there shares; formed when a level first crosses in the stretch.
+struct TStretchDeclination {
+  bool Formed = false;
+  double Sin = 0;
+  double Cos = 0;
+};
+
 // The first guess for a crossing of sinTarget between breakpoints a and b: the hour angle of
 // the spherical cosine rule with the declination of the segment's middle.
 double CrossingGuess(const TDayFrame& f, const TSunAt& a, const TSunAt& b, double sinTarget,
-                     bool rising) {
-  const double mid = 0.5 * (a.ClockHours + b.ClockHours);
-  const double d = f.Delta.At(mid / kSampleStepHours - 1.0) * kDegToRadDouble;
+                     bool rising, TStretchDeclination& middle) {
+  if (!middle.Formed) {
+    const double mid = 0.5 * (a.ClockHours + b.ClockHours);
+    const double d = f.Delta.At(mid / kSampleStepHours - 1.0) * kDegToRadDouble;
+    middle = {true, std::sin(d), std::cos(d)};
+  }
   const TObserver& o = f.Observer;
-  const double denom = o.CosLat * std::cos(d);
-  const double cosH = (sinTarget - o.SinLat * std::sin(d)) / denom;
+  const double denom = o.CosLat * middle.Cos;
+  const double cosH = (sinTarget - o.SinLat * middle.Sin) / denom;
   if (denom > 0 && std::fabs(cosH) < 1.0) {
     const double hDeg = std::acos(cosH) * kRadToDegDouble * (rising ? -1.0 : 1.0);
     const double s = a.ClockHours + WrapDeg360(hDeg - a.HourAngleDeg) / a.HourAngleRateDegPerHour;
@@ -464,11 +476,11 @@ double CrossingGuess(const TDayFrame& f, const TSunAt& a, const TSunAt& b, doubl
 // The crossing of sinTarget between a and b (values on either side): Newton steps on the
 // altitude's sine, kept inside the shrinking bracket by bisection.
 TSunAt CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, double sinTarget,
-                       bool rising) {
+                       bool rising, TStretchDeclination& middle) {
   double lo = a.ClockHours;
   double hi = b.ClockHours;
   const bool loBelow = a.SinAltitude < sinTarget;
-  double s = CrossingGuess(f, a, b, sinTarget, rising);
+  double s = CrossingGuess(f, a, b, sinTarget, rising, middle);
   double lastStep = hi - lo;
   for (int i = 0; i < kMaxEventSteps; ++i) {
     const TSunAt at = SunAt(f, s);
@@ -492,7 +504,8 @@ TSunAt CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, dou
   return SunAt(f, s);
 }
 
-TCrossings CrossingsOf(const TDayFrame& f, const std::vector<TSunAt>& breaks, double altitudeDeg) {
+TCrossings CrossingsOf(const TDayFrame& f, const std::vector<TSunAt>& breaks, double altitudeDeg,
+                       std::span<TStretchDeclination> middles) {
   const double sinTarget = std::sin(altitudeDeg * kDegToRadDouble);
   TCrossings c;
   for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
@@ -500,7 +513,7 @@ TCrossings CrossingsOf(const TDayFrame& f, const std::vector<TSunAt>& breaks, do
     const bool belowB = breaks[i + 1].SinAltitude < sinTarget;
     if (belowA == belowB) continue;
     const bool rising = belowA;
-    const TSunAt at = CrossingBetween(f, breaks[i], breaks[i + 1], sinTarget, rising);
+    const TSunAt at = CrossingBetween(f, breaks[i], breaks[i + 1], sinTarget, rising, middles[i]);
     if (static_cast<size_t>(c.Count) < c.Each.size()) {
       c.Each[static_cast<size_t>(c.Count)] = TCrossing{at.ClockHours, AzimuthDegOf(at.Horizon), rising};
     }
@@ -746,10 +759,13 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
   std::sort(breaks.begin(), breaks.end(),
             [](const TSunAt& a, const TSunAt& b) { return a.ClockHours < b.ClockHours; });
 
-  r.Horizon = CrossingsOf(f, breaks, air.HorizonDeg);
-  r.Civil = CrossingsOf(f, breaks, kCivilTwilightAltitudeDeg);
+  // Two ends and at most four extremes of each kind (ForEachTurnEstimate visits four turns).
+  std::array<TStretchDeclination, 10> middles{};
+  if (breaks.size() > middles.size()) RaiseInvalidOp();
+  r.Horizon = CrossingsOf(f, breaks, air.HorizonDeg, middles);
+  r.Civil = CrossingsOf(f, breaks, kCivilTwilightAltitudeDeg, middles);
   for (size_t i = 0; i < options.LevelsDeg.size(); ++i) {
-    levels[i] = CrossingsOf(f, breaks, options.LevelsDeg[i]);
+    levels[i] = CrossingsOf(f, breaks, options.LevelsDeg[i], middles);
   }
 
   if (clockHours >= 0.0 && clockHours <= kHoursPerDayDouble) {
