@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,6 +29,22 @@ TRunClock RunClockOf(const TReportOptions& options, const TObserverInput& input,
 
 int64_t SecondsOfDayOf(double clockTime) {
   return std::llround(clockTime * kSecondsPerDay);
+}
+
+TRunClocks::TRunClocks(const TReportOptions& options, const TObserverInput& input, double first,
+                       double last)
+    : Options(options),
+      Input(input),
+      Last(last),
+      SpanLast(std::min(last, first + kSpanDays - 1)),
+      Clock(RunClockOf(options, input, first, SpanLast)) {}
+
+const TRunClock& TRunClocks::For(double serial) {
+  if (serial > SpanLast) {
+    SpanLast = std::min(Last, serial + kSpanDays - 1);
+    Clock = RunClockOf(Options, Input, serial, SpanLast);
+  }
+  return Clock;
 }
 
 TSunModel ModelOf(const TReportOptions& options) {

@@ -46,6 +46,25 @@ struct TRunClock {
 TRunClock RunClockOf(const TReportOptions& options, const TObserverInput& input,
                      double firstSerial, double lastSerial);
 
+// The clocks of a run over the local dates first..last, the dates taken in increasing order: the
+// zone's changes are worked out a year of dates at a time as the dates reach them, so that the
+// first of thousands of years is written at once, not after all their changes.
+class TRunClocks {
+ public:
+  TRunClocks(const TReportOptions& options, const TObserverInput& input, double first,
+             double last);
+  // The clock for the date `serial` (at or after the one asked for before).
+  const TRunClock& For(double serial);
+
+ private:
+  static constexpr double kSpanDays = 366;
+  const TReportOptions& Options;
+  const TObserverInput& Input;
+  double Last;
+  double SpanLast;
+  TRunClock Clock;
+};
+
 // The seconds of the day of a clock time (a fraction of a day), to the nearest second.
 int64_t SecondsOfDayOf(double clockTime);
 
