@@ -177,12 +177,27 @@ TEST(ReportInputsOf, TheInputsHoldTheOptionsValues) {
   EXPECT_EQ(InputsOf(Parsed({}), 0).ZoneHours, ZoneHoursOf(kTimeZoneEntries[kDefaultZoneIndex]));
 }
 
-TEST(ReportInputsOf, UnreadableCoordinatesGiveTheWindowsMessages) {
-  bool readable = true;
-  std::string messages;
-  InputsOf(Parsed({"--lat", "north", "--lon", "1 2 3 4"}), 40000, &readable, &messages);
-  EXPECT_FALSE(readable);
-  EXPECT_EQ(messages, std::string(kInvalidLongitudeMessage) + "\n" + kInvalidLatitudeMessage + "\n");
+TEST(ReportInputsOf, RefusedCoordinatesAreUsageErrorsInTheWindowsWords) {
+  const struct {
+    Args args;
+    std::string messages;
+  } cases[] = {
+      {{"--lat", "north", "--lon", "1 2 3 4"},
+       "zenthra-report: invalid longitude '1 2 3 4', must be 1 to 3 numbers separated by spaces "
+       "(see zenthra-report --help)\n"
+       "zenthra-report: invalid latitude 'north', must be 1 to 3 numbers separated by spaces "
+       "(see zenthra-report --help)\n"},
+      {{"--lat", "95.5", "--south"},
+       "zenthra-report: invalid latitude '95.5', must be 0 to 90 degrees (see zenthra-report "
+       "--help)\n"},
+  };
+  for (const auto& c : cases) {
+    bool readable = true;
+    std::string messages;
+    InputsOf(Parsed(c.args), 40000, &readable, &messages);
+    EXPECT_FALSE(readable) << c.args.at(1);
+    EXPECT_EQ(messages, c.messages);
+  }
 }
 
 }  // namespace

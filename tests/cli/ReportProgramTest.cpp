@@ -185,8 +185,13 @@ TEST_F(ReportProgram, ExitStatusByOutcome) {
   };
   const Case cases[] = {
       {{"--lon", "seventy", "--lat", "32 45 22 10"}, 2,
-       "Invalid longitude, must be 1 to 3 numbers separated by spaces\n"
-       "Invalid latitude, must be 1 to 3 numbers separated by spaces\n"},
+       "zenthra-report: invalid longitude 'seventy', must be 1 to 3 numbers separated by spaces "
+       "(see zenthra-report --help)\n"
+       "zenthra-report: invalid latitude '32 45 22 10', must be 1 to 3 numbers separated by "
+       "spaces (see zenthra-report --help)\n"},
+      {{"--lat", "95", "--year", "2026"}, 2,
+       "zenthra-report: invalid latitude '95', must be 0 to 90 degrees (see zenthra-report "
+       "--help)\n"},
       {{"--time", "25:00"}, 2,
        "zenthra-report: invalid time '25:00', expected HH:MM or HH:MM:SS (see zenthra-report "
        "--help)\n"},
