@@ -206,4 +206,6 @@ write("fuzz_report_args", {
     "decimal_coordinates": args("--lat", "52.52", "--lon", "13 24.3", "--east", "--tz",
                                 "Europe/Berlin", "--json"),
     "latitude_beyond_pole": args("--lat", "95", "--lon", "x", "--year", "2026"),
+    "place_seventeen_digits": args("--place", "0.12345678901234568,-1.2345678901234567",
+                                   "--csv"),
 })

@@ -223,6 +223,23 @@ TEST(ParseReportArgs, ReadsTheOptionsForRealUse) {
        "--place=value"},
       {{"--place", "+90,-180"},
        [](const TReportOptions& o) { return o.Place && o.Place->Latitude == 90; }, "the limits"},
+      // Any number of decimals, as a program writes a double: Python's repr gives 17
+      // significant digits, 16 or 17 of them decimals below 10 degrees.
+      {{"--place", "0.12345678901234568,-1.2345678901234567"},
+       [](const TReportOptions& o) {
+         return o.Place && o.Place->Latitude == 0.12345678901234568 &&
+                o.Place->Longitude == -1.2345678901234567;
+       },
+       "17 significant digits"},
+      {{"--place", "52.520008000000004,13.404954"},
+       [](const TReportOptions& o) {
+         return o.Place && o.Place->Latitude == 52.520008000000004 &&
+                o.Place->Longitude == 13.404954;
+       },
+       "Python's repr of a latitude"},
+      {{"--place", "-33.86880000000000000000000000001,151.2093"},
+       [](const TReportOptions& o) { return o.Place && o.Place->Latitude == -33.8688; },
+       "more decimals than a double holds: the nearest double"},
       {{"--tz", "Asia/Kathmandu"},
        [](const TReportOptions& o) { return o.TimeZone == "Asia/Kathmandu"; }, "an IANA name"},
       {{"--tz=UTC"}, [](const TReportOptions& o) { return o.TimeZone == "UTC"; }, "UTC"},
