@@ -349,11 +349,18 @@ TEST(RunZenthraReport, HelpAndVersion) {
                              "(default 12:00:00)", "(default 7)", "(default --west)"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
+  // The zone entries are the manual page's; the help ends with its examples.
   for (size_t i = 0; i < kTimeZoneEntries.size(); ++i) {
-    EXPECT_NE(help.out.find(std::to_string(i) + "  " + kTimeZoneEntries[i] + "\n"),
-              std::string::npos)
-        << i;
+    EXPECT_EQ(help.out.find(kTimeZoneEntries[i]), std::string::npos) << i;
   }
+  const std::vector<std::string> lines = LinesOf(help.out);
+  const auto examples = std::find(lines.begin(), lines.end(), "Examples:");
+  ASSERT_NE(examples, lines.end());
+  for (auto line = examples + 1; line != lines.end(); ++line) {
+    EXPECT_TRUE(line->rfind("  zenthra-report ", 0) == 0 || line->rfind("      ", 0) == 0)
+        << "after the examples: " << *line;
+  }
+  EXPECT_GE(lines.end() - examples, 6);
   const Outcome version = RunWith({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "zenthra-report 2.0.0\n");
