@@ -92,8 +92,10 @@ std::optional<double> ReadDecimalDegrees(std::string_view text, double limit) {
   const auto allDigits = [](std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
+  // Any number of decimals: a double written to its 17 significant digits (Python's repr,
+  // 52.520008000000004) is read to the double nearest to it, as from_chars reads every length.
   if (whole.empty() || whole.size() > 3 || !allDigits(whole) || !allDigits(fraction) ||
-      (point != std::string_view::npos && fraction.empty()) || fraction.size() > 15) {
+      (point != std::string_view::npos && fraction.empty())) {
     return std::nullopt;
   }
   // from_chars takes no leading '+'.

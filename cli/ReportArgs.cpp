@@ -469,6 +469,11 @@ bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options
 
 }  // namespace
 
+std::string UsageErrorLine(const TUsageError& error) {
+  return std::string(kProgramName) + ": " + error.Text + " (see " + kProgramName + " " +
+         error.Hint + ")";
+}
+
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
                      TUsageError& error) {
   QCommandLineParser parser;

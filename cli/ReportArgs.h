@@ -57,6 +57,10 @@ struct TUsageError {
   std::string Hint = "--help";
 };
 
+// The line a usage error is written as, without its line end:
+// "zenthra-report: invalid zone '31', expected 0 to 29 (see zenthra-report --help)".
+std::string UsageErrorLine(const TUsageError& error);
+
 // Reads the arguments (without the program name) into `options`. False on a usage error, with a
 // one-line description in `error`: an unknown option, a missing value, a value that cannot be
 // read (date, time, zone, time-zone name, place, year, daylight-saving offset, analemma view),

@@ -46,8 +46,7 @@ int RunZenthraReport(const std::vector<std::string>& args, std::ostream& out, st
   TReportOptions options;
   TUsageError error;
   if (!ParseReportArgs(args, options, error)) {
-    err << kProgramName << ": " << error.Text << " (see " << kProgramName << " " << error.Hint
-        << ")\n";
+    err << UsageErrorLine(error) << '\n';
     return 2;
   }
   return RunReport(options, out, err, regional, todaySerial);

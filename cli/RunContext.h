@@ -85,8 +85,9 @@ TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
 
 // The observer inputs the options stand for: the date (today when none is given), the zone
 // entry's offset, the daylight hours and the clock time; the coordinates of --place as the
-// numbers they are, or --lat and --lon read as D M S text with their hemispheres. False for an
-// unreadable coordinate, with the window's messages on `run.Err`.
+// numbers they are, or --lat and --lon read as the window reads its coordinate texts, with their
+// hemispheres. False for a refused coordinate, with a usage error's line for each on `run.Err`
+// ("zenthra-report: invalid latitude '95', must be 0 to 90 degrees (see zenthra-report --help)").
 bool ReportInputsOf(const TRunContext& run, TObserverInput& input);
 
 // Runs a part of a run: an error of the computation ends it with exit status 1 and its message

@@ -131,22 +131,34 @@ void CheckSucceeded(bool parsed, const zenthra::TReportOptions& options, const s
   }
 }
 
-// Exit status 2: a usage error in one plain, short line, or the window's coordinate messages.
+// A usage error's line: the program's name, plain and short whatever control characters the
+// arguments hold, and the option whose output helps.
+bool IsUsageLine(const std::string& line) {
+  return line.rfind("zenthra-report: ", 0) == 0 &&
+         line.find_first_of("\r\x1B") == std::string::npos && line.size() <= kMostUsageLineBytes;
+}
+
+// Exit status 2: a usage error in one plain, short line, or a usage error's line for each
+// refused coordinate, the longitude's first.
 void CheckRefused(bool parsed, const std::string& err) {
   using namespace zenthra;
   const std::vector<std::string> errLines = Lines(err);
   Require(!errLines.empty(), "a refused run must say why");
   if (!parsed) {
-    // A usage error is one line, whatever control characters the arguments hold.
-    Require(errLines.size() == 1 && errLines[0].rfind("zenthra-report: ", 0) == 0 &&
-                errLines[0].find_first_of("\r\x1B") == std::string::npos &&
-                errLines[0].size() <= kMostUsageLineBytes,
+    Require(errLines.size() == 1 && IsUsageLine(errLines[0]),
             "a usage error must be one plain, short line: " + fuzz::Escaped(err));
     return;
   }
-  for (const std::string& line : errLines) {
-    Require(line == kInvalidLongitudeMessage || line == kInvalidLatitudeMessage,
-            "foreign line about the coordinates: " + line);
+  const std::string hint = " (see zenthra-report --help)";
+  Require(errLines.size() <= 2, "more than two lines about the coordinates: " + fuzz::Escaped(err));
+  for (size_t i = 0; i < errLines.size(); ++i) {
+    const std::string& line = errLines[i];
+    const bool longitude = line.rfind("zenthra-report: invalid longitude '", 0) == 0;
+    const bool latitude = line.rfind("zenthra-report: invalid latitude '", 0) == 0;
+    Require(IsUsageLine(line) && (longitude || latitude) && (i == 0 || latitude) &&
+                line.size() > hint.size() &&
+                line.compare(line.size() - hint.size(), hint.size(), hint) == 0,
+            "foreign line about the coordinates: " + fuzz::Escaped(line));
   }
 }
 

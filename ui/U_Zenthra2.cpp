@@ -398,7 +398,8 @@ void TForm1::PaintFailed(const std::string& message) {
 
 void TForm1::LongEdtExit() {
   long double value = 0;
-  if (ParseDMS(LongEdt->text().toStdString(), value, m_state.Regional.DecimalSeparator)) {
+  const std::string text = LongEdt->text().toStdString();
+  if (ParseCoordinate(text, value, m_state.Regional.DecimalSeparator)) {
     // Signed as the input gathering signs it, so that a typed minus sign does not turn the
     // hemisphere round for the guess while the report keeps the chosen one.
     const long double longitude = SignedLongitude(value, EWRGrp->ItemIndex());

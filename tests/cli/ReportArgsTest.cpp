@@ -177,12 +177,27 @@ TEST(ReportInputsOf, TheInputsHoldTheOptionsValues) {
   EXPECT_EQ(InputsOf(Parsed({}), 0).ZoneHours, ZoneHoursOf(kTimeZoneEntries[kDefaultZoneIndex]));
 }
 
-TEST(ReportInputsOf, UnreadableCoordinatesGiveTheWindowsMessages) {
-  bool readable = true;
-  std::string messages;
-  InputsOf(Parsed({"--lat", "north", "--lon", "1 2 3 4"}), 40000, &readable, &messages);
-  EXPECT_FALSE(readable);
-  EXPECT_EQ(messages, std::string(kInvalidLongitudeMessage) + "\n" + kInvalidLatitudeMessage + "\n");
+TEST(ReportInputsOf, RefusedCoordinatesAreUsageErrorsInTheWindowsWords) {
+  const struct {
+    Args args;
+    std::string messages;
+  } cases[] = {
+      {{"--lat", "north", "--lon", "1 2 3 4"},
+       "zenthra-report: invalid longitude '1 2 3 4', must be 1 to 3 numbers separated by spaces "
+       "(see zenthra-report --help)\n"
+       "zenthra-report: invalid latitude 'north', must be 1 to 3 numbers separated by spaces "
+       "(see zenthra-report --help)\n"},
+      {{"--lat", "95.5", "--south"},
+       "zenthra-report: invalid latitude '95.5', must be 0 to 90 degrees (see zenthra-report "
+       "--help)\n"},
+  };
+  for (const auto& c : cases) {
+    bool readable = true;
+    std::string messages;
+    InputsOf(Parsed(c.args), 40000, &readable, &messages);
+    EXPECT_FALSE(readable) << c.args.at(1);
+    EXPECT_EQ(messages, c.messages);
+  }
 }
 
 }  // namespace
@@ -208,6 +223,23 @@ TEST(ParseReportArgs, ReadsTheOptionsForRealUse) {
        "--place=value"},
       {{"--place", "+90,-180"},
        [](const TReportOptions& o) { return o.Place && o.Place->Latitude == 90; }, "the limits"},
+      // Any number of decimals, as a program writes a double: Python's repr gives 17
+      // significant digits, 16 or 17 of them decimals below 10 degrees.
+      {{"--place", "0.12345678901234568,-1.2345678901234567"},
+       [](const TReportOptions& o) {
+         return o.Place && o.Place->Latitude == 0.12345678901234568 &&
+                o.Place->Longitude == -1.2345678901234567;
+       },
+       "17 significant digits"},
+      {{"--place", "52.520008000000004,13.404954"},
+       [](const TReportOptions& o) {
+         return o.Place && o.Place->Latitude == 52.520008000000004 &&
+                o.Place->Longitude == 13.404954;
+       },
+       "Python's repr of a latitude"},
+      {{"--place", "-33.86880000000000000000000000001,151.2093"},
+       [](const TReportOptions& o) { return o.Place && o.Place->Latitude == -33.8688; },
+       "more decimals than a double holds: the nearest double"},
       {{"--tz", "Asia/Kathmandu"},
        [](const TReportOptions& o) { return o.TimeZone == "Asia/Kathmandu"; }, "an IANA name"},
       {{"--tz=UTC"}, [](const TReportOptions& o) { return o.TimeZone == "UTC"; }, "UTC"},

@@ -28,6 +28,7 @@
 #include "core/NumberText.h"
 #include "core/DateSerial.h"
 #include "app/SunState.h"
+#include "app/ZoneList.h"
 #include "report/TimeText.h"
 
 namespace zenthra {
@@ -551,6 +552,26 @@ TEST(ReportHelp, TheManualPageDocumentsEveryOption) {
     ++documented;
   }
   EXPECT_GE(documented, 20);
+}
+
+TEST(ReportHelp, TheManualPageListsTheEntriesOfZone) {
+  // --help leaves the window's zone list to the manual page: each entry under its number.
+  std::ifstream in(std::string(ZENTHRA_SOURCE_DIR) + "/data/zenthra-report.1");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto zone = std::find(lines.begin(), lines.end(), ".BI \\-\\-zone \" N\"");
+  ASSERT_NE(zone, lines.end());
+  for (size_t i = 0; i < kTimeZoneEntries.size(); ++i) {
+    std::string roff;
+    for (const char c : std::string(kTimeZoneEntries[i])) {
+      roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    }
+    while (!roff.empty() && roff.back() == ' ') roff.pop_back();
+    const auto number = std::find(zone, lines.end(), ".B " + std::to_string(i));
+    ASSERT_NE(number, lines.end()) << i;
+    ASSERT_NE(number + 1, lines.end()) << i;
+    EXPECT_EQ(*(number + 1), roff) << i;
+  }
 }
 
 TEST(ReportTables, AnalemmaInAnIanaZoneIsTheAnalemmaOfItsOffset) {

@@ -147,7 +147,8 @@ class TBoxAnswerer {
 bool IsSystemText(const std::string& text) {
   for (const char* message :
        {kInvalidOpMessage, kDivByZeroMessage, kOverflowMessage, kRangeCheckMessage,
-        kDateEncodeMessage, kInvalidLongitudeMessage, kInvalidLatitudeMessage}) {
+        kDateEncodeMessage, kInvalidLongitudeMessage, kInvalidLatitudeMessage,
+        kLatitudeBeyondPoleMessage}) {
     if (text == message) return true;
   }
   const std::string tail = "' is not a valid integer value";
@@ -240,14 +241,19 @@ class TSoak {
     if (m_trail.size() > kTrailLength) m_trail.pop_front();
   }
 
-  // Whether a coordinate text reads as an angle of this world: one that the outputs take
-  // without an arithmetic error (thousands of degrees are absurd, but fine; 1e300 is not).
-  bool Readable(const QString& text) const {
+  // Whether a coordinate text reads as an angle of this world: one that the window takes (a
+  // latitude up to a pole) and the outputs take without an arithmetic error (thousands of
+  // degrees of longitude are absurd, but fine; 1e300 is not).
+  bool Readable(const QString& text, TCoordinateKind kind) const {
     long double value = 0;
-    return ParseDMS(text.toStdString(), value, m_form.State().Regional.DecimalSeparator) &&
+    return ReadCoordinate(text.toStdString(), 0, kind, m_form.State().Regional.DecimalSeparator,
+                          value) == TCoordinateFault::None &&
            std::fabs(value) <= kLargestSaneDegrees;
   }
-  bool Readable(const QLineEdit* field) const { return Readable(field->text()); }
+  bool Readable(const QLineEdit* field) const {
+    return Readable(field->text(), field == m_form.LatEdt ? TCoordinateKind::Latitude
+                                                          : TCoordinateKind::Longitude);
+  }
 
   // Mostly what a coordinate is made of, now and then anything a keyboard gives; the decimal
   // separator is the regional one, the other separators' keys are typed too.
@@ -267,32 +273,44 @@ class TSoak {
     return text;
   }
 
-  // A coordinate as a user means it: degrees, minutes, seconds, decimals in the regional way.
-  QString SaneCoordinate() {
-    switch (Uniform(0, 4)) {
+  // A coordinate as a user means it: degrees, minutes, seconds, decimal minutes or degrees,
+  // decimals in the regional way or with a point; a latitude up to 89 degrees and its minutes.
+  QString SaneCoordinate(const QLineEdit* field) {
+    const int most = field == m_form.LatEdt ? 89 : 180;
+    const QString separator = OneIn(3) ? QStringLiteral(".") : m_separator;
+    switch (Uniform(0, 5)) {
       case 0: return QString::number(Uniform(0, 90));
-      case 1: return QStringLiteral("%1 %2").arg(Uniform(0, 180)).arg(Uniform(0, 59));
+      case 1: return QStringLiteral("%1 %2").arg(Uniform(0, most)).arg(Uniform(0, 59));
       case 2:
         return QStringLiteral("%1 %2 %3%4%5")
-            .arg(Uniform(-10, 180)).arg(Uniform(0, 59)).arg(Uniform(0, 59)).arg(m_separator)
+            .arg(Uniform(-10, most)).arg(Uniform(0, 59)).arg(Uniform(0, 59)).arg(separator)
             .arg(Uniform(0, 99));
       case 3: return QStringLiteral("%1 %2 %3").arg(Uniform(0, 90)).arg(Uniform(0, 59)).arg(Uniform(0, 59));
-      default: return QStringLiteral("%1%2%3").arg(Uniform(0, 89)).arg(m_separator).arg(Uniform(0, 999));
+      case 4:
+        return QStringLiteral("%1 %2%3%4").arg(Uniform(0, most)).arg(Uniform(0, 59)).arg(separator)
+            .arg(Uniform(0, 9));
+      default:
+        return QStringLiteral("%1%2%3").arg(Uniform(-89, most)).arg(separator)
+            .arg(Uniform(0, 9999));
     }
   }
 
-  // Mostly a coordinate as a user means it, sometimes absurdly large, sometimes anything.
-  QString RandomCoordinate() {
+  // Mostly a coordinate as a user means it, sometimes absurdly large or beyond a pole,
+  // sometimes anything.
+  QString RandomCoordinate(const QLineEdit* field) {
     if (OneIn(12)) return QStringLiteral("%1 0 1e%2").arg(Uniform(0, 9)).arg(Uniform(1, 4000));
+    if (OneIn(20)) {
+      return QStringLiteral("%1%2%3").arg(Uniform(91, 400)).arg(m_separator).arg(Uniform(0, 9));
+    }
     if (OneIn(6)) return RandomCoordinateText(Uniform(0, 12));
-    return SaneCoordinate();
+    return SaneCoordinate(field);
   }
 
   // A coordinate as a user means it typed over each one that is unreadable or absurd.
   void PutCoordinatesRight() {
     for (QLineEdit* field : {m_form.LatEdt, m_form.LongEdt}) {
       if (Readable(field)) continue;
-      const QString text = SaneCoordinate();
+      const QString text = SaneCoordinate(field);
       Record("put the " + std::string(field == m_form.LatEdt ? "latitude" : "longitude") +
              " right as '" + text.toStdString() + "'");
       Retype(field, text);
@@ -320,7 +338,7 @@ class TSoak {
   }
 
   void RetypeCoordinate(QLineEdit* field, const char* name) {
-    const QString text = RandomCoordinate();
+    const QString text = RandomCoordinate(field);
     Record(std::string("retype the ") + name + " as '" + text.toStdString() + "'");
     Retype(field, text);
   }
