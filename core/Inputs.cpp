@@ -38,7 +38,11 @@ TCoordinateFault ReadCoordinate(std::string_view text, int32_t hemisphereIndex,
   if (kind == TCoordinateKind::Latitude && magnitude > kPoleLatitudeDeg) {
     return TCoordinateFault::BeyondPole;
   }
-  coordinate = hemisphereIndex > 0 ? -magnitude : magnitude;
+  // Decimal degrees and decimal minutes come as maps give them, south and west negative: their
+  // minus sign gives the side as the hemisphere choice does. In D M S text it has no effect.
+  long double dms = 0;
+  const bool signedForm = value < 0 && !ParseDMS(text, dms, decimalSeparator);
+  coordinate = hemisphereIndex > 0 || signedForm ? -magnitude : magnitude;
   return TCoordinateFault::None;
 }
 

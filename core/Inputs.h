@@ -38,9 +38,10 @@ enum class TCoordinateFault : uint8_t {
 // Which coordinate a text holds.
 enum class TCoordinateKind : uint8_t { Longitude, Latitude };
 
-// Reads one coordinate text as the window does: the magnitude from the text (ParseCoordinate; a
-// minus sign in it has no effect), the sign from the hemisphere choice (an index above 0 is West
-// or South). A latitude beyond 90 degrees is refused; a longitude of any size is taken, the
+// Reads one coordinate text as the window does: the magnitude from the text (ParseCoordinate),
+// the sign from the hemisphere choice (an index above 0 is West or South) or, for decimal
+// degrees and decimal minutes ("-33.8688", "-33 52.1"), from a minus sign in the text: either
+// makes it south or west. In D M S text ("-70 11") a minus sign has no effect. A latitude beyond 90 degrees is refused; a longitude of any size is taken, the
 // models reduce it by whole turns. `coordinate` holds 0 when the text is refused.
 TCoordinateFault ReadCoordinate(std::string_view text, int32_t hemisphereIndex,
                                 TCoordinateKind kind, std::string_view decimalSeparator,

@@ -155,9 +155,12 @@ TEST(RunZenthraReport, ReadsCoordinatesAsPeopleHaveThem) {
        "ZENTHRA: Longitude:-74  0 21.00, Latitude: 40 42 51.00  5/16/2001"},
       {{"--lat", "-33.8688", "--south", "--lon", "151.2093", "--east"}, kC,
        "ZENTHRA: Longitude:151 12 33.48, Latitude:-33 52  7.68  5/16/2001"},
-      // The hemisphere options give the side; a minus sign in the text has no effect.
-      {{"--lat", "-33.8688", "--lon", "-151.2093"}, kC,
-       "ZENTHRA: Longitude:-151 12 33.48, Latitude: 33 52  7.68  5/16/2001"},
+      // Decimal degrees as maps give them: the minus sign gives the side (the default
+      // longitude's hemisphere is West, which --east turns); in D M S text it has none.
+      {{"--lat", "-33.8688", "--lon", "151.2093", "--east"}, kC,
+       "ZENTHRA: Longitude:151 12 33.48, Latitude:-33 52  7.68  5/16/2001"},
+      {{"--lat", "-33 52 7.68", "--lon", "-151 12 33.48", "--east"}, kC,
+       "ZENTHRA: Longitude:151 12 33.48, Latitude: 33 52  7.68  5/16/2001"},
       {{"--lat", "90", "--lon", "0.0001", "--east"}, kC,
        "ZENTHRA: Longitude:  0  0  0.36, Latitude: 90  0  0.00  5/16/2001"},
       {{"--lat", "52,52", "--lon", "13 24,3", "--east"}, kGerman,

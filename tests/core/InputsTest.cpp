@@ -131,7 +131,8 @@ TEST(GatherInputs, UnreadableCoordinatesAreReportedInOrderAndHoldZero) {
 }
 
 TEST(GatherInputs, ReadsCoordinatesAsPeopleHaveThem) {
-  // The text gives the magnitude in any of its forms, the hemisphere choice the sign.
+  // The text gives the magnitude in any of its forms, the hemisphere choice the sign, and so does
+  // the minus sign of decimal degrees and decimal minutes.
   const struct {
     const char* text;
     int32_t hemisphere;  // 0 East or North, 1 West or South
@@ -141,8 +142,14 @@ TEST(GatherInputs, ReadsCoordinatesAsPeopleHaveThem) {
       {"52.52", 1, -52.52L},
       {"52 31.2", 0, 52 + 31.2L / 60},
       {"52 31 12", 1, -(52 + 31 / 60.0L + 12 / 3600.0L)},
-      {"-33.8688", 0, 33.8688L},  // a minus sign in the text has no effect, as for D M S text
+      // Decimal degrees as maps give them: the minus sign gives the side, as South does; both
+      // say south.
+      {"-33.8688", 0, -33.8688L},
       {"-33.8688", 1, -33.8688L},
+      {"-33 52.1", 0, -(33 + 52.1L / 60)},
+      // In D M S text it has no effect, as ever.
+      {"-33 52 6", 0, 33 + 52 / 60.0L + 6 / 3600.0L},
+      {"-33", 0, 33},
       {"40 42 51", 0, 40 + 42 / 60.0L + 51 / 3600.0L},
       {"90", 1, -90},
       {"89 60", 0, 90},
