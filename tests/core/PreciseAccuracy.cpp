@@ -80,8 +80,9 @@ void PrintExamples() {
               meeus.RightAscensionDeg);
   std::printf("| Meeus 25.b, 1992-10-13 0h TD | apparent delta (deg) | -7.783871 | %.6f |\n",
               meeus.DeclinationDeg);
-  std::printf("| Meeus 28.a, 1992-10-13 0h TD | equation of time (min) | 13.70940 | %.5f |\n\n",
+  std::printf("| Meeus 28.a, 1992-10-13 0h TD | equation of time (min) | 13.70940 | %.5f |\n",
               meeus.EqOfTimeMin);
+  std::printf("\n");
 }
 
 }  // namespace
@@ -111,5 +112,11 @@ int main(int argc, char** argv) {
               "right within the error): %d.\n",
               c.Mismatches.size(), c.BoundaryMismatches);
   for (const std::string& m : c.Mismatches) std::printf("- %s\n", m.c_str());
+  std::printf("\nWhere each event's largest difference lies (the reference's clock time):\n\n");
+  for (const zenthra::reference::TDifferences* d : c.All()) {
+    if (d->Event && !d->Values.empty()) {
+      std::printf("- %s: %.3f s, %s\n", d->Name.c_str(), d->WorstValue, d->WorstAt.c_str());
+    }
+  }
   return c.Mismatches.empty() ? 0 : 1;
 }

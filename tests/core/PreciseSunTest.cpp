@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -10,8 +12,10 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/DateSerial.h"
 #include "core/DeltaT.h"
 #include "core/Errors.h"
 #include "core/Nutation.h"
@@ -322,9 +326,19 @@ TEST(PreciseSunErfa, SparseGridWithinTargets) {
   EXPECT_LE(c.Altitude.Percentile95(), kInstantP95Deg) << table;
   EXPECT_LE(c.Azimuth.Percentile95(), kInstantP95Deg) << table;
   EXPECT_LE(c.DayAltitude.Percentile95(), kInstantP95Deg) << table;
+  // Nautical and astronomical twilight are compared within 60 degrees of the equator, where
+  // the night is dark enough for them on most dates.
+  constexpr size_t kMinEventsCompared = 150;
+  constexpr size_t kMinDeepTwilightsCompared = 140;
   for (const reference::TDifferences* d :
-       {&c.Sunrise, &c.Sunset, &c.CivilDawn, &c.CivilDusk, &c.Transit}) {
-    EXPECT_GT(d->Values.size(), 150u) << d->Name;
+       {&c.Sunrise, &c.Sunset, &c.CivilDawn, &c.CivilDusk, &c.NauticalDawn, &c.NauticalDusk,
+        &c.AstronomicalDawn, &c.AstronomicalDusk, &c.Transit}) {
+    const bool deep = d == &c.NauticalDawn || d == &c.NauticalDusk ||
+                      d == &c.AstronomicalDawn || d == &c.AstronomicalDusk;
+    EXPECT_GT(d->Values.size(), deep ? kMinDeepTwilightsCompared : kMinEventsCompared)
+        << d->Name;
+    EXPECT_EQ(d->ModelOnly, 0) << d->Name;
+    EXPECT_EQ(d->ReferenceOnly, 0) << d->Name;
     EXPECT_LE(d->Percentile95(), kEventP95S) << d->Name << "\n" << table;
     EXPECT_LE(d->Max(), kEventMaxS) << d->Name << "\n" << table;
   }
@@ -339,19 +353,37 @@ struct TDayCase {
   double lon, lat, zone, daylight;
 };
 
+// The model's day, nautical and astronomical twilight among its levels, and the reference's
+// crossings of the same altitudes: the options' horizon, -6, -12 and -18 degrees.
 struct TReferenceDay {
-  reference::TErfaDay day;
   TPreciseSun model;
+  std::array<TCrossings, 2> deep;  // nautical, astronomical
+  std::vector<reference::TErfaCrossing> horizon;
+  std::vector<reference::TErfaCrossing> civil;
+  std::vector<reference::TErfaCrossing> nautical;
+  std::vector<reference::TErfaCrossing> astronomical;
+  std::vector<double> transits;
 };
 
-TReferenceDay ReferenceDayOf(const TDayCase& c) {
+TReferenceDay ReferenceDayOf(const TDayCase& c, TPreciseOptions options = {}) {
+  const std::array<double, 2> deepLevels = {kNauticalTwilightAltitudeDeg,
+                                            kAstronomicalTwilightAltitudeDeg};
+  options.LevelsDeg = deepLevels;
   TReferenceDay r;
-  r.model = ComputePreciseSun(c.date, 12.0, c.lon, c.lat, c.zone, c.daylight);
+  r.model = ComputePreciseSun(c.date, 12.0, c.lon, c.lat, c.zone, c.daylight, options, r.deep);
   // Sampled every 6 minutes and every extreme refined: a skimming Sun is not missed.
   constexpr double kFineSampleHours = 0.1;
-  r.day = reference::ErfaDayOf(JulianDayOf(c.date.Year, c.date.Month, c.date.Day, 0.0),
-                               c.zone + c.daylight, r.model.DeltaTSeconds, c.lon, c.lat,
-                               kSunriseAltitudeDeg, kCivilTwilightAltitudeDeg, kFineSampleHours);
+  const std::array<double, 4> altitudes = {options.HorizonDeg, kCivilTwilightAltitudeDeg,
+                                           kNauticalTwilightAltitudeDeg,
+                                           kAstronomicalTwilightAltitudeDeg};
+  reference::TErfaDay day = reference::ErfaDayOf(
+      JulianDayOf(c.date.Year, c.date.Month, c.date.Day, 0.0), c.zone + c.daylight,
+      r.model.DeltaTSeconds, c.lon, c.lat, altitudes, kFineSampleHours);
+  r.horizon = std::move(day.Levels[0]);
+  r.civil = std::move(day.Levels[1]);
+  r.nautical = std::move(day.Levels[2]);
+  r.astronomical = std::move(day.Levels[3]);
+  r.transits = std::move(day.Transits);
   return r;
 }
 
@@ -388,6 +420,14 @@ void ExpectSameCrossings(const TDayCase& c, const char* which, const TCrossings&
     EXPECT_NEAR(got.SetClock * kSecondsPerHour, set->ClockHours * kSecondsPerHour, tolS)
         << row << " set";
   }
+  // Every crossing, in order, the way the sun goes through it included.
+  const size_t listed = std::min({static_cast<size_t>(std::max(got.Count, 0)), got.Each.size(),
+                                  want.size()});
+  for (size_t i = 0; i < listed; ++i) {
+    EXPECT_EQ(got.Each[i].Rising, want[i].Rising) << row << " crossing " << i;
+    EXPECT_NEAR(got.Each[i].Clock * kSecondsPerHour, want[i].ClockHours * kSecondsPerHour, tolS)
+        << row << " crossing " << i;
+  }
 }
 
 // Near the polar circles the Sun meets the horizon at a grazing angle, a second of time
@@ -417,9 +457,9 @@ TEST(PreciseSunStates, PolarDayAndNightAndOneEventDates) {
     for (int d = s.firstDay; d <= s.lastDay; ++d) {
       const TDayCase c{s.where, {s.year, s.month, d}, s.lon, s.lat, s.zone, 0.0};
       const TReferenceDay r = ReferenceDayOf(c);
-      ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.day.Horizon,
+      ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.horizon,
                           kGrazingEventTolS);
-      ExpectSameCrossings(c, "civil twilight", r.model.Civil, r.day.Civil, kGrazingEventTolS);
+      ExpectSameCrossings(c, "civil twilight", r.model.Civil, r.civil, kGrazingEventTolS);
       ++kinds[static_cast<int>(r.model.Horizon.Kind)];
       ++civilKinds[static_cast<int>(r.model.Civil.Kind)];
     }
@@ -460,10 +500,10 @@ TEST(PreciseSunStates, SkimmingSunCrossesThreeTimes) {
   // sets again at 23:57:47. The first rise and the last set are reported.
   const TDayCase c{"skimming", {2024, 6, 24}, -4.0, 65.70, 0.0, 0.0};
   const TReferenceDay r = ReferenceDayOf(c);
-  ASSERT_EQ(r.day.Horizon.size(), 3u);
+  ASSERT_EQ(r.horizon.size(), 3u);
   EXPECT_EQ(r.model.Horizon.Count, 3);
   EXPECT_EQ(r.model.Horizon.Kind, TDayKind::RiseAndSet);
-  ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.day.Horizon, kGrazingEventTolS);
+  ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.horizon, kGrazingEventTolS);
   EXPECT_GT(r.model.Horizon.SetClock, r.model.Horizon.RiseClock);
 }
 
@@ -484,7 +524,7 @@ TEST(PreciseSunStates, EventsStayOnTheirOwnDate) {
   for (int d = boundaryDay; d <= boundaryDay + 2; ++d) {
     const TDayCase c{"64 N 5 E", {2024, 6, d}, 5.0, 64.0, 1.0, 1.0};
     const TReferenceDay r = ReferenceDayOf(c);
-    ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.day.Horizon, kEventTolS);
+    ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.horizon, kEventTolS);
   }
   const TPreciseSun first = ComputePreciseSun({2024, 6, boundaryDay}, 12, 5.0, 64.0, 1.0, 1.0);
   const TPreciseSun second =
@@ -510,14 +550,59 @@ TEST(PreciseSunStates, FractionalZonesAndDaylight) {
   };
   for (const TDayCase& c : cases) {
     const TReferenceDay r = ReferenceDayOf(c);
-    ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.day.Horizon, kEventTolS);
-    ExpectSameCrossings(c, "civil twilight", r.model.Civil, r.day.Civil, kEventTolS);
-    ASSERT_EQ(r.day.Transits.size(), 1u) << c.where;
+    ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.horizon, kEventTolS);
+    ExpectSameCrossings(c, "civil twilight", r.model.Civil, r.civil, kEventTolS);
+    ASSERT_EQ(r.transits.size(), 1u) << c.where;
     ASSERT_TRUE(r.model.HasNoon) << c.where;
-    EXPECT_NEAR(r.model.NoonClock * kSecondsPerHour, r.day.Transits[0] * kSecondsPerHour,
+    EXPECT_NEAR(r.model.NoonClock * kSecondsPerHour, r.transits[0] * kSecondsPerHour,
                 kEventTolS)
         << c.where;
   }
+}
+
+TEST(PreciseSunStates, DeepTwilightWhereTheNightStopsBeingDark) {
+  // Around the June solstice the sun's centre stops reaching 18 degrees below the horizon at
+  // 50 N and 12 degrees below at 56 N (both on the declination of 22 degrees, at the end of
+  // May), and 18 degrees at 50 S in early December: each date's nautical and astronomical
+  // crossings as the reference finds them, through the days where whole nights of twilight
+  // begin. The zone puts the sun's lowest point well inside the date (local 01:40) or a few
+  // minutes before its end (23:50 to 23:57), where the last dark night's dawn falls on the next
+  // date, alone. Even that night's crossings lie 13 to 20 minutes from the lowest point, where
+  // the sun still moves half a degree an hour (1e-4 degrees of error is under a second): the
+  // ordinary tolerance holds.
+  struct TScan {
+    const char* where;
+    double lon, lat, zone;
+    TCivilDate first;
+    int days;
+  };
+  const TScan scans[] = {
+      {"50 N, lowest at 01:40", 5.0, 50.0, 2.0, {2025, 5, 27}, 8},
+      {"50 N, lowest at 23:57", 0.0, 50.0, 0.0, {2025, 5, 27}, 8},
+      {"56 N, lowest at 23:57", 0.0, 56.0, 0.0, {2025, 5, 27}, 8},
+      {"50 S, lowest at 23:50", 0.0, -50.0, 0.0, {2025, 11, 28}, 8},
+  };
+  int nautical[5] = {};
+  int astronomical[5] = {};
+  for (const TScan& s : scans) {
+    const double firstSerial = EncodeDateSerial(s.first.Year, s.first.Month, s.first.Day);
+    for (int d = 0; d < s.days; ++d) {
+      const TDayCase c{s.where, DecodeDateSerial(firstSerial + d), s.lon, s.lat, s.zone, 0.0};
+      const TReferenceDay r = ReferenceDayOf(c);
+      ExpectSameCrossings(c, "nautical twilight", r.deep[0], r.nautical, kEventTolS);
+      ExpectSameCrossings(c, "astronomical twilight", r.deep[1], r.astronomical, kEventTolS);
+      ++nautical[static_cast<int>(r.deep[0].Kind)];
+      ++astronomical[static_cast<int>(r.deep[1].Kind)];
+    }
+  }
+  // The scans cross the states: the test would not notice one that never occurs.
+  for (const TDayKind k : {TDayKind::RiseAndSet, TDayKind::AlwaysAbove}) {
+    EXPECT_GT(nautical[static_cast<int>(k)], 0) << "nautical state " << static_cast<int>(k);
+    EXPECT_GT(astronomical[static_cast<int>(k)], 0)
+        << "astronomical state " << static_cast<int>(k);
+  }
+  EXPECT_GT(nautical[static_cast<int>(TDayKind::RiseOnly)], 0);
+  EXPECT_GT(astronomical[static_cast<int>(TDayKind::RiseOnly)], 0);
 }
 
 // ---------------------------------------------------------------------------------------------
