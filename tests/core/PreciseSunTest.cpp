@@ -124,6 +124,48 @@ TEST(PreciseSunPublished, MeeusSunAndEquationOfTime) {
       "Meeus 25.b / 28.a");
 }
 
+TEST(PreciseSunPublished, UsnoTwilightsAtOrlando) {
+  // The U.S. Naval Observatory's example of its Rise/Set/Transit/Twilight data (Astronomical
+  // Applications Department): Orlando, Florida, 7 November 2021, in UT, each time cut to the
+  // minute (not rounded). The coordinates behind it are known here only as about 28.5 N,
+  // 81.4 W; the city's centre is 28.54 N, 81.38 W. The model's times lie 6.5 s (the end of nautical twilight at the first
+  // place, 23:28:53.47) to 34 s from a minute's end and agree with ERFA to under 0.1 s, so the
+  // cut minutes must be USNO's exactly at both places: no minute of disagreement is allowed.
+  const struct {
+    const char* where;
+    double lat, lon;
+  } places[] = {{"28.5 N 81.4 W", 28.5, -81.4}, {"28.54 N 81.38 W", 28.54, -81.38}};
+  for (const auto& place : places) {
+    const std::array<double, 2> deepLevels = {kNauticalTwilightAltitudeDeg,
+                                              kAstronomicalTwilightAltitudeDeg};
+    std::array<TCrossings, 2> deep;
+    TPreciseOptions options;
+    options.LevelsDeg = deepLevels;
+    const TPreciseSun d =
+        ComputePreciseSun({2021, 11, 7}, 12.0, place.lon, place.lat, 0.0, 0.0, options, deep);
+    const struct {
+      const char* what;
+      const TCrossings& crossings;
+      bool rise;
+      int wantHour, wantMinute;
+    } rows[] = {
+        {"begin astronomical twilight", deep[1], true, 10, 21},
+        {"begin nautical twilight", deep[0], true, 10, 49},
+        {"begin civil twilight", d.Civil, true, 11, 17},
+        {"end civil twilight", d.Civil, false, 23, 0},
+        {"end nautical twilight", deep[0], false, 23, 28},
+        {"end astronomical twilight", deep[1], false, 23, 56},
+    };
+    for (const auto& r : rows) {
+      ASSERT_EQ(r.crossings.Kind, TDayKind::RiseAndSet) << place.where << " " << r.what;
+      const double clock = r.rise ? r.crossings.RiseClock : r.crossings.SetClock;
+      const int minuteOfDay = static_cast<int>(std::floor(clock * 60.0));
+      EXPECT_EQ(minuteOfDay, r.wantHour * 60 + r.wantMinute)
+          << place.where << " " << r.what << " got " << clock << " h";
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The pieces the day is built from.
 
@@ -603,6 +645,46 @@ TEST(PreciseSunStates, DeepTwilightWhereTheNightStopsBeingDark) {
   }
   EXPECT_GT(nautical[static_cast<int>(TDayKind::RiseOnly)], 0);
   EXPECT_GT(astronomical[static_cast<int>(TDayKind::RiseOnly)], 0);
+}
+
+TEST(PreciseSunStates, ElevatedObserverSeesTheSunAcrossTheDippedHorizon) {
+  // An eye h metres above the surrounding level sees the sun rise and set with its centre
+  // (50 + 1.76 sqrt h) arcminutes below the true horizon: the model's sunrise and sunset with
+  // that horizon must be the reference's crossings of that altitude. At 65.5 N on the June
+  // solstice the sun's lowest point, about -1.06 degrees, lies between the sea-level horizon
+  // and the one of 100 m: the sun sets there at sea level and not at all from higher up.
+  constexpr double kDipFormulaTolDeg = 1e-12;
+  const struct {
+    const char* where;
+    TDayCase day;
+    double tolS;
+  } cases[] = {
+      {"52 N equinox", {"52 N", {2025, 3, 20}, 0.0, 52.0, 0.0, 0.0}, kEventTolS},
+      {"52 N solstice", {"52 N", {2025, 6, 21}, 0.0, 52.0, 0.0, 0.0}, kEventTolS},
+      {"Quito, September", {"Quito", {2025, 9, 23}, -78.4678, -0.1807, -5.0, 0.0}, kEventTolS},
+      {"40 S, December", {"40 S", {2025, 12, 21}, 144.9, -40.0, 10.0, 1.0}, kEventTolS},
+      {"65.5 N solstice", {"65.5 N", {2025, 6, 21}, 0.0, 65.5, 0.0, 0.0}, kGrazingEventTolS},
+  };
+  for (const double metres : {0.0, 100.0, 1000.0, 3000.0}) {
+    const double horizonDeg = HorizonAltitudeDeg(metres);
+    EXPECT_NEAR(horizonDeg, -(50.0 + 1.76 * std::sqrt(metres)) / 60.0, kDipFormulaTolDeg)
+        << metres << " m";
+    TPreciseOptions options;
+    options.HorizonDeg = horizonDeg;
+    options.PressureHpa = StandardPressureHpa(metres);
+    for (const auto& c : cases) {
+      const TReferenceDay r = ReferenceDayOf(c.day, options);
+      const std::string which = std::string(c.where) + " at " + std::to_string(metres) + " m";
+      ExpectSameCrossings(c.day, which.c_str(), r.model.Horizon, r.horizon, c.tolS);
+    }
+  }
+  TPreciseOptions high;
+  high.HorizonDeg = HorizonAltitudeDeg(100.0);
+  const TCivilDate solstice{2025, 6, 21};
+  EXPECT_EQ(ComputePreciseSun(solstice, 12.0, 0.0, 65.5, 0.0, 0.0).Horizon.Kind,
+            TDayKind::RiseAndSet);
+  EXPECT_EQ(ComputePreciseSun(solstice, 12.0, 0.0, 65.5, 0.0, 0.0, high, {}).Horizon.Kind,
+            TDayKind::AlwaysAbove);
 }
 
 // ---------------------------------------------------------------------------------------------
