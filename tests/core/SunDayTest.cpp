@@ -269,7 +269,9 @@ TEST(SunDayResult, AnObserverAboveTheLevelSeesTheSunLonger) {
     EXPECT_GT(earlier, lastGain);
     EXPECT_NEAR(earlier, later, 0.01);
     lastGain = earlier;
-    if (metres == 1000.0) EXPECT_NEAR(earlier * 60, 6.0, 0.3);
+    if (metres == 1000.0) {
+      EXPECT_NEAR(earlier * 60, 6.0, 0.3);
+    }
     // Twilight is the sun's depth alone: unchanged.
     EXPECT_EQ(high.Day.Level(TSunLevel::Civil).Rise.ClockHours,
               sea.Day.Level(TSunLevel::Civil).Rise.ClockHours);
