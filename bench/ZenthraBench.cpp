@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/DayRow.h"
+#include "days/DayRow.h"
 #include "core/DateSerial.h"
 #include "core/Inputs.h"
 #include "core/PreciseSun.h"

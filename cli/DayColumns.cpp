@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include "cli/ZoneClock.h"
 #include "core/Errors.h"
 #include "core/Units.h"
+#include "days/ZoneClock.h"
 #include "report/TimeText.h"
 
 namespace zenthra {

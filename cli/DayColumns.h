@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/DayRow.h"
+#include "days/DayRow.h"
 
 namespace zenthra {
 

@@ -9,7 +9,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "cli/DayRow.h"
+#include "days/DayRow.h"
 
 namespace zenthra {
 

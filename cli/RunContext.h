@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "cli/DayColumns.h"
-#include "cli/DayRow.h"
 #include "cli/ProgramMessages.h"
 #include "cli/ReportArgs.h"
 #include "cli/ReportOutput.h"
-#include "cli/ZoneClock.h"
 #include "core/Errors.h"
 #include "core/Inputs.h"
 #include "core/Regional.h"
 #include "core/SunModel.h"
+#include "days/DayRow.h"
+#include "days/ZoneClock.h"
 
 namespace zenthra {
 

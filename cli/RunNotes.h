@@ -9,8 +9,8 @@
 
 #include "cli/ReportArgs.h"
 #include "cli/RunContext.h"
-#include "cli/ZoneClock.h"
 #include "core/SunModel.h"
+#include "days/ZoneClock.h"
 
 namespace zenthra {
 

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "cli/CsvOutput.h"
-#include "cli/DayRow.h"
 #include "cli/JsonOutput.h"
 #include "cli/ProgramMessages.h"
 #include "cli/RunNotes.h"
 #include "cli/TextTable.h"
+#include "days/DayRow.h"
 
 namespace zenthra {
 

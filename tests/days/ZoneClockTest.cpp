@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "cli/ZoneClock.h"
 #include "core/DateSerial.h"
+#include "days/ZoneClock.h"
 
 namespace zenthra {
 namespace {

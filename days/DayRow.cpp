@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/DayRow.h"
+#include "days/DayRow.h"
 
 #include <algorithm>
 #include <cmath>

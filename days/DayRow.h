@@ -15,11 +15,11 @@
 #include <optional>
 #include <vector>
 
-#include "cli/ZoneClock.h"
 #include "core/DateSerial.h"
 #include "core/Solar.h"
 #include "core/SunDay.h"
 #include "core/SunModel.h"
+#include "days/ZoneClock.h"
 
 namespace zenthra {
 

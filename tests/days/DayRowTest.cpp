@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/DayRow.h"
-#include "core/DateSerial.h"
 #include "app/SunState.h"
+#include "core/DateSerial.h"
+#include "days/DayRow.h"
 
 namespace zenthra {
 namespace {

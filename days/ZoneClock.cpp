@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/ZoneClock.h"
+#include "days/ZoneClock.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// Every event of one local date in time order: with the precise model every crossing of every
+// level of the date (a second sunrise too) and the transit; with the closed formulas the events
+// of the date's row. What --events lists and what the year chart's bands are drawn from.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/SunDay.h"
+#include "days/DayRow.h"
+#include "days/ZoneClock.h"
+
+namespace zenthra {
+
+// The senses of an event.
+enum class TEventDirection : uint8_t { Rising, Setting, Transit };
+// "rising", "setting", "transit"
+const char* DirectionName(TEventDirection direction);
+
+// One event of the list.
+struct TListedEvent {
+  double UtcSeconds = 0;          // the instant as the model found it
+  int64_t RoundedUtcSeconds = 0;  // to the nearest second: what the texts show
+  int32_t OffsetSeconds = 0;      // in force at the event
+  const char* Name = "";          // "sunrise", "civil_dawn", "golden_hour_evening_start", ...
+  double AltitudeDeg = 0;         // the level crossed, or the transit's altitude
+  TEventDirection Direction = TEventDirection::Rising;
+  std::optional<double> AzimuthDeg;  // none where the model does not place it
+  int32_t Order = 0;              // among events of the same instant, the list's order of names
+  std::optional<TSunLevel> Level; // the level crossed; none for the transit and the user's own
+                                  // altitudes
+};
+
+// The events of a date and the model run at its local noon they were found in (the levels'
+// altitudes, and the sun at noon, which tells where it stays on a date without a crossing).
+struct TDateEvents {
+  std::vector<TListedEvent> Events;
+  TSolarDay Noon;
+};
+
+// Every event whose civil date, at the second it is shown to, is the local date `dateSerial`, in
+// time order; the same with the noon run.
+std::vector<TListedEvent> EventsOfDate(const TDayPlace& place, double dateSerial,
+                                       const TZoneClock& clock);
+TDateEvents DateEventsOf(const TDayPlace& place, double dateSerial, const TZoneClock& clock);
+
+}  // namespace zenthra
