@@ -4,6 +4,7 @@
 #include "app/WindowDefaults.h"
 #include "app/ZoneList.h"
 #include "cli/ProgramMessages.h"
+#include "places/PlaceDatabase.h"
 
 #ifndef ZENTHRA_VERSION
 #error "ZENTHRA_VERSION must name the project version"
@@ -29,6 +30,16 @@ std::string ReportHelpText() {
       "  --east, --west      hemisphere of the longitude (default --west)\n"
       "  --place LAT,LON     instead of the four above: signed decimal degrees, north and\n"
       "                      east positive, latitude first (--place -33.8688,151.2093)\n"
+      "  --city NAME         instead of the options above: a place of GNOME's location data\n"
+      "                      (libgweather-4-common), a city by its name, alone or with its\n"
+      "                      state or country (Zurich, \"Springfield, Illinois\"), or a\n"
+      "                      weather station by its ICAO code (EDDT); case and accents do\n"
+      "                      not count. Its coordinates, and its time zone unless --tz or\n"
+      "                      --zone names one (--city \"Berlin, Germany\")\n"
+      "  --list-cities PATTERN\n"
+      "                      print the places whose names begin with PATTERN, one per line\n"
+      "                      (the name --city takes, LAT,LON and the zone, between tabs), and\n"
+      "                      exit (--list-cities Spring)\n"
       "\n"
       "Date and time:\n"
       "  --date YYYY-MM-DD   date (default today)\n"
@@ -84,6 +95,8 @@ std::string ReportHelpText() {
       "Examples:\n"
       "  zenthra-report --place -33.8688,151.2093 --tz Australia/Sydney --date 2026-06-21\n"
       "  zenthra-report --place 52.52,13.405 --tz Europe/Berlin --year 2026 --csv\n"
+      "  zenthra-report --city \"Berlin, Germany\" --date 2026-06-21\n"
+      "  zenthra-report --list-cities \"Springfield, M\"\n"
       "  zenthra-report --lat \"78 13\" --lon \"15 39\" --east --zone 14 --from 2026-04-15 \\\n"
       "      --to 2026-05-01\n"
       "  zenthra-report --place 27.7172,85.324 --tz Asia/Kathmandu --json\n"
@@ -91,7 +104,13 @@ std::string ReportHelpText() {
       "  zenthra-report --place 68.35,18.83 --tz Europe/Stockholm --precise --date 2026-05-26\n"
       "\n"
       "Exit status: 0 done; 1 an error of the computation or of writing the output or the\n"
-      "image; 2 unreadable coordinates or a usage error.\n"
+      "image, location data that cannot be read, or no place for --list-cities; 2 unreadable\n"
+      "coordinates, a --city name of no place or of several (they are listed), or a usage\n"
+      "error.\n"
+      "\n"
+      "The location data is " +
+      std::string(kDebianLocationsPath) + ", or the file\n"
+      "ZENTHRA_LOCATIONS_FILE names.\n"
       "\n"
       "Time zones of --zone:\n";
   for (size_t i = 0; i < kTimeZoneEntries.size(); ++i) {
