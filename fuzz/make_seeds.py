@@ -200,4 +200,12 @@ write("fuzz_report_args", {
     "csv_with_png": args("--csv", "--png", "plot.png", "--time", "10:00"),
     "unwritable_place_table": args("--lon", "0 0 1e26", "--csv", "--date", "2026-06-21",
                                    "--tz", "UTC"),
+    # Places of the tests' location file, which the target reads.
+    "city_in_its_zone": args("--city", "sao paulo", "--json", "--date", "2026-06-21"),
+    "city_of_several": args("--city", "Springfield"),
+    "city_named_after_its_zone": args("--city", "Paris", "--year", "2026", "--csv"),
+    "city_unknown": args("--city", "Springfield, IL"),
+    "station_code": args("--city", "eddt", "--tz", "UTC", "--analemma", "sun"),
+    "list_cities": args("--list-cities", "Spring", "--json"),
+    "list_cities_of_no_place": args("--list-cities", "Xyz"),
 })
