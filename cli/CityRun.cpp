@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/CityRun.h"
 
-#include <QChar>
 #include <QString>
 
-#include <algorithm>
 #include <ostream>
 
 #include "cli/OptionValues.h"
@@ -21,32 +19,18 @@ QString TextOf(const std::string& bytes) {
 
 std::string BytesOf(const QString& text) { return text.toUtf8().toStdString(); }
 
-// Whether a text could be a station's ICAO code: four letters or digits.
-bool HasCodeShape(const QString& text) {
-  const QString code = text.trimmed();
-  return code.size() == 4 && std::all_of(code.begin(), code.end(), [](QChar c) {
-           return c.unicode() < 0x80 && c.isLetterOrNumber();
-         });
-}
-
-// The places a name fits, and the database the match points into.
+// The places a name fits, and the database the match points into: only the places a search for
+// it can find are read.
 struct TCityLookup {
   TPlaceDatabase Places;
   TPlaceMatch Match;
 };
 
-// A name among the cities it may fit, which are all that need reading; when no city fits and
-// the name could be a station's code, among every place.
 void LookUp(const QString& name, TCityLookup& lookup) {
   TPlaceReading fitting;
-  fitting.CitiesFitting = name;
+  fitting.PlacesFitting = name;
   lookup.Places = LoadPlaceDatabase(LocationsPath(), fitting);
   lookup.Match = lookup.Places.Find(name);
-  if (lookup.Match.Candidates.empty() && HasCodeShape(name)) {
-    lookup.Match = {};
-    lookup.Places = LoadPlaceDatabase(LocationsPath());
-    lookup.Match = lookup.Places.Find(name);
-  }
 }
 
 }  // namespace

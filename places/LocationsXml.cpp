@@ -31,21 +31,20 @@ constexpr int kMostReadingThreads = 8;
 constexpr double kMostLatitudeDeg = 90;
 constexpr double kMostLongitudeDeg = 180;
 
-// What a reading keeps: the stations or none, every city or those of some folded names.
+// What a reading keeps: every place, or those a search for one text can find.
 class TKeep {
  public:
-  explicit TKeep(const TPlaceReading& reading) : Stations(!reading.CitiesFitting) {
-    if (!reading.CitiesFitting) return;
-    // The text's whole fold, and its fold before each comma: the names Find compares.
-    const QString folded = FoldPlaceText(*reading.CitiesFitting);
-    CityNames_.emplace({folded});
-    for (qsizetype comma = folded.indexOf(u','); comma >= 0;
-         comma = folded.indexOf(u',', comma + 1)) {
-      CityNames_->push_back(folded.left(comma));
+  explicit TKeep(const TPlaceReading& reading) {
+    if (!reading.PlacesFitting) return;
+    // The text's whole fold, and its fold before each comma: the names Find compares; the whole
+    // fold is also the code it compares.
+    Code_ = FoldPlaceText(*reading.PlacesFitting);
+    CityNames_.emplace({Code_});
+    for (qsizetype comma = Code_.indexOf(u','); comma >= 0;
+         comma = Code_.indexOf(u',', comma + 1)) {
+      CityNames_->push_back(Code_.left(comma));
     }
   }
-
-  const bool Stations;
 
   bool Filters() const { return CityNames_.has_value(); }
 
@@ -55,15 +54,22 @@ class TKeep {
     return std::find(CityNames_->begin(), CityNames_->end(), folded) != CityNames_->end();
   }
 
+  bool Code(const QString& code) const { return !CityNames_ || FoldPlaceText(code) == Code_; }
+
   // Whether a name element's raw text may be a kept city's name: certainly when it folds to one
   // of them, and whenever markup or a reference in it leaves the bytes short of the text.
   bool MayBeCity(QByteArrayView text) const {
-    if (text.contains('<') || text.contains('&')) return true;
+    if (HoldsMarkup(text)) return true;
     return City(QString::fromUtf8(text));
+  }
+
+  static bool HoldsMarkup(QByteArrayView text) {
+    return text.contains('<') || text.contains('&');
   }
 
  private:
   std::optional<std::vector<QString>> CityNames_;
+  QString Code_;
 };
 
 // ---- The elements, as one pass and every piece read them
@@ -121,9 +127,10 @@ bool ReadCoordinates(const QString& text, TPlace& place) {
 }
 
 // A <city> or <location> element: kept when it has a name (a city) or a code (a station) and
-// readable coordinates.
+// readable coordinates, and a station only when `keep` keeps its code; `codeKept` is set for a
+// station whose code it keeps, readable or not (the cities of its country are kept then).
 void ReadPlace(QXmlStreamReader& xml, TPlaceKind kind, const TKeep& keep,
-               std::vector<TPlace>& places) {
+               std::vector<TPlace>& places, bool& codeKept) {
   TPlace place;
   place.Kind = kind;
   int nameRank = 0;
@@ -142,8 +149,11 @@ void ReadPlace(QXmlStreamReader& xml, TPlaceKind kind, const TKeep& keep,
       xml.skipCurrentElement();
     }
   }
-  const bool kept = kind == TPlaceKind::City ? !place.Name.isEmpty() && keep.City(place.Name)
-                                             : !place.Code.isEmpty();
+  bool kept = kind == TPlaceKind::City ? !place.Name.isEmpty() : !place.Code.isEmpty();
+  if (kind == TPlaceKind::Station && kept && keep.Filters()) {
+    kept = keep.Code(place.Code);
+    codeKept = codeKept || kept;
+  }
   if (located && kept) places.push_back(std::move(place));
 }
 
@@ -161,7 +171,7 @@ void ReadZones(QXmlStreamReader& xml, QStringList& zones) {
 // The children of a <country> (`states` receives its states) or of a <state> (`states` null),
 // up to the element's end.
 void ReadOwner(QXmlStreamReader& xml, const TKeep& keep, TReadOwner& owner,
-               std::vector<TReadOwner>* states) {
+               std::vector<TReadOwner>* states, bool& codeKept) {
   while (xml.readNextStartElement()) {
     const QStringView name = xml.name();
     if (name == u"_name" || name == u"name") {
@@ -172,12 +182,12 @@ void ReadOwner(QXmlStreamReader& xml, const TKeep& keep, TReadOwner& owner,
       ReadZones(xml, owner.Zones);
     } else if (name == u"state" && states != nullptr) {
       TReadOwner state;
-      ReadOwner(xml, keep, state, nullptr);
+      ReadOwner(xml, keep, state, nullptr, codeKept);
       states->push_back(std::move(state));
     } else if (name == u"city") {
-      ReadPlace(xml, TPlaceKind::City, keep, owner.Places);
-    } else if (name == u"location" && keep.Stations) {
-      ReadPlace(xml, TPlaceKind::Station, keep, owner.Places);
+      ReadPlace(xml, TPlaceKind::City, keep, owner.Places, codeKept);
+    } else if (name == u"location") {
+      ReadPlace(xml, TPlaceKind::Station, keep, owner.Places, codeKept);
     } else {
       xml.skipCurrentElement();
     }
@@ -186,16 +196,22 @@ void ReadOwner(QXmlStreamReader& xml, const TKeep& keep, TReadOwner& owner,
 
 // A <country> element: its places outside its states, then each state's, named after their state
 // and country, a place without a zone hint of its own taking its state's, its country's or the
-// country's one zone.
-void ReadCountry(QXmlStreamReader& xml, const TKeep& keep, std::vector<TPlace>& out) {
+// country's one zone. Where `keep` keeps only some places, a city is kept when it keeps its name,
+// or when the country holds a station of the code it keeps (`stationCountry` says so for a
+// piece, which may not hold that station): its zone may be the station's.
+void ReadCountry(QXmlStreamReader& xml, const TKeep& keep, bool stationCountry,
+                 std::vector<TPlace>& out) {
   TReadOwner country;
   std::vector<TReadOwner> states;
-  ReadOwner(xml, keep, country, &states);
+  bool codeKept = false;
+  ReadOwner(xml, keep, country, &states, codeKept);
+  const bool allCities = !keep.Filters() || stationCountry || codeKept;
   const QString countryZone = !country.Hint.isEmpty()       ? country.Hint
                               : country.Zones.size() == 1 ? country.Zones.front()
                                                           : QString();
   const auto take = [&](TReadOwner& owner, const QString& state, const QString& ownerZone) {
     for (TPlace& place : owner.Places) {
+      if (place.Kind == TPlaceKind::City && !allCities && !keep.City(place.Name)) continue;
       place.State = state;
       place.Country = country.Name;
       if (place.Zone.isEmpty()) place.Zone = ownerZone;
@@ -236,7 +252,7 @@ std::vector<TPlace> ReadWhole(const QByteArray& document, const TKeep& keep) {
     }
     while (xml.readNextStartElement()) {
       if (xml.name() == u"country") {
-        ReadCountry(xml, keep, places);
+        ReadCountry(xml, keep, false, places);
       } else {
         xml.skipCurrentElement();
       }
@@ -247,10 +263,17 @@ std::vector<TPlace> ReadWhole(const QByteArray& document, const TKeep& keep) {
 }
 
 // One piece: a <country> with its own elements and some of its places.
-std::vector<TPlace> ReadPiece(const QByteArray& piece, const TKeep& keep) {
-  QXmlStreamReader xml(piece);
+struct TPiece {
+  QByteArray Xml;
+  bool StationCountry = false;  // the country holds a station of the code the reading keeps
+};
+
+std::vector<TPlace> ReadPiece(const TPiece& piece, const TKeep& keep) {
+  QXmlStreamReader xml(piece.Xml);
   std::vector<TPlace> places;
-  if (xml.readNextStartElement() && xml.name() == u"country") ReadCountry(xml, keep, places);
+  if (xml.readNextStartElement() && xml.name() == u"country") {
+    ReadCountry(xml, keep, piece.StationCountry, places);
+  }
   ReadToEnd(xml);
   return places;
 }
@@ -266,16 +289,22 @@ struct TSpan {
 // A country or a state as its pieces hold it: the start tag, the children that are neither
 // places nor states (names, codes, zones), the places (cities, and stations where they are
 // kept), the end tag.
+struct TPlaceSpan {
+  TSpan Element;
+  bool Spare = false;  // a city the reading keeps only in a country of the station it keeps
+};
+
 struct TOwnerSpans {
   TSpan StartTag;
   std::vector<TSpan> Own;
-  std::vector<TSpan> Places;
+  std::vector<TPlaceSpan> Places;
   TSpan EndTag;
 };
 
 struct TCountrySpans {
   TOwnerSpans Country;
   std::vector<TOwnerSpans> States;
+  bool StationCountry = false;  // it holds a station of the code the reading keeps
 };
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -307,8 +336,9 @@ bool IsUtf8Document(QByteArrayView document) {
 // quoted attribute values read through. None when the document leaves the form the pieces follow
 // (a tag left open or closed out of turn, a document type with declarations of its own, a root
 // other than <gweather>): the reading in one pass then reads it, or names its fault. Where the
-// reading keeps only some cities, a city is left out of the pieces when none of its name
-// elements may be one of theirs.
+// reading keeps only the places of one search, a station is left out unless its code is the
+// one (a code written with a reference or markup leaves the pieces to the reading in one pass),
+// and a city unless one of its name elements may be the name or the country holds that station.
 class TCountryScan {
  public:
   TCountryScan(QByteArrayView document, const TKeep& keep) : Document_(document), Keep_(keep) {}
@@ -339,7 +369,7 @@ class TCountryScan {
       }
       if (pos < 0) return std::nullopt;
     }
-    if (!RootSeen_ || !Open_.empty()) return std::nullopt;
+    if (!RootSeen_ || !Open_.empty() || UnsureCode_) return std::nullopt;
     return std::move(Countries_);
   }
 
@@ -399,8 +429,9 @@ class TCountryScan {
   // An element begins at depth Open_.size() (the root at 0, a region at 1, a country at 2).
   bool Opened(QByteArrayView name, TSpan tag) {
     const size_t depth = Open_.size();
-    if (FilteredCity_ != 0 && depth == FilteredCity_ + 1 && (name == "_name" || name == "name")) {
-      NameText_ = tag.End;
+    if (FilteredPlace_ != 0 && depth == FilteredPlace_ + 1 &&
+        (ChildIsStation_ ? name == "code" : name == "_name" || name == "name")) {
+      PlaceText_ = tag.End;
       return true;
     }
     if (depth == 0) {
@@ -425,31 +456,42 @@ class TCountryScan {
     return true;
   }
 
-  // A child of a country (or of a state) begins: its kind, and for a city that only some names
-  // keep, the watch on its names.
+  // A child of a country (or of a state) begins: its kind, and for a place the reading keeps
+  // only by its name or code, the watch on its names or codes.
   void ChildOpened(QByteArrayView name, TSpan tag, size_t depth, bool ofCountry) {
     ChildBegin_ = tag.Begin;
     ChildKind_ = KindOf(name, ofCountry);
-    if (ChildKind_ == TChild::Place && name == "city" && Keep_.Filters()) {
-      FilteredCity_ = depth;
-      CityMayFit_ = false;
-      NameText_ = -1;
+    if (ChildKind_ == TChild::Place && Keep_.Filters()) {
+      FilteredPlace_ = depth;
+      ChildIsStation_ = name == "location";
+      PlaceFits_ = false;
+      PlaceText_ = -1;
     }
   }
 
   // An element ends; Open_ no longer holds it, so it stood at depth Open_.size().
   bool Closed(QByteArrayView name, TSpan tag) {
     const size_t depth = Open_.size();
-    if (FilteredCity_ != 0 && depth == FilteredCity_ + 1 && NameText_ >= 0) {
-      if (tag.Begin > NameText_ &&
-          Keep_.MayBeCity(Document_.sliced(NameText_, tag.Begin - NameText_))) {
-        CityMayFit_ = true;
+    if (FilteredPlace_ != 0 && depth == FilteredPlace_ + 1 && PlaceText_ >= 0) {
+      const QByteArrayView text = Document_.sliced(PlaceText_, std::max<qsizetype>(
+                                                                   0, tag.Begin - PlaceText_));
+      if (!ChildIsStation_) {
+        PlaceFits_ = PlaceFits_ || Keep_.MayBeCity(text);
+      } else if (TKeep::HoldsMarkup(text)) {
+        UnsureCode_ = true;
+      } else {
+        // The station's last code is the one it has, as the readers take it.
+        PlaceFits_ = Keep_.Code(QString::fromUtf8(text));
       }
-      NameText_ = -1;
+      PlaceText_ = -1;
       return true;
     }
     if (depth == 2 && InCountry_ && name == "country") {
       Country_.Country.EndTag = tag;
+      if (!Country_.StationCountry) {
+        DropSpareCities(Country_.Country);
+        for (TOwnerSpans& state : Country_.States) DropSpareCities(state);
+      }
       Countries_.push_back(std::move(Country_));
       InCountry_ = false;
     } else if (depth == 3 && InState_ && name == "state") {
@@ -466,8 +508,7 @@ class TCountryScan {
 
   TChild KindOf(QByteArrayView name, bool ofCountry) const {
     if (name == "state" && ofCountry) return TChild::State;
-    if (name == "city") return TChild::Place;
-    if (name == "location") return Keep_.Stations ? TChild::Place : TChild::Skipped;
+    if (name == "city" || name == "location") return TChild::Place;
     // What the readers take of a country or a state besides its places: its names and zones.
     if (name == "_name" || name == "name" || name == "tz-hint" || name == "timezones") {
       return TChild::Own;
@@ -478,10 +519,23 @@ class TCountryScan {
   // The child that ends with `tag`, from ChildBegin_.
   void Keep(TOwnerSpans& owner, TSpan tag) {
     const TSpan child{ChildBegin_, tag.End};
-    const bool filteredOut = FilteredCity_ != 0 && !CityMayFit_;
-    FilteredCity_ = 0;
+    const bool filtered = FilteredPlace_ != 0;
+    FilteredPlace_ = 0;
     if (ChildKind_ == TChild::Own) owner.Own.push_back(child);
-    if (ChildKind_ == TChild::Place && !filteredOut) owner.Places.push_back(child);
+    if (ChildKind_ != TChild::Place) return;
+    if (!filtered) {
+      owner.Places.push_back({child, false});
+    } else if (ChildIsStation_) {
+      if (!PlaceFits_) return;
+      owner.Places.push_back({child, false});
+      Country_.StationCountry = true;
+    } else {
+      owner.Places.push_back({child, !PlaceFits_});
+    }
+  }
+
+  static void DropSpareCities(TOwnerSpans& owner) {
+    std::erase_if(owner.Places, [](const TPlaceSpan& place) { return place.Spare; });
   }
 
   QByteArrayView Document_;
@@ -495,9 +549,14 @@ class TCountryScan {
   TOwnerSpans State_;
   qsizetype ChildBegin_ = 0;
   TChild ChildKind_ = TChild::Own;
-  size_t FilteredCity_ = 0;   // the depth of a city only some names keep; 0 outside one
-  bool CityMayFit_ = false;   // whether one of its names may be one of them
-  qsizetype NameText_ = -1;   // where the text of its open name element begins
+  // The place the reading keeps only by its name or code: its depth (0 outside one), whether it
+  // is a station, whether it may be kept, and where the text of its open name or code element
+  // begins.
+  size_t FilteredPlace_ = 0;
+  bool ChildIsStation_ = false;
+  bool PlaceFits_ = false;
+  qsizetype PlaceText_ = -1;
+  bool UnsureCode_ = false;  // a station's code written with a reference or markup
 };
 
 void Append(QByteArray& piece, QByteArrayView document, TSpan span) {
@@ -512,25 +571,29 @@ void AppendHead(QByteArray& piece, QByteArrayView document, const TOwnerSpans& o
 // The pieces in the order of the places they hold: for each country its places outside its
 // states, then each state's, each piece a <country> element with the country's own children (and
 // the state's).
-std::vector<QByteArray> PiecesOf(QByteArrayView document,
-                                 const std::vector<TCountrySpans>& countries) {
-  std::vector<QByteArray> pieces;
+std::vector<TPiece> PiecesOf(QByteArrayView document, const std::vector<TCountrySpans>& countries) {
+  std::vector<TPiece> pieces;
+  const auto appendPlaces = [&](QByteArray& piece, const TOwnerSpans& owner) {
+    for (const TPlaceSpan& place : owner.Places) Append(piece, document, place.Element);
+  };
   for (const TCountrySpans& country : countries) {
     const TOwnerSpans& spans = country.Country;
     if (!spans.Places.empty()) {
-      QByteArray& piece = pieces.emplace_back();
-      AppendHead(piece, document, spans);
-      for (const TSpan& place : spans.Places) Append(piece, document, place);
-      Append(piece, document, spans.EndTag);
+      TPiece& piece = pieces.emplace_back();
+      piece.StationCountry = country.StationCountry;
+      AppendHead(piece.Xml, document, spans);
+      appendPlaces(piece.Xml, spans);
+      Append(piece.Xml, document, spans.EndTag);
     }
     for (const TOwnerSpans& state : country.States) {
       if (state.Places.empty()) continue;
-      QByteArray& piece = pieces.emplace_back();
-      AppendHead(piece, document, spans);
-      AppendHead(piece, document, state);
-      for (const TSpan& place : state.Places) Append(piece, document, place);
-      Append(piece, document, state.EndTag);
-      Append(piece, document, spans.EndTag);
+      TPiece& piece = pieces.emplace_back();
+      piece.StationCountry = country.StationCountry;
+      AppendHead(piece.Xml, document, spans);
+      AppendHead(piece.Xml, document, state);
+      appendPlaces(piece.Xml, state);
+      Append(piece.Xml, document, state.EndTag);
+      Append(piece.Xml, document, spans.EndTag);
     }
   }
   return pieces;
@@ -538,7 +601,7 @@ std::vector<QByteArray> PiecesOf(QByteArrayView document,
 
 // The pieces read on `threads` threads (this one among them), their places in the pieces'
 // order; none when a piece does not read.
-std::optional<std::vector<TPlace>> ReadPieces(const std::vector<QByteArray>& pieces,
+std::optional<std::vector<TPlace>> ReadPieces(const std::vector<TPiece>& pieces,
                                               const TKeep& keep, int threads) {
   std::vector<std::vector<TPlace>> read(pieces.size());
   std::atomic<size_t> next{0};

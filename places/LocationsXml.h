@@ -20,9 +20,10 @@ namespace zenthra {
 //
 // QXmlStreamReader reads the document in pieces, each one country's places outside its states
 // or one state's, each with the country's (and the state's) names and zones; several threads
-// read them at once. Where only the cities of a search are kept, the pieces hold only the
+// read them at once. Where only the places of one search are kept, the pieces hold only the
 // cities whose name may fold to it (a name with a character reference or markup in it counts as
-// one that may). A document whose form the pieces cannot follow (an encoding other than UTF-8,
+// one that may), the stations of its code and the other cities of their countries. A document
+// whose form the pieces cannot follow (an encoding other than UTF-8,
 // a document type with declarations of its own, tags out of turn) is read in one pass, and so
 // is one with a fault, so that the fault's line and column are the file's. Throws
 // TPlaceDataError naming the fault: "line 12, column 5: Opening and ending tag mismatch."

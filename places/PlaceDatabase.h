@@ -70,11 +70,12 @@ class TPlaceDataError : public std::runtime_error {
 
 // How the location data is read: which places are kept, and on how many threads.
 struct TPlaceReading {
-  // Only the cities Find(*CitiesFitting) can fit (those whose name is the text or the text
-  // before one of its commas, case and accents not counting) and no station: all that one
-  // search by name needs, read in a fraction of the time the whole data takes. None: every
+  // Only the places Find(*PlacesFitting) can find: the cities whose name is the text or the text
+  // before one of its commas (case and accents not counting), and the stations whose code is
+  // the text, with the cities of their country (the nearest may give a station its zone). All
+  // that one search needs, read in a fraction of the time the whole data takes. None: every
   // place.
-  std::optional<QString> CitiesFitting;
+  std::optional<QString> PlacesFitting;
   // How many threads read the data's pieces at once: 0 for as many as the processor has (up to
   // 8), 1 to read it in one pass.
   int Threads = 0;

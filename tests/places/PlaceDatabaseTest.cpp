@@ -38,7 +38,7 @@ QByteArray FixtureXml() {
 TPlaceReading Reading(int threads, std::optional<QString> fitting = std::nullopt) {
   TPlaceReading reading;
   reading.Threads = threads;
-  reading.CitiesFitting = std::move(fitting);
+  reading.PlacesFitting = std::move(fitting);
   return reading;
 }
 
@@ -292,7 +292,7 @@ TEST(PlaceDatabase, ReadingInPiecesGivesWhatOnePassGives) {
       << "an entity the document declares";
 }
 
-TEST(PlaceDatabase, ReadsOnlyTheCitiesASearchCanFind) {
+TEST(PlaceDatabase, ReadsOnlyThePlacesASearchCanFind) {
   struct Case {
     const char16_t* text;
     std::vector<std::string> kept;
@@ -303,7 +303,16 @@ TEST(PlaceDatabase, ReadsOnlyTheCitiesASearchCanFind) {
       {u"berlin", {"Berlin, Berlin, Germany", "Berlin, New Hampshire, United States"}},
       {u"Zurich", {"Zürich, Switzerland"}},
       {u"tromso", {"Tromsø, Norway"}},  // written with a reference in the file
-      {u"EDDT", {}},                    // no station is read
+      // A station with the cities of its country, the nearest of which may give it its zone.
+      {u"EDDT",
+       {"Munich, Bavaria, Germany", "EDDT Berlin-Tegel, Berlin, Germany",
+        "Berlin, Berlin, Germany"}},
+      {u"kphx",
+       {"KPHX Phoenix, Phoenix Sky Harbor International Airport, Arizona, United States",
+        "Phoenix, Arizona, United States", "Tucson, Arizona, United States",
+        "Paris, Illinois, United States", "Springfield, Illinois, United States",
+        "Springfield, Massachusetts, United States", "Berlin, New Hampshire, United States"}},
+      {u"Enna", {"Enna, Italy", "ENNA Banak, Norway", "Tromsø, Norway"}},
       {u"Xyz", {}},
   };
   const QByteArray xml = FixtureXml();
@@ -312,13 +321,14 @@ TEST(PlaceDatabase, ReadsOnlyTheCitiesASearchCanFind) {
     for (const int threads : {1, 4}) {
       const TPlaceDatabase kept = ReadPlaceDatabase(xml, Reading(threads, text));
       EXPECT_EQ(Labels(kept), c.kept) << text.toStdString() << ", " << threads << " threads";
-      // What the search finds among them is what it finds among every place's cities.
+      // What the search finds among them is what it finds among every place, with its zone.
       const TPlaceMatch among = kept.Find(text);
       const TPlaceMatch all = Fixture().Find(text);
-      EXPECT_EQ(Label(among.Place), all.Place != nullptr && all.Place->Kind == TPlaceKind::City
-                                        ? Label(all.Place)
-                                        : "(none)")
-          << text.toStdString();
+      EXPECT_EQ(Label(among.Place), Label(all.Place)) << text.toStdString();
+      EXPECT_EQ(Labels(among.Candidates), Labels(all.Candidates)) << text.toStdString();
+      if (among.Place != nullptr && all.Place != nullptr) {
+        EXPECT_EQ(among.Place->Zone, all.Place->Zone) << text.toStdString();
+      }
     }
   }
 }
@@ -435,10 +445,18 @@ TEST_F(InstalledLocations, ReadingInPiecesGivesWhatOnePassGives) {
   QFile file(QString::fromLatin1(kDebianLocationsPath));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray xml = file.readAll();
-  EXPECT_EQ(Records(ReadPlaceDatabase(xml, Reading(4))),
-            Records(ReadPlaceDatabase(xml, Reading(1))));
-  EXPECT_EQ(Records(ReadPlaceDatabase(xml, Reading(4, QStringLiteral("Paris")))),
-            Records(ReadPlaceDatabase(xml, Reading(1, QStringLiteral("Paris")))));
+  const TPlaceDatabase all = ReadPlaceDatabase(xml, Reading(1));
+  EXPECT_EQ(Records(ReadPlaceDatabase(xml, Reading(4))), Records(all));
+  // The places of one search, among them a station of Russia, whose zone is its nearest city's.
+  for (const char* text : {"Paris", "Springfield, Illinois", "sao paulo", "EDDT", "UHMA"}) {
+    const QString search = QString::fromLatin1(text);
+    const TPlaceDatabase kept = ReadPlaceDatabase(xml, Reading(4, search));
+    EXPECT_EQ(Records(kept), Records(ReadPlaceDatabase(xml, Reading(1, search)))) << text;
+    const TPlaceMatch found = kept.Find(search);
+    ASSERT_NE(found.Place, nullptr) << text;
+    EXPECT_EQ(found.Place->Zone, all.Find(search).Place->Zone) << text;
+    EXPECT_FALSE(found.Place->Zone.isEmpty()) << text;
+  }
 }
 
 TEST_F(InstalledLocations, EachPlacesQueryTextFindsIt) {
