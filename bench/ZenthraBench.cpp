@@ -469,7 +469,7 @@ bool PrintTable(const TMedianReporter& reporter) {
       {"BM_CityProcess", "zenthra-report process, --city \"Berlin, Germany\"", 2 * reportProcess,
        "< 2 x one report's process", reportProcess},
       {"BM_PlaceLoad", "place database, the whole location data", 0, ""},
-      {"BM_PlaceLoadForName", "place database, the cities of one name (--city)", 0, ""},
+      {"BM_PlaceLoadForName", "place database, the places of one search (--city)", 0, ""},
       {"BM_PlaceComplete", "one keystroke of the place completion", 20e6, "< 20 ms"},
   };
   bool allRan = true;
