@@ -33,10 +33,9 @@ struct TFoldedPlace {
 struct TCompletionKey {
   QString Text;
   uint32_t Place = 0;
-  bool operator<(const TCompletionKey& other) const {
-    return Text != other.Text ? Text < other.Text : Place < other.Place;
-  }
 };
+
+bool TextBefore(const TCompletionKey& a, const TCompletionKey& b) { return a.Text < b.Text; }
 
 bool IsMark(QChar c) {
   const QChar::Category category = c.category();
@@ -130,8 +129,9 @@ struct TPlaceDatabase::TIndex {
         Names.push_back({nameAndCountry, place});
       }
     }
-    std::sort(Names.begin(), Names.end());
-    std::sort(Codes.begin(), Codes.end());
+    // Stable: the places of one text stay in the data's order.
+    std::stable_sort(Names.begin(), Names.end(), TextBefore);
+    std::stable_sort(Codes.begin(), Codes.end(), TextBefore);
   }
 };
 
