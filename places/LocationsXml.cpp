@@ -14,8 +14,8 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <iterator>
 #include <optional>
-#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -286,14 +286,14 @@ struct TSpan {
   qsizetype End = 0;
 };
 
-// A country or a state as its pieces hold it: the start tag, the children that are neither
-// places nor states (names, codes, zones), the places (cities, and stations where they are
-// kept), the end tag.
+// A city or station element.
 struct TPlaceSpan {
   TSpan Element;
   bool Spare = false;  // a city the reading keeps only in a country of the station it keeps
 };
 
+// A country or a state as its pieces hold it: the start tag, the children the readers take
+// besides places and states (names and zones), the places the reading may keep, the end tag.
 struct TOwnerSpans {
   TSpan StartTag;
   std::vector<TSpan> Own;
@@ -616,7 +616,8 @@ std::optional<std::vector<TPlace>> ReadPieces(const std::vector<TPiece>& pieces,
     }
   };
   std::vector<std::thread> helpers;
-  for (int t = 1; t < threads; ++t) {
+  const int wanted = std::min(threads, static_cast<int>(pieces.size()));
+  for (int t = 1; t < wanted; ++t) {
     try {
       helpers.emplace_back(work);
     } catch (const std::system_error&) {
