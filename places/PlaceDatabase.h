@@ -84,16 +84,17 @@ struct TPlaceReading {
 class TPlaceDatabase {
  public:
   TPlaceDatabase();
-  // A database of these places, in this order (LoadPlaceDatabase reads them from the data).
+  // A database of these places in this order (LoadPlaceDatabase reads them from the data),
+  // without a second listing of one city (the same name, state and country, case and accents
+  // not counting) or of one station code.
   explicit TPlaceDatabase(std::vector<TPlace> places);
   TPlaceDatabase(TPlaceDatabase&&) noexcept;
   TPlaceDatabase& operator=(TPlaceDatabase&&) noexcept;
   ~TPlaceDatabase();
 
   // Every place. As read from the data: country after country in the data's order, each
-  // country's places under no state first, then each state's, each in the data's order. A place
-  // whose coordinates are missing or out of range is left out, and so is a second listing of
-  // the same city (name, state and country) or of the same station code.
+  // country's places under no state first, then each state's, each in the data's order; a place
+  // whose coordinates are missing or out of range is left out.
   const std::vector<TPlace>& Places() const;
 
   // The place a text names: a city's name, alone or followed by its state, its country, or both
