@@ -218,4 +218,12 @@ write("fuzz_report_args", {
     "latitude_beyond_pole": args("--lat", "95", "--lon", "x", "--year", "2026"),
     "place_seventeen_digits": args("--place", "0.12345678901234568,-1.2345678901234567",
                                    "--csv"),
+    # Places of the tests' location file, which the target reads.
+    "city_in_its_zone": args("--city", "sao paulo", "--json", "--date", "2026-06-21"),
+    "city_of_several": args("--city", "Springfield"),
+    "city_named_after_its_zone": args("--city", "Paris", "--year", "2026", "--csv"),
+    "city_unknown": args("--city", "Springfield, IL"),
+    "station_code": args("--city", "eddt", "--tz", "UTC", "--analemma", "sun"),
+    "list_cities": args("--list-cities", "Spring", "--json"),
+    "list_cities_of_no_place": args("--list-cities", "Xyz"),
 })

@@ -607,5 +607,27 @@ TEST_F(ReportProgram, KnowsTheZonesOfTheSystemsTimeZoneData) {
                          "of the time-zone database (see zenthra-report --list-zones)\n");
 }
 
+TEST_F(ReportProgram, LooksPlacesUpInTheFileZenthraLocationsFileNames) {
+  const std::string fixture =
+      "ZENTHRA_LOCATIONS_FILE=" ZENTHRA_SOURCE_DIR "/tests/places/Locations.xml";
+  // The name's bytes are read as UTF-8 in any locale.
+  const Outcome city = Start({"--city", "Zürich", "--date", "2026-06-21"}, {"LC_ALL=C", fixture});
+  ASSERT_EQ(city.status, 0) << city.err;
+  EXPECT_EQ(city.err, "");
+  EXPECT_EQ(city.out,
+            Start({"--place", "47.366667,8.55", "--tz", "Europe/Zurich", "--date", "2026-06-21"})
+                .out);
+  const Outcome several = Start({"--city", "Springfield"}, {"LC_ALL=C", fixture});
+  EXPECT_EQ(several.status, 2);
+  EXPECT_EQ(several.out, "");
+  EXPECT_EQ(LinesOf(several.err).size(), 3U) << several.err;
+  const Outcome missing =
+      Start({"--city", "Zürich"}, {"LC_ALL=C", "ZENTHRA_LOCATIONS_FILE=/nonexistent.xml"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err,
+            "zenthra-report: place search needs libgweather-4-common: /nonexistent.xml is "
+            "missing\n");
+}
+
 }  // namespace
 }  // namespace zenthra

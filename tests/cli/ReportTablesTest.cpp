@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -24,6 +25,7 @@
 
 #include "cli/ReportCommand.h"
 #include "cli/ReportOutput.h"
+#include "places/PlaceDatabase.h"
 #include "tests/cli/CsvRows.h"
 #include "core/NumberText.h"
 #include "core/DateSerial.h"
@@ -492,12 +494,16 @@ Args ShellWords(const std::string& line) {
 
 TEST(ReportHelp, ShowsEveryOptionAndItsExamplesRun) {
   const std::string help = ReportHelpText();
-  for (const char* option : {"--place LAT,LON", "--tz NAME", "--list-zones", "--from YYYY-MM-DD",
+  for (const char* option : {"--place LAT,LON", "--city NAME", "--list-cities PATTERN",
+                             "--tz NAME", "--list-zones", "--from YYYY-MM-DD",
                              "--to YYYY-MM-DD", "--year YYYY", "--json", "-h, --help",
                              "-v, --version", "(--place -33.8688,151.2093)", "(--tz Europe/Berlin)",
+                             "(--city \"Berlin, Germany\")", "(--list-cities Spring)",
                              "(--year 2026)"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
+  // The place examples read the test's small location file, which holds their places.
+  setenv(kLocationsFileVariable, ZENTHRA_SOURCE_DIR "/tests/places/Locations.xml", 1);
   // Every example, its continuation lines joined, runs as it stands.
   const std::vector<std::string> lines = LinesOf(help);
   const auto examples = std::find(lines.begin(), lines.end(), "Examples:");
@@ -520,6 +526,7 @@ TEST(ReportHelp, ShowsEveryOptionAndItsExamplesRun) {
     EXPECT_EQ(outcome.err, "") << command;
     ++run;
   }
+  unsetenv(kLocationsFileVariable);
   EXPECT_GE(run, 5);
 }
 
