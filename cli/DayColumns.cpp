@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "cli/ZoneClock.h"
+#include "app/ZoneClock.h"
 #include "core/Errors.h"
 #include "core/Units.h"
 #include "report/TimeText.h"

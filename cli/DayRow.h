@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "cli/ZoneClock.h"
+#include "app/ZoneClock.h"
 #include "core/DateSerial.h"
 #include "core/Solar.h"
 #include "core/SunDay.h"

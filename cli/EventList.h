@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "app/ZoneClock.h"
 #include "cli/DayRow.h"
 #include "cli/RunContext.h"
-#include "cli/ZoneClock.h"
 
 namespace zenthra {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ZoneClock.h"
 #include "cli/DayColumns.h"
 #include "cli/DayRow.h"
 #include "cli/ProgramMessages.h"
 #include "cli/ReportArgs.h"
 #include "cli/ReportOutput.h"
-#include "cli/ZoneClock.h"
 #include "core/Errors.h"
 #include "core/Inputs.h"
 #include "core/Regional.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ZoneClock.h"
 #include "cli/ReportArgs.h"
 #include "cli/RunContext.h"
-#include "cli/ZoneClock.h"
 #include "core/SunModel.h"
 
 namespace zenthra {

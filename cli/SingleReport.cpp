@@ -11,6 +11,7 @@
 
 #include "app/SunState.h"
 #include "app/WindowDefaults.h"
+#include "app/ZoneClock.h"
 #include "app/ZoneList.h"
 #include "cli/CsvOutput.h"
 #include "cli/DayRow.h"
@@ -20,7 +21,6 @@
 #include "cli/ProgramMessages.h"
 #include "cli/RunContext.h"
 #include "cli/RunNotes.h"
-#include "cli/ZoneClock.h"
 #include "core/DateSerial.h"
 #include "core/SunModel.h"
 #include "core/Units.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/DayRow.h"
+#include "report/NamedZone.h"
 #include "core/DateSerial.h"
 #include "app/SunState.h"
 
@@ -33,7 +34,7 @@ TSunState ModelSun(int32_t day, long double lon, long double lat, long double zo
 TZoneClock ZoneClock(const char* name, double first, double last) {
   const QTimeZone zone(name);
   EXPECT_TRUE(zone.isValid()) << name << ": is tzdata installed?";
-  return TZoneClock::OfZone(zone, first, last);
+  return ZoneClockOf(zone, first, last);
 }
 
 TEST(ComputeDayRow, TheWindowsDefaultsGiveTheModelsDocumentedDay) {
