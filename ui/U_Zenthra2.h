@@ -19,6 +19,7 @@
 #include "core/Regional.h"
 #include "app/WindowState.h"
 #include "app/ZenthraView.h"
+#include "report/NamedZone.h"
 #include "ui/SystemClock.h"
 
 class QCheckBox;
@@ -26,9 +27,11 @@ class QDoubleSpinBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QCompleter;
 class QPainter;
 class QPlainTextEdit;
 class QPushButton;
+class QStringListModel;
 
 namespace zenthra::ui {
 
@@ -68,6 +71,16 @@ class TForm1 : public QWidget, private IZenthraView {
 
   TZenthraState& State() { return m_state; }
   const TZenthraState& State() const { return m_state; }
+
+  // Chooses the zone named by its IANA id, one of QTimeZone::availableTimeZoneIds: it joins the
+  // zone list after its 30 entries unless the list holds it already, and is selected; from then
+  // on each date's own offset and daylight saving apply, which the daylight-saving choice shows,
+  // disabled, and a typed longitude guesses no zone over it. No output follows: the caller gives
+  // the one output for everything it changed (PlotLastClick), as the clock import does. False,
+  // changing nothing, for an id Qt does not know.
+  bool ChooseNamedZone(const QByteArray& ianaId);
+  // The IANA id of the selected zone when it is a named one; empty while an entry is selected.
+  QByteArray NamedZoneId() const;
 
   // Controls, in declaration order.
   QPushButton* ShowBtn;
@@ -109,6 +122,7 @@ class TForm1 : public QWidget, private IZenthraView {
   void PlotLastClick();
   void PreciseBoxClick();
   void ElevationEdtChange();
+  void TzBoxTypingEnd();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -138,6 +152,20 @@ class TForm1 : public QWidget, private IZenthraView {
   void CreatePlotAndCaptions();
   void SetTabOrder();
   void WireEvents();
+  // The zone list's item `index` selected by code, and the daylight-saving choice shown for it.
+  void SelectZone(int index);
+  // What the selected named zone reads at the picked date and time; none for an entry.
+  std::optional<TNamedZoneReading> NamedZoneReading() const;
+  // The daylight-saving choice for the selected zone: the user's own for an entry; for a named
+  // zone the zone's daylight saving at the picked date and time, disabled. The user's choice is
+  // kept meanwhile and comes back with an entry.
+  void ShowZoneDaylight();
+  // The user's own daylight-saving choice: shown, or kept for later while a named zone shows
+  // its own.
+  void SetUserDaylightIndex(int32_t index);
+  // The completion of the zone field, over the entries and the zone ids Qt knows, filled when
+  // the field first takes the focus: the start-up does not wait for the ids.
+  void FillZoneCompletion();
   // Wraps a handler for an event of the user: it runs through RunHandler, and a change of any
   // input lets a paint failure be reported again.
   std::function<void()> UserEvent(void (TForm1::*handler)());
@@ -151,6 +179,11 @@ class TForm1 : public QWidget, private IZenthraView {
   TShowMessage m_messageSink;
   bool m_activated = false;
   std::optional<std::string> m_paintFailureShown;
+  QCompleter* m_zoneCompleter = nullptr;
+  QStringListModel* m_zoneNames = nullptr;  // empty until the zone field first has the focus
+  // The daylight-saving choice the user made, kept while a named zone shows its own.
+  int32_t m_userDaylightIndex = 0;
+  bool m_daylightShowsZone = false;
 };
 
 }  // namespace zenthra::ui

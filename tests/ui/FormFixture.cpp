@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "FormFixture.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -120,6 +122,21 @@ void FormTest::ClickRadio(TRadioGroup* group, int index) {
 void FormTest::ChooseZone(int index) {
   ASSERT_TRUE(ChooseZoneFromList(Form->TzBox, index));
   ASSERT_EQ(Form->TzBox->currentIndex(), index);
+}
+
+void FormTest::TypeZone(const QString& text) {
+  Retype(Form->TzBox, text);
+  EndZoneTyping(Qt::Key_Return);
+}
+
+void FormTest::EndZoneTyping(Qt::Key key) {
+  QWidget* completions = Form->TzBox->lineEdit()->completer()->popup();
+  QTest::keyClick(completions->isVisible() ? completions : static_cast<QWidget*>(Form->TzBox), key);
+}
+
+void FormTest::TypeDate(const QString& text) {
+  Retype(Form->DatePicker, text);
+  QTest::keyClick(Form->DatePicker, Qt::Key_Return);
 }
 
 void FormTest::Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }

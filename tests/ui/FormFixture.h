@@ -27,6 +27,7 @@ class TFakeClock : public ISystemClock {
   bool Daylight = false;
   int32_t Bias = 300;
   int32_t DaylightBias = -60;
+  std::string Zone = "America/New_York";  // the system zone's IANA id, empty for none
   QDate NowDate{2024, 6, 21};
   QTime NowTime{14, 30, 15};
 
@@ -34,6 +35,7 @@ class TFakeClock : public ISystemClock {
   bool DaylightInEffect() const override { return Daylight; }
   int32_t BiasMinutes() const override { return Bias; }
   int32_t DaylightBiasMinutes() const override { return DaylightBias; }
+  std::string ZoneId() const override { return Zone; }
   double LocalNow() const override;
 };
 
@@ -62,6 +64,13 @@ class FormTest : public ::testing::Test {
   void ClickRadio(TRadioGroup* group, int index);
   // Opens the zone list and clicks entry `index`.
   void ChooseZone(int index);
+  // Types `text` over the zone field's text and ends the typing with Enter.
+  void TypeZone(const QString& text);
+  // A key that ends the typing in the zone field (Enter, Tab), pressed where the keyboard is:
+  // in the completion's list while it shows, else in the field.
+  void EndZoneTyping(Qt::Key key);
+  // Types a date in the C locale's month/day/year over the date picker's text, then Enter.
+  void TypeDate(const QString& text);
   void Click(QWidget* button);
 
   std::unique_ptr<TForm1> Form;
