@@ -125,6 +125,13 @@ std::string DaylightHoursText(int32_t seconds, const std::string& dp) {
   return text;
 }
 
+// The import's line for a system zone that no entry has the offset of and that Qt knows by no
+// name: the zone stays as it was, and says so.
+std::string NoZoneForTheSystemLine(int32_t biasMinutes) {
+  return "The system's time zone, UTC" + OffsetText(-biasMinutes * kWholeSecondsPerMinute) +
+         ", is no entry of the list and has no zone name: the time zone is left as it was";
+}
+
 QLabel* FixedLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(Q(name));
@@ -507,11 +514,18 @@ void TForm1::GetSystimeBtnClick() {
       messages = {"", "Unexpected Daylight Savings Time bias = " + IntText(shift, 0) +
                           " minutes.\rPlease, notify " + m_settings.FeedbackAddress};
     }
+  } else {
+    // No daylight saving in force: none added, whatever was chosen before.
+    SetUserDaylightIndex(0);
   }
-  // The standard offset: daylight saving is carried by the choice above alone.
-  if (const auto zone =
-          FirstZoneWithOffset(ZoneEntryTexts(), ZoneHoursOfBias(m_clock->BiasMinutes()))) {
+  // The standard offset: daylight saving is carried by the choice above alone. Where no entry
+  // has it, the system's zone by its name, whose own offsets then apply.
+  const long double standardHours = ZoneHoursOfBias(m_clock->BiasMinutes());
+  if (const auto zone = FirstZoneWithOffset(ZoneEntryTexts(), standardHours)) {
     SelectZone(*zone);
+  } else if (!ChooseNamedZone(QByteArray::fromStdString(m_clock->ZoneId()))) {
+    messages.push_back("");
+    messages.push_back(NoZoneForTheSystemLine(m_clock->BiasMinutes()));
   }
   const double now = m_clock->LocalNow();
   TimePicker->SetTime(now);
