@@ -145,8 +145,13 @@ TInstallSettings TInstallSettings::Configured() {
 }
 
 TForm1::TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> clock,
-               const TInstallSettings& settings, QWidget* parent)
-    : QWidget(parent), m_clock(std::move(clock)), m_settings(settings) {
+               const TInstallSettings& settings, std::unique_ptr<TWindowSettings> memory,
+               QWidget* parent)
+    : QWidget(parent),
+      m_clock(std::move(clock)),
+      m_settings(settings),
+      m_memory(std::move(memory)),
+      m_startZoneEntry(kDefaultZoneIndex) {
   m_state.Regional = regional;
   if (!m_clock) m_clock = std::make_unique<TSystemClock>();
   setObjectName(QStringLiteral("Form1"));
@@ -160,6 +165,8 @@ TForm1::TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> 
   font.setHintingPreference(QFont::PreferFullHinting);
   setFont(font);
   CreateControls();
+  const TWindowMemory remembered = m_memory ? m_memory->Read() : TWindowMemory{};
+  Recall(remembered);
   // Connected only now: the initial values set above raise no handler.
   WireEvents();
 
@@ -170,7 +177,66 @@ TForm1::TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> 
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     screen->availableGeometry()));
   }
+  RecallPosition(remembered);
 }
+
+void TForm1::Recall(const TWindowMemory& memory) {
+  if (memory.LatitudeText) LatEdt->setText(Q(*memory.LatitudeText));
+  if (memory.NorthSouthIndex) NSRGrp->SetItemIndexWithoutClick(*memory.NorthSouthIndex);
+  if (memory.LongitudeText) LongEdt->setText(Q(*memory.LongitudeText));
+  if (memory.EastWestIndex) EWRGrp->SetItemIndexWithoutClick(*memory.EastWestIndex);
+  if (memory.PlaceName) m_placeName = Q(*memory.PlaceName);
+  if (memory.DaylightIndex) DLSRGrp->SetItemIndexWithoutClick(*memory.DaylightIndex);
+  if (memory.ZoneEntry) m_startZoneEntry = *memory.ZoneEntry;
+  if (memory.ZoneName) m_startZoneName = QByteArray::fromStdString(*memory.ZoneName);
+  if (memory.Precise) PreciseBox->setChecked(*memory.Precise);
+  if (memory.ElevationMetres) ElevationEdt->setValue(*memory.ElevationMetres);
+  m_state.Observer.ElevationMetres = ElevationEdt->value();
+  ApplyModelChoice();
+  if (memory.AnalemmaTypeIndex) AnTypegrp->SetItemIndexWithoutClick(*memory.AnalemmaTypeIndex);
+}
+
+void TForm1::RecallPosition(const TWindowMemory& memory) {
+  if (!memory.Position) return;
+  const QPoint corner(memory.Position->X, memory.Position->Y);
+  // Only where a screen shows it now: the screen it stood on may be gone.
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->availableGeometry().contains(corner)) {
+      move(corner);
+      return;
+    }
+  }
+}
+
+TWindowMemory TForm1::Remembered() const {
+  TWindowMemory memory;
+  memory.LatitudeText = LatEdt->text().toStdString();
+  memory.NorthSouthIndex = NSRGrp->ItemIndex();
+  memory.LongitudeText = LongEdt->text().toStdString();
+  memory.EastWestIndex = EWRGrp->ItemIndex();
+  if (!m_placeName.isEmpty()) memory.PlaceName = m_placeName.toStdString();
+  const QByteArray named = NamedZoneId();
+  if (!named.isEmpty()) {
+    memory.ZoneName = named.toStdString();
+  } else if (TzBox->currentIndex() >= 0) {
+    memory.ZoneEntry = TzBox->currentIndex();
+  }
+  memory.DaylightIndex = m_daylightShowsZone ? m_userDaylightIndex : DLSRGrp->ItemIndex();
+  memory.Precise = PreciseBox->isChecked();
+  memory.ElevationMetres = ElevationEdt->value();
+  memory.AnalemmaTypeIndex = AnTypegrp->ItemIndex();
+  // Wayland tells no window where it stands, nor lets it choose.
+  if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+    const QPoint corner = frameGeometry().topLeft();
+    memory.Position = TScreenPoint{corner.x(), corner.y()};
+  }
+  DropUnusable(memory);
+  return memory;
+}
+
+void TForm1::SetPlaceName(const QString& name) { m_placeName = name; }
+
+QString TForm1::PlaceName() const { return m_placeName; }
 
 TForm1::~TForm1() = default;
 
@@ -389,9 +455,9 @@ void TForm1::WireEvents() {
   connect(ShowBtn, &QPushButton::clicked, this, UserEvent(&TForm1::ShowBtnClick));
   connect(AnalemmaBtn, &QPushButton::clicked, this, UserEvent(&TForm1::AnalemmaBtnClick));
   connect(LongEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::LongEdtExit));
-  EWRGrp->OnClick = UserEvent(&TForm1::PlotLastClick);
-  NSRGrp->OnClick = UserEvent(&TForm1::PlotLastClick);
-  connect(LatEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::PlotLastClick));
+  EWRGrp->OnClick = UserEvent(&TForm1::PlaceEdited);
+  NSRGrp->OnClick = UserEvent(&TForm1::PlaceEdited);
+  connect(LatEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::PlaceEdited));
   DatePicker->OnChange = UserEvent(&TForm1::PlotLastClick);
   DatePicker->OnUserInput = [this](const QString& userString, double& dateAndTime,
                                    bool& allowChange) {
@@ -426,7 +492,8 @@ void TForm1::ShowBtnClick() {
 void TForm1::FormActivate() {
   m_state.Tag = 1;
   DatePicker->SetDate(m_clock->LocalNow());
-  SelectZone(kDefaultZoneIndex);
+  // The zone remembered, or the default entry; a named zone Qt no longer knows is the default.
+  if (m_startZoneName.isEmpty() || !ChooseNamedZone(m_startZoneName)) SelectZone(m_startZoneEntry);
   // Double buffering: Qt draws every widget off screen and shows it in one piece already.
   ApplyFirstActivation(m_state, PBox->width(), PBox->height());
   m_state.Tag = 0;
@@ -465,7 +532,14 @@ void TForm1::PaintFailed(const std::string& message) {
   QTimer::singleShot(0, this, [message] { ReportRunError(message); });
 }
 
+void TForm1::PlaceEdited() {
+  // A place of the user's own: no longer the one chosen by its name.
+  m_placeName.clear();
+  PlotLastClick();
+}
+
 void TForm1::LongEdtExit() {
+  m_placeName.clear();
   long double value = 0;
   const std::string text = LongEdt->text().toStdString();
   if (ParseCoordinate(text, value, m_state.Regional.DecimalSeparator)) {
@@ -654,12 +728,16 @@ void TForm1::FillZoneCompletion() {
 }
 
 void TForm1::PreciseBoxClick() {
+  ApplyModelChoice();
+  PlotLastClick();
+}
+
+void TForm1::ApplyModelChoice() {
   const bool precise = PreciseBox->isChecked();
   m_state.Model = precise ? TSunModel::Precise : TSunModel::Closed;
   // The elevation is the precise model's alone: open while it is chosen, kept while it is not.
   Label5->setEnabled(precise);
   ElevationEdt->setEnabled(precise);
-  PlotLastClick();
 }
 
 void TForm1::ElevationEdtChange() {
@@ -691,6 +769,12 @@ void TForm1::showEvent(QShowEvent* event) {
     m_activated = true;
     RunHandler([this] { FormActivate(); });
   }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  // Written once, as the window closes; a window never shown has nothing of its own yet.
+  if (m_memory && m_activated) m_memory->Write(Remembered());
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -60,6 +60,7 @@
 #include "core/Errors.h"
 #include "core/Inputs.h"
 #include "report/TimeText.h"
+#include "tests/support/ScratchSettings.h"
 #include "tests/ui/UiActions.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
@@ -720,14 +721,20 @@ class TSoakEnvironment : public ::testing::Environment {
           }
           if (s_previousHandler != nullptr) s_previousHandler(type, context, text);
         });
+    Settings = std::make_unique<::zenthra::testing::TScratchSettings>();
     static int argc = 1;
     static char name[] = "zenthra_soak_tests";
     static char* argv[] = {name, nullptr};
     Application = std::make_unique<TSoakApplication>(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zenthra"));
   }
-  void TearDown() override { Application.reset(); }
+  void TearDown() override {
+    Application.reset();
+    Settings.reset();
+  }
 
+  // The program's settings in a folder of its own, never the user's.
+  static inline std::unique_ptr<::zenthra::testing::TScratchSettings> Settings;
   static inline std::unique_ptr<TSoakApplication> Application;
 
  private:

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The main window under test: a TForm1 with fixed regional settings (the C locale's), a clock
-// that tells what the test sets, and message boxes answered at once and recorded. Tests drive
-// it through its controls with QTest as a user would.
+// that tells what the test sets, no memory of earlier runs, and message boxes answered at once
+// and recorded. Tests drive it through its controls with QTest as a user would. The test
+// program's settings are kept in a temporary folder of its own, never the user's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "UiActions.h"
 #include "ui/SystemClock.h"
 #include "ui/U_Zenthra2.h"
+#include "ui/WindowSettings.h"
 
 namespace zenthra::ui::testing {
 
@@ -46,6 +48,11 @@ class FormTest : public ::testing::Test {
  public:
   void SetUp() override;
   void TearDown() override;
+
+  // Makes the window, shows it and waits until it is active, as SetUp does.
+  void StartForm();
+  // The memory the window is made with: none, unless a test says otherwise.
+  virtual std::unique_ptr<TWindowSettings> MakeMemory();
 
   // The lines of Memo1 as it holds them.
   std::vector<std::string> MemoLines() const;
