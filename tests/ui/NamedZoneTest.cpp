@@ -152,6 +152,9 @@ TEST_F(NamedZoneTest, LordHowesHalfHourIsShownInTheCaptionAndUsed) {
     TypeDate(QString::fromLatin1(c.date));
     EXPECT_EQ(Form->DLSRGrp->ItemIndex(), c.wantIndex);
     EXPECT_EQ(Form->DLSRGrp->title().toStdString(), c.wantTitle);
+    // The caption is seen whole within its group's frame.
+    EXPECT_LT(Form->DLSRGrp->fontMetrics().horizontalAdvance(Form->DLSRGrp->title()),
+              Form->DLSRGrp->width() - 16);
     EXPECT_FALSE(Form->DLSRGrp->isEnabled());
     EXPECT_EQ(Form->State().Input.ZoneHours, c.wantZoneHours);
     EXPECT_EQ(Form->State().Input.DaylightHours, 0);
