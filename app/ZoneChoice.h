@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Choosing an entry of the window's zone list and a daylight-saving choice: from a longitude
-// typed by the user, and from the offsets the operating system reports.
+// typed by the user, and from the offsets the operating system reports; and what a text typed
+// into the zone field chooses: an entry or a zone named by its IANA id.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zenthra {
@@ -44,5 +46,21 @@ long double ZoneHoursOfBias(int32_t biasMinutes);
 // has no choice of its own and gives none.
 // DaylightIndexOfBias(-60) == 1; DaylightIndexOfBias(-30) == none
 std::optional<int32_t> DaylightIndexOfBias(int32_t daylightBiasMinutes);
+
+// The item of `items` (the zone list's texts) a typed text names: the one it spells out, blanks
+// at either end and the case of letters aside; none when it spells out none.
+// ItemTyped(entries, "gmt-03:30 newfoundland ") == 9
+std::optional<int32_t> ItemTyped(const std::vector<std::string>& items, std::string_view typed);
+
+// The IANA id among `ids` a typed text names: the id it spells out, or the one id whose last part
+// it spells out, the case of letters aside, a blank standing for an underscore and blanks at
+// either end aside ("asia/kathmandu", "Kathmandu", "new york": America/New_York); none when it
+// names no id or the last part of more than one.
+std::optional<std::string> ZoneIdTyped(const std::vector<std::string>& ids, std::string_view typed);
+
+// The message that refuses a text typed into the zone field that names neither an entry nor a
+// zone: "Unknown time zone 'GMT+5:45': choose an entry of the list or type a zone name such as
+// Europe/Berlin".
+std::string UnknownZoneMessage(std::string_view typed);
 
 }  // namespace zenthra

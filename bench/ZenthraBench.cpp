@@ -2,18 +2,23 @@
 // How fast Zenthra answers: one solar computation, a whole sun report, an analemma run, the two
 // plot paints into a 265 x 265 image through the QPainter surface, one report appended to a
 // report area that already holds 10,000 reports together with the repaint it asks for, the
-// window from process start to its first painted frame, zenthra-report's year table, as
-// computation and as a whole process beside one report's, and its --city process; the place
-// database's loading and one keystroke of its completion. Run by scripts/bench; after Google
-// Benchmark's own lines it prints a table of the medians against the targets.
+// window from process start to its first painted frame (a first start and a returning user's),
+// zenthra-report's year table, as computation and as a whole process beside one report's, and
+// its --city process; the place database's loading and one keystroke of its completion. Run by
+// scripts/bench; after Google Benchmark's own lines it prints a table of the medians against
+// the targets.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -341,6 +346,7 @@ class TFixedClock : public ui::ISystemClock {
   bool DaylightInEffect() const override { return false; }
   int32_t BiasMinutes() const override { return 300; }
   int32_t DaylightBiasMinutes() const override { return -60; }
+  std::string ZoneId() const override { return "America/New_York"; }
   double LocalNow() const override { return kDefaultDate + 0.5; }
 };
 
@@ -387,10 +393,45 @@ void BM_AppendReportTo10000(benchmark::State& run) {
 }
 BENCHMARK(BM_AppendReportTo10000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
+// The settings file of a returning user in `folder`, as the window writes it when it closes: a
+// place of its own, a zone by its name, the precise model with an elevation, another view.
+void StoreReturningUsersSettings(const QString& folder) {
+  QSettings stored(QDir(folder).filePath(QStringLiteral("Zenthra/Zenthra.conf")),
+                   QSettings::IniFormat);
+  stored.setValue(QStringLiteral("place/latitude"), QStringLiteral("52 31"));
+  stored.setValue(QStringLiteral("place/northSouth"), 0);
+  stored.setValue(QStringLiteral("place/longitude"), QStringLiteral("13 24"));
+  stored.setValue(QStringLiteral("place/eastWest"), 0);
+  stored.setValue(QStringLiteral("zone/name"), QStringLiteral("Europe/Berlin"));
+  stored.setValue(QStringLiteral("daylight/index"), 0);
+  stored.setValue(QStringLiteral("model/precise"), true);
+  stored.setValue(QStringLiteral("model/elevationMetres"), 34.5);
+  stored.setValue(QStringLiteral("analemma/view"), 1);
+  stored.setValue(QStringLiteral("window/position"), QPoint(40, 50));
+  stored.sync();
+}
+
 // The window's program from its start to its first painted frame, under the offscreen
-// platform: a fresh process each time, its own report of the frame read from a pipe.
-void BM_FirstFrame(benchmark::State& run) {
+// platform: a fresh process each time, its own report of the frame read from a pipe. Its
+// settings are in a folder of the benchmark's own (XDG_CONFIG_HOME), never the user's: none
+// stored, a first start each time, or a returning user's.
+void FirstFrameRuns(benchmark::State& run, bool returningUser) {
+  const QTemporaryDir config;
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::string(*entry).rfind("XDG_CONFIG_HOME=", 0) != 0) environment.emplace_back(*entry);
+  }
+  environment.push_back("XDG_CONFIG_HOME=" + config.path().toStdString());
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   for (auto _ : run) {
+    // What the program stored as it ended is put back as it was before.
+    run.PauseTiming();
+    QDir(config.path()).removeRecursively();
+    QDir().mkpath(config.path());
+    if (returningUser) StoreReturningUsersSettings(config.path());
+    run.ResumeTiming();
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
       run.SkipWithError("no pipe");
@@ -404,7 +445,7 @@ void BM_FirstFrame(benchmark::State& run) {
     char* argv[] = {program, nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     std::string said;
@@ -425,7 +466,12 @@ void BM_FirstFrame(benchmark::State& run) {
     run.SetIterationTime(std::chrono::duration<double>(painted - start).count());
   }
 }
+
+void BM_FirstFrame(benchmark::State& run) { FirstFrameRuns(run, false); }
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_FirstFrameRemembered(benchmark::State& run) { FirstFrameRuns(run, true); }
+BENCHMARK(BM_FirstFrameRemembered)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Collects the medians (or the single run's figure) while the console shows every line.
 class TMedianReporter : public benchmark::ConsoleReporter {
@@ -486,6 +532,7 @@ bool PrintTable(const TMedianReporter& reporter) {
   const double computeSun = m.count("BM_ComputeSun") ? m.at("BM_ComputeSun") : 0;
   const double analemmaRun = m.count("BM_AnalemmaRun") ? m.at("BM_AnalemmaRun") : 0;
   const double reportProcess = m.count("BM_ReportProcess") ? m.at("BM_ReportProcess") : 0;
+  const double firstFrame = m.count("BM_FirstFrame") ? m.at("BM_FirstFrame") : 0;
   const TRow rows[] = {
       {"BM_ComputeSun", "one ComputeSun (16 May, noon, the default place)", 0, ""},
       {"BM_ComputeSunSampleDays", "one ComputeSun, mean over the analemma's 74 days", 0, ""},
@@ -502,6 +549,8 @@ bool PrintTable(const TMedianReporter& reporter) {
       {"BM_AnalemmaPaint", "analemma paint, 265 x 265 QImage", 0, ""},
       {"BM_AppendReportTo10000", "append a report to 10,000 + repaint", 16e6, "< 16 ms"},
       {"BM_FirstFrame", "process start to first painted frame", 300e6, "< 300 ms"},
+      {"BM_FirstFrameRemembered", "the same with a returning user's settings", 1.1 * firstFrame,
+       "<= 1.1 x a first start", firstFrame},
       {"BM_YearTable", "year table, 365 day rows (computation)", 2e6, "< 2 ms"},
       {"BM_ReportProcess", "zenthra-report process, one report", 0, ""},
       {"BM_YearTableProcess", "zenthra-report process, year table", 2 * reportProcess,

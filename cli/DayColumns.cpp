@@ -4,9 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include "app/ZoneClock.h"
 #include "core/Errors.h"
 #include "core/Units.h"
-#include "days/ZoneClock.h"
+#include "app/ZoneClock.h"
 #include "report/TimeText.h"
 
 namespace zenthra {

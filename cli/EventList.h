@@ -3,6 +3,7 @@
 // days/DateEvents.h), one line each, as text, CSV or JSON.
 #pragma once
 
+#include "app/ZoneClock.h"
 #include "cli/RunContext.h"
 #include "days/DateEvents.h"
 

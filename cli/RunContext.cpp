@@ -10,6 +10,7 @@
 #include "app/ZoneList.h"
 #include "cli/OptionValues.h"
 #include "core/DateSerial.h"
+#include "report/NamedZone.h"
 
 namespace zenthra {
 
@@ -17,7 +18,7 @@ TRunClock RunClockOf(const TReportOptions& options, const TObserverInput& input,
                      double firstSerial, double lastSerial) {
   if (options.TimeZone) {
     const QTimeZone zone = ZoneNamed(*options.TimeZone);
-    return {TZoneClock::OfZone(zone, firstSerial, lastSerial), zone.id().toStdString(), zone};
+    return {ZoneClockOf(zone, firstSerial, lastSerial), zone.id().toStdString(), zone};
   }
   std::string name = kTimeZoneEntries.at(static_cast<size_t>(options.ZoneIndex));
   while (!name.empty() && name.back() == ' ') name.pop_back();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ZoneClock.h"
 #include "cli/DayColumns.h"
 #include "cli/ProgramMessages.h"
 #include "cli/ReportArgs.h"
@@ -21,7 +22,7 @@
 #include "core/Regional.h"
 #include "core/SunModel.h"
 #include "days/DayRow.h"
-#include "days/ZoneClock.h"
+#include "app/ZoneClock.h"
 
 namespace zenthra {
 

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/ZoneClock.h"
 #include "cli/ReportArgs.h"
 #include "cli/RunContext.h"
 #include "core/SunModel.h"
-#include "days/ZoneClock.h"
+#include "app/ZoneClock.h"
 
 namespace zenthra {
 

@@ -11,6 +11,7 @@
 
 #include "app/SunState.h"
 #include "app/WindowDefaults.h"
+#include "app/ZoneClock.h"
 #include "app/ZoneList.h"
 #include "cli/CsvOutput.h"
 #include "cli/JsonOutput.h"
@@ -24,7 +25,7 @@
 #include "core/Units.h"
 #include "core/ZoneOffset.h"
 #include "days/DayRow.h"
-#include "days/ZoneClock.h"
+#include "app/ZoneClock.h"
 #include "plot/Analemma.h"
 #include "plot/PlotPaint.h"
 #include "plot/QPainterSurface.h"

@@ -5,6 +5,7 @@
 
 #include "core/DateSerial.h"
 #include "core/DmsText.h"
+#include "core/Units.h"
 #include "core/ZoneOffset.h"
 
 namespace zenthra {
@@ -26,6 +27,16 @@ bool GatherCoordinate(const std::string& text, int32_t hemisphereIndex, TCoordin
 }
 
 }  // namespace
+
+std::optional<int32_t> DaylightChoiceOfSeconds(int32_t daylightSeconds) {
+  constexpr int32_t kSecondsPerWholeHour = 3600;
+  constexpr int32_t kMostDaylightHours = 2;
+  if (daylightSeconds < 0 || daylightSeconds % kSecondsPerWholeHour != 0 ||
+      daylightSeconds / kSecondsPerWholeHour > kMostDaylightHours) {
+    return std::nullopt;
+  }
+  return daylightSeconds / kSecondsPerWholeHour;
+}
 
 TCoordinateFault ReadCoordinate(std::string_view text, int32_t hemisphereIndex,
                                 TCoordinateKind kind, std::string_view decimalSeparator,
@@ -77,6 +88,20 @@ bool GatherInputs(const TRawInputs& raw, std::string_view decimalSeparator,
   }
   input.DaylightHours = raw.DaylightIndex;
   input.ClockTime = raw.PickedTime;
+  input.ZoneName.clear();
+  if (raw.NamedZone) {
+    const TNamedZoneTime& zone = *raw.NamedZone;
+    input.ZoneName = zone.Name;
+    if (const std::optional<int32_t> choice = DaylightChoiceOfSeconds(zone.DaylightSeconds)) {
+      input.ZoneHours = static_cast<long double>(zone.StandardSeconds) / kSecondsPerHour;
+      input.DaylightHours = *choice;
+    } else {
+      input.ZoneHours =
+          static_cast<long double>(zone.StandardSeconds + zone.DaylightSeconds) / kSecondsPerHour;
+      input.DaylightHours = 0;
+    }
+    input.ClockTime = zone.ClockTime;
+  }
   return ok;
 }
 

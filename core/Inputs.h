@@ -19,7 +19,25 @@ struct TObserverInput {
   double ClockTime = 0;         // picked clock time as a fraction of a day (0.5 is noon)
   long double Longitude = 0;    // degrees, east positive
   long double Latitude = 0;     // degrees, north positive
+  std::string ZoneName;         // the IANA id of a zone chosen by name; empty for an entry
 };
+
+// A zone chosen by its IANA name instead of an entry of the zone list, as it reads at the picked
+// date and time: the zone's own offsets then, and the clock time of that instant.
+struct TNamedZoneTime {
+  std::string Name;             // "Europe/Berlin"
+  int32_t StandardSeconds = 0;  // the zone's standard offset then, seconds east of UTC
+  int32_t DaylightSeconds = 0;  // its daylight saving then (1800 on Lord Howe, -3600 in Dublin's
+                                // winter, 0 for none)
+  // The clock time of the instant, a fraction of a day: the picked time, or for a time the
+  // clocks skip the one after the change (02:30 on the day of a one-hour jump reads 03:30).
+  double ClockTime = 0;
+};
+
+// The daylight-saving choice (0, 1 or 2 hours added) a zone's daylight saving in seconds is;
+// none for any other (half an hour, an hour back).
+// DaylightChoiceOfSeconds(3600) == 1; DaylightChoiceOfSeconds(1800) == none
+std::optional<int32_t> DaylightChoiceOfSeconds(int32_t daylightSeconds);
 
 inline constexpr const char* kInvalidLongitudeMessage =
     "Invalid longitude, must be 1 to 3 numbers separated by spaces";
@@ -65,15 +83,21 @@ struct TRawInputs {
   int32_t NorthSouthIndex = -1;           // 0 North, 1 South, -1 nothing chosen
   int32_t DaylightIndex = 0;              // 0, 1 or 2
   double PickedTime = 0;                  // fraction of a day
+  // A zone chosen by name: it stands for the zone entry, the daylight-saving choice and the
+  // picked time.
+  std::optional<TNamedZoneTime> NamedZone;
 };
 
 // Shows a text in a modal message box and returns when the user closes it.
 using TShowMessage = std::function<void(const std::string&)>;
 
-// Writes all seven fields of `input` on every call and answers whether both coordinate texts
-// could be read (ReadCoordinate). A refused coordinate holds 0 and its message is shown, the
+// Writes every field of `input` on every call and answers whether both coordinate texts could
+// be read (ReadCoordinate). A refused coordinate holds 0 and its message is shown, the
 // longitude's before the latitude's. The text gives a coordinate's magnitude, the hemisphere
-// choice its sign.
+// choice its sign. A named zone gives the zone hours its standard offset and the daylight hours
+// its daylight saving where that is a choice of the list (DaylightChoiceOfSeconds); any other
+// daylight saving is added to the zone hours, with no daylight hours, which gives the same clock
+// times. Its clock time is the picked one (TNamedZoneTime::ClockTime).
 bool GatherInputs(const TRawInputs& raw, std::string_view decimalSeparator,
                   const TShowMessage& showMessage, TObserverInput& input);
 

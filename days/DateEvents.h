@@ -10,7 +10,7 @@
 
 #include "core/SunDay.h"
 #include "days/DayRow.h"
-#include "days/ZoneClock.h"
+#include "app/ZoneClock.h"
 
 namespace zenthra {
 

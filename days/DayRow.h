@@ -15,11 +15,12 @@
 #include <optional>
 #include <vector>
 
+#include "app/ZoneClock.h"
 #include "core/DateSerial.h"
 #include "core/Solar.h"
 #include "core/SunDay.h"
 #include "core/SunModel.h"
-#include "days/ZoneClock.h"
+#include "app/ZoneClock.h"
 
 namespace zenthra {
 

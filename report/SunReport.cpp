@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "core/DeltaT.h"
 #include "core/DmsText.h"
@@ -134,6 +135,12 @@ void AppendPreciseEventLines(const TSunDayResult& day, const TEventText& text,
 
 }  // namespace
 
+std::string ZoneLabelOf(const TObserverInput& input) {
+  const long double hours = input.ZoneHours + static_cast<long double>(input.DaylightHours);
+  const auto seconds = static_cast<int32_t>(std::lround(hours * kSecondsPerHour));
+  return input.ZoneName + " (UTC" + OffsetText(seconds) + ")";
+}
+
 std::string ShadowLine(double height, const TSunInstant& at, const TRegionalSettings& regional) {
   const std::string& dp = regional.DecimalSeparator;
   const std::string head = "Shadow of a vertical object " + AmountText(height, 3, dp) + " high: ";
@@ -216,8 +223,10 @@ std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunR
   std::vector<std::string> lines;
   lines.reserve(13);
   lines.push_back("**********************************");
-  lines.push_back("ZENTHRA: Longitude:" + dms(input.Longitude) + ", Latitude:" +
-                  dms(input.Latitude) + "  " + date);
+  std::string header = "ZENTHRA: Longitude:" + dms(input.Longitude) + ", Latitude:" +
+                       dms(input.Latitude) + "  " + date;
+  if (!input.ZoneName.empty()) header += "  " + ZoneLabelOf(input);
+  lines.push_back(std::move(header));
 
   const TLevelCrossings& horizon = day.Level(TSunLevel::Horizon);
   if (const char* note = RiseSetNoteOf(horizon.Kind)) {

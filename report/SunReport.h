@@ -16,11 +16,16 @@ namespace zenthra {
 inline constexpr const char* kSunPathCaption =
     "Sun path mapped onto earth's surface and viewed from directly above current Latitude";
 
+// The zone a named zone's report names on its first line: its IANA id and the offset the
+// inputs computed with (the one in force at the entered instant): "Europe/Berlin (UTC+02:00)".
+std::string ZoneLabelOf(const TObserverInput& input);
+
 // The report's lines for the gathered inputs and what `model` found for them: 12 lines, 11 when
 // a note replaces two lines, 10 when both do; with the precise model its times rounded to the
 // nearest minute, "none on <date>" for an event the date does not have (a sunset with no
 // sunrise near the polar circles), and PreciseModelLine last. A level the sun stays above or
-// below all day gives its note (RiseSetNoteOf, TwilightNoteOf). Built whole before anything is
+// below all day gives its note (RiseSetNoteOf, TwilightNoteOf). With a zone chosen by name the
+// line of the place and date ends with ZoneLabelOf. Built whole before anything is
 // shown; FormatDMS of a coordinate beyond the 32-bit degree range raises "Range check error".
 // What a report may show besides: the shadow of a vertical object of a height at the entered
 // instant (the precise model's lines only).

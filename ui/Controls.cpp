@@ -380,6 +380,7 @@ void TComboBox::ShowTextFromItsStart() {
 }
 
 void TComboBox::focusInEvent(QFocusEvent* event) {
+  if (OnFocusIn) OnFocusIn();
   QComboBox::focusInEvent(event);
   if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
     ShowTextFromItsStart();

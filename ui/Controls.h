@@ -169,6 +169,9 @@ class TComboBox : public QComboBox {
 
   void showPopup() override;
 
+  // Raised whenever the box takes the keyboard focus, before anything is typed into it.
+  std::function<void()> OnFocusIn;
+
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

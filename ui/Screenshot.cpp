@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Renders the window after "Compute Sunrise/Sunset", after "Analemma", and with the "Precise
-// model" box ticked after "Compute Sunrise/Sunset" into PNG files, for the documentation:
-// zenthra-screenshot [output folder]. Run it on a real display (xvfb-run).
+// Renders the window after "Compute Sunrise/Sunset", after "Analemma", with the "Precise model"
+// box ticked after "Compute Sunrise/Sunset", and with a zone chosen by its name (Berlin on 21
+// June 2026) into PNG files, for the documentation: zenthra-screenshot [output folder]. Run it
+// on a real display (xvfb-run). The window remembers nothing: it shows its start-up values.
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextStream>
@@ -13,6 +16,7 @@
 
 #include "report/TimeText.h"
 #include "ui/Application.h"
+#include "ui/Controls.h"
 #include "ui/SystemClock.h"
 #include "ui/U_Zenthra2.h"
 
@@ -57,5 +61,16 @@ int main(int argc, char** argv) {
   form.ShowBtn->click();
   form.PreciseBox->click();
   saved = Save(form, folder.filePath(QStringLiteral("screenshot-precise.png"))) && saved;
+  // Berlin in summer with its zone by name, the closed formulas again: the place, the date and
+  // the zone set, then an analemma and the sun report, which replaces its explanation.
+  form.PreciseBox->click();
+  form.LatEdt->setText(QStringLiteral("52 31"));
+  form.LongEdt->setText(QStringLiteral("13 24"));
+  form.EWRGrp->setItemIndex(0);
+  form.DatePicker->SetDate(zenthra::ui::DateSerialOf(QDate(2026, 6, 21)));
+  form.ChooseNamedZone(QByteArrayLiteral("Europe/Berlin"));
+  form.AnalemmaBtn->click();
+  form.ShowBtn->click();
+  saved = Save(form, folder.filePath(QStringLiteral("screenshot-named-zone.png"))) && saved;
   return saved ? 0 : 1;
 }

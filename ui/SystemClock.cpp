@@ -9,11 +9,6 @@
 
 namespace zenthra::ui {
 
-namespace {
-
-
-}  // namespace
-
 bool TSystemClock::HasTimeZoneInfo() const { return QTimeZone::systemTimeZone().isValid(); }
 
 bool TSystemClock::DaylightInEffect() const {
@@ -29,6 +24,13 @@ int32_t TSystemClock::BiasMinutes() const {
 int32_t TSystemClock::DaylightBiasMinutes() const {
   return -QTimeZone::systemTimeZone().daylightTimeOffset(QDateTime::currentDateTime()) /
          kWholeSecondsPerMinute;
+}
+
+std::string TSystemClock::ZoneId() const {
+  // Only an id the zone data knows by that name; a TZ rule ("<+0545>-5:45") is none.
+  const QByteArray id = QTimeZone::systemTimeZoneId();
+  if (!QTimeZone::isTimeZoneIdAvailable(id)) return {};
+  return id.toStdString();
 }
 
 double TSystemClock::LocalNow() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zenthra::ui {
 
@@ -19,6 +20,9 @@ class ISystemClock {
   virtual int32_t BiasMinutes() const = 0;
   // Minutes added to Bias while daylight-saving time is in effect: -60 for a one-hour shift.
   virtual int32_t DaylightBiasMinutes() const = 0;
+  // The IANA id of the system's time zone ("Asia/Kathmandu"), for the zone list when none of
+  // its entries has the system's offset; empty when the system names its zone so by none.
+  virtual std::string ZoneId() const = 0;
   // The local date and time now as a date serial: days from 30 December 1899, the fraction the
   // time of day.
   virtual double LocalNow() const = 0;
@@ -31,6 +35,7 @@ class TSystemClock : public ISystemClock {
   bool DaylightInEffect() const override;
   int32_t BiasMinutes() const override;
   int32_t DaylightBiasMinutes() const override;
+  std::string ZoneId() const override;
   double LocalNow() const override;
 };
 

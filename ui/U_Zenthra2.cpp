@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -18,7 +19,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStringListModel>
 #include <QStyle>
+#include <QTimeZone>
 #include <QTimer>
 #include <QUrl>
 
@@ -31,6 +34,7 @@
 #include "core/DmsText.h"
 #include "core/NumberText.h"
 #include "core/PreciseSun.h"
+#include "core/Units.h"
 #include "plot/Analemma.h"
 #include "plot/PlotPaint.h"
 #include "plot/QPainterSurface.h"
@@ -94,6 +98,10 @@ constexpr const char* kVersionNotes[] = {
 
 constexpr const char* kNoTimeZoneInfoLine = "Time zone information not available in  this system";
 
+constexpr const char* kDaylightCaption = "Daylight Saving";
+// The zone list's entries come first; named zones follow them.
+constexpr int kZoneEntryCount = static_cast<int>(kTimeZoneEntries.size());
+
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -102,6 +110,26 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 // self-sizing label does, and is at least the width it was drawn with.
 void PlaceAutoSizeLabel(QLabel* label, int left, int top, int width, int height) {
   label->setGeometry(left, top, std::max(width, label->sizeHint().width()), height);
+}
+
+// Hours of a zone's daylight saving as the daylight-saving caption writes them: whole, or with
+// the decimals they need, in the regional decimal separator ("0.5", "-1").
+std::string DaylightHoursText(int32_t seconds, const std::string& dp) {
+  std::string text = NumberText(static_cast<long double>(seconds) / kSecondsPerHour, 0, 2, dp);
+  if (text.find(dp) != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.size() >= dp.size() && text.compare(text.size() - dp.size(), dp.size(), dp) == 0) {
+      text.erase(text.size() - dp.size());
+    }
+  }
+  return text;
+}
+
+// The import's line for a system zone that no entry has the offset of and that Qt knows by no
+// name: the zone stays as it was, and says so.
+std::string NoZoneForTheSystemLine(int32_t biasMinutes) {
+  return "The system's time zone, UTC" + OffsetText(-biasMinutes * kWholeSecondsPerMinute) +
+         ", is no entry of the list and has no zone name: the time zone is left as it was";
 }
 
 QLabel* FixedLabel(QWidget* parent, const char* name, const QString& text) {
@@ -117,8 +145,13 @@ TInstallSettings TInstallSettings::Configured() {
 }
 
 TForm1::TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> clock,
-               const TInstallSettings& settings, QWidget* parent)
-    : QWidget(parent), m_clock(std::move(clock)), m_settings(settings) {
+               const TInstallSettings& settings, std::unique_ptr<TWindowSettings> memory,
+               QWidget* parent)
+    : QWidget(parent),
+      m_clock(std::move(clock)),
+      m_settings(settings),
+      m_memory(std::move(memory)),
+      m_startZoneEntry(kDefaultZoneIndex) {
   m_state.Regional = regional;
   if (!m_clock) m_clock = std::make_unique<TSystemClock>();
   setObjectName(QStringLiteral("Form1"));
@@ -132,6 +165,8 @@ TForm1::TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> 
   font.setHintingPreference(QFont::PreferFullHinting);
   setFont(font);
   CreateControls();
+  const TWindowMemory remembered = m_memory ? m_memory->Read() : TWindowMemory{};
+  Recall(remembered);
   // Connected only now: the initial values set above raise no handler.
   WireEvents();
 
@@ -142,7 +177,66 @@ TForm1::TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> 
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     screen->availableGeometry()));
   }
+  RecallPosition(remembered);
 }
+
+void TForm1::Recall(const TWindowMemory& memory) {
+  if (memory.LatitudeText) LatEdt->setText(Q(*memory.LatitudeText));
+  if (memory.NorthSouthIndex) NSRGrp->SetItemIndexWithoutClick(*memory.NorthSouthIndex);
+  if (memory.LongitudeText) LongEdt->setText(Q(*memory.LongitudeText));
+  if (memory.EastWestIndex) EWRGrp->SetItemIndexWithoutClick(*memory.EastWestIndex);
+  if (memory.PlaceName) m_placeName = Q(*memory.PlaceName);
+  if (memory.DaylightIndex) DLSRGrp->SetItemIndexWithoutClick(*memory.DaylightIndex);
+  if (memory.ZoneEntry) m_startZoneEntry = *memory.ZoneEntry;
+  if (memory.ZoneName) m_startZoneName = QByteArray::fromStdString(*memory.ZoneName);
+  if (memory.Precise) PreciseBox->setChecked(*memory.Precise);
+  if (memory.ElevationMetres) ElevationEdt->setValue(*memory.ElevationMetres);
+  m_state.Observer.ElevationMetres = ElevationEdt->value();
+  ApplyModelChoice();
+  if (memory.AnalemmaTypeIndex) AnTypegrp->SetItemIndexWithoutClick(*memory.AnalemmaTypeIndex);
+}
+
+void TForm1::RecallPosition(const TWindowMemory& memory) {
+  if (!memory.Position) return;
+  const QPoint corner(memory.Position->X, memory.Position->Y);
+  // Only where a screen shows it now: the screen it stood on may be gone.
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->availableGeometry().contains(corner)) {
+      move(corner);
+      return;
+    }
+  }
+}
+
+TWindowMemory TForm1::Remembered() const {
+  TWindowMemory memory;
+  memory.LatitudeText = LatEdt->text().toStdString();
+  memory.NorthSouthIndex = NSRGrp->ItemIndex();
+  memory.LongitudeText = LongEdt->text().toStdString();
+  memory.EastWestIndex = EWRGrp->ItemIndex();
+  if (!m_placeName.isEmpty()) memory.PlaceName = m_placeName.toStdString();
+  const QByteArray named = NamedZoneId();
+  if (!named.isEmpty()) {
+    memory.ZoneName = named.toStdString();
+  } else if (TzBox->currentIndex() >= 0) {
+    memory.ZoneEntry = TzBox->currentIndex();
+  }
+  memory.DaylightIndex = m_daylightShowsZone ? m_userDaylightIndex : DLSRGrp->ItemIndex();
+  memory.Precise = PreciseBox->isChecked();
+  memory.ElevationMetres = ElevationEdt->value();
+  memory.AnalemmaTypeIndex = AnTypegrp->ItemIndex();
+  // Wayland tells no window where it stands, nor lets it choose.
+  if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+    const QPoint corner = frameGeometry().topLeft();
+    memory.Position = TScreenPoint{corner.x(), corner.y()};
+  }
+  DropUnusable(memory);
+  return memory;
+}
+
+void TForm1::SetPlaceName(const QString& name) { m_placeName = name; }
+
+QString TForm1::PlaceName() const { return m_placeName; }
 
 TForm1::~TForm1() = default;
 
@@ -239,7 +333,7 @@ void TForm1::CreateDateTimeAndZoneControls() {
   TimePicker->setDisplayFormat(Q(m_state.Regional.LongTimeFormat));
   TimePicker->SetTime(kDefaultClockTime);
 
-  DLSRGrp = new TRadioGroup(QStringLiteral("Daylight Saving"),
+  DLSRGrp = new TRadioGroup(Q(kDaylightCaption),
                             {QStringLiteral("Added 0 hours to local"),
                              QStringLiteral("Added 1 hour to local"),
                              QStringLiteral("Added 2 hours to local")},
@@ -256,6 +350,14 @@ void TForm1::CreateDateTimeAndZoneControls() {
   TzBox->setInsertPolicy(QComboBox::NoInsert);
   for (const char* entry : kTimeZoneEntries) TzBox->addItem(Q(entry));
   TzBox->setCurrentIndex(kStoredZoneIndex);
+  // Completion in a list below the field, of the entries and the zone names that hold what is
+  // typed, whatever its case ("kathm" offers Asia/Kathmandu).
+  m_zoneNames = new QStringListModel(this);
+  m_zoneCompleter = new QCompleter(m_zoneNames, TzBox);
+  m_zoneCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+  m_zoneCompleter->setFilterMode(Qt::MatchContains);
+  m_zoneCompleter->setCompletionMode(QCompleter::PopupCompletion);
+  TzBox->lineEdit()->setCompleter(m_zoneCompleter);
 
   GetSystimeBtn = new QPushButton(QStringLiteral("Set date/time to now"), Panel1);
   GetSystimeBtn->setObjectName(QStringLiteral("GetSystimeBtn"));
@@ -353,9 +455,9 @@ void TForm1::WireEvents() {
   connect(ShowBtn, &QPushButton::clicked, this, UserEvent(&TForm1::ShowBtnClick));
   connect(AnalemmaBtn, &QPushButton::clicked, this, UserEvent(&TForm1::AnalemmaBtnClick));
   connect(LongEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::LongEdtExit));
-  EWRGrp->OnClick = UserEvent(&TForm1::PlotLastClick);
-  NSRGrp->OnClick = UserEvent(&TForm1::PlotLastClick);
-  connect(LatEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::PlotLastClick));
+  EWRGrp->OnClick = UserEvent(&TForm1::PlaceEdited);
+  NSRGrp->OnClick = UserEvent(&TForm1::PlaceEdited);
+  connect(LatEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::PlaceEdited));
   DatePicker->OnChange = UserEvent(&TForm1::PlotLastClick);
   DatePicker->OnUserInput = [this](const QString& userString, double& dateAndTime,
                                    bool& allowChange) {
@@ -363,9 +465,14 @@ void TForm1::WireEvents() {
   };
   TimePicker->OnChange = UserEvent(&TForm1::PlotLastClick);
   DLSRGrp->OnClick = UserEvent(&TForm1::ShowBtnClick);
-  // The user's choices only: code that selects an entry raises no change.
+  // The user's choices only: code that selects an entry raises no change. A text typed into the
+  // field is read when the typing ends (Enter, leaving the field, a completion taken).
   connect(TzBox, &QComboBox::activated, this, UserEvent(&TForm1::ShowBtnClick));
-  connect(TzBox->lineEdit(), &QLineEdit::textEdited, this, UserEvent(&TForm1::ShowBtnClick));
+  connect(TzBox->lineEdit(), &QLineEdit::editingFinished, this,
+          UserEvent(&TForm1::TzBoxTypingEnd));
+  connect(m_zoneCompleter, qOverload<const QString&>(&QCompleter::activated), this,
+          UserEvent(&TForm1::TzBoxTypingEnd));
+  TzBox->OnFocusIn = [this] { FillZoneCompletion(); };
   connect(GetSystimeBtn, &QPushButton::clicked, this, UserEvent(&TForm1::GetSystimeBtnClick));
   connect(PreciseBox, &QCheckBox::toggled, this, UserEvent(&TForm1::PreciseBoxClick));
   connect(ElevationEdt, &QDoubleSpinBox::valueChanged, this,
@@ -377,18 +484,25 @@ void TForm1::WireEvents() {
 // ---------------------------------------------------------------------------------------------
 // Event handlers
 
-void TForm1::ShowBtnClick() { ::zenthra::ShowBtnClick(m_state, *this); }
+void TForm1::ShowBtnClick() {
+  ShowZoneDaylight();
+  ::zenthra::ShowBtnClick(m_state, *this);
+}
 
 void TForm1::FormActivate() {
   m_state.Tag = 1;
-  TzBox->setCurrentIndex(kDefaultZoneIndex);
   DatePicker->SetDate(m_clock->LocalNow());
+  // The zone remembered, or the default entry; a named zone Qt no longer knows is the default.
+  if (m_startZoneName.isEmpty() || !ChooseNamedZone(m_startZoneName)) SelectZone(m_startZoneEntry);
   // Double buffering: Qt draws every widget off screen and shows it in one piece already.
   ApplyFirstActivation(m_state, PBox->width(), PBox->height());
   m_state.Tag = 0;
 }
 
-void TForm1::AnalemmaBtnClick() { ::zenthra::AnalemmaBtnClick(m_state, *this); }
+void TForm1::AnalemmaBtnClick() {
+  ShowZoneDaylight();
+  ::zenthra::AnalemmaBtnClick(m_state, *this);
+}
 
 void TForm1::DatePickerUserInput(const QString& userString, double& dateAndTime,
                                  bool& allowChange) {
@@ -418,16 +532,25 @@ void TForm1::PaintFailed(const std::string& message) {
   QTimer::singleShot(0, this, [message] { ReportRunError(message); });
 }
 
+void TForm1::PlaceEdited() {
+  // A place of the user's own: no longer the one chosen by its name.
+  m_placeName.clear();
+  PlotLastClick();
+}
+
 void TForm1::LongEdtExit() {
+  m_placeName.clear();
   long double value = 0;
   const std::string text = LongEdt->text().toStdString();
   if (ParseCoordinate(text, value, m_state.Regional.DecimalSeparator)) {
     // Signed as the input gathering signs it, so that a typed minus sign does not turn the
     // hemisphere round for the guess while the report keeps the chosen one.
     const long double longitude = SignedLongitude(value, EWRGrp->ItemIndex());
-    if (longitude != m_state.Input.Longitude) {
+    // A named zone was chosen for the place, by its name, a place or the clock import: the
+    // guess, an entry from the longitude alone, never replaces it.
+    if (longitude != m_state.Input.Longitude && NamedZoneId().isEmpty()) {
       if (const auto zone = ZoneGuessedFromLongitude(ZoneEntryTexts(), longitude)) {
-        TzBox->setCurrentIndex(*zone);
+        SelectZone(*zone);
       }
     }
   }
@@ -452,22 +575,31 @@ void TForm1::GetSystimeBtnClick() {
     return;
   }
   std::vector<std::string> messages;
+  // The daylight-saving choice first: the zone chosen next may be a named one, which shows its
+  // own and keeps this one for the entries.
   if (m_clock->DaylightInEffect()) {
     const int32_t shift = m_clock->DaylightBiasMinutes();
     if (const auto daylightIndex = DaylightIndexOfBias(shift)) {
       // Without the choice's own click: a report now would still show the zone, the time and
       // the date from before the import.
-      DLSRGrp->SetItemIndexWithoutClick(*daylightIndex);
+      SetUserDaylightIndex(*daylightIndex);
     } else {
       // One line, its two parts parted by a carriage return alone.
       messages = {"", "Unexpected Daylight Savings Time bias = " + IntText(shift, 0) +
                           " minutes.\rPlease, notify " + m_settings.FeedbackAddress};
     }
+  } else {
+    // No daylight saving in force: none added, whatever was chosen before.
+    SetUserDaylightIndex(0);
   }
-  // The standard offset: daylight saving is carried by the choice above alone.
-  if (const auto zone =
-          FirstZoneWithOffset(ZoneEntryTexts(), ZoneHoursOfBias(m_clock->BiasMinutes()))) {
-    TzBox->setCurrentIndex(*zone);
+  // The standard offset: daylight saving is carried by the choice above alone. Where no entry
+  // has it, the system's zone by its name, whose own offsets then apply.
+  const long double standardHours = ZoneHoursOfBias(m_clock->BiasMinutes());
+  if (const auto zone = FirstZoneWithOffset(ZoneEntryTexts(), standardHours)) {
+    SelectZone(*zone);
+  } else if (!ChooseNamedZone(QByteArray::fromStdString(m_clock->ZoneId()))) {
+    messages.push_back("");
+    messages.push_back(NoZoneForTheSystemLine(m_clock->BiasMinutes()));
   }
   const double now = m_clock->LocalNow();
   TimePicker->SetTime(now);
@@ -488,13 +620,124 @@ void TForm1::GetSystimeBtnClick() {
   appendMessages();
 }
 
+void TForm1::TzBoxTypingEnd() {
+  QLineEdit* field = TzBox->lineEdit();
+  const QString typed = field->text();
+  const int current = TzBox->currentIndex();
+  const QString shown = current >= 0 ? TzBox->itemText(current) : QString();
+  if (typed == shown) return;  // nothing new was typed, or its choice was already made
+  if (typed.trimmed().isEmpty()) {
+    // An emptied field chooses nothing: it shows the zone in use again.
+    field->setText(shown);
+    field->setCursorPosition(0);
+    return;
+  }
+  std::vector<std::string> items;
+  for (int i = 0; i < TzBox->count(); ++i) items.push_back(TzBox->itemText(i).toStdString());
+  if (const auto item = ItemTyped(items, typed.toStdString())) {
+    SelectZone(*item);
+    ShowBtnClick();
+    return;
+  }
+  std::vector<std::string> ids;
+  for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) ids.push_back(id.toStdString());
+  if (const auto id = ZoneIdTyped(ids, typed.toStdString())) {
+    ChooseNamedZone(QByteArray::fromStdString(*id));
+    ShowBtnClick();
+    return;
+  }
+  // Refused: the field shows the zone in use again, before the message.
+  field->setText(shown);
+  field->setCursorPosition(0);
+  ShowMessage(UnknownZoneMessage(typed.toStdString()));
+}
+
+bool TForm1::ChooseNamedZone(const QByteArray& ianaId) {
+  if (ianaId.isEmpty() || !QTimeZone::isTimeZoneIdAvailable(ianaId)) return false;
+  int index = TzBox->findData(ianaId);
+  if (index < kZoneEntryCount) {
+    TzBox->addItem(QString::fromUtf8(ianaId), ianaId);
+    index = TzBox->count() - 1;
+  }
+  SelectZone(index);
+  return true;
+}
+
+QByteArray TForm1::NamedZoneId() const {
+  const int index = TzBox->currentIndex();
+  return index >= kZoneEntryCount ? TzBox->itemData(index).toByteArray() : QByteArray();
+}
+
+void TForm1::SelectZone(int index) {
+  TzBox->setCurrentIndex(index);
+  // The field shows the item also where it was selected already and other text was typed.
+  if (TzBox->lineEdit()->text() != TzBox->itemText(index)) {
+    TzBox->lineEdit()->setText(TzBox->itemText(index));
+    TzBox->lineEdit()->setCursorPosition(0);
+  }
+  ShowZoneDaylight();
+}
+
+std::optional<TNamedZoneReading> TForm1::NamedZoneReading() const {
+  const QByteArray id = NamedZoneId();
+  if (id.isEmpty()) return std::nullopt;
+  return NamedZoneReadingAt(QTimeZone(id), DatePicker->Date(), TimePicker->Time());
+}
+
+void TForm1::ShowZoneDaylight() {
+  const std::optional<TNamedZoneReading> reading = NamedZoneReading();
+  if (!reading) {
+    if (m_daylightShowsZone) {
+      m_daylightShowsZone = false;
+      DLSRGrp->SetItemIndexWithoutClick(m_userDaylightIndex);
+      DLSRGrp->setTitle(Q(kDaylightCaption));
+      DLSRGrp->setEnabled(true);
+    }
+    return;
+  }
+  if (!m_daylightShowsZone) {
+    m_daylightShowsZone = true;
+    m_userDaylightIndex = DLSRGrp->ItemIndex();
+    DLSRGrp->setEnabled(false);
+  }
+  // The hours the zone adds then: the item that says so, or where none does (half an hour on
+  // Lord Howe, an hour back in Dublin's winter) none, and the hours in the caption.
+  const int32_t seconds = reading->Time.DaylightSeconds;
+  const std::optional<int32_t> choice = DaylightChoiceOfSeconds(seconds);
+  DLSRGrp->SetItemIndexWithoutClick(choice.value_or(-1));
+  DLSRGrp->setTitle(choice ? Q(kDaylightCaption) + QStringLiteral(" (zone)")
+                           : Q(kDaylightCaption) + QStringLiteral(": ") +
+                                 Q(DaylightHoursText(seconds, m_state.Regional.DecimalSeparator)) +
+                                 QStringLiteral(" h (zone)"));
+}
+
+void TForm1::SetUserDaylightIndex(int32_t index) {
+  if (m_daylightShowsZone) {
+    m_userDaylightIndex = index;
+  } else {
+    DLSRGrp->SetItemIndexWithoutClick(index);
+  }
+}
+
+void TForm1::FillZoneCompletion() {
+  if (m_zoneNames->rowCount() > 0) return;
+  QStringList names;
+  for (const char* entry : kTimeZoneEntries) names << Q(entry).trimmed();
+  for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) names << QString::fromUtf8(id);
+  m_zoneNames->setStringList(names);
+}
+
 void TForm1::PreciseBoxClick() {
+  ApplyModelChoice();
+  PlotLastClick();
+}
+
+void TForm1::ApplyModelChoice() {
   const bool precise = PreciseBox->isChecked();
   m_state.Model = precise ? TSunModel::Precise : TSunModel::Closed;
   // The elevation is the precise model's alone: open while it is chosen, kept while it is not.
   Label5->setEnabled(precise);
   ElevationEdt->setEnabled(precise);
-  PlotLastClick();
 }
 
 void TForm1::ElevationEdtChange() {
@@ -528,6 +771,12 @@ void TForm1::showEvent(QShowEvent* event) {
   }
 }
 
+void TForm1::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  // Written once, as the window closes; a window never shown has nothing of its own yet.
+  if (m_memory && m_activated) m_memory->Write(Remembered());
+}
+
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // Everything keeps its place but the credit line, which runs along the bottom edge.
@@ -540,8 +789,10 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 TRawInputs TForm1::ReadRawInputs() const {
   TRawInputs raw;
   raw.PickedDate = DatePicker->Date();
-  // The selected entry of the list, not the text that may have been typed into its field.
-  if (const int zone = TzBox->currentIndex(); zone >= 0) {
+  // The selected item of the list, not the text that may have been typed into its field.
+  if (std::optional<TNamedZoneReading> reading = NamedZoneReading()) {
+    raw.NamedZone = std::move(reading->Time);
+  } else if (const int zone = TzBox->currentIndex(); zone >= 0) {
     raw.ZoneEntry = TzBox->itemText(zone).toStdString();
   }
   raw.LongitudeText = LongEdt->text().toStdString();
@@ -589,7 +840,13 @@ int32_t TForm1::AnalemmaTypeIndex() const { return AnTypegrp->ItemIndex(); }
 
 double TForm1::PickedDate() const { return DatePicker->Date(); }
 
-double TForm1::PickedTime() const { return TimePicker->Time(); }
+// With a named zone, a time its clocks skip is the time after the change, as the report has it.
+double TForm1::PickedTime() const {
+  if (const std::optional<TNamedZoneReading> reading = NamedZoneReading()) {
+    return reading->Time.ClockTime;
+  }
+  return TimePicker->Time();
+}
 
 int32_t TForm1::WindowWidth() const { return frameGeometry().width(); }
 

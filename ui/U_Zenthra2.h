@@ -17,18 +17,23 @@
 
 #include "core/Inputs.h"
 #include "core/Regional.h"
+#include "app/WindowMemory.h"
 #include "app/WindowState.h"
 #include "app/ZenthraView.h"
+#include "report/NamedZone.h"
 #include "ui/SystemClock.h"
+#include "ui/WindowSettings.h"
 
 class QCheckBox;
 class QDoubleSpinBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QCompleter;
 class QPainter;
 class QPlainTextEdit;
 class QPushButton;
+class QStringListModel;
 
 namespace zenthra::ui {
 
@@ -56,10 +61,12 @@ class TForm1 : public QWidget, private IZenthraView {
 
  public:
   // `regional` are the settings numbers, times and dates are written and read with; `clock`
-  // gives today's date and the system's time zone.
+  // gives today's date and the system's time zone. With `memory` the window starts with what it
+  // remembered there and remembers the controls' values there again when it is closed; without
+  // it (and with nothing stored) it starts with its start-up values.
   TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> clock,
          const TInstallSettings& settings = TInstallSettings::Configured(),
-         QWidget* parent = nullptr);
+         std::unique_ptr<TWindowSettings> memory = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // Where ShowMessage goes: a modal message box with an OK button unless replaced (tests
@@ -68,6 +75,24 @@ class TForm1 : public QWidget, private IZenthraView {
 
   TZenthraState& State() { return m_state; }
   const TZenthraState& State() const { return m_state; }
+
+  // Chooses the zone named by its IANA id, one of QTimeZone::availableTimeZoneIds: it joins the
+  // zone list after its 30 entries unless the list holds it already, and is selected; from then
+  // on each date's own offset and daylight saving apply, which the daylight-saving choice shows,
+  // disabled, and a typed longitude guesses no zone over it. No output follows: the caller gives
+  // the one output for everything it changed (PlotLastClick), as the clock import does. False,
+  // changing nothing, for an id Qt does not know.
+  bool ChooseNamedZone(const QByteArray& ianaId);
+  // The IANA id of the selected zone when it is a named one; empty while an entry is selected.
+  QByteArray NamedZoneId() const;
+
+  // The name of a place chosen by its name, remembered with the place's coordinates. Set it after
+  // the coordinate texts and hemispheres: the user's change of any of them clears it.
+  void SetPlaceName(const QString& name);
+  QString PlaceName() const;
+
+  // What the window remembers of itself now: what it writes to its memory when it is closed.
+  TWindowMemory Remembered() const;
 
   // Controls, in declaration order.
   QPushButton* ShowBtn;
@@ -109,10 +134,13 @@ class TForm1 : public QWidget, private IZenthraView {
   void PlotLastClick();
   void PreciseBoxClick();
   void ElevationEdtChange();
+  void TzBoxTypingEnd();
+  void PlaceEdited();
 
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // IZenthraView
@@ -138,6 +166,27 @@ class TForm1 : public QWidget, private IZenthraView {
   void CreatePlotAndCaptions();
   void SetTabOrder();
   void WireEvents();
+  // The controls as `memory` remembers them, before any handler is connected; the zone is
+  // selected at the first activation, on today's date.
+  void Recall(const TWindowMemory& memory);
+  // Where the window stood, when that is on one of the screens.
+  void RecallPosition(const TWindowMemory& memory);
+  // The model the "Precise model" box chooses, and the elevation field open with it.
+  void ApplyModelChoice();
+  // The zone list's item `index` selected by code, and the daylight-saving choice shown for it.
+  void SelectZone(int index);
+  // What the selected named zone reads at the picked date and time; none for an entry.
+  std::optional<TNamedZoneReading> NamedZoneReading() const;
+  // The daylight-saving choice for the selected zone: the user's own for an entry; for a named
+  // zone the zone's daylight saving at the picked date and time, disabled. The user's choice is
+  // kept meanwhile and comes back with an entry.
+  void ShowZoneDaylight();
+  // The user's own daylight-saving choice: shown, or kept for later while a named zone shows
+  // its own.
+  void SetUserDaylightIndex(int32_t index);
+  // The completion of the zone field, over the entries and the zone ids Qt knows, filled when
+  // the field first takes the focus: the start-up does not wait for the ids.
+  void FillZoneCompletion();
   // Wraps a handler for an event of the user: it runs through RunHandler, and a change of any
   // input lets a paint failure be reported again.
   std::function<void()> UserEvent(void (TForm1::*handler)());
@@ -149,8 +198,18 @@ class TForm1 : public QWidget, private IZenthraView {
   std::unique_ptr<ISystemClock> m_clock;
   TInstallSettings m_settings;
   TShowMessage m_messageSink;
+  std::unique_ptr<TWindowSettings> m_memory;
+  // The zone the first activation selects: a named one, else an entry.
+  int32_t m_startZoneEntry;
+  QByteArray m_startZoneName;
+  QString m_placeName;
   bool m_activated = false;
   std::optional<std::string> m_paintFailureShown;
+  QCompleter* m_zoneCompleter = nullptr;
+  QStringListModel* m_zoneNames = nullptr;  // empty until the zone field first has the focus
+  // The daylight-saving choice the user made, kept while a named zone shows its own.
+  int32_t m_userDaylightIndex = 0;
+  bool m_daylightShowsZone = false;
 };
 
 }  // namespace zenthra::ui

@@ -67,5 +67,56 @@ TEST(DaylightIndexOfBias, OnlyWholeHourShiftsHaveAChoice) {
   }
 }
 
+TEST(ZoneTyped, AnEntryIsSpelledOutWhole) {
+  const std::vector<std::string>& entries = ZoneEntryTexts();
+  const struct {
+    const char* typed;
+    std::optional<int32_t> want;
+  } cases[] = {
+      {"GMT-03:30 Newfoundland", 9},
+      {"gmt-03:30 newfoundland ", 9},
+      // Entry 7 ends in a blank; typed without it, it is still entry 7.
+      {"GMT-05:00 Eastern Time (US & Canada), Indiana(East), Bogota, Lima", 7},
+      {"GMT-03:30", std::nullopt},
+      {"Newfoundland", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ItemTyped(entries, c.typed), c.want) << c.typed;
+}
+
+TEST(ZoneTyped, AZoneIsItsIdOrItsOneLastPart) {
+  // "America/Paris" stands for a second zone of the same last part.
+  const std::vector<std::string> ids = {"America/Indiana/Indianapolis", "America/New_York",
+                                        "Asia/Kathmandu", "Europe/Berlin", "Europe/Paris",
+                                        "America/Paris",  "UTC",           "UTC+05:45"};
+  const struct {
+    const char* typed;
+    std::optional<std::string> want;
+  } cases[] = {
+      {"Europe/Berlin", "Europe/Berlin"},
+      {"europe/berlin", "Europe/Berlin"},
+      {" Asia/Kathmandu ", "Asia/Kathmandu"},
+      {"Kathmandu", "Asia/Kathmandu"},
+      {"new york", "America/New_York"},
+      {"America/New York", "America/New_York"},
+      {"Indianapolis", "America/Indiana/Indianapolis"},
+      {"utc+05:45", "UTC+05:45"},
+      {"UTC", "UTC"},
+      {"Paris", std::nullopt},       // the last part of two ids
+      {"Berl", std::nullopt},        // no id is spelled so
+      {"Europe", std::nullopt},
+      {"Indiana", std::nullopt},     // a middle part is no last part
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ZoneIdTyped(ids, c.typed), c.want) << c.typed;
+}
+
+TEST(ZoneTyped, TheRefusalQuotesTheText) {
+  EXPECT_EQ(UnknownZoneMessage("GMT+5:45"),
+            "Unknown time zone 'GMT+5:45': choose an entry of the list or type a zone name such "
+            "as Europe/Berlin");
+}
+
 }  // namespace
 }  // namespace zenthra

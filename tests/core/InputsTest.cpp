@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,59 @@ TEST(GatherInputs, ZoneEntries) {
     EXPECT_TRUE(g.ok);
     EXPECT_EQ(g.input.ZoneHours, c.hours) << c.entry.value_or("(none)");
   }
+}
+
+TEST(GatherInputs, ANamedZoneStandsForTheEntryTheDaylightChoiceAndTheTime) {
+  const struct {
+    const char* what;
+    TNamedZoneTime zone;
+    long double wantZoneHours;
+    int32_t wantDaylightHours;
+  } cases[] = {
+      {"Berlin in summer: an entry's offset and a choice's hour",
+       {"Europe/Berlin", 3600, 3600, 0.25}, 1, 1},
+      {"Berlin in winter", {"Europe/Berlin", 3600, 0, 0.25}, 1, 0},
+      {"two hours of daylight saving", {"Antarctica/Troll", 0, 7200, 0.25}, 0, 2},
+      {"Kathmandu, +05:45, an offset of no entry", {"Asia/Kathmandu", 20'700, 0, 0.25}, 5.75L, 0},
+      {"Lord Howe's half hour: in the zone hours", {"Australia/Lord_Howe", 37'800, 1800, 0.25},
+       11, 0},
+      {"Dublin's winter, an hour back: in the zone hours", {"Europe/Dublin", 3600, -3600, 0.25},
+       0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TRawInputs raw = Defaults();
+    raw.DaylightIndex = 2;  // the window's own choice, which a named zone stands for
+    raw.PickedTime = 0.5;
+    raw.NamedZone = c.zone;
+    const Gathered g = Gather(raw);
+    EXPECT_TRUE(g.ok);
+    EXPECT_EQ(g.input.ZoneHours, c.wantZoneHours);
+    EXPECT_EQ(g.input.DaylightHours, c.wantDaylightHours);
+    // The offset in force is the zone's, however it is split.
+    EXPECT_EQ((g.input.ZoneHours + g.input.DaylightHours) * 3600,
+              c.zone.StandardSeconds + c.zone.DaylightSeconds);
+    EXPECT_EQ(g.input.ClockTime, 0.25);
+    EXPECT_EQ(g.input.ZoneName, c.zone.Name);
+  }
+  // An entry again: no zone name is left from before.
+  TObserverInput named = Gather([] {
+    TRawInputs raw = Defaults();
+    raw.NamedZone = TNamedZoneTime{"Asia/Kathmandu", 20'700, 0, 0.5};
+    return raw;
+  }()).input;
+  const Gathered entry = Gather(Defaults(), named);
+  EXPECT_EQ(entry.input.ZoneName, "");
+  EXPECT_EQ(entry.input.ZoneHours, -5);
+}
+
+TEST(DaylightChoiceOfSeconds, OnlyTheChoicesWholeHours) {
+  const struct {
+    int32_t seconds;
+    std::optional<int32_t> want;
+  } cases[] = {{0, 0}, {3600, 1}, {7200, 2}, {1800, std::nullopt}, {-3600, std::nullopt},
+               {10'800, std::nullopt}, {3601, std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(DaylightChoiceOfSeconds(c.seconds), c.want) << c.seconds;
 }
 
 TEST(GatherInputs, UnreadableCoordinatesAreReportedInOrderAndHoldZero) {

@@ -13,6 +13,7 @@
 #include "app/SunState.h"
 #include "core/DateSerial.h"
 #include "days/DayRow.h"
+#include "report/NamedZone.h"
 
 namespace zenthra {
 namespace {
@@ -33,7 +34,7 @@ TSunState ModelSun(int32_t day, long double lon, long double lat, long double zo
 TZoneClock ZoneClock(const char* name, double first, double last) {
   const QTimeZone zone(name);
   EXPECT_TRUE(zone.isValid()) << name << ": is tzdata installed?";
-  return TZoneClock::OfZone(zone, first, last);
+  return ZoneClockOf(zone, first, last);
 }
 
 TEST(ComputeDayRow, TheWindowsDefaultsGiveTheModelsDocumentedDay) {

@@ -70,6 +70,39 @@ TEST(SunReportLines, TwelveLinesWhenTheSunRisesAndSetsWithTwilight) {
   EXPECT_EQ(Fixture().Lines(), want);
 }
 
+TEST(SunReportLines, ANamedZoneIsNamedWithItsOffsetOnThePlaceLine) {
+  const struct {
+    const char* zone;
+    long double zoneHours;
+    int32_t daylightHours;
+    const char* wantTail;
+  } cases[] = {
+      {"Europe/Berlin", 1, 1, "  Europe/Berlin (UTC+02:00)"},
+      {"Europe/Berlin", 1, 0, "  Europe/Berlin (UTC+01:00)"},
+      {"Asia/Kathmandu", 5.75L, 0, "  Asia/Kathmandu (UTC+05:45)"},
+      {"America/St_Johns", -3.5L, 1, "  America/St_Johns (UTC-02:30)"},
+      {"Australia/Lord_Howe", 11, 0, "  Australia/Lord_Howe (UTC+11:00)"},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.input.ZoneName = c.zone;
+    f.input.ZoneHours = c.zoneHours;
+    f.input.DaylightHours = c.daylightHours;
+    const std::vector<std::string> lines = f.Lines();
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[1], std::string("ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  "
+                                    "5/16/2001") + c.wantTail);
+    // Every other line is the one of the same times with an entry of the list.
+    const std::vector<std::string> entry = Fixture().Lines();
+    ASSERT_EQ(lines.size(), entry.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i != 1) {
+        EXPECT_EQ(lines[i], entry[i]) << c.zone << " line " << i;
+      }
+    }
+  }
+}
+
 TEST(SunReportLines, NotesReplaceTheirTwoLines) {
   const std::string kDate = "6/21/2005";
   struct Case {

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The window under a long seeded random sequence of user actions: typing and deleting in both
 // coordinate fields, hemisphere and daylight choices, zone picks from the list, the keyboard, the
-// wheel and typed into the field, typed dates, the calendar, stepped and typed times, both
-// buttons, the analemma views, the clock import with changing system settings, the "Precise
-// model" box and the elevation it opens (typed, stepped, beyond its range), the wheel over the
-// pickers, the elevation and the report area, focus moved with Tab and Shift+Tab followed by a
-// key, and the window resized. The real message boxes open and are answered as soon as they are
-// up, with their OK button or with Escape. It runs in three regional settings: the C locale's, a
-// German one (a comma between whole part and decimals, day first, a 24-hour clock) and one whose
+// wheel and typed into the field, zone names typed (mistyped too), typed dates, the calendar,
+// stepped and typed times, both buttons, the analemma views, the clock import with changing
+// system settings (zones of no entry, named or not, among them), the "Precise model" box and the
+// elevation it opens (typed, stepped, beyond its range), the wheel over the pickers, the
+// elevation and the report area, focus moved with Tab and Shift+Tab followed by a key, and the
+// window resized. The real message boxes open and are answered as soon as they are up, with
+// their OK button or with Escape. It runs in three regional settings: the C locale's, a German
+// one (a comma between whole part and decimals, day first, a 24-hour clock) and one whose
 // decimal separator is the two-byte ARABIC DECIMAL SEPARATOR. Most steps leave both coordinates
 // readable, so that the outputs run rather than their messages.
 //
@@ -26,6 +27,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDate>
 #include <QDoubleSpinBox>
 #include <QIcon>
@@ -53,10 +55,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ZoneChoice.h"
 #include "core/DmsText.h"
 #include "core/Errors.h"
 #include "core/Inputs.h"
 #include "report/TimeText.h"
+#include "tests/support/ScratchSettings.h"
 #include "tests/ui/UiActions.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
@@ -99,12 +103,14 @@ class TSoakClock : public ISystemClock {
   bool Daylight = false;
   int32_t Bias = 300;
   int32_t DaylightBias = -60;
+  std::string Zone = "America/New_York";  // the system zone's IANA id, empty for none
   double Now = 37027.5;  // 16 May 2001, 12:00
 
   bool HasTimeZoneInfo() const override { return HasInfo; }
   bool DaylightInEffect() const override { return Daylight; }
   int32_t BiasMinutes() const override { return Bias; }
   int32_t DaylightBiasMinutes() const override { return DaylightBias; }
+  std::string ZoneId() const override { return Zone; }
   double LocalNow() const override { return Now; }
 };
 
@@ -153,9 +159,16 @@ bool IsSystemText(const std::string& text) {
         kLatitudeBeyondPoleMessage}) {
     if (text == message) return true;
   }
-  const std::string tail = "' is not a valid integer value";
-  return text.size() > tail.size() && text.front() == '\'' &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  const auto endsWith = [&text](const std::string& tail) {
+    return text.size() > tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  // The refusal of a zone text, which quotes the text.
+  const std::string zoneHead = UnknownZoneMessage("");
+  const std::string zoneStart = zoneHead.substr(0, zoneHead.find('\'') + 1);
+  const std::string zoneTail = zoneHead.substr(zoneHead.find('\'') + 1);
+  if (text.rfind(zoneStart, 0) == 0 && endsWith(zoneTail)) return true;
+  return text.front() == '\'' && endsWith("' is not a valid integer value");
 }
 
 // The lines of the last sun report in the report area, from its line of asterisks on.
@@ -194,6 +207,7 @@ class TSoak {
         {4, [this] { PickZoneFromList(); }},
         {3, [this] { StepZoneWithKeys(); }},
         {2, [this] { TypeIntoZoneField(); }},
+        {3, [this] { TypeZoneName(); }},
         {5, [this] { TypeDate(); }},
         {3, [this] { UseTheCalendar(); }},
         {5, [this] { StepDateOrTime(m_form.DatePicker, "date"); }},
@@ -223,11 +237,14 @@ class TSoak {
     // The window system gets its turn between the user's actions: repaints, timers, boxes.
     QCoreApplication::processEvents();
     if (Readable(m_form.LatEdt) && Readable(m_form.LongEdt)) ++ReadableSteps;
+    if (!m_form.NamedZoneId().isEmpty()) ++NamedZoneSteps;
   }
 
   // Steps after which both coordinate texts read as angles of this world, so that the outputs
   // ran.
   int ReadableSteps = 0;
+  // Steps after which a zone chosen by its name was selected.
+  int NamedZoneSteps = 0;
   // What the run found wrong with the window itself, empty while nothing is.
   std::string Broken;
 
@@ -372,6 +389,22 @@ class TSoak {
     Record("type '" + keys.toStdString() + "' into the zone field");
     m_form.TzBox->lineEdit()->setFocus();
     TypeKeys(m_form.TzBox->lineEdit(), keys);
+  }
+
+  // A zone's name typed over the field's text as people type it (exactly, in other letters'
+  // case, its last part alone, or mistyped), then Enter where the keyboard is: in the
+  // completion's list while it shows.
+  void TypeZoneName() {
+    static const char* const kNames[] = {
+        "Europe/Berlin", "Asia/Kathmandu", "Australia/Lord_Howe", "america/new_york",
+        "Kolkata", "Pacific/Chatham", "America/St_Johns", "Europe/Dublin", "UTC+05:45",
+        "Europe/Berlinn", "Antarctica/Troll", "Pacific/Kiritimati"};
+    const QString name = QString::fromLatin1(kNames[Uniform(0, static_cast<int>(std::size(kNames)) - 1)]);
+    Record("type the zone '" + name.toStdString() + "' and Enter");
+    Retype(m_form.TzBox, name);
+    QWidget* completions = m_form.TzBox->lineEdit()->completer()->popup();
+    QTest::keyClick(completions->isVisible() ? completions : static_cast<QWidget*>(m_form.TzBox),
+                    Qt::Key_Return);
   }
 
   void TypeDate() {
@@ -597,17 +630,26 @@ class TSoak {
   }
 
   void ImportClock() {
-    static const int32_t kBiases[] = {300, -330, 0, 720, -780, 210, -345, 100};
+    // The systems' offsets with the zone names they go by; the last ones by none.
+    static const struct {
+      int32_t bias;
+      const char* zone;
+    } kSystems[] = {{300, "America/New_York"}, {-330, "Asia/Kolkata"}, {0, "Europe/London"},
+                    {720, "Etc/GMT+12"},       {-780, "Pacific/Tongatapu"},
+                    {210, "America/St_Johns"}, {-345, "Asia/Kathmandu"},
+                    {-840, "Pacific/Kiritimati"}, {100, ""}, {-345, ""}};
     static const int32_t kDaylightBiases[] = {-60, -120, 0, -30, 60};
+    const auto& system = kSystems[Uniform(0, static_cast<int>(std::size(kSystems)) - 1)];
     m_clock.HasInfo = !OneIn(8);
     m_clock.Daylight = OneIn(2);
-    m_clock.Bias = kBiases[Uniform(0, 7)];
+    m_clock.Bias = system.bias;
+    m_clock.Zone = system.zone;
     m_clock.DaylightBias = kDaylightBiases[Uniform(0, 4)];
     m_clock.Now = Uniform(-600000, 2900000) + Uniform(0, 86399) / 86400.0;
     std::ostringstream what;
     what << "set date/time to now: info " << m_clock.HasInfo << " daylight " << m_clock.Daylight
-         << " bias " << m_clock.Bias << " daylight bias " << m_clock.DaylightBias << " now "
-         << m_clock.Now;
+         << " bias " << m_clock.Bias << " zone '" << m_clock.Zone << "' daylight bias "
+         << m_clock.DaylightBias << " now " << m_clock.Now;
     Record(what.str());
     QTest::mouseClick(m_form.GetSystimeBtn, Qt::LeftButton);
   }
@@ -679,14 +721,20 @@ class TSoakEnvironment : public ::testing::Environment {
           }
           if (s_previousHandler != nullptr) s_previousHandler(type, context, text);
         });
+    Settings = std::make_unique<::zenthra::testing::TScratchSettings>();
     static int argc = 1;
     static char name[] = "zenthra_soak_tests";
     static char* argv[] = {name, nullptr};
     Application = std::make_unique<TSoakApplication>(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zenthra"));
   }
-  void TearDown() override { Application.reset(); }
+  void TearDown() override {
+    Application.reset();
+    Settings.reset();
+  }
 
+  // The program's settings in a folder of its own, never the user's.
+  static inline std::unique_ptr<::zenthra::testing::TScratchSettings> Settings;
   static inline std::unique_ptr<TSoakApplication> Application;
 
  private:
@@ -814,9 +862,12 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
   std::cout << "[ soak     ] " << GetParam().name << ": seed " << seed << ", " << steps
             << " actions, " << boxes.Texts.size() << " message boxes answered (" << boxes.Escaped
             << " with Escape), " << soak.ReadableSteps << " steps with readable coordinates, "
+            << soak.NamedZoneSteps << " with a named zone, "
             << form.Memo1->document()->blockCount() << " lines in the report area\n";
-  // Most of the run exercises the outputs, not the coordinates' messages.
+  // Most of the run exercises the outputs, not the coordinates' messages; some of it with a
+  // named zone.
   EXPECT_GE(soak.ReadableSteps, kLeastReadableShare * steps);
+  EXPECT_GT(soak.NamedZoneSteps, 0);
 
   // Back to the defaults, as a user would set them, and the report they give: whatever the
   // actions did to the "Precise model" box, the one a fresh window gives with the box as it is.
@@ -824,8 +875,9 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
   ClickRadioButton(form.NSRGrp->Button(0));
   Retype(form.LongEdt, QStringLiteral("70 11 "));
   ClickRadioButton(form.EWRGrp->Button(1));
-  ClickRadioButton(form.DLSRGrp->Button(0));
+  // The entry first: while a named zone is chosen the daylight-saving choice is the zone's.
   ChooseZoneFromList(form.TzBox, 7);
+  ClickRadioButton(form.DLSRGrp->Button(0));
   form.TimePicker->SetTime(0.5);
   form.DatePicker->SetDate(37027);
   QTest::qWait(5);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// "Set date/time to now": the daylight-saving choice from the daylight shift, the zone from the
-// standard offset, then the clock's time and date, and one output for all of them; its messages
-// go to the report area. The clock is the test's own, whatever zone the machine is in.
+// "Set date/time to now": the daylight-saving choice from the daylight shift (none added when no
+// daylight saving is in force), the zone from the standard offset (the system's zone by its name
+// where no entry has it, and a line saying so where it has no name either), then the clock's
+// time and date, and one output for all of them; its messages go to the report area. The clock
+// is the test's own, whatever zone the machine is in.
 #include "FormFixture.h"
 
 #include <QComboBox>
@@ -31,8 +33,11 @@ struct ImportCase {
   bool daylight;
   int32_t bias;
   int32_t daylightBias;
+  const char* zoneId;  // the system zone's IANA id, "" for none
   int32_t wantDaylightIndex;
-  int wantZone;
+  const char* wantZone;  // the text of the zone list's item selected after the import
+  long double wantZoneHours;
+  int32_t wantDaylightHours;
   bool wantsClockSet;                  // time and date taken from the clock
   std::vector<std::string> wantLines;  // what the import itself appends to Memo1
 };
@@ -40,43 +45,65 @@ struct ImportCase {
 // The user has chosen "Added 2 hours to local" and the zone "GMT-09:00 Alaska" before.
 constexpr int32_t kUserDaylightIndex = 2;
 constexpr int kUserZone = 3;
+constexpr const char* kUserZoneText = "GMT-09:00 Alaska";
 
 TEST_F(FormTest, SetDateTimeToNowFollowsTheSystemsTimeZone) {
   const std::string unexpectedShift =
       std::string("Unexpected Daylight Savings Time bias = -30 minutes.") +
       "\u2028" +  // the carriage return, shown as a break inside the one line
       "Please, notify feedback@zenthra.example.org";
+  const char* const eastern = "GMT-05:00 Eastern Time (US & Canada), Indiana(East), Bogota, Lima ";
+  const char* const gmt =
+      "GMT-00:00 GMT, Dublin, Edinburgh, London, Lisbon, Monrovia, Casablanca";
   const ImportCase cases[] = {
-      {"UTC-5 with daylight time", true, true, 300, -60, 1, 7, true, {}},
-      {"UTC-5 with two hours of daylight time", true, true, 300, -120, 2, 7, true, {}},
-      {"UTC+5:30 in standard time", true, false, -330, -60, kUserDaylightIndex, 21, true, {}},
-      {"UTC+5:45: no entry", true, false, -345, 0, kUserDaylightIndex, kUserZone, true, {}},
-      {"UTC-3:30", true, false, 210, -60, kUserDaylightIndex, 9, true, {}},
-      {"Bias 0", true, false, 0, -60, kUserDaylightIndex, 13, true, {}},
-      {"UTC+14: beyond the list", true, false, -840, 0, kUserDaylightIndex, kUserZone, true, {}},
-      {"a 30-minute daylight shift", true, true, 0, -30, kUserDaylightIndex, 13, true,
-       {"", unexpectedShift}},
-      {"no time-zone information", false, true, 300, -60, kUserDaylightIndex, kUserZone, false,
+      {"UTC-5 with daylight time", true, true, 300, -60, "America/New_York", 1, eastern, -5, 1,
+       true, {}},
+      {"UTC-5 with two hours of daylight time", true, true, 300, -120, "America/New_York", 2,
+       eastern, -5, 2, true, {}},
+      // No daylight saving in force: the choice is "Added 0 hours to local", whatever it was.
+      {"UTC+5:30 in standard time", true, false, -330, -60, "Asia/Kolkata", 0,
+       "GMT+05:30 Bombay, Calcutta, Madras, New Delhi, Colombo", 5.5L, 0, true, {}},
+      // No entry has the offset: the system's zone by its name, which applies its own.
+      {"UTC+5:45: the system's zone by its name", true, false, -345, 0, "Asia/Kathmandu", 0,
+       "Asia/Kathmandu", 5.75L, 0, true, {}},
+      {"UTC-3:30", true, false, 210, -60, "America/St_Johns", 0, "GMT-03:30 Newfoundland", -3.5L,
+       0, true, {}},
+      {"Bias 0", true, false, 0, -60, "Etc/UTC", 0, gmt, 0, 0, true, {}},
+      {"UTC+14: beyond the list, by its name", true, false, -840, 0, "Pacific/Kiritimati", 0,
+       "Pacific/Kiritimati", 14, 0, true, {}},
+      // No entry and no name: the zone stays as it was, and the import says so.
+      {"UTC+5:45 with no name", true, false, -345, 0, "", 0, kUserZoneText, -9, 0, true,
+       {"", "The system's time zone, UTC+05:45, is no entry of the list and has no zone name: "
+            "the time zone is left as it was"}},
+      {"a 30-minute daylight shift", true, true, 0, -30, "Europe/London", kUserDaylightIndex, gmt,
+       0, kUserDaylightIndex, true, {"", unexpectedShift}},
+      {"no time-zone information", false, true, 300, -60, "America/New_York", kUserDaylightIndex,
+       kUserZoneText, -9, kUserDaylightIndex, false,
        {"", "Time zone information not available in  this system"}},
   };
   for (const ImportCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ClickRadio(Form->DLSRGrp, kUserDaylightIndex);
     ChooseZone(kUserZone);
+    ClickRadio(Form->DLSRGrp, kUserDaylightIndex);
+    ASSERT_EQ(Form->DLSRGrp->ItemIndex(), kUserDaylightIndex);
     Form->DatePicker->SetDate(DateSerialOf(QDate(2024, 6, 21)));
     Form->TimePicker->SetTime(0.5);
     Clock->HasInfo = c.hasInfo;
     Clock->Daylight = c.daylight;
     Clock->Bias = c.bias;
     Clock->DaylightBias = c.daylightBias;
+    Clock->Zone = c.zoneId;
     Clock->NowDate = kImportDate;
     Clock->NowTime = kImportTime;
     const std::vector<std::string> before = MemoLines();
 
     Click(Form->GetSystimeBtn);
 
+    const bool named = Form->TzBox->currentIndex() >= 30;
     EXPECT_EQ(Form->DLSRGrp->ItemIndex(), c.wantDaylightIndex);
-    EXPECT_EQ(Form->TzBox->currentIndex(), c.wantZone);
+    EXPECT_EQ(Form->DLSRGrp->isEnabled(), !named);
+    EXPECT_EQ(Form->TzBox->currentText().toStdString(), c.wantZone);
+    EXPECT_EQ(Form->NamedZoneId().toStdString(), named ? c.wantZone : "");
     EXPECT_EQ(Form->TimePicker->time(), c.wantsClockSet ? kImportTime : QTime(12, 0));
     EXPECT_EQ(Form->DatePicker->date(), c.wantsClockSet ? kImportDate : QDate(2024, 6, 21));
 
@@ -89,13 +116,15 @@ TEST_F(FormTest, SetDateTimeToNowFollowsTheSystemsTimeZone) {
       ASSERT_EQ(added.size(), kReportLineCount + c.wantLines.size());
       const std::vector<std::string> report(added.begin(), added.begin() + kReportLineCount);
       EXPECT_EQ(report[0], kAsteriskLine);
-      EXPECT_EQ(report[1], "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  3/10/2025");
+      EXPECT_EQ(report[1].rfind(
+                    "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  3/10/2025", 0),
+                0u)
+          << report[1];
       EXPECT_EQ(report[10].rfind("9:15:30 AM local time", 0), 0u) << report[10];
       EXPECT_EQ(std::vector<std::string>(added.begin() + kReportLineCount, added.end()),
                 c.wantLines);
-      EXPECT_EQ(Form->State().Input.ZoneHours,
-                ZoneHoursOf(Form->TzBox->itemText(c.wantZone).toStdString()));
-      EXPECT_EQ(Form->State().Input.DaylightHours, c.wantDaylightIndex);
+      EXPECT_EQ(Form->State().Input.ZoneHours, c.wantZoneHours);
+      EXPECT_EQ(Form->State().Input.DaylightHours, c.wantDaylightHours);
       // The very report the button gives for the controls as the import left them.
       Click(Form->ShowBtn);
       EXPECT_EQ(FromLastReport(), report);
@@ -106,6 +135,25 @@ TEST_F(FormTest, SetDateTimeToNowFollowsTheSystemsTimeZone) {
   }
   EXPECT_TRUE(Messages.empty());
   EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(FormTest, AfterTheSystemsNamedZoneAnEntryBringsTheImportedDaylightChoiceBack) {
+  // In Nepal in standard time the import chooses Asia/Kathmandu and no daylight saving; an
+  // entry chosen afterwards computes with the choice the import made, not the one from before.
+  ClickRadio(Form->DLSRGrp, kUserDaylightIndex);
+  Clock->Bias = -345;
+  Clock->Daylight = false;
+  Clock->Zone = "Asia/Kathmandu";
+  Click(Form->GetSystimeBtn);
+  ASSERT_EQ(Form->NamedZoneId(), QByteArray("Asia/Kathmandu"));
+  EXPECT_EQ(LastReportPlaceLine(),
+            "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  6/21/2024  "
+            "Asia/Kathmandu (UTC+05:45)");
+  ChooseZone(kUserZone);
+  EXPECT_TRUE(Form->DLSRGrp->isEnabled());
+  EXPECT_EQ(Form->DLSRGrp->ItemIndex(), 0);
+  EXPECT_EQ(Form->State().Input.DaylightHours, 0);
+  EXPECT_EQ(Form->State().Input.ZoneHours, -9);
 }
 
 TEST_F(FormTest, ASecondPressChangesNoChoiceAndReportsTheTimeMovedOn) {

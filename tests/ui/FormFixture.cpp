@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "FormFixture.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
 #include "core/Regional.h"
+#include "tests/support/ScratchSettings.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 
@@ -15,19 +18,25 @@ namespace zenthra::ui::testing {
 
 namespace {
 
-// One application for the whole test program, with the window's error handling.
+// One application for the whole test program, with the window's error handling; the program's
+// settings in a folder of its own.
 class TApplicationEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    m_settings = std::make_unique<::zenthra::testing::TScratchSettings>();
     static int argc = 1;
     static char name[] = "zenthra_ui_tests";
     static char* argv[] = {name, nullptr};
     m_application = std::make_unique<TZenthraApplication>(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zenthra"));
   }
-  void TearDown() override { m_application.reset(); }
+  void TearDown() override {
+    m_application.reset();
+    m_settings.reset();
+  }
 
  private:
+  std::unique_ptr<::zenthra::testing::TScratchSettings> m_settings;
   std::unique_ptr<TZenthraApplication> m_application;
 };
 
@@ -60,10 +69,15 @@ TInstallSettings TestSettings() {
                           "feedback@zenthra.example.org"};
 }
 
-void FormTest::SetUp() {
+void FormTest::SetUp() { StartForm(); }
+
+std::unique_ptr<TWindowSettings> FormTest::MakeMemory() { return nullptr; }
+
+void FormTest::StartForm() {
   auto clock = std::make_unique<TFakeClock>();
   Clock = clock.get();
-  Form = std::make_unique<TForm1>(TRegionalSettings{}, std::move(clock), TestSettings());
+  Form = std::make_unique<TForm1>(TRegionalSettings{}, std::move(clock), TestSettings(),
+                                  MakeMemory());
   Form->SetMessageSink([this](const std::string& text) { Messages.push_back(text); });
   SetErrorSink([this](const std::string& text) { Errors.push_back(text); });
   Form->show();
@@ -120,6 +134,21 @@ void FormTest::ClickRadio(TRadioGroup* group, int index) {
 void FormTest::ChooseZone(int index) {
   ASSERT_TRUE(ChooseZoneFromList(Form->TzBox, index));
   ASSERT_EQ(Form->TzBox->currentIndex(), index);
+}
+
+void FormTest::TypeZone(const QString& text) {
+  Retype(Form->TzBox, text);
+  EndZoneTyping(Qt::Key_Return);
+}
+
+void FormTest::EndZoneTyping(Qt::Key key) {
+  QWidget* completions = Form->TzBox->lineEdit()->completer()->popup();
+  QTest::keyClick(completions->isVisible() ? completions : static_cast<QWidget*>(Form->TzBox), key);
+}
+
+void FormTest::TypeDate(const QString& text) {
+  Retype(Form->DatePicker, text);
+  QTest::keyClick(Form->DatePicker, Qt::Key_Return);
 }
 
 void FormTest::Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }

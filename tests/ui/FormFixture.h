@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The main window under test: a TForm1 with fixed regional settings (the C locale's), a clock
-// that tells what the test sets, and message boxes answered at once and recorded. Tests drive
-// it through its controls with QTest as a user would.
+// that tells what the test sets, no memory of earlier runs, and message boxes answered at once
+// and recorded. Tests drive it through its controls with QTest as a user would. The test
+// program's settings are kept in a temporary folder of its own, never the user's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "UiActions.h"
 #include "ui/SystemClock.h"
 #include "ui/U_Zenthra2.h"
+#include "ui/WindowSettings.h"
 
 namespace zenthra::ui::testing {
 
@@ -27,6 +29,7 @@ class TFakeClock : public ISystemClock {
   bool Daylight = false;
   int32_t Bias = 300;
   int32_t DaylightBias = -60;
+  std::string Zone = "America/New_York";  // the system zone's IANA id, empty for none
   QDate NowDate{2024, 6, 21};
   QTime NowTime{14, 30, 15};
 
@@ -34,6 +37,7 @@ class TFakeClock : public ISystemClock {
   bool DaylightInEffect() const override { return Daylight; }
   int32_t BiasMinutes() const override { return Bias; }
   int32_t DaylightBiasMinutes() const override { return DaylightBias; }
+  std::string ZoneId() const override { return Zone; }
   double LocalNow() const override;
 };
 
@@ -44,6 +48,11 @@ class FormTest : public ::testing::Test {
  public:
   void SetUp() override;
   void TearDown() override;
+
+  // Makes the window, shows it and waits until it is active, as SetUp does.
+  void StartForm();
+  // The memory the window is made with: none, unless a test says otherwise.
+  virtual std::unique_ptr<TWindowSettings> MakeMemory();
 
   // The lines of Memo1 as it holds them.
   std::vector<std::string> MemoLines() const;
@@ -62,6 +71,13 @@ class FormTest : public ::testing::Test {
   void ClickRadio(TRadioGroup* group, int index);
   // Opens the zone list and clicks entry `index`.
   void ChooseZone(int index);
+  // Types `text` over the zone field's text and ends the typing with Enter.
+  void TypeZone(const QString& text);
+  // A key that ends the typing in the zone field (Enter, Tab), pressed where the keyboard is:
+  // in the completion's list while it shows, else in the field.
+  void EndZoneTyping(Qt::Key key);
+  // Types a date in the C locale's month/day/year over the date picker's text, then Enter.
+  void TypeDate(const QString& text);
   void Click(QWidget* button);
 
   std::unique_ptr<TForm1> Form;

@@ -141,8 +141,12 @@ TEST_F(FormTest, ZoneAndDaylightChoicesAlwaysGiveTheSunReport) {
          t.Form->TzBox->setFocus();
          QTest::keyClick(t.Form->TzBox, Qt::Key_Down);
        }},
-      {"text typed into the zone field",
-       [](FormTest& t) { QTest::keyClicks(t.Form->TzBox, QStringLiteral("x")); }},
+      {"an entry's text typed into the zone field and Enter",
+       [](FormTest& t) {
+         t.Retype(t.Form->TzBox, QStringLiteral("gmt+05:30 bombay, calcutta, madras, new delhi, "
+                                                "colombo"));
+         QTest::keyClick(t.Form->TzBox, Qt::Key_Return);
+       }},
       {"a daylight-saving choice", [](FormTest& t) { t.ClickRadio(t.Form->DLSRGrp, 2); }},
   };
   for (const ChoiceCase& c : cases) {

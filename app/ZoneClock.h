@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The civil clock of the report's time zone: the UTC offset in force at any instant, and the
-// instant that a local date and clock reading stand for.
+// The civil clock of a time zone: the UTC offset in force at any instant, and the instant that a
+// local date and clock reading stand for. The window and the command line resolve a local time
+// by the same rules here; an IANA zone's clock is read from Qt's zone data by ZoneClockOf
+// (report/NamedZone.h), this file stays plain C++.
 //
 // Instants are counted in seconds from 1970-01-01T00:00Z. A local reading is counted the same
 // way, as if the wall clock were UTC: the date serial's day times 86,400 plus the seconds of the
@@ -10,8 +12,6 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
-
-class QTimeZone;
 
 namespace zenthra {
 
@@ -40,9 +40,10 @@ class TZoneClock {
   // One offset at every instant: a zone of the window's list (hours east of GMT) with its
   // daylight-saving hours. The model computes with the two as the window does.
   static TZoneClock Fixed(long double zoneHours, int32_t daylightHours);
-  // An IANA zone's offsets from two days before the local date `firstSerial` to two days after
-  // `lastSerial`: what its transitions in that span need to be known.
-  static TZoneClock OfZone(const QTimeZone& zone, double firstSerial, double lastSerial);
+  // A zone's clock from its offset before the first transition and its transitions (the instant
+  // of each and the offset from then on), in increasing order of instants.
+  static TZoneClock OfTransitions(int32_t initialOffset,
+                                  std::vector<std::pair<int64_t, int32_t>> transitions);
 
   bool IsFixed() const { return Fixed_; }
   // The window's zone and daylight hours of a fixed clock (0 and 0 for a zone).

@@ -9,8 +9,8 @@
 
 #include <string>
 
+#include "report/NamedZone.h"
 #include "core/DateSerial.h"
-#include "days/ZoneClock.h"
 
 namespace zenthra {
 namespace {
@@ -23,7 +23,7 @@ int64_t Utc(int32_t y, int32_t m, int32_t d, int32_t hh, int32_t mm) {
 TZoneClock ClockOf(const char* zone, int32_t year) {
   const QTimeZone tz(zone);
   EXPECT_TRUE(tz.isValid()) << zone << ": is tzdata installed?";
-  return TZoneClock::OfZone(tz, EncodeDateSerial(year, 1, 1), EncodeDateSerial(year, 12, 31));
+  return ZoneClockOf(tz, EncodeDateSerial(year, 1, 1), EncodeDateSerial(year, 12, 31));
 }
 
 TEST(LocalSecondsOf, CountsFromTheStartOf1970) {
@@ -98,7 +98,7 @@ TEST(ZoneClock, FixedClockHasOneOffset) {
 TEST(ZoneClock, KnowsTheTransitionsOfAHundredYears) {
   const QTimeZone berlin("Europe/Berlin");
   const TZoneClock clock =
-      TZoneClock::OfZone(berlin, EncodeDateSerial(1980, 1, 1), EncodeDateSerial(2079, 12, 31));
+      ZoneClockOf(berlin, EncodeDateSerial(1980, 1, 1), EncodeDateSerial(2079, 12, 31));
   // Spot checks across the span against Qt's own answer.
   for (int32_t year = 1980; year < 2080; year += 7) {
     for (int32_t month : {1, 4, 7, 10}) {

@@ -1,27 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "days/ZoneClock.h"
-
-#include <QDate>
-#include <QDateTime>
-#include <QTime>
-#include <QTimeZone>
+#include "app/ZoneClock.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 #include "core/DateSerial.h"
 #include "core/Units.h"
 
 namespace zenthra {
-
-namespace {
-
-// Transitions are looked for this many days beyond the dates asked for, so that an instant of
-// the first or last date on any clock of the world (offsets within a day) is covered.
-constexpr int64_t kMarginDays = 2;
-
-}  // namespace
 
 int64_t LocalSecondsOf(double dateSerial, int64_t secondsOfDay) {
   const auto days = static_cast<int64_t>(std::floor(dateSerial - kUnixEpochSerial));
@@ -38,40 +27,12 @@ TZoneClock TZoneClock::Fixed(long double zoneHours, int32_t daylightHours) {
   return clock;
 }
 
-TZoneClock TZoneClock::OfZone(const QTimeZone& zone, double firstSerial, double lastSerial) {
+TZoneClock TZoneClock::OfTransitions(int32_t initialOffset,
+                                     std::vector<std::pair<int64_t, int32_t>> transitions) {
   TZoneClock clock;
   clock.Fixed_ = false;
-  const int64_t from = LocalSecondsOf(firstSerial, 0) - kMarginDays * kSecondsPerDay;
-  const int64_t to = LocalSecondsOf(lastSerial, 0) + (kMarginDays + 1) * kSecondsPerDay;
-  const auto utc = [](int64_t seconds) {
-    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
-  };
-  const auto offsetAt = [&](int64_t seconds) { return zone.offsetFromUtc(utc(seconds)); };
-  clock.InitialOffset_ = offsetAt(from);
-  for (const QTimeZone::OffsetData& t : zone.transitions(utc(from), utc(to))) {
-    const int64_t at = t.atUtc.toSecsSinceEpoch();
-    if (at <= from) {
-      clock.InitialOffset_ = t.offsetFromUtc;
-      continue;
-    }
-    clock.Transitions_.emplace_back(at, t.offsetFromUtc);
-  }
-  // Qt 6.4 lists a zone's transitions only as far as its data file spells them out (to 2037
-  // for most zones), while its offsets follow the zone's rule beyond: later changes are found
-  // from the offsets, a day at a time and then to the second.
-  int64_t known = clock.Transitions_.empty() ? from : clock.Transitions_.back().first;
-  int32_t current = clock.Transitions_.empty() ? clock.InitialOffset_ : clock.Transitions_.back().second;
-  for (int64_t day = known + kSecondsPerDay; day < to + kSecondsPerDay; day += kSecondsPerDay) {
-    const int32_t offset = offsetAt(day);
-    if (offset == current) continue;
-    int64_t before = day - kSecondsPerDay, after = day;  // offsetAt(before) == current
-    while (after - before > 1) {
-      const int64_t middle = before + (after - before) / 2;
-      (offsetAt(middle) == current ? before : after) = middle;
-    }
-    clock.Transitions_.emplace_back(after, offset);
-    current = offset;
-  }
+  clock.InitialOffset_ = initialOffset;
+  clock.Transitions_ = std::move(transitions);
   return clock;
 }
 

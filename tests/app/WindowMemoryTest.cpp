@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// What the window takes back from its memory: each value a control can take, nothing of the
+// others, so that a damaged or hand-edited file leaves those controls their start-up values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "app/WindowMemory.h"
+
+namespace zenthra {
+namespace {
+
+// Every value usable: the memory of a window in Berlin with the precise model.
+TWindowMemory Usable() {
+  TWindowMemory memory;
+  memory.LatitudeText = "52 31";
+  memory.NorthSouthIndex = 0;
+  memory.LongitudeText = "13 24";
+  memory.EastWestIndex = 0;
+  memory.PlaceName = "Berlin, Germany";
+  memory.ZoneEntry = 14;
+  memory.ZoneName = "Europe/Berlin";
+  memory.DaylightIndex = 1;
+  memory.Precise = true;
+  memory.ElevationMetres = 34.5;
+  memory.AnalemmaTypeIndex = 2;
+  memory.Position = TScreenPoint{-10, 20};
+  return memory;
+}
+
+TEST(WindowMemory, KeepsEveryUsableValue) {
+  TWindowMemory memory = Usable();
+  DropUnusable(memory);
+  EXPECT_EQ(memory, Usable());
+  // The ends of the ranges, and texts as far as they may go.
+  memory.LatitudeText = std::string(kMostRememberedTextBytes, '1');
+  memory.LongitudeText = "-33,8688 \xD9\xAB";  // a regional separator beyond ASCII
+  memory.NorthSouthIndex = 1;
+  memory.ZoneEntry = 29;
+  memory.DaylightIndex = 0;
+  memory.ElevationMetres = 10000;
+  memory.AnalemmaTypeIndex = 0;
+  memory.ZoneName = "UTC+05:45";
+  const TWindowMemory kept = memory;
+  DropUnusable(memory);
+  EXPECT_EQ(memory, kept);
+}
+
+TEST(WindowMemory, DropsWhatNoControlTakes) {
+  const struct {
+    const char* what;
+    std::function<void(TWindowMemory&)> spoil;
+    std::function<void(TWindowMemory&)> lose;  // the one value that must be left out
+  } cases[] = {
+      {"a latitude text too long",
+       [](TWindowMemory& m) { m.LatitudeText = std::string(kMostRememberedTextBytes + 1, '1'); },
+       [](TWindowMemory& m) { m.LatitudeText.reset(); }},
+      {"a longitude text with a line break", [](TWindowMemory& m) { m.LongitudeText = "13\n24"; },
+       [](TWindowMemory& m) { m.LongitudeText.reset(); }},
+      {"a place name with a NUL", [](TWindowMemory& m) { m.PlaceName = std::string("a\0b", 3); },
+       [](TWindowMemory& m) { m.PlaceName.reset(); }},
+      {"South's index beyond the items", [](TWindowMemory& m) { m.NorthSouthIndex = 2; },
+       [](TWindowMemory& m) { m.NorthSouthIndex.reset(); }},
+      {"no hemisphere", [](TWindowMemory& m) { m.EastWestIndex = -1; },
+       [](TWindowMemory& m) { m.EastWestIndex.reset(); }},
+      {"a zone entry beyond the list", [](TWindowMemory& m) { m.ZoneEntry = 30; },
+       [](TWindowMemory& m) { m.ZoneEntry.reset(); }},
+      {"an empty zone name", [](TWindowMemory& m) { m.ZoneName = ""; },
+       [](TWindowMemory& m) { m.ZoneName.reset(); }},
+      {"a zone name too long", [](TWindowMemory& m) { m.ZoneName = std::string(65, 'a'); },
+       [](TWindowMemory& m) { m.ZoneName.reset(); }},
+      {"three hours of daylight saving", [](TWindowMemory& m) { m.DaylightIndex = 3; },
+       [](TWindowMemory& m) { m.DaylightIndex.reset(); }},
+      {"an elevation beyond 10000 m", [](TWindowMemory& m) { m.ElevationMetres = 10000.05; },
+       [](TWindowMemory& m) { m.ElevationMetres.reset(); }},
+      {"a depth", [](TWindowMemory& m) { m.ElevationMetres = -1; },
+       [](TWindowMemory& m) { m.ElevationMetres.reset(); }},
+      {"no number", [](TWindowMemory& m) { m.ElevationMetres = std::nan(""); },
+       [](TWindowMemory& m) { m.ElevationMetres.reset(); }},
+      {"a fourth analemma view", [](TWindowMemory& m) { m.AnalemmaTypeIndex = 3; },
+       [](TWindowMemory& m) { m.AnalemmaTypeIndex.reset(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TWindowMemory memory = Usable();
+    c.spoil(memory);
+    DropUnusable(memory);
+    // That value is left out, and nothing else with it.
+    TWindowMemory want = Usable();
+    c.lose(want);
+    EXPECT_EQ(memory, want);
+  }
+}
+
+}  // namespace
+}  // namespace zenthra
