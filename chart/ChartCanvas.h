@@ -46,7 +46,7 @@ struct TChartRect {
 };
 
 // A line: its colour, width in pixels and dashes (lengths in pixels, drawn and left alternately;
-// none: solid). Ends and corners are round.
+// none: solid). Ends are round, corners bevelled.
 struct TChartStroke {
   TChartColor Color;
   double WidthPx = 1;

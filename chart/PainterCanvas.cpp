@@ -72,7 +72,9 @@ void TPainterCanvas::UsePen(const TChartStroke& stroke) {
   QPen pen(ToQColor(stroke.Color));
   pen.setWidthF(stroke.WidthPx);
   pen.setCapStyle(Qt::RoundCap);
-  pen.setJoinStyle(Qt::RoundJoin);
+  // Bevelled corners: the charts' curves turn by small angles at many points, where Qt's round
+  // joins leave a pixel-wide bump.
+  pen.setJoinStyle(Qt::BevelJoin);
   if (!stroke.DashesPx.empty()) {
     // Qt counts dashes in pen widths, and its round caps lengthen each by a width.
     QVector<qreal> dashes;

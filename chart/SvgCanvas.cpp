@@ -132,7 +132,7 @@ void TSvgCanvas::FillPolygon(std::span<const TChartPoint> points, TChartColor co
 std::string TSvgCanvas::StrokeAttributes(const TChartStroke& stroke) const {
   std::string text = " fill=\"none\"" + PaintAttributes("stroke", stroke.Color) +
                      " stroke-width=\"" + SvgNumber(stroke.WidthPx) +
-                     "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+                     "\" stroke-linecap=\"round\" stroke-linejoin=\"bevel\"";
   if (!stroke.DashesPx.empty()) {
     // As on the painter: the round caps lengthen each dash by a width.
     const double width = std::max(stroke.WidthPx, 1.0);
