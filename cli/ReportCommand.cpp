@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "cli/RunContext.h"
+#include "cli/ChartRun.h"
 #include "cli/EventList.h"
+#include "cli/RunContext.h"
 #include "cli/TableRun.h"
 #include "cli/ZoneListRun.h"
 #include "core/Inputs.h"
@@ -28,12 +29,15 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
     return FinishOutput(out, err);
   }
   if (options.ListZones) return RunListZones(out, err);
-  if (options.PngFile && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-    err << kProgramName << ": painting the plot box needs a QGuiApplication\n";
+  if ((options.PngFile || options.Chart) &&
+      qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+    err << kProgramName << ": painting " << (options.Chart ? "a chart" : "the plot box")
+        << " needs a QGuiApplication\n";
     return 1;
   }
 
   const TRunContext run{options, out, err, regional, todaySerial};
+  if (options.Chart) return RunChart(run);
   if (options.Events) return WithRunErrorsReported(err, [&] { return RunEventList(run); });
   if (options.FromSerial || (options.Csv && !options.AnalemmaIndex)) {
     return WithRunErrorsReported(err, [&] { return RunTable(run); });
