@@ -19,8 +19,12 @@ namespace zenthra {
 
 namespace {
 
-// The paths' samples: every 10 minutes of a date; the hour lines' every third date of the year.
+// The paths' samples: every 10 minutes of a date, and between two that lie more than a degree
+// apart in the sky (near the zenith the sun crosses many degrees in ten minutes) halved again,
+// four times at most; the hour lines' samples every third date of the year.
 constexpr double kPathStepHours = 10.0 / 60;
+constexpr double kMostPathStepDeg = 1.0;
+constexpr int32_t kMostPathHalvings = 4;
 constexpr int32_t kHourLineStepDays = 3;
 constexpr int32_t kPathDayOfMonth = 21;
 
@@ -85,13 +89,42 @@ std::vector<TSkyTrack> TracksAbove(const std::vector<TSkyPoint>& samples) {
   return tracks;
 }
 
+// The angle in degrees between two directions in the sky.
+double DegreesApart(const TSkyPoint& a, const TSkyPoint& b) {
+  const double a1 = a.AltitudeDeg * kDegToRadDouble, a2 = b.AltitudeDeg * kDegToRadDouble;
+  const double dz = (b.AzimuthDeg - a.AzimuthDeg) * kDegToRadDouble;
+  const double c = std::sin(a1) * std::sin(a2) + std::cos(a1) * std::cos(a2) * std::cos(dz);
+  return std::acos(std::clamp(c, -1.0, 1.0)) * kRadToDegDouble;
+}
+
+// The samples from `fromHours` (whose sample is `from`, already taken) to `toHours`, halved
+// where they lie too far apart above the horizon.
+void SampleBetween(TSkySampler& sampler, double serial, double fromHours, const TSkyPoint& from,
+                   double toHours, const TSkyPoint& to, int32_t halvings,
+                   std::vector<TSkyPoint>& samples) {
+  if (halvings < kMostPathHalvings && std::max(from.AltitudeDeg, to.AltitudeDeg) > -1 &&
+      DegreesApart(from, to) > kMostPathStepDeg) {
+    const double middleHours = (fromHours + toHours) / 2;
+    const TSkyPoint middle = sampler.At(serial, middleHours);
+    SampleBetween(sampler, serial, fromHours, from, middleHours, middle, halvings + 1, samples);
+    SampleBetween(sampler, serial, middleHours, middle, toHours, to, halvings + 1, samples);
+    return;
+  }
+  samples.push_back(to);
+}
+
 TDayPath DayPathOf(TSkySampler& sampler, double serial) {
   TDayPath path;
   path.DateSerial = serial;
   path.Date = DecodeDateSerial(serial);
-  std::vector<TSkyPoint> samples;
+  std::vector<TSkyPoint> samples{sampler.At(serial, 0)};
   const auto steps = static_cast<int32_t>(std::lround(24 / kPathStepHours));
-  for (int32_t i = 0; i <= steps; ++i) samples.push_back(sampler.At(serial, i * kPathStepHours));
+  for (int32_t i = 1; i <= steps; ++i) {
+    const double hours = i * kPathStepHours;
+    const TSkyPoint before = samples.back();
+    SampleBetween(sampler, serial, hours - kPathStepHours, before, hours,
+                  sampler.At(serial, hours), 0, samples);
+  }
   path.Tracks = TracksAbove(samples);
   return path;
 }
@@ -459,7 +492,8 @@ void DrawCylindricalGrid(IChartCanvas& canvas, const TSunPathLayout& layout) {
   }
   canvas.StrokeRect(sky, {kFrameColor, std::max(1.0, s.LinePx * 0.75), {}});
   TCanvasGroup labels(canvas, "compass", "Compass directions and altitudes");
-  for (int32_t altitude = 0; altitude <= layout.TopAltitudeDeg; altitude += 10) {
+  // From 10 degrees: the horizon is the plot's foot, where the azimuths stand.
+  for (int32_t altitude = 10; altitude <= layout.TopAltitudeDeg; altitude += 10) {
     const std::string text = std::to_string(altitude) + "\u00b0";
     const double y = layout.PointOf({0, static_cast<double>(altitude)}).Y;
     canvas.Text(TextBoxAt(canvas, {sky.Left - gap, y}, text, font, TTextAlign::Right, 0.5), text,

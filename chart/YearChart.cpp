@@ -476,7 +476,8 @@ void DrawNotes(IChartCanvas& canvas, const TYearChartLayout& layout, const TYear
   const TChartFont bold{layout.Scale.TextPx, true};
   const TChartFont font = SmallFont(layout.Scale);
   const double gap = kGapEm * layout.Scale.Em();
-  const double least = gap, most = layout.Size.Width - gap;
+  // Within the plot's width: the clock's labels beside it reach up into the row.
+  const double least = layout.Plot.Left, most = layout.Plot.Right();
   std::vector<TChartRect> taken;
   const auto place = [&](double x, const std::string& text, const TChartFont& f) {
     TChartRect box = TextBoxAt(canvas, {x, layout.Notes.Top}, text, f, TTextAlign::Centre, 0);
