@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "chart/PainterCanvas.h"
+#include "chart/PngEncoding.h"
 #include "chart/SvgCanvas.h"
 
 namespace zenthra {
@@ -59,8 +60,8 @@ bool ChartFileBytes(const TChart& chart, TChartFormat format, TChartSize size, Q
         cause = "no image of that size can be made in this memory";
         return false;
       }
-      QBuffer buffer(&bytes);
-      if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+      bytes = FastPngOf(image);
+      if (bytes.isEmpty()) {
         cause = "the image could not be encoded";
         return false;
       }
