@@ -37,6 +37,21 @@ std::string PlaceTextOf(const TChartRequest& request) {
   return angle(request.LatitudeDeg, "N", "S") + ", " + angle(request.LongitudeDeg, "E", "W");
 }
 
+TChartBasis ChartBasisOf(const TChartRequest& request) {
+  TChartBasis basis;
+  basis.LatitudeDeg = request.LatitudeDeg;
+  basis.LongitudeDeg = request.LongitudeDeg;
+  basis.ElevationMetres = request.Observer.ElevationMetres;
+  basis.PressureHpa = request.Observer.PressureHpa;
+  basis.TemperatureC = request.Observer.TemperatureC;
+  basis.Year = ChartYearOf(request);
+  basis.ZoneName = request.ZoneName;
+  basis.FixedClock = request.Clock.IsFixed();
+  basis.ZoneHours = request.Clock.ZoneHours();
+  basis.DaylightHours = request.Clock.DaylightHours();
+  return basis;
+}
+
 int32_t ChartYearOf(const TChartRequest& request) {
   return DecodeDateSerial(request.PickedSerial).Year;
 }

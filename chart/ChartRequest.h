@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/Inputs.h"
@@ -26,6 +27,24 @@ struct TChartRequest {
   TZoneClock Clock;
   std::string ZoneName;  // "Europe/Berlin", "GMT+01:00"
 };
+
+// What a chart's year of data depends on besides the picked date and time: the place, the
+// observer's height and air, the year and the zone's clock. Two requests of one basis share
+// the year chart's dates and the sun path's months and hour lines.
+struct TChartBasis {
+  double LatitudeDeg = 0;
+  double LongitudeDeg = 0;
+  double ElevationMetres = 0;
+  std::optional<double> PressureHpa;
+  double TemperatureC = 0;
+  int32_t Year = 0;
+  std::string ZoneName;
+  bool FixedClock = true;
+  long double ZoneHours = 0;  // a fixed clock's
+  int32_t DaylightHours = 0;
+  friend bool operator==(const TChartBasis&, const TChartBasis&) = default;
+};
+TChartBasis ChartBasisOf(const TChartRequest& request);
 
 // The request of the window's inputs: their place, date, clock time and fixed zone with its
 // daylight hours, and the observer's settings.

@@ -141,44 +141,55 @@ double HighestOf(const std::vector<TSkyTrack>& tracks) {
 
 bool IsSolsticeOrEquinoxMonth(int32_t month) { return month % 3 == 0; }
 
-TSunPathData SunPathDataOf(const TChartRequest& request) {
+TSunPathData SunPathDataOf(const TChartRequest& request, const TSunPathData* earlier) {
+  constexpr int64_t kNoonSeconds = 12 * 3600;
+  const TChartBasis basis = ChartBasisOf(request);
+  const int32_t offset =
+      request.Clock.Resolve(LocalSecondsOf(request.PickedSerial, kNoonSeconds)).OffsetSeconds;
+  TSkySampler sampler(request, offset / 3600.0);
+  const bool reuse =
+      earlier != nullptr && earlier->Basis == basis && earlier->ClockOffsetSeconds == offset;
   TSunPathData data;
+  if (reuse) {
+    data.Months = earlier->Months;
+    data.HourLines = earlier->HourLines;
+  }
+  data.Basis = basis;
   data.PlaceText = PlaceTextOf(request);
   data.ZoneName = request.ZoneName;
-  data.Year = ChartYearOf(request);
+  data.Year = basis.Year;
   data.SouthOfEquator = request.LatitudeDeg < 0;
-  constexpr int64_t kNoonSeconds = 12 * 3600;
-  data.ClockOffsetSeconds =
-      request.Clock.Resolve(LocalSecondsOf(request.PickedSerial, kNoonSeconds)).OffsetSeconds;
-  TSkySampler sampler(request, data.ClockOffsetSeconds / 3600.0);
+  data.ClockOffsetSeconds = offset;
 
-  for (int32_t month = 1; month <= 12; ++month) {
-    data.Months[static_cast<size_t>(month - 1)] =
-        DayPathOf(sampler, EncodeDateSerial(data.Year, month, kPathDayOfMonth));
+  if (!reuse) {
+    for (int32_t month = 1; month <= 12; ++month) {
+      data.Months[static_cast<size_t>(month - 1)] =
+          DayPathOf(sampler, EncodeDateSerial(data.Year, month, kPathDayOfMonth));
+    }
+    // Each hour through the year, the year's first date once more at the end to close the
+    // figure.
+    const double first = EncodeDateSerial(data.Year, 1, 1);
+    const double last = EncodeDateSerial(data.Year, 12, 31);
+    for (int32_t hour = 0; hour < 24; ++hour) {
+      std::vector<TSkyPoint> samples;
+      for (double serial = first; serial <= last; serial += kHourLineStepDays) {
+        samples.push_back(sampler.At(serial, hour));
+      }
+      samples.push_back(samples.front());
+      THourLine line{hour, TracksAbove(samples)};
+      // A stretch through the year's end is one: the last one runs on into the first.
+      if (line.Tracks.size() > 1 && samples.front().AltitudeDeg >= 0) {
+        TSkyTrack& closing = line.Tracks.back();
+        closing.insert(closing.end(), line.Tracks.front().begin() + 1, line.Tracks.front().end());
+        line.Tracks.erase(line.Tracks.begin());
+      }
+      if (!line.Tracks.empty()) data.HourLines.push_back(std::move(line));
+    }
   }
   data.Picked = DayPathOf(sampler, request.PickedSerial);
   for (int32_t hour = 0; hour < 24; ++hour) {
     const TSkyPoint at = sampler.At(request.PickedSerial, hour);
     if (at.AltitudeDeg >= 0) data.PickedHours.push_back({hour, at});
-  }
-
-  // Each hour through the year, the year's first date once more at the end to close the figure.
-  const double first = EncodeDateSerial(data.Year, 1, 1);
-  const double last = EncodeDateSerial(data.Year, 12, 31);
-  for (int32_t hour = 0; hour < 24; ++hour) {
-    std::vector<TSkyPoint> samples;
-    for (double serial = first; serial <= last; serial += kHourLineStepDays) {
-      samples.push_back(sampler.At(serial, hour));
-    }
-    samples.push_back(samples.front());
-    THourLine line{hour, TracksAbove(samples)};
-    // A stretch through the year's end is one: the last one runs on into the first.
-    if (line.Tracks.size() > 1 && samples.front().AltitudeDeg >= 0) {
-      TSkyTrack& closing = line.Tracks.back();
-      closing.insert(closing.end(), line.Tracks.front().begin() + 1, line.Tracks.front().end());
-      line.Tracks.erase(line.Tracks.begin());
-    }
-    if (!line.Tracks.empty()) data.HourLines.push_back(std::move(line));
   }
 
   // The entered instant, in the offset in force at it.

@@ -56,6 +56,7 @@ struct THourMark {
 };
 
 struct TSunPathData {
+  TChartBasis Basis;            // what the months and the hour lines were computed for
   std::string PlaceText;
   std::string ZoneName;
   int32_t Year = 0;
@@ -71,8 +72,11 @@ struct TSunPathData {
   double HighestAltitudeDeg = 0;         // of everything drawn
 };
 
-// The sun-path data of the request's year. Raises the model's errors.
-TSunPathData SunPathDataOf(const TChartRequest& request);
+// The sun-path data of the request's year. Raises the model's errors. With the data of an
+// earlier request of the same basis whose picked date had the same offset at noon: its months
+// and hour lines, the picked date's path and hours and the instant computed anew (a change of
+// the date within the year or of the time: about a hundredth of the whole).
+TSunPathData SunPathDataOf(const TChartRequest& request, const TSunPathData* earlier = nullptr);
 
 // Whether a month's path is set apart as a solstice's or an equinox's: March, June, September,
 // December.

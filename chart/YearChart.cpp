@@ -129,8 +129,16 @@ TChartColor SkyBandColor(TSkyBand band) {
   return kColors[static_cast<size_t>(band)];
 }
 
-TYearChartData YearChartDataOf(const TChartRequest& request) {
+TYearChartData YearChartDataOf(const TChartRequest& request, const TYearChartData* earlier) {
+  const TChartBasis basis = ChartBasisOf(request);
+  if (earlier != nullptr && earlier->Basis == basis && !earlier->Days.empty()) {
+    TYearChartData data = *earlier;
+    data.PlaceText = PlaceTextOf(request);
+    data.PickedSerial = request.PickedSerial;
+    return data;
+  }
   TYearChartData data;
+  data.Basis = basis;
   data.PlaceText = PlaceTextOf(request);
   data.ZoneName = request.ZoneName;
   data.Year = ChartYearOf(request);

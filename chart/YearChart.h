@@ -67,6 +67,7 @@ struct TClockChange {
 };
 
 struct TYearChartData {
+  TChartBasis Basis;      // what the dates were computed for
   std::string PlaceText;  // PlaceTextOf the request
   std::string ZoneName;
   int32_t Year = 0;
@@ -76,8 +77,11 @@ struct TYearChartData {
 };
 
 // The chart's data for the request's year: each date's events through DateEventsOf with the
-// precise model, in the request's clock. Raises the model's errors.
-TYearChartData YearChartDataOf(const TChartRequest& request);
+// precise model, in the request's clock. Raises the model's errors. With the data of an
+// earlier request of the same basis (another date of the year, another time, another name):
+// its dates, the picked date and the name the request's.
+TYearChartData YearChartDataOf(const TChartRequest& request,
+                               const TYearChartData* earlier = nullptr);
 
 // Where the chart's parts lie in a picture of a size: the main plot (dates across, the clock
 // up), the day-length panel below it and the rows around them.

@@ -331,5 +331,86 @@ TEST(SunPathData, AnHourLineThroughTheYearIsAClosedFigure) {
   EXPECT_NEAR(high - low, 2 * 23.44, 1.0);
 }
 
+bool SameTracks(const std::vector<TSkyTrack>& a, const std::vector<TSkyTrack>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].size() != b[i].size()) return false;
+    for (size_t j = 0; j < a[i].size(); ++j) {
+      if (a[i][j].AzimuthDeg != b[i][j].AzimuthDeg || a[i][j].AltitudeDeg != b[i][j].AltitudeDeg) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+bool SameSky(const TSunPathData& a, const TSunPathData& b) {
+  for (size_t m = 0; m < a.Months.size(); ++m) {
+    if (!SameTracks(a.Months[m].Tracks, b.Months[m].Tracks)) return false;
+  }
+  if (a.HourLines.size() != b.HourLines.size()) return false;
+  for (size_t h = 0; h < a.HourLines.size(); ++h) {
+    if (a.HourLines[h].Hour != b.HourLines[h].Hour ||
+        !SameTracks(a.HourLines[h].Tracks, b.HourLines[h].Tracks)) {
+      return false;
+    }
+  }
+  return SameTracks(a.Picked.Tracks, b.Picked.Tracks) &&
+         a.Instant.AzimuthDeg == b.Instant.AzimuthDeg &&
+         a.Instant.AltitudeDeg == b.Instant.AltitudeDeg && a.InstantText == b.InstantText &&
+         a.PickedHours.size() == b.PickedHours.size();
+}
+
+// What the window asks after a change of its inputs: the year's data are kept where the change
+// leaves them as they were, and the result is the one computed afresh.
+TEST(ChartData, AnEarlierRequestsYearIsKeptOnlyWhereItHolds) {
+  TChartRequest first = RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 6, 21});
+  first.PickedSecondsOfDay = 15 * 3600;
+  const TSunPathData firstPath = SunPathDataOf(first);
+  const TYearChartData firstYear = YearChartDataOf(first);
+
+  struct Case {
+    TChartRequest Request;
+    bool SameSkyAsFirst;  // the months and hour lines kept
+    const char* What;
+  };
+  TChartRequest august = first;
+  august.PickedSerial = EncodeDateSerial(2026, 8, 3);
+  august.PickedSecondsOfDay = 9 * 3600;
+  TChartRequest winter = first;  // the hours' clock is another: CET
+  winter.PickedSerial = EncodeDateSerial(2026, 1, 10);
+  TChartRequest elsewhere = RequestOf(48.14, 11.58, "Europe/Berlin", {2026, 6, 21});
+  TChartRequest named = first;
+  named.PlaceName = "Berlin";
+  const Case cases[] = {
+      {august, true, "another date and time of the year"},
+      {winter, false, "a date of the other offset"},
+      {elsewhere, false, "another place"},
+      {named, true, "the place named"},
+  };
+  for (const Case& c : cases) {
+    const TSunPathData kept = SunPathDataOf(c.Request, &firstPath);
+    const TSunPathData fresh = SunPathDataOf(c.Request);
+    EXPECT_TRUE(SameSky(kept, fresh)) << c.What;
+    EXPECT_EQ(kept.PlaceText, fresh.PlaceText) << c.What;
+    // Winter's hour lines are summer's an hour earlier on the clock: the same figures, named
+    // by other hours.
+    EXPECT_EQ(SameTracks(kept.Months[5].Tracks, firstPath.Months[5].Tracks) &&
+                  kept.HourLines.size() == firstPath.HourLines.size() &&
+                  kept.HourLines[3].Hour == firstPath.HourLines[3].Hour &&
+                  SameTracks(kept.HourLines[3].Tracks, firstPath.HourLines[3].Tracks),
+              c.SameSkyAsFirst)
+        << c.What;
+    const TYearChartData year = YearChartDataOf(c.Request, &firstYear);
+    const TYearChartData freshYear = YearChartDataOf(c.Request);
+    EXPECT_EQ(year.PickedSerial, c.Request.PickedSerial) << c.What;
+    EXPECT_EQ(year.PlaceText, freshYear.PlaceText) << c.What;
+    ASSERT_EQ(year.Days.size(), freshYear.Days.size());
+    for (size_t i = 0; i < year.Days.size(); ++i) {
+      ASSERT_EQ(year.Days[i].Sunrises, freshYear.Days[i].Sunrises) << c.What << " " << i;
+      ASSERT_EQ(year.Days[i].DayLengthHours, freshYear.Days[i].DayLengthHours) << c.What;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zenthra

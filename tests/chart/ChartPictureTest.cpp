@@ -28,6 +28,7 @@
 #include "chart/Charts.h"
 #include "chart/LabelPlacer.h"
 #include "chart/PainterCanvas.h"
+#include "chart/PngEncoding.h"
 #include "chart/SvgCanvas.h"
 #include "core/DateSerial.h"
 #include "tests/chart/RecordingCanvas.h"
@@ -395,6 +396,29 @@ TEST(ChartLabels, AreSizedWithThePicture) {
   }
   EXPECT_TRUE(std::is_sorted(heights.begin(), heights.end()));
   EXPECT_GT(heights.back(), 4 * heights.front());
+}
+
+TEST(PngEncoding, ReadsBackPixelForPixel) {
+  EXPECT_EQ(Crc32Of("IEND", 4), 0xAE426082u);  // every PNG's last four bytes
+  EXPECT_EQ(Crc32Of("123456789", 9), 0xCBF43926u);  // the CRC-32 check value
+  // Every channel's values, odd sizes, flat runs and noise.
+  for (const QSize size : {QSize(1, 1), QSize(257, 3), QSize(640, 400)}) {
+    QImage image(size, QImage::Format_RGB32);
+    uint32_t seed = 12345;
+    for (int y = 0; y < size.height(); ++y) {
+      for (int x = 0; x < size.width(); ++x) {
+        seed = seed * 1103515245u + 12345u;
+        const bool flat = (x / 16 + y / 16) % 2 == 0;
+        image.setPixel(x, y, flat ? qRgb(x % 256, y % 256, 200) : qRgb(seed >> 24, seed >> 16, seed >> 8));
+      }
+    }
+    const QByteArray png = FastPngOf(image);
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(png, "PNG")) << size.width();
+    ASSERT_EQ(read.size(), size);
+    EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image) << size.width();
+  }
+  EXPECT_TRUE(FastPngOf(QImage()).isEmpty());
 }
 
 TEST(SvgText, NumbersAndTextAreWrittenAlikeInEveryLocale) {
