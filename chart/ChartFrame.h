@@ -32,6 +32,8 @@ struct TChartScale {
 };
 inline constexpr double kLeastTextPx = 10;
 TChartScale ChartScaleOf(TChartSize size);
+// The grid's and the frames' lines: a pixel up to 1600 x 1000, thicker beyond.
+inline double HairlinePx(const TChartScale& scale) { return scale.LinePx > 2 ? scale.LinePx / 2 : 1; }
 
 // The page's colours: they read on a screen and in print, dark on white.
 inline constexpr TChartColor kPaperColor{255, 255, 255};

@@ -274,7 +274,12 @@ constexpr std::array<TMonthPair, 7> kMonthPairs{{
 std::vector<TLegendEntry> LegendOf(const TSunPathData& data, const TChartScale& s) {
   std::vector<TLegendEntry> entries;
   for (const TMonthPair& pair : kMonthPairs) {
-    entries.push_back({TLegendMark::Line, {}, MonthStroke(pair.First, s), pair.Legend, {}});
+    const auto below = [&](int32_t month) {
+      return month == 0 || data.Months[static_cast<size_t>(month - 1)].Tracks.empty();
+    };
+    std::string label = pair.Legend;
+    if (below(pair.First) && below(pair.Second)) label += ": below the horizon";
+    entries.push_back({TLegendMark::Line, {}, MonthStroke(pair.First, s), label, {}});
   }
   entries.push_back({TLegendMark::Line, {}, HourStroke(s),
                      "Hour lines, clock " + UtcOffsetText(data.ClockOffsetSeconds), {}});
@@ -431,8 +436,9 @@ void DrawPolarGrid(IChartCanvas& canvas, const TSunPathLayout& layout) {
   TCanvasGroup group(canvas, "sky-grid", "Altitude rings every 10 degrees and azimuths");
   const TChartScale& s = layout.Scale;
   canvas.FillCircle(layout.Centre, layout.RadiusPx, kSkyColor);
-  const TChartStroke ring{{200, 205, 214}, 1, {}};
-  const TChartStroke strongRing{{170, 176, 188}, 1, {}};
+  const double hairline = HairlinePx(s);
+  const TChartStroke ring{{200, 205, 214}, hairline, {}};
+  const TChartStroke strongRing{{170, 176, 188}, hairline, {}};
   for (int32_t altitude = 10; altitude < 90; altitude += 10) {
     canvas.StrokeCircle(layout.Centre, layout.RadiusPx * (90 - altitude) / 90,
                         altitude % 30 == 0 ? strongRing : ring);
@@ -487,8 +493,9 @@ void DrawCylindricalGrid(IChartCanvas& canvas, const TSunPathLayout& layout) {
   const TChartScale& s = layout.Scale;
   const TChartRect& sky = layout.Sky;
   canvas.FillRect(sky, kSkyColor);
-  const TChartStroke line{{200, 205, 214}, 1, {}};
-  const TChartStroke strong{{170, 176, 188}, 1, {}};
+  const double hairline = HairlinePx(s);
+  const TChartStroke line{{200, 205, 214}, hairline, {}};
+  const TChartStroke strong{{170, 176, 188}, hairline, {}};
   const TChartFont font = SmallFont(s);
   const double gap = kGapEm * s.Em();
   for (int32_t altitude = 10; altitude < layout.TopAltitudeDeg; altitude += 10) {

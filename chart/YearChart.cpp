@@ -184,7 +184,7 @@ TChartStroke CurveStroke(TChartColor color, const TChartScale& s) { return {colo
 
 std::vector<TLegendEntry> LegendOf(const TYearChartData& data, const TChartScale& s) {
   std::vector<TLegendEntry> entries;
-  const TChartStroke outline{kFrameColor, 1, {}};
+  const TChartStroke outline{kFrameColor, HairlinePx(s), {}};
   for (size_t b = 0; b < kSkyBandCount; ++b) {
     const auto band = static_cast<TSkyBand>(b);
     entries.push_back({TLegendMark::Swatch, SkyBandColor(band), outline, SkyBandName(band), {}});
@@ -420,7 +420,7 @@ size_t DayIndexOf(const TYearChartData& data, double serial) {
 void DrawGrid(IChartCanvas& canvas, const TYearChartLayout& layout, const TYearChartData& data,
               int32_t hourStep) {
   TCanvasGroup group(canvas, "grid", "Hours and months");
-  const TChartStroke grid{{150, 150, 150, 110}, 1, {}};
+  const TChartStroke grid{{150, 150, 150, 110}, HairlinePx(layout.Scale), {}};
   for (int32_t h = hourStep; h < 24; h += hourStep) {
     const double y = layout.HoursY(h);
     const std::array<TChartPoint, 2> line{{{layout.Plot.Left, y}, {layout.Plot.Right(), y}}};
@@ -532,7 +532,7 @@ void DrawLengthPanel(IChartCanvas& canvas, const TYearChartLayout& layout,
     area.push_back({panel.Right(), panel.Bottom()});
     area.push_back({panel.Left, panel.Bottom()});
     canvas.FillPolygon(area, SkyBandColor(TSkyBand::Day), false);
-    const TChartStroke grid{{150, 150, 150, 110}, 1, {}};
+    const TChartStroke grid{{150, 150, 150, 110}, HairlinePx(layout.Scale), {}};
     for (const int32_t h : {6, 12, 18}) {
       const double y = layout.LengthY(h);
       const std::array<TChartPoint, 2> line{{{panel.Left, y}, {panel.Right(), y}}};
@@ -543,7 +543,7 @@ void DrawLengthPanel(IChartCanvas& canvas, const TYearChartLayout& layout,
   const size_t picked = DayIndexOf(data, data.PickedSerial);
   VerticalLine(canvas, layout.ColumnCentre(picked), panel, PickedOuter(s));
   VerticalLine(canvas, layout.ColumnCentre(picked), panel, PickedInner(s));
-  canvas.StrokeRect(panel, {kFrameColor, 1, {}});
+  canvas.StrokeRect(panel, {kFrameColor, HairlinePx(s), {}});
   const int32_t step = layout.LengthPanel.Height / 4 >= 1.3 * canvas.MeasureText("Ag", font).Height()
                            ? 6
                            : 12;
@@ -622,7 +622,7 @@ void DrawYearChart(IChartCanvas& canvas, const TYearChartData& data, TChartSize 
     VerticalLine(canvas, x, layout.Plot, PickedOuter(s));
     VerticalLine(canvas, x, layout.Plot, PickedInner(s));
   }
-  canvas.StrokeRect(layout.Plot, {kFrameColor, 1, {}});
+  canvas.StrokeRect(layout.Plot, {kFrameColor, HairlinePx(s), {}});
   {
     TCanvasGroup group(canvas, "axes", "Clock hours and months");
     DrawHourLabels(canvas, layout, hourStep);
