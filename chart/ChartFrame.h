@@ -52,10 +52,11 @@ double TitleRowHeight(const IChartCanvas& canvas, const TChartScale& scale);
 enum class TLegendMark : uint8_t { Swatch, Line, Marker };
 struct TLegendEntry {
   TLegendMark Mark = TLegendMark::Swatch;
-  TChartColor Fill;           // the swatch's or the marker's fill
-  TChartStroke Stroke;        // the line's, or the marker's and the swatch's outline (width 0: none)
+  TChartColor Fill;                // the swatch's or the marker's fill
+  TChartStroke Stroke{{}, 0, {}};  // the line's, or the marker's and the swatch's outline (width 0:
+                                   // none)
   std::string Label;
-  TChartStroke Halo;          // a wider line drawn below the line (width 0: none)
+  TChartStroke Halo{{}, 0, {}};    // a wider line drawn below the line (width 0: none)
 };
 // Where each entry goes: entries flow in rows, left to right, within `width`; a label wider
 // than that is broken between words onto lines of its own.

@@ -279,10 +279,10 @@ std::vector<TLegendEntry> LegendOf(const TSunPathData& data, const TChartScale& 
     };
     std::string label = pair.Legend;
     if (below(pair.First) && below(pair.Second)) label += ": below the horizon";
-    entries.push_back({TLegendMark::Line, {}, MonthStroke(pair.First, s), label, {}});
+    entries.push_back({TLegendMark::Line, {}, MonthStroke(pair.First, s), label});
   }
   entries.push_back({TLegendMark::Line, {}, HourStroke(s),
-                     "Hour lines, clock " + UtcOffsetText(data.ClockOffsetSeconds), {}});
+                     "Hour lines, clock " + UtcOffsetText(data.ClockOffsetSeconds)});
   entries.push_back({TLegendMark::Line, {}, PickedStroke(s),
                      DayMonthText(data.Picked.Date, true) + ", hourly marks", PickedHalo(s)});
   const std::string where =
@@ -292,7 +292,7 @@ std::vector<TLegendEntry> LegendOf(const TSunPathData& data, const TChartScale& 
           : "below the horizon, altitude " + DegreesText(data.Instant.AltitudeDeg, 1);
   entries.push_back({TLegendMark::Marker, kSunMarkColor,
                      {kInkColor, std::max(1.0, s.LinePx * 0.6), {}},
-                     "Sun at " + data.InstantText + ": " + where, {}});
+                     "Sun at " + data.InstantText + ": " + where});
   return entries;
 }
 

@@ -187,15 +187,15 @@ std::vector<TLegendEntry> LegendOf(const TYearChartData& data, const TChartScale
   const TChartStroke outline{kFrameColor, HairlinePx(s), {}};
   for (size_t b = 0; b < kSkyBandCount; ++b) {
     const auto band = static_cast<TSkyBand>(b);
-    entries.push_back({TLegendMark::Swatch, SkyBandColor(band), outline, SkyBandName(band), {}});
+    entries.push_back({TLegendMark::Swatch, SkyBandColor(band), outline, SkyBandName(band)});
   }
-  entries.push_back({TLegendMark::Line, {}, CurveStroke(kSunriseColor, s), "Sunrise", {}});
-  entries.push_back({TLegendMark::Line, {}, CurveStroke(kSunsetColor, s), "Sunset", {}});
-  entries.push_back({TLegendMark::Line, {}, CurveStroke(kSolarNoonColor, s), "Solar noon", {}});
+  entries.push_back({TLegendMark::Line, {}, CurveStroke(kSunriseColor, s), "Sunrise"});
+  entries.push_back({TLegendMark::Line, {}, CurveStroke(kSunsetColor, s), "Sunset"});
+  entries.push_back({TLegendMark::Line, {}, CurveStroke(kSolarNoonColor, s), "Solar noon"});
   entries.push_back({TLegendMark::Line, {}, PickedInner(s),
                      DayMonthText(DecodeDateSerial(data.PickedSerial), true), PickedOuter(s)});
   if (!data.ClockChanges.empty()) {
-    entries.push_back({TLegendMark::Line, {}, ChangeStroke(s), "Clocks change", {}});
+    entries.push_back({TLegendMark::Line, {}, ChangeStroke(s), "Clocks change"});
   }
   return entries;
 }
