@@ -4,7 +4,9 @@
 // report area that already holds 10,000 reports together with the repaint it asks for, the
 // window from process start to its first painted frame (a first start and a returning user's),
 // zenthra-report's year table, as computation and as a whole process beside one report's, and
-// its --city process; the place database's loading and one keystroke of its completion. Run by
+// its --city process; the place database's loading and one keystroke of its completion; the
+// charts: the year of daylight and the sun path computed and written as a 1600 x 1000 PNG,
+// their redraw after a change of the inputs, and zenthra-report --chart as a process. Run by
 // scripts/bench; after Google Benchmark's own lines it prints a table of the medians against
 // the targets.
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -29,13 +32,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "chart/ChartExport.h"
+#include "chart/Charts.h"
 #include "days/DayRow.h"
 #include "core/DateSerial.h"
+#include "report/NamedZone.h"
 #include "core/Inputs.h"
 #include "core/PreciseSun.h"
 #include "core/SunModel.h"
@@ -339,6 +346,95 @@ void BM_PlaceComplete(benchmark::State& run) {
 }
 BENCHMARK(BM_PlaceComplete);
 
+// The charts' request: Berlin on midsummer's day 2026 at 15:00, in its zone with both changes
+// of the clocks; the zone's clock is worked out as part of each request.
+TChartRequest ChartRequestAt(double latitude, double longitude) {
+  TChartRequest request;
+  request.LatitudeDeg = latitude;
+  request.LongitudeDeg = longitude;
+  request.PickedSerial = EncodeDateSerial(2026, 6, 21);
+  request.PickedSecondsOfDay = 15 * 3600;
+  request.Clock = ZoneClockOf(QTimeZone("Europe/Berlin"), EncodeDateSerial(2026, 1, 1),
+                                     EncodeDateSerial(2026, 12, 31));
+  request.ZoneName = "Europe/Berlin";
+  return request;
+}
+
+// A chart computed and written as the bytes of a 1600 x 1000 PNG, as zenthra-report --chart
+// makes it.
+void ChartPng(benchmark::State& run, TChartKind kind) {
+  for (auto _ : run) {
+    const TChart chart = ChartOf(kind, ChartRequestAt(52.52, 13.405));
+    QByteArray png;
+    std::string cause;
+    if (!ChartFileBytes(chart, TChartFormat::Png, {1600, 1000}, png, cause)) {
+      run.SkipWithError(cause.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(png.data());
+  }
+}
+void BM_YearChartPng(benchmark::State& run) { ChartPng(run, TChartKind::Year); }
+BENCHMARK(BM_YearChartPng)->Unit(benchmark::kMillisecond);
+void BM_SunPathPng(benchmark::State& run) { ChartPng(run, TChartKind::SunPath); }
+BENCHMARK(BM_SunPathPng)->Unit(benchmark::kMillisecond);
+void BM_SunPathCylindricalPng(benchmark::State& run) {
+  ChartPng(run, TChartKind::SunPathCylindrical);
+}
+BENCHMARK(BM_SunPathCylindricalPng)->Unit(benchmark::kMillisecond);
+
+// A chart window's redraw after a change of the inputs: the data of the new request (with the
+// earlier data, as the window keeps them) and the paint into a 1200 x 800 image. A change of the
+// place computes the year anew; one of the date within the year keeps the year's data.
+template <typename Data>
+void ChartRedraw(benchmark::State& run, bool newPlace,
+                 Data (*compute)(const TChartRequest&, const Data*),
+                 TChart (*chartOf)(std::shared_ptr<const Data>)) {
+  QImage image(1200, 800, QImage::Format_RGB32);
+  Data earlier = compute(ChartRequestAt(52.52, 13.405), nullptr);
+  bool flip = false;
+  for (auto _ : run) {
+    flip = !flip;
+    TChartRequest request = ChartRequestAt(flip && newPlace ? 48.14 : 52.52, 13.405);
+    if (!newPlace) request.PickedSerial += flip ? 40 : 0;
+    auto data = std::make_shared<const Data>(compute(request, &earlier));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintChart(painter, chartOf(data), {1200, 800});
+    painter.end();
+    earlier = *data;
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+TChart YearChartOf(std::shared_ptr<const TYearChartData> data) { return ChartOf(std::move(data)); }
+TChart PolarChartOf(std::shared_ptr<const TSunPathData> data) {
+  return ChartOf(std::move(data), TSkyProjection::Polar);
+}
+void BM_YearChartPlaceChange(benchmark::State& run) {
+  ChartRedraw<TYearChartData>(run, true, YearChartDataOf, YearChartOf);
+}
+BENCHMARK(BM_YearChartPlaceChange)->Unit(benchmark::kMillisecond);
+void BM_SunPathPlaceChange(benchmark::State& run) {
+  ChartRedraw<TSunPathData>(run, true, SunPathDataOf, PolarChartOf);
+}
+BENCHMARK(BM_SunPathPlaceChange)->Unit(benchmark::kMillisecond);
+void BM_SunPathDateChange(benchmark::State& run) {
+  ChartRedraw<TSunPathData>(run, false, SunPathDataOf, PolarChartOf);
+}
+BENCHMARK(BM_SunPathDateChange)->Unit(benchmark::kMillisecond);
+
+// zenthra-report --chart year as a process, its PNG into a scratch file.
+void BM_ChartProcess(benchmark::State& run) {
+  const std::string png =
+      (std::filesystem::temp_directory_path() / ("zenthra-bench-" + std::to_string(getpid()) +
+                                                 ".png"))
+          .string();
+  RunReportProcess(run, {"--chart", "year", "--place", "52.52,13.405", "--tz", "Europe/Berlin",
+                         "--date", "2026-06-21", "--png", png});
+  std::filesystem::remove(png);
+}
+BENCHMARK(BM_ChartProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // The window's clock: noon of the day the benchmarks use.
 class TFixedClock : public ui::ISystemClock {
  public:
@@ -560,6 +656,18 @@ bool PrintTable(const TMedianReporter& reporter) {
       {"BM_PlaceLoad", "place database, the whole location data", 0, ""},
       {"BM_PlaceLoadForName", "place database, the places of one search (--city)", 0, ""},
       {"BM_PlaceComplete", "one keystroke of the place completion", 20e6, "< 20 ms"},
+      {"BM_YearChartPng", "year chart: 365 dates' events, drawn, 1600 x 1000 PNG", 100e6,
+       "< 100 ms"},
+      {"BM_SunPathPng", "sun-path diagram (polar): computed, drawn, 1600 x 1000 PNG", 100e6,
+       "< 100 ms"},
+      {"BM_SunPathCylindricalPng", "the same, cylindrical", 100e6, "< 100 ms"},
+      {"BM_YearChartPlaceChange", "chart redraw after a new place: year chart, 1200 x 800",
+       50e6, "< 50 ms"},
+      {"BM_SunPathPlaceChange", "chart redraw after a new place: sun path, 1200 x 800", 50e6,
+       "< 50 ms"},
+      {"BM_SunPathDateChange", "chart redraw after a new date: sun path, 1200 x 800", 50e6,
+       "< 50 ms"},
+      {"BM_ChartProcess", "zenthra-report process, year chart PNG", 0, "", reportProcess},
   };
   bool allRan = true;
   std::printf("\n| measurement | median | target | met |\n|---|---|---|---|\n");

@@ -48,6 +48,7 @@ enum class TOptionId : uint8_t {
   Lat, North, South, Lon, East, West, Place, City, Date, Time, Zone, Dst, Tz, From, To, Year,
   Analemma, Csv, Json, Png, ListZones, ListCities, Precise, Help, Version,
   Events, Blue, Golden, Altitude, Shadow, Elevation, Pressure, Temperature,
+  Chart, Svg, Pdf, Size,
 };
 struct TOptionEntry {
   TOptionId Id;
@@ -89,6 +90,10 @@ constexpr TOptionEntry kOptionEntries[] = {
     {TOptionId::Elevation, "elevation", nullptr, true},
     {TOptionId::Pressure, "pressure", nullptr, true},
     {TOptionId::Temperature, "temperature", nullptr, true},
+    {TOptionId::Chart, "chart", nullptr, true},
+    {TOptionId::Svg, "svg", nullptr, true},
+    {TOptionId::Pdf, "pdf", nullptr, true},
+    {TOptionId::Size, "size", nullptr, true},
 };
 constexpr size_t kOptionCount = std::size(kOptionEntries);
 
@@ -375,6 +380,43 @@ bool ReadObserverOption(TOptionId id, const std::string& text, TReportOptions& o
   }
 }
 
+// A chart's picture: --size WIDTHxHEIGHT within these, in pixels.
+constexpr int32_t kLeastChartWidth = 320;
+constexpr int32_t kLeastChartHeight = 200;
+constexpr int32_t kMostChartSide = 10000;
+
+// --chart, its files --svg and --pdf, and --size.
+bool ReadChartOption(TOptionId id, const std::string& text, TReportOptions& options,
+                     TUsageError& error) {
+  using enum TOptionId;
+  if (id == Chart) {
+    options.Chart = ChartKindNamed(text);
+    if (!options.Chart) {
+      return Refuse(error, "invalid chart " + Quoted(text) +
+                               ", expected year, sunpath or sunpath-cylindrical");
+    }
+  } else if (id == Svg || id == Pdf) {
+    if (text.empty()) {
+      return Refuse(error, std::string("option --") + (id == Svg ? "svg" : "pdf") +
+                               " needs a file name");
+    }
+    (id == Svg ? options.SvgFile : options.PdfFile) = text;
+  } else {
+    const size_t x = text.find('x');
+    int32_t width = 0, height = 0;
+    if (x == std::string::npos || !ReadUnsigned(std::string_view(text).substr(0, x), 5, width) ||
+        !ReadUnsigned(std::string_view(text).substr(x + 1), 5, height) ||
+        width < kLeastChartWidth || height < kLeastChartHeight || width > kMostChartSide ||
+        height > kMostChartSide) {
+      return Refuse(error, "invalid size " + Quoted(text) +
+                               ", expected WIDTHxHEIGHT in pixels, from 320x200 to 10000x10000");
+    }
+    options.ChartWidth = width;
+    options.ChartHeight = height;
+  }
+  return true;
+}
+
 // One option of the command line with its value (empty for an option without one).
 bool ReadOption(const TOptionEntry& entry, const std::string& text, TReportOptions& options,
                 TUsageError& error) {
@@ -389,6 +431,8 @@ bool ReadOption(const TOptionEntry& entry, const std::string& text, TReportOptio
     case Blue: case Golden: case Altitude: case Shadow: case Elevation: case Pressure:
     case Temperature:
       return ReadObserverOption(entry.Id, text, options, error);
+    case Chart: case Svg: case Pdf: case Size:
+      return ReadChartOption(entry.Id, text, options, error);
     case North: case South: case East: case West: case Csv: case Json: case ListZones:
     case Precise: case Help: case Version: case Events:
       ApplyFlag(entry.Id, options);
@@ -437,10 +481,25 @@ bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options
       conflict(Year, {From, To}) || conflict(Csv, {Json})) {
     return false;
   }
+  // A chart is a picture of the precise model's year for the place and the date's clock: no
+  // report, table, list or analemma, none of the report's own bands and altitudes.
+  if (conflict(Chart, {Analemma, Csv, Json, Events, From, To, Year, Shadow, Blue, Golden,
+                       Altitude})) {
+    return false;
+  }
+  if (has(Chart) && !has(Png) && !has(Svg) && !has(Pdf)) {
+    return Refuse(error, "option --chart needs --png, --svg or --pdf");
+  }
+  for (const TOptionId id : {Svg, Pdf, Size}) {
+    if (has(id) && !has(Chart)) {
+      return Refuse(error, std::string("option --") + kOptionEntries[static_cast<size_t>(id)].Long +
+                               " needs --chart");
+    }
+  }
   // The observer's settings belong to the precise model: the closed formulas have no horizon
-  // but their own and no air.
+  // but their own and no air. A chart computes with the precise model.
   for (const TOptionId id : {Blue, Golden, Altitude, Shadow, Elevation, Pressure, Temperature}) {
-    if (has(id) && !has(Precise)) {
+    if (has(id) && !has(Precise) && !has(Chart)) {
       return Refuse(error, std::string("option --") + kOptionEntries[static_cast<size_t>(id)].Long +
                                " needs --precise");
     }

@@ -9,6 +9,7 @@
 
 #include "app/WindowDefaults.h"
 #include "app/ZoneList.h"
+#include "chart/ChartKind.h"
 #include "core/SunModel.h"
 
 namespace zenthra {
@@ -53,6 +54,13 @@ struct TReportOptions {
   TObserverSettings Observer;
   std::vector<std::string> AltitudeTexts;
   std::optional<double> ShadowHeight;   // the report's shadow of a vertical object this high
+  // A chart instead of the report (--chart), with the precise model, written to the files of
+  // --png, --svg and --pdf at --size pixels.
+  std::optional<TChartKind> Chart;
+  std::optional<std::string> SvgFile;
+  std::optional<std::string> PdfFile;
+  int32_t ChartWidth = 1600;
+  int32_t ChartHeight = 1000;
 };
 
 // A usage error: its description and the option whose output helps ("--help").

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/ChartRun.h"
 #include "cli/CityRun.h"
-#include "cli/RunContext.h"
 #include "cli/EventList.h"
+#include "cli/RunContext.h"
 #include "cli/RunNotes.h"
 #include "cli/TableRun.h"
 #include "cli/ZoneListRun.h"
@@ -26,6 +27,7 @@ namespace {
 int RunAtPlace(const TReportOptions& options, std::ostream& out, std::ostream& err,
                const TRegionalSettings& regional, double todaySerial) {
   const TRunContext run{options, out, err, regional, todaySerial};
+  if (options.Chart) return RunChart(run);
   if (options.Events) return WithRunErrorsReported(err, [&] { return RunEventList(run); });
   if (options.FromSerial || (options.Csv && !options.AnalemmaIndex)) {
     return WithRunErrorsReported(err, [&] { return RunTable(run); });
@@ -48,8 +50,10 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
   }
   if (options.ListZones) return RunListZones(out, err);
   if (options.ListCities) return RunListCities(*options.ListCities, out, err);
-  if (options.PngFile && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-    err << kProgramName << ": painting the plot box needs a QGuiApplication\n";
+  if ((options.PngFile || options.Chart) &&
+      qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+    err << kProgramName << ": painting " << (options.Chart ? "a chart" : "the plot box")
+        << " needs a QGuiApplication\n";
     return 1;
   }
   if (!options.City) return RunAtPlace(options, out, err, regional, todaySerial);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // zenthra-report: the sun report on the command line. The report needs only QtCore; a plot image
-// needs QtGui's painting, on Qt's offscreen platform when no window system is at hand.
+// and a chart need QtGui's painting, on Qt's offscreen platform when no window system is at hand.
 #include <QCoreApplication>
 #include <QDate>
 #include <QGuiApplication>
@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<QCoreApplication> app;
-  if (options.PngFile && !options.Help && !options.Version && !options.ListZones) {
+  if ((options.PngFile || options.Chart) && !options.Help && !options.Version &&
+      !options.ListZones) {
     qInstallMessageHandler(MessageHandler);
     zenthra::PreparePaintingPlatform();
     g_startingPlatform = true;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // zenthra-report's command line: any list of arguments, read and run the way the program runs
-// them, the plot box painted (into a scratch file, removed after each run) whenever --png is
-// asked for.
+// them, the plot box or a chart painted (into scratch files, removed after each run) whenever
+// --png, --svg or --pdf is asked for.
 //
 // Exit status 0 writes no error, only notes; 2 is a usage error (one plain line of bounded
 // length), unreadable coordinates, each with its line, or a --city name of no place (one line)
@@ -43,16 +43,22 @@ constexpr size_t kMaxArguments = 24;
 constexpr double kTodaySerial = 45'000;  // 15 March 2023
 // Tables longer than this are not run: a century is a test's business, not every input's.
 constexpr double kMostTableDays = 800;
+// Nor charts larger than this many pixels: a poster is a test's business.
+constexpr double kMostChartPixels = 640.0 * 400.0;
 // A usage error echoes its argument cut short: the line stays within this many bytes.
 constexpr size_t kMostUsageLineBytes = 400;
 
-// The scratch file images are painted into.
-const std::string& ScratchImage() {
-  static const std::string path = [] {
-    std::string dir = (std::filesystem::temp_directory_path() / "zenthra-fuzz-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) zenthra::fuzz::Fail("no scratch directory");
-    return dir + "/plot.png";
+// The scratch directory images and charts are written into.
+const std::string& ScratchDirectory() {
+  static const std::string dir = [] {
+    std::string d = (std::filesystem::temp_directory_path() / "zenthra-fuzz-XXXXXX").string();
+    if (mkdtemp(d.data()) == nullptr) zenthra::fuzz::Fail("no scratch directory");
+    return d;
   }();
+  return dir;
+}
+const std::string& ScratchImage() {
+  static const std::string path = ScratchDirectory() + "/plot.png";
   return path;
 }
 
@@ -104,13 +110,22 @@ std::vector<std::string> ArgumentsOf(const uint8_t* bytes, size_t size) {
   return args;
 }
 
-// Images go to the scratch file: the paint and the write run, nothing is left behind.
+// Images and a chart's files go to scratch files: the paint and the write run, nothing is left
+// behind.
 void RedirectImages(std::vector<std::string>& args, const std::string& image) {
+  const std::string dir = ScratchDirectory();
+  const auto target = [&](const std::string& option) {
+    return option == "--png" ? image : dir + "/chart." + option.substr(2);
+  };
   for (size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == "--png") args[i + 1] = image;
+    if (args[i] == "--png" || args[i] == "--svg" || args[i] == "--pdf") {
+      args[i + 1] = target(args[i]);
+    }
   }
   for (std::string& arg : args) {
-    if (arg.rfind("--png=", 0) == 0) arg = "--png=" + image;
+    for (const char* option : {"--png", "--svg", "--pdf"}) {
+      if (arg.rfind(std::string(option) + "=", 0) == 0) arg = std::string(option) + "=" + target(option);
+    }
   }
 }
 
@@ -231,6 +246,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (parsed && options.FromSerial && *options.ToSerial - *options.FromSerial > kMostTableDays) {
     return 0;
   }
+  if (parsed && options.Chart &&
+      static_cast<double>(options.ChartWidth) * options.ChartHeight > kMostChartPixels) {
+    return 0;
+  }
 
   std::ostringstream out;
   std::ostringstream err;
@@ -238,6 +257,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   fuzz::ResultOrSystemError(
       [&] { status = RunZenthraReport(args, out, err, RegionalFor(regionalChoice), kTodaySerial); });
   std::filesystem::remove(image);
+  for (const char* chart : {"/chart.svg", "/chart.pdf"}) {
+    std::filesystem::remove(ScratchDirectory() + chart);
+  }
   switch (status) {
     case 0: CheckSucceeded(parsed, options, out.str(), err.str()); break;
     case 2: CheckRefused(parsed, options, err.str()); break;

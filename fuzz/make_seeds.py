@@ -226,4 +226,13 @@ write("fuzz_report_args", {
     "station_code": args("--city", "eddt", "--tz", "UTC", "--analemma", "sun"),
     "list_cities": args("--list-cities", "Spring", "--json"),
     "list_cities_of_no_place": args("--list-cities", "Xyz"),
+    "chart_year_files": args("--chart", "year", "--place", "78,15", "--tz", "Arctic/Longyearbyen",
+                             "--date", "2026-06-21", "--png", "c.png", "--svg", "c.svg",
+                             "--size", "640x400"),
+    "chart_sunpath_pdf": args("--chart", "sunpath", "--lat", "90", "--south", "--pdf", "c.pdf",
+                              "--size", "320x200", "--elevation", "100"),
+    "chart_cylindrical_svg": args("--chart=sunpath-cylindrical", "--svg=c.svg", "--tz", "UTC",
+                                  "--place", "0,0", "--time", "23:59:59", "--size=400x300"),
+    "chart_no_file": args("--chart", "year"),
+    "chart_bad_size": args("--chart", "year", "--png", "c.png", "--size", "99999x1"),
 })

@@ -518,6 +518,8 @@ TEST(ReportHelp, ShowsEveryOptionAndItsExamplesRun) {
     Args words = ShellWords(command);
     ASSERT_EQ(words.at(0), "zenthra-report") << command;
     words.erase(words.begin());
+    // A chart's examples paint and write files: they run as the program (ReportChartTest).
+    if (std::find(words.begin(), words.end(), "--chart") != words.end()) continue;
     // The image example paints; this test program has no QGuiApplication for it.
     const auto png = std::find(words.begin(), words.end(), "--png");
     if (png != words.end()) words.erase(png, png + 2);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/PngFile.h"
+#include "cli/AtomicFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -52,7 +52,7 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
-bool SavePngAtomically(const QImage& image, const std::string& path, std::string& cause) {
+bool SaveFileAtomically(const QByteArray& bytes, const std::string& path, std::string& cause) {
   // The path is used byte for byte, as the system's calls take it. A symbolic link keeps being
   // one: the file it leads to is the one replaced.
   std::string target = path;
@@ -74,16 +74,8 @@ bool SavePngAtomically(const QImage& image, const std::string& path, std::string
     cause = "not a regular file";
     return false;
   }
-  QByteArray png;
-  {
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-      cause = "the image could not be encoded";
-      return false;
-    }
-  }
-  // The image goes to a temporary file beside the target, whose short name fits any directory,
-  // and replaces the target only once it is completely written: never a cut or empty image.
+  // The bytes go to a temporary file beside the target, whose short name fits any directory,
+  // and replace the target only once they are completely written: never a cut or empty file.
   std::string temporary = DirectoryOf(target) + "/.zenthra-XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) {
@@ -95,7 +87,7 @@ bool SavePngAtomically(const QImage& image, const std::string& path, std::string
     unlink(temporary.c_str());
     return false;
   };
-  if (fchmod(fd, ModeFor(exists ? &existing : nullptr)) != 0 || !WriteAll(fd, png)) {
+  if (fchmod(fd, ModeFor(exists ? &existing : nullptr)) != 0 || !WriteAll(fd, bytes)) {
     const int code = errno;
     close(fd);
     return fail(code);
@@ -103,6 +95,18 @@ bool SavePngAtomically(const QImage& image, const std::string& path, std::string
   if (close(fd) != 0) return fail(errno);
   if (rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
   return true;
+}
+
+bool SavePngAtomically(const QImage& image, const std::string& path, std::string& cause) {
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+      cause = "the image could not be encoded";
+      return false;
+    }
+  }
+  return SaveFileAtomically(png, path, cause);
 }
 
 }  // namespace zenthra

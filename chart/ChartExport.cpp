@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+#include "chart/ChartExport.h"
+
+#include <QBuffer>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSizeF>
+#include <QString>
+
+#include <cmath>
+
+#include "chart/PainterCanvas.h"
+#include "chart/PngEncoding.h"
+#include "chart/SvgCanvas.h"
+
+namespace zenthra {
+
+namespace {
+
+// The PDF's page: the picture's pixels at 96 an inch, in points (72 an inch).
+constexpr int kPdfPixelsPerInch = 96;
+constexpr double kPointsPerPixel = 72.0 / kPdfPixelsPerInch;
+
+}  // namespace
+
+const char* ChartFormatName(TChartFormat format) {
+  switch (format) {
+    case TChartFormat::Png: return "PNG";
+    case TChartFormat::Svg: return "SVG";
+    case TChartFormat::Pdf: return "PDF";
+  }
+  return "";
+}
+
+void PaintChart(QPainter& painter, const TChart& chart, TChartSize size) {
+  TPainterCanvas canvas(painter);
+  chart.Draw(canvas, size);
+}
+
+QImage ChartImage(const TChart& chart, TChartSize size) {
+  QImage image(static_cast<int>(std::lround(size.Width)), static_cast<int>(std::lround(size.Height)),
+               QImage::Format_RGB32);
+  if (image.isNull()) return image;
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  PaintChart(painter, chart, size);
+  return image;
+}
+
+bool ChartFileBytes(const TChart& chart, TChartFormat format, TChartSize size, QByteArray& bytes,
+                    std::string& cause) {
+  bytes.clear();
+  switch (format) {
+    case TChartFormat::Png: {
+      const QImage image = ChartImage(chart, size);
+      if (image.isNull()) {
+        cause = "no image of that size can be made in this memory";
+        return false;
+      }
+      bytes = FastPngOf(image);
+      if (bytes.isEmpty()) {
+        cause = "the image could not be encoded";
+        return false;
+      }
+      return true;
+    }
+    case TChartFormat::Svg: {
+      TSvgCanvas canvas(size, chart.Title);
+      chart.Draw(canvas, size);
+      const std::string document = canvas.Document();
+      bytes = QByteArray(document.data(), static_cast<qsizetype>(document.size()));
+      return true;
+    }
+    case TChartFormat::Pdf: {
+      QBuffer buffer(&bytes);
+      if (!buffer.open(QIODevice::WriteOnly)) {
+        cause = "the document could not be made";
+        return false;
+      }
+      {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kPdfPixelsPerInch);
+        writer.setPageSize(QPageSize(QSizeF(size.Width * kPointsPerPixel,
+                                            size.Height * kPointsPerPixel),
+                                     QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        writer.setTitle(QString::fromStdString(chart.Title));
+        writer.setCreator(QStringLiteral("Zenthra"));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+          cause = "the document could not be made";
+          return false;
+        }
+        PaintChart(painter, chart, size);
+        painter.end();
+      }
+      if (bytes.isEmpty()) {
+        cause = "the document could not be made";
+        return false;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace zenthra

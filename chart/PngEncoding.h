@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// A picture as PNG, fast: Qt's own PNG writer spends 30 ms and more on a 1600 x 1000 chart
+// choosing each row's filter, whatever its compression; the charts' flat colours compress as
+// well unfiltered, at zlib's fastest level, in a third of the time.
+#pragma once
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+class QImage;
+
+namespace zenthra {
+
+// The image as a PNG file's bytes: 8-bit RGB (no alpha), each row unfiltered, one IDAT chunk
+// deflated at zlib's level 1. Empty when the image is null or memory runs out.
+QByteArray FastPngOf(const QImage& image);
+
+// The CRC-32 of PNG's chunks (ISO 3309, the polynomial 0xEDB88320 reflected) over the bytes.
+// Crc32Of("IEND") == 0xAE426082
+uint32_t Crc32Of(const char* data, size_t size, uint32_t crc = 0);
+
+}  // namespace zenthra

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// Files written safely: an earlier file is replaced only by a whole new one, never left cut or
+// empty. The plot box's PNG and the charts' PNG, SVG and PDF files go through it.
+#pragma once
+
+#include <QByteArray>
+
+#include <string>
+
+class QImage;
+
+namespace zenthra {
+
+// Writes the bytes through a temporary file beside the target, renamed into place once
+// complete: on any failure the file that was there stays as it was and nothing is left behind.
+// Only a regular file (or none) is replaced; a device, a pipe or a directory is refused rather
+// than renamed over; a symbolic link keeps being one, the file it leads to replaced.
+// False with the cause in words (the system's own where it gave one).
+bool SaveFileAtomically(const QByteArray& bytes, const std::string& path, std::string& cause);
+
+// The image encoded as PNG in memory first, so that a failing write is met by
+// SaveFileAtomically (with the system's cause) and not inside libpng, which would print its own
+// message; then written as SaveFileAtomically writes.
+bool SavePngAtomically(const QImage& image, const std::string& path, std::string& cause);
+
+}  // namespace zenthra

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+#include "cli/ChartRun.h"
+
+#include <QByteArray>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chart/ChartExport.h"
+#include "chart/Charts.h"
+#include "cli/AtomicFile.h"
+#include "cli/ProgramMessages.h"
+#include "cli/RunNotes.h"
+#include "core/DateSerial.h"
+
+namespace zenthra {
+
+TChartRequest ChartRequestOf(const TReportOptions& options, const TObserverInput& input) {
+  const int32_t year = DecodeDateSerial(input.DateSerial).Year;
+  TRunClock clock =
+      RunClockOf(options, input, EncodeDateSerial(year, 1, 1), EncodeDateSerial(year, 12, 31));
+  TChartRequest request;
+  request.LatitudeDeg = static_cast<double>(input.Latitude);
+  request.LongitudeDeg = static_cast<double>(input.Longitude);
+  request.Observer = options.Observer;
+  request.PickedSerial = input.DateSerial;
+  request.PickedSecondsOfDay = SecondsOfDayOf(input.ClockTime);
+  request.Clock = std::move(clock.Clock);
+  request.ZoneName = std::move(clock.Name);
+  return request;
+}
+
+int RunChart(const TRunContext& run) {
+  const TReportOptions& options = run.Options;
+  std::vector<std::string> notes;
+  return WithRunErrorsReported(run.Err, [&] {
+    TObserverInput input;
+    if (!ReportInputsOf(run, input)) return 2;
+    const TChartRequest request = ChartRequestOf(options, input);
+    const TChart chart = ChartOf(*options.Chart, request);
+    const TChartSize size{static_cast<double>(options.ChartWidth),
+                          static_cast<double>(options.ChartHeight)};
+    // Every file is made in memory first: a picture that cannot be made leaves every file as
+    // it was.
+    struct TFile {
+      TChartFormat Format;
+      const std::string* Path;
+      QByteArray Bytes;
+    };
+    std::vector<TFile> files;
+    for (const auto& [format, path] : {std::pair{TChartFormat::Png, &options.PngFile},
+                                       std::pair{TChartFormat::Svg, &options.SvgFile},
+                                       std::pair{TChartFormat::Pdf, &options.PdfFile}}) {
+      if (*path) files.push_back({format, &**path, {}});
+    }
+    for (TFile& file : files) {
+      std::string cause;
+      if (!ChartFileBytes(chart, file.Format, size, file.Bytes, cause)) {
+        run.Err << kProgramName << ": cannot make the " << ChartFormatName(file.Format) << " of "
+                << Quoted(*file.Path) << ": " << cause << '\n';
+        return 1;
+      }
+    }
+    for (const TFile& file : files) {
+      std::string cause;
+      if (!SaveFileAtomically(file.Bytes, *file.Path, cause)) {
+        run.Err << kProgramName << ": cannot write " << Quoted(*file.Path) << ": " << cause
+                << '\n';
+        return 1;
+      }
+    }
+    const TRunClock clock = RunClockOf(options, input, input.DateSerial, input.DateSerial);
+    const TLocalInstant instant =
+        clock.Clock.Resolve(LocalSecondsOf(input.DateSerial, SecondsOfDayOf(input.ClockTime)));
+    WriteNotes(NotesFor(options, input, clock, instant, true), run.Err);
+    return 0;
+  });
+}
+
+}  // namespace zenthra

@@ -1,0 +1,417 @@
+// SPDX-License-Identifier: MIT
+// The charts' data: the year chart's events are the day table's, date by date, in the zone's
+// civil clock; its bands follow from them (polar day and night a band the date through, a date
+// with two sunsets both); the sun path's curves lie where the model puts the sun.
+#include <gtest/gtest.h>
+
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/ChartRequest.h"
+#include "chart/SunPathChart.h"
+#include "chart/YearChart.h"
+#include "core/DateSerial.h"
+#include "report/NamedZone.h"
+#include "days/DayRow.h"
+
+namespace zenthra {
+namespace {
+
+constexpr double kSameSecondHours = 1.0 / 3600;  // events to the second
+constexpr double kSameLengthHours = 2.0 / 3600;
+
+TZoneClock ClockOf(const char* zone, int32_t year) {
+  const QTimeZone tz(zone);
+  EXPECT_TRUE(tz.isValid()) << zone << ": is tzdata installed?";
+  return ZoneClockOf(tz, EncodeDateSerial(year, 1, 1), EncodeDateSerial(year, 12, 31));
+}
+
+TChartRequest RequestOf(double lat, double lon, const char* zone, TCivilDate picked,
+                        double elevation = 0) {
+  TChartRequest request;
+  request.LatitudeDeg = lat;
+  request.LongitudeDeg = lon;
+  request.Observer.ElevationMetres = elevation;
+  request.PickedSerial = EncodeDateSerial(picked.Year, picked.Month, picked.Day);
+  request.Clock = ClockOf(zone, picked.Year);
+  request.ZoneName = zone;
+  return request;
+}
+
+struct TPlaceCase {
+  double Lat, Lon;
+  const char* Zone;
+  int32_t Year;
+  double Elevation;
+  const char* What;
+};
+const TPlaceCase kPlaces[] = {
+    {52.52, 13.405, "Europe/Berlin", 2026, 0, "both changes of the clocks"},
+    {78.22, 15.65, "Arctic/Longyearbyen", 2026, 0, "polar day and night, twilight all night"},
+    {29, -81, "UTC", 2019, 0, "sunsets a hair either side of midnight, a date with two"},
+    {-33.8688, 151.2093, "Australia/Sydney", 2026, 0, "south of the equator, summer time"},
+    {27.7172, 85.324, "Asia/Kathmandu", 2026, 0, "an offset of 5:45"},
+    {46.5475, 7.9854, "Europe/Zurich", 2026, 3450, "a dipped horizon"},
+};
+
+// A level's first climb and last sinking among a date's chart events.
+std::optional<double> FirstRise(const TYearChartDay& day, TSunLevel level) {
+  for (const TChartEvent& e : day.Events) {
+    if (e.Level == level && e.Rising) return e.Hours;
+  }
+  return std::nullopt;
+}
+std::optional<double> LastSet(const TYearChartDay& day, TSunLevel level) {
+  std::optional<double> last;
+  for (const TChartEvent& e : day.Events) {
+    if (e.Level == level && !e.Rising) last = e.Hours;
+  }
+  return last;
+}
+
+void ExpectSameEvent(const TDayEvent& row, std::optional<double> chart, const std::string& what) {
+  ASSERT_EQ(row.Present, chart.has_value()) << what;
+  if (row.Present) {
+    EXPECT_NEAR(static_cast<double>(row.Hours), *chart, kSameSecondHours) << what;
+  }
+}
+
+TEST(YearChartData, EveryDatesEventsAreTheDayTables) {
+  for (const TPlaceCase& c : kPlaces) {
+    const TChartRequest request = RequestOf(c.Lat, c.Lon, c.Zone, {c.Year, 6, 21}, c.Elevation);
+    const TYearChartData data = YearChartDataOf(request);
+    ASSERT_EQ(data.Days.size(), 365U) << c.What;
+    const TDayPlace place = ChartDayPlaceOf(request);
+    size_t compared = 0;
+    for (const TYearChartDay& day : data.Days) {
+      const TDayRow row = ComputeDayRow(place, day.DateSerial, request.Clock);
+      const std::string where = std::string(c.What) + " " + std::to_string(day.Date.Month) + "/" +
+                                std::to_string(day.Date.Day);
+      ExpectSameEvent(row.Sunrise, FirstRise(day, TSunLevel::Horizon), where + " sunrise");
+      ExpectSameEvent(row.Sunset, LastSet(day, TSunLevel::Horizon), where + " sunset");
+      ExpectSameEvent(row.Dawn, FirstRise(day, TSunLevel::Civil), where + " civil dawn");
+      ExpectSameEvent(row.Dusk, LastSet(day, TSunLevel::Civil), where + " civil dusk");
+      const TLevelEvents& nautical = row.Further[0];
+      const TLevelEvents& astronomical = row.Further[1];
+      ExpectSameEvent(nautical.Rise, FirstRise(day, TSunLevel::Nautical), where + " nautical");
+      ExpectSameEvent(nautical.Set, LastSet(day, TSunLevel::Nautical), where + " nautical");
+      ExpectSameEvent(astronomical.Rise, FirstRise(day, TSunLevel::Astronomical),
+                      where + " astronomical");
+      ExpectSameEvent(astronomical.Set, LastSet(day, TSunLevel::Astronomical),
+                      where + " astronomical");
+      ExpectSameEvent(row.Noon, day.NoonHours, where + " solar noon");
+      EXPECT_NEAR(day.DayLengthHours, static_cast<double>(row.DayLengthHours), kSameLengthHours)
+          << where;
+      // Every sunrise and sunset of the date, the first and last the row's.
+      EXPECT_EQ(day.Sunrises.empty(), !row.Sunrise.Present) << where;
+      EXPECT_EQ(day.Sunsets.empty(), !row.Sunset.Present) << where;
+      EXPECT_EQ(day.Sunrises.size() + day.Sunsets.size() > 2,
+                row.SunState == TSunDayState::MoreThanOne)
+          << where;
+      compared += day.Events.size();
+    }
+    EXPECT_GT(compared, 365U * 2) << c.What;
+  }
+}
+
+TEST(YearChartData, BandsRunFromMidnightToMidnightChangingAtEachCrossing) {
+  for (const TPlaceCase& c : kPlaces) {
+    const TYearChartData data =
+        YearChartDataOf(RequestOf(c.Lat, c.Lon, c.Zone, {c.Year, 6, 21}, c.Elevation));
+    for (const TYearChartDay& day : data.Days) {
+      const std::string where = std::string(c.What) + " " + std::to_string(day.Date.Month) + "/" +
+                                std::to_string(day.Date.Day);
+      ASSERT_FALSE(day.Bands.empty()) << where;
+      EXPECT_EQ(day.Bands.front().FromHours, 0) << where;
+      EXPECT_EQ(day.Bands.back().ToHours, 24) << where;
+      for (size_t i = 1; i < day.Bands.size(); ++i) {
+        EXPECT_EQ(day.Bands[i].FromHours, day.Bands[i - 1].ToHours) << where;
+        // One level at a time: the sun cannot skip a band.
+        EXPECT_EQ(std::abs(static_cast<int>(day.Bands[i].Band) -
+                           static_cast<int>(day.Bands[i - 1].Band)),
+                  1)
+            << where;
+      }
+      // Day spans begin at a sunrise and end at a sunset (or at midnight).
+      for (const TBandSpan& span : day.Bands) {
+        if (span.Band != TSkyBand::Day) continue;
+        if (span.FromHours > 0) {
+          EXPECT_NE(std::find(day.Sunrises.begin(), day.Sunrises.end(), span.FromHours),
+                    day.Sunrises.end())
+              << where;
+        }
+        if (span.ToHours < 24) {
+          EXPECT_NE(std::find(day.Sunsets.begin(), day.Sunsets.end(), span.ToHours),
+                    day.Sunsets.end())
+              << where;
+        }
+      }
+    }
+  }
+}
+
+// One band the date through.
+void ExpectWholeDate(const TYearChartData& data, TCivilDate date, TSkyBand band) {
+  const double serial = EncodeDateSerial(date.Year, date.Month, date.Day);
+  const auto day = std::find_if(data.Days.begin(), data.Days.end(),
+                                [&](const TYearChartDay& d) { return d.DateSerial == serial; });
+  ASSERT_NE(day, data.Days.end());
+  ASSERT_EQ(day->Bands.size(), 1U) << date.Month << "/" << date.Day;
+  EXPECT_EQ(day->Bands[0].Band, band) << date.Month << "/" << date.Day;
+}
+
+TEST(YearChartData, PolarDayAndNightAreOneBandAndTwoSunsetsAreBoth) {
+  const TYearChartData north =
+      YearChartDataOf(RequestOf(78.22, 15.65, "Arctic/Longyearbyen", {2026, 6, 21}));
+  ExpectWholeDate(north, {2026, 6, 21}, TSkyBand::Day);
+  // In the polar night at 78.22 N the noon sun climbs to 11.7 degrees below the horizon, into
+  // nautical twilight; at 85 N it stays below 18 degrees all day.
+  const auto& december = north.Days[static_cast<size_t>(
+      EncodeDateSerial(2026, 12, 21) - north.Days.front().DateSerial)];
+  std::vector<TSkyBand> bands;
+  for (const TBandSpan& span : december.Bands) bands.push_back(span.Band);
+  using enum TSkyBand;
+  EXPECT_EQ(bands, (std::vector<TSkyBand>{Night, Astronomical, Nautical, Astronomical, Night}));
+  ExpectWholeDate(YearChartDataOf(RequestOf(85, 15, "UTC", {2026, 6, 21})), {2026, 12, 21},
+                  TSkyBand::Night);
+
+  const TYearChartData florida = YearChartDataOf(RequestOf(29, -81, "UTC", {2019, 8, 19}));
+  const auto day = std::find_if(florida.Days.begin(), florida.Days.end(), [](const auto& d) {
+    return d.Date == TCivilDate{2019, 8, 19};
+  });
+  ASSERT_NE(day, florida.Days.end());
+  ASSERT_EQ(day->Sunsets.size(), 2U);
+  EXPECT_LT(day->Sunsets[0], 0.1);
+  EXPECT_GT(day->Sunsets[1], 23.9);
+  // The sun sets twice: day until the first, the night's bands, day again until the second a
+  // minute before midnight, then civil twilight.
+  EXPECT_EQ(day->Bands.front().Band, TSkyBand::Day);
+  EXPECT_EQ(std::count_if(day->Bands.begin(), day->Bands.end(),
+                          [](const TBandSpan& s) { return s.Band == TSkyBand::Day; }),
+            2);
+  EXPECT_EQ(day->Bands.back().Band, TSkyBand::Civil);
+}
+
+TEST(YearChartData, TheClocksChangesAreTheZones) {
+  struct Case {
+    const char* Zone;
+    double Lat, Lon;
+    std::vector<TClockChange> Changes;
+  };
+  const Case cases[] = {
+      {"Europe/Berlin", 52.52, 13.405,
+       {{EncodeDateSerial(2026, 3, 29), 3600, 7200}, {EncodeDateSerial(2026, 10, 25), 7200, 3600}}},
+      {"Australia/Sydney", -33.87, 151.21,
+       {{EncodeDateSerial(2026, 4, 5), 39600, 36000}, {EncodeDateSerial(2026, 10, 4), 36000, 39600}}},
+      {"Asia/Kathmandu", 27.72, 85.32, {}},
+  };
+  for (const Case& c : cases) {
+    const TYearChartData data = YearChartDataOf(RequestOf(c.Lat, c.Lon, c.Zone, {2026, 1, 1}));
+    ASSERT_EQ(data.ClockChanges.size(), c.Changes.size()) << c.Zone;
+    for (size_t i = 0; i < c.Changes.size(); ++i) {
+      EXPECT_EQ(data.ClockChanges[i].DateSerial, c.Changes[i].DateSerial) << c.Zone;
+      EXPECT_EQ(data.ClockChanges[i].FromOffsetSeconds, c.Changes[i].FromOffsetSeconds) << c.Zone;
+      EXPECT_EQ(data.ClockChanges[i].ToOffsetSeconds, c.Changes[i].ToOffsetSeconds) << c.Zone;
+    }
+  }
+}
+
+TEST(YearChartData, TheTitleNamesThePlaceByItsNameOrItsCoordinates) {
+  TChartRequest request = RequestOf(-33.8688, -70.5, "UTC", {2026, 1, 1});
+  EXPECT_EQ(PlaceTextOf(request), "33.8688\u00b0 S, 70.5000\u00b0 W");
+  request.PlaceName = "Santiago";
+  EXPECT_EQ(PlaceTextOf(request), "Santiago");
+}
+
+// The distance in degrees on the sky's plot between a direction and a line of directions.
+double DegreesFromTrack(const TSkyPoint& p, const std::vector<TSkyTrack>& tracks) {
+  double best = 1e9;
+  for (const TSkyTrack& track : tracks) {
+    for (size_t i = 1; i < track.size(); ++i) {
+      // Within a segment: interpolate in small steps (the samples lie a few degrees apart).
+      for (int32_t k = 0; k <= 20; ++k) {
+        const double t = k / 20.0;
+        double dAz = std::fmod(track[i].AzimuthDeg - track[i - 1].AzimuthDeg + 540, 360.0) - 180;
+        const double az = track[i - 1].AzimuthDeg + t * dAz;
+        const double alt = track[i - 1].AltitudeDeg +
+                           t * (track[i].AltitudeDeg - track[i - 1].AltitudeDeg);
+        const double da = (std::fmod(p.AzimuthDeg - az + 540, 360.0) - 180) *
+                          std::cos(p.AltitudeDeg * 3.14159265358979 / 180);
+        best = std::min(best, std::hypot(da, p.AltitudeDeg - alt));
+      }
+    }
+  }
+  return best;
+}
+
+TEST(SunPathData, PathsCulminateAtTheDayTablesNoonAltitude) {
+  for (const TPlaceCase& c : kPlaces) {
+    const TChartRequest request = RequestOf(c.Lat, c.Lon, c.Zone, {c.Year, 6, 21}, c.Elevation);
+    const TSunPathData data = SunPathDataOf(request);
+    const TDayPlace place = ChartDayPlaceOf(request);
+    for (const TDayPath& path : data.Months) {
+      EXPECT_EQ(path.Date.Day, 21);
+      const TDayRow row = ComputeDayRow(place, path.DateSerial, request.Clock);
+      double highest = -90;
+      for (const TSkyTrack& track : path.Tracks) {
+        for (const TSkyPoint& p : track) {
+          highest = std::max(highest, p.AltitudeDeg);
+          EXPECT_GE(p.AltitudeDeg, 0) << c.What;
+        }
+      }
+      if (!row.Noon.Present || row.NoonAltitude < 1) continue;
+      // Sampled at most a degree apart: the highest sample lies within a few hundredths of a
+      // degree of the top, also near the zenith.
+      EXPECT_NEAR(highest, static_cast<double>(row.NoonAltitude), 0.05)
+          << c.What << " month " << path.Date.Month;
+    }
+  }
+}
+
+TEST(SunPathData, ThePickedDatesHoursLieOnTheHourLinesAndTheSunIsTheReports) {
+  struct Case {
+    double Lat, Lon;
+    const char* Zone;
+    TCivilDate Picked;
+    int64_t Seconds;
+    size_t HourLines;  // the hours the sun stands above the horizon at on some date
+  };
+  const Case cases[] = {
+      {52.52, 13.405, "Europe/Berlin", {2026, 6, 21}, 15 * 3600, 17},  // 05:00 to 21:00 CEST
+      {52.52, 13.405, "Europe/Berlin", {2026, 1, 10}, 9 * 3600 + 1800, 17},  // CET: 04 to 20
+      {78.22, 15.65, "Arctic/Longyearbyen", {2026, 6, 21}, 3 * 3600, 24},
+      {-33.8688, 151.2093, "Australia/Sydney", {2026, 12, 21}, 10 * 3600, 15},  // 06 to 20
+  };
+  for (const Case& c : cases) {
+    TChartRequest request = RequestOf(c.Lat, c.Lon, c.Zone, c.Picked);
+    request.PickedSecondsOfDay = c.Seconds;
+    const TSunPathData data = SunPathDataOf(request);
+    EXPECT_EQ(data.HourLines.size(), c.HourLines) << c.Zone << " " << c.Picked.Month;
+    ASSERT_FALSE(data.PickedHours.empty());
+    for (const THourMark& mark : data.PickedHours) {
+      const auto line = std::find_if(data.HourLines.begin(), data.HourLines.end(),
+                                     [&](const THourLine& l) { return l.Hour == mark.Hour; });
+      ASSERT_NE(line, data.HourLines.end()) << mark.Hour;
+      // The line's samples lie three days apart; the date's mark between two of them.
+      EXPECT_LT(DegreesFromTrack(mark.At, line->Tracks), 0.3)
+          << c.Zone << " " << c.Picked.Month << " " << mark.Hour;
+      EXPECT_LT(DegreesFromTrack(mark.At, data.Picked.Tracks), 0.3) << mark.Hour;
+    }
+    // The sun at the entered instant is the report's, in the offset in force then.
+    const TDayRow row = ComputeDayRow(ChartDayPlaceOf(request), request.PickedSerial,
+                                      request.Clock, c.Seconds);
+    EXPECT_NEAR(data.Instant.AzimuthDeg, static_cast<double>(row.Day.ModelResult.At.AzimuthDeg),
+                1e-4);
+    EXPECT_NEAR(data.Instant.AltitudeDeg, static_cast<double>(row.Day.ModelResult.At.AltitudeDeg),
+                1e-4);
+    EXPECT_EQ(data.ClockOffsetSeconds, row.Day.Instant.OffsetSeconds);
+  }
+}
+
+TEST(SunPathData, AnHourLineThroughTheYearIsAClosedFigure) {
+  const TSunPathData data =
+      SunPathDataOf(RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 6, 21}));
+  const auto noon = std::find_if(data.HourLines.begin(), data.HourLines.end(),
+                                 [](const THourLine& l) { return l.Hour == 13; });
+  ASSERT_NE(noon, data.HourLines.end());
+  ASSERT_EQ(noon->Tracks.size(), 1U);
+  const TSkyTrack& eight = noon->Tracks.front();
+  EXPECT_EQ(eight.front().AzimuthDeg, eight.back().AzimuthDeg);
+  EXPECT_EQ(eight.front().AltitudeDeg, eight.back().AltitudeDeg);
+  // From the winter solstice's altitude to the summer one's.
+  double low = 90, high = 0;
+  for (const TSkyPoint& p : eight) {
+    low = std::min(low, p.AltitudeDeg);
+    high = std::max(high, p.AltitudeDeg);
+  }
+  EXPECT_NEAR(high - low, 2 * 23.44, 1.0);
+}
+
+bool SameTracks(const std::vector<TSkyTrack>& a, const std::vector<TSkyTrack>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].size() != b[i].size()) return false;
+    for (size_t j = 0; j < a[i].size(); ++j) {
+      if (a[i][j].AzimuthDeg != b[i][j].AzimuthDeg || a[i][j].AltitudeDeg != b[i][j].AltitudeDeg) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+bool SameSky(const TSunPathData& a, const TSunPathData& b) {
+  for (size_t m = 0; m < a.Months.size(); ++m) {
+    if (!SameTracks(a.Months[m].Tracks, b.Months[m].Tracks)) return false;
+  }
+  if (a.HourLines.size() != b.HourLines.size()) return false;
+  for (size_t h = 0; h < a.HourLines.size(); ++h) {
+    if (a.HourLines[h].Hour != b.HourLines[h].Hour ||
+        !SameTracks(a.HourLines[h].Tracks, b.HourLines[h].Tracks)) {
+      return false;
+    }
+  }
+  return SameTracks(a.Picked.Tracks, b.Picked.Tracks) &&
+         a.Instant.AzimuthDeg == b.Instant.AzimuthDeg &&
+         a.Instant.AltitudeDeg == b.Instant.AltitudeDeg && a.InstantText == b.InstantText &&
+         a.PickedHours.size() == b.PickedHours.size();
+}
+
+// What the window asks after a change of its inputs: the year's data are kept where the change
+// leaves them as they were, and the result is the one computed afresh.
+TEST(ChartData, AnEarlierRequestsYearIsKeptOnlyWhereItHolds) {
+  TChartRequest first = RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 6, 21});
+  first.PickedSecondsOfDay = 15 * 3600;
+  const TSunPathData firstPath = SunPathDataOf(first);
+  const TYearChartData firstYear = YearChartDataOf(first);
+
+  struct Case {
+    TChartRequest Request;
+    bool SameSkyAsFirst;  // the months and hour lines kept
+    const char* What;
+  };
+  TChartRequest august = first;
+  august.PickedSerial = EncodeDateSerial(2026, 8, 3);
+  august.PickedSecondsOfDay = 9 * 3600;
+  TChartRequest winter = first;  // the hours' clock is another: CET
+  winter.PickedSerial = EncodeDateSerial(2026, 1, 10);
+  TChartRequest elsewhere = RequestOf(48.14, 11.58, "Europe/Berlin", {2026, 6, 21});
+  TChartRequest named = first;
+  named.PlaceName = "Berlin";
+  const Case cases[] = {
+      {august, true, "another date and time of the year"},
+      {winter, false, "a date of the other offset"},
+      {elsewhere, false, "another place"},
+      {named, true, "the place named"},
+  };
+  for (const Case& c : cases) {
+    const TSunPathData kept = SunPathDataOf(c.Request, &firstPath);
+    const TSunPathData fresh = SunPathDataOf(c.Request);
+    EXPECT_TRUE(SameSky(kept, fresh)) << c.What;
+    EXPECT_EQ(kept.PlaceText, fresh.PlaceText) << c.What;
+    // Winter's hour lines are summer's an hour earlier on the clock: the same figures, named
+    // by other hours.
+    EXPECT_EQ(SameTracks(kept.Months[5].Tracks, firstPath.Months[5].Tracks) &&
+                  kept.HourLines.size() == firstPath.HourLines.size() &&
+                  kept.HourLines[3].Hour == firstPath.HourLines[3].Hour &&
+                  SameTracks(kept.HourLines[3].Tracks, firstPath.HourLines[3].Tracks),
+              c.SameSkyAsFirst)
+        << c.What;
+    const TYearChartData year = YearChartDataOf(c.Request, &firstYear);
+    const TYearChartData freshYear = YearChartDataOf(c.Request);
+    EXPECT_EQ(year.PickedSerial, c.Request.PickedSerial) << c.What;
+    EXPECT_EQ(year.PlaceText, freshYear.PlaceText) << c.What;
+    ASSERT_EQ(year.Days.size(), freshYear.Days.size());
+    for (size_t i = 0; i < year.Days.size(); ++i) {
+      ASSERT_EQ(year.Days[i].Sunrises, freshYear.Days[i].Sunrises) << c.What << " " << i;
+      ASSERT_EQ(year.Days[i].DayLengthHours, freshYear.Days[i].DayLengthHours) << c.What;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zenthra

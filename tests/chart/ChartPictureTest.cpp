@@ -1,0 +1,459 @@
+// SPDX-License-Identifier: MIT
+// The charts as pictures: the bands' colours where the sky has them, the winter path below the
+// summer one, the SVG's named parts and its rendering by another reader, the PDF's page, and
+// labels that keep clear of the curves and of each other at every size.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QSvgRenderer>
+#include <QTimeZone>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chart/ChartExport.h"
+#include "chart/Charts.h"
+#include "chart/LabelPlacer.h"
+#include "chart/PainterCanvas.h"
+#include "chart/PngEncoding.h"
+#include "chart/SvgCanvas.h"
+#include "core/DateSerial.h"
+#include "report/NamedZone.h"
+#include "tests/chart/RecordingCanvas.h"
+
+namespace zenthra {
+namespace {
+
+using testing::TRecordingCanvas;
+
+constexpr TChartSize kDefaultSize{1600, 1000};
+// A pixel is a band's colour when it lies this close to it (of 441 across the cube): a faint grid
+// line over it is still the band, a blend with a neighbour is not.
+constexpr double kSameColour = 40;
+
+TChartRequest RequestOf(double lat, double lon, const char* zone, TCivilDate picked,
+                        int64_t seconds = 12 * 3600) {
+  TChartRequest request;
+  request.LatitudeDeg = lat;
+  request.LongitudeDeg = lon;
+  request.PickedSerial = EncodeDateSerial(picked.Year, picked.Month, picked.Day);
+  request.PickedSecondsOfDay = seconds;
+  request.Clock = ZoneClockOf(QTimeZone(zone), EncodeDateSerial(picked.Year, 1, 1),
+                                     EncodeDateSerial(picked.Year, 12, 31));
+  request.ZoneName = zone;
+  return request;
+}
+
+double Distance(QColor a, TChartColor b) {
+  return std::hypot(a.red() - b.R, a.green() - b.G, a.blue() - b.B);
+}
+
+// The band whose colour a pixel has; none when it is no band's.
+std::optional<TSkyBand> BandAt(const QImage& image, TChartPoint p) {
+  const QColor c = image.pixelColor(static_cast<int>(p.X), static_cast<int>(p.Y));
+  for (size_t b = 0; b < kSkyBandCount; ++b) {
+    if (Distance(c, SkyBandColor(static_cast<TSkyBand>(b))) < kSameColour) {
+      return static_cast<TSkyBand>(b);
+    }
+  }
+  return std::nullopt;
+}
+
+// The layout as the painter of an image lays it out.
+TYearChartLayout YearLayout(const TYearChartData& data, TChartSize size) {
+  QImage probe(1, 1, QImage::Format_RGB32);
+  QPainter painter(&probe);
+  const TPainterCanvas canvas(painter);
+  return YearChartLayoutOf(canvas, data, size);
+}
+TSunPathLayout SkyLayout(const TSunPathData& data, TSkyProjection projection, TChartSize size) {
+  QImage probe(1, 1, QImage::Format_RGB32);
+  QPainter painter(&probe);
+  const TPainterCanvas canvas(painter);
+  return SunPathLayoutOf(canvas, data, projection, size);
+}
+
+size_t IndexOf(const TYearChartData& data, TCivilDate date) {
+  return static_cast<size_t>(EncodeDateSerial(date.Year, date.Month, date.Day) -
+                             data.Days.front().DateSerial);
+}
+
+QImage SvgImage(const QByteArray& svg, TChartSize size) {
+  QSvgRenderer renderer(svg);
+  EXPECT_TRUE(renderer.isValid());
+  QImage image(static_cast<int>(size.Width), static_cast<int>(size.Height), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  return image;
+}
+
+QByteArray BytesOf(const TChart& chart, TChartFormat format, TChartSize size = kDefaultSize) {
+  QByteArray bytes;
+  std::string cause;
+  EXPECT_TRUE(ChartFileBytes(chart, format, size, bytes, cause)) << cause;
+  return bytes;
+}
+
+TEST(YearChartPicture, TheBandsColoursStandWhereTheSkyHasThem) {
+  // The picked date away from the dates looked at: its line would cover them.
+  const auto berlin = std::make_shared<const TYearChartData>(
+      YearChartDataOf(RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 3, 10})));
+  const auto north = std::make_shared<const TYearChartData>(
+      YearChartDataOf(RequestOf(78.22, 15.65, "Arctic/Longyearbyen", {2026, 3, 10})));
+  struct Case {
+    std::shared_ptr<const TYearChartData> Data;
+    TCivilDate Date;
+    double Hours;
+    TSkyBand Band;
+    const char* What;
+  };
+  const Case cases[] = {
+      {berlin, {2026, 12, 21}, 0.2, TSkyBand::Night, "midnight of the winter solstice at 52 N"},
+      {berlin, {2026, 12, 21}, 23.8, TSkyBand::Night, "its last minutes"},
+      {berlin, {2026, 6, 21}, 12.0, TSkyBand::Day, "noon of the summer solstice"},
+      // 52.5 N in June: the sun never sinks 18 degrees, astronomical twilight all night.
+      {berlin, {2026, 6, 21}, 1.5, TSkyBand::Astronomical, "the short night of June"},
+      // Civil dawn 05:31 CET, sunrise 06:04.
+      {berlin, {2026, 3, 20}, 5.8, TSkyBand::Civil, "a March dawn"},
+  };
+  for (const Case& c : cases) {
+    const TChart chart = ChartOf(c.Data);
+    const QImage png = ChartImage(chart, kDefaultSize);
+    const QImage svg = SvgImage(BytesOf(chart, TChartFormat::Svg), kDefaultSize);
+    const TYearChartLayout layout = YearLayout(*c.Data, kDefaultSize);
+    const TChartPoint p = layout.PointOf(IndexOf(*c.Data, c.Date), c.Hours);
+    ASSERT_TRUE(layout.Plot.Contains(p)) << c.What;
+    // The point and a hair to either side of it: a grid line may run through the hour itself.
+    for (const double dy : {-2.0, 2.0}) {
+      EXPECT_EQ(BandAt(png, {p.X, p.Y + dy}), c.Band) << c.What;
+      EXPECT_EQ(BandAt(svg, {p.X, p.Y + dy}), c.Band) << c.What << " (the SVG)";
+    }
+    const std::optional<TSkyBand> at = BandAt(png, p);
+    EXPECT_TRUE(!at || *at == c.Band) << c.What;
+  }
+  // At 78 N the sun stays up from late April to August: the whole date is day, the noon curve
+  // apart; at 85 N in December it is night all day.
+  const auto farNorth = std::make_shared<const TYearChartData>(
+      YearChartDataOf(RequestOf(85, 15, "UTC", {2026, 3, 10})));
+  struct Polar {
+    std::shared_ptr<const TYearChartData> Data;
+    TCivilDate Date;
+    TSkyBand Band;
+  };
+  for (const Polar& c : {Polar{north, {2026, 5, 15}, TSkyBand::Day},
+                         Polar{north, {2026, 6, 21}, TSkyBand::Day},
+                         Polar{north, {2026, 7, 31}, TSkyBand::Day},
+                         Polar{farNorth, {2026, 12, 21}, TSkyBand::Night}}) {
+    const QImage png = ChartImage(ChartOf(c.Data), kDefaultSize);
+    const TYearChartLayout layout = YearLayout(*c.Data, kDefaultSize);
+    const TYearChartDay& day = c.Data->Days[IndexOf(*c.Data, c.Date)];
+    for (double hours = 0.25; hours < 24; hours += 0.5) {
+      if (day.NoonHours && std::fabs(hours - *day.NoonHours) < 0.3) continue;
+      EXPECT_EQ(BandAt(png, layout.PointOf(IndexOf(*c.Data, c.Date), hours)), c.Band)
+          << c.Date.Month << "/" << c.Date.Day << " " << hours;
+    }
+  }
+}
+
+// The distances from the zenith's point of the pixels of a colour down the plot's middle.
+std::vector<double> ColourRunDown(const QImage& image, TChartPoint from, double to,
+                                  TChartColor colour) {
+  std::vector<double> at;
+  for (int y = static_cast<int>(from.Y); y < static_cast<int>(to); ++y) {
+    if (Distance(image.pixelColor(static_cast<int>(from.X), y), colour) < 25) {
+      at.push_back(y - from.Y);
+    }
+  }
+  return at;
+}
+
+TEST(SunPathPicture, TheWinterPathRunsBelowTheSummerOne) {
+  // The picked date's path (in its own colour) away from the solstices.
+  const auto data = std::make_shared<const TSunPathData>(
+      SunPathDataOf(RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 3, 10}, 10 * 3600)));
+  for (const TSkyProjection projection : {TSkyProjection::Polar, TSkyProjection::Cylindrical}) {
+    const TChart chart = ChartOf(data, projection);
+    const TSunPathLayout layout = SkyLayout(*data, projection, kDefaultSize);
+    // Down the meridian's south half: from the zenith to the rim, or from the top of the plot to
+    // the horizon at its middle.
+    const TChartPoint top = projection == TSkyProjection::Polar
+                                ? layout.Centre
+                                : TChartPoint{layout.AzimuthX(180), layout.Sky.Top};
+    const double bottom = projection == TSkyProjection::Polar ? layout.Centre.Y + layout.RadiusPx
+                                                              : layout.Sky.Bottom();
+    for (const QImage& image :
+         {ChartImage(chart, kDefaultSize), SvgImage(BytesOf(chart, TChartFormat::Svg), kDefaultSize)}) {
+      const std::vector<double> june = ColourRunDown(image, top, bottom, MonthPathColor(6));
+      const std::vector<double> december = ColourRunDown(image, top, bottom, MonthPathColor(12));
+      ASSERT_FALSE(june.empty()) << static_cast<int>(projection);
+      ASSERT_FALSE(december.empty()) << static_cast<int>(projection);
+      EXPECT_GT(december.front(), june.back()) << static_cast<int>(projection);
+      // Where the model puts the noon sun: 61 degrees up in June, 14 in December.
+      const double juneY = layout.PointOf({180, 60.93}).Y - top.Y;
+      const double decemberY = layout.PointOf({180, 14.05}).Y - top.Y;
+      EXPECT_TRUE(std::any_of(june.begin(), june.end(),
+                              [&](double y) { return std::fabs(y - juneY) < 3; }));
+      EXPECT_TRUE(std::any_of(december.begin(), december.end(),
+                              [&](double y) { return std::fabs(y - decemberY) < 3; }));
+    }
+  }
+}
+
+// The ids of an SVG's groups, each with its title and the number of shapes directly in it.
+struct TSvgGroup {
+  std::string Title;
+  int32_t Shapes = 0;
+};
+std::map<std::string, TSvgGroup> SvgGroups(const QByteArray& svg) {
+  std::map<std::string, TSvgGroup> groups;
+  std::vector<std::string> open;
+  QXmlStreamReader xml(svg);
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      const QString name = xml.name().toString();
+      if (name == QStringLiteral("g")) {
+        const std::string id = xml.attributes().value(QStringLiteral("id")).toString().toStdString();
+        open.push_back(id);
+        if (!id.empty()) groups[id];
+      } else if (name == QStringLiteral("title") && !open.empty() && !open.back().empty()) {
+        groups[open.back()].Title = xml.readElementText().toStdString();
+      } else if (!open.empty() && !open.back().empty() &&
+                 (name == QStringLiteral("polyline") || name == QStringLiteral("polygon") ||
+                  name == QStringLiteral("rect") || name == QStringLiteral("circle"))) {
+        ++groups[open.back()].Shapes;
+      }
+    } else if (xml.isEndElement() && xml.name().toString() == QStringLiteral("g")) {
+      open.pop_back();
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  return groups;
+}
+
+TEST(ChartFiles, TheSvgNamesTheMonthPathsAndTheHourLines) {
+  const auto data = std::make_shared<const TSunPathData>(
+      SunPathDataOf(RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 6, 21}, 15 * 3600)));
+  for (const TSkyProjection projection : {TSkyProjection::Polar, TSkyProjection::Cylindrical}) {
+    const std::map<std::string, TSvgGroup> groups =
+        SvgGroups(BytesOf(ChartOf(data, projection), TChartFormat::Svg));
+    for (int32_t month = 1; month <= 12; ++month) {
+      const std::string id = std::string("path-") + (month < 10 ? "0" : "") + std::to_string(month);
+      ASSERT_EQ(groups.count(id), 1U) << id;
+      EXPECT_GE(groups.at(id).Shapes, 1) << id;
+      EXPECT_NE(groups.at(id).Title.find(" 2026"), std::string::npos) << id;
+    }
+    EXPECT_EQ(groups.at("path-06").Title, "The sun's path on 21 June 2026");
+    // 05:00 to 21:00 of summer time: the sun above the horizon at each on some date.
+    for (int32_t hour = 0; hour < 24; ++hour) {
+      const std::string id = std::string("hour-") + (hour < 10 ? "0" : "") + std::to_string(hour);
+      EXPECT_EQ(groups.count(id), hour >= 5 && hour <= 21 ? 1U : 0U) << id;
+      if (groups.count(id)) {
+        EXPECT_GE(groups.at(id).Shapes, 1) << id;
+      }
+    }
+    EXPECT_EQ(groups.at("hour-12").Title, "The sun at 12:00 UTC+02:00 through 2026");
+    for (const char* id : {"picked-date", "sun-now", "compass", "legend", "title", "labels"}) {
+      EXPECT_EQ(groups.count(id), 1U) << id;
+    }
+  }
+  const std::map<std::string, TSvgGroup> year = SvgGroups(BytesOf(
+      ChartOf(TChartKind::Year, RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 6, 21})),
+      TChartFormat::Svg));
+  for (const char* id : {"band-night", "band-astronomical", "band-nautical", "band-civil",
+                         "band-day", "sunrise", "sunset", "solar-noon", "picked-date",
+                         "day-length"}) {
+    ASSERT_EQ(year.count(id), 1U) << id;
+    EXPECT_GE(year.at(id).Shapes, 1) << id;
+  }
+  EXPECT_EQ(year.at("clock-changes").Shapes, 2);
+  // The curves break where the clocks jump: three pieces each.
+  EXPECT_EQ(year.at("sunrise").Shapes, 3);
+}
+
+TEST(ChartFiles, ThePdfIsOnePageOfTheChartsSize) {
+  const TChart chart =
+      ChartOf(TChartKind::SunPath, RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 6, 21}));
+  const QByteArray pdf = BytesOf(chart, TChartFormat::Pdf);
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+  // 1600 x 1000 pixels at 96 an inch: 1200 x 750 points.
+  EXPECT_TRUE(pdf.contains("/MediaBox [0 0 1200.000000 750.000000]"));
+  EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 1);
+  const QByteArray png = BytesOf(chart, TChartFormat::Png, {640, 400});
+  QImage image;
+  ASSERT_TRUE(image.loadFromData(png, "PNG"));
+  EXPECT_EQ(image.size(), QSize(640, 400));
+}
+
+// Whether a text's box meets any segment of the lines drawn in groups beginning with a prefix.
+bool MeetsLines(const TChartRect& box, const TRecordingCanvas& canvas, const std::string& prefix) {
+  for (const auto& line : canvas.Lines) {
+    if (!TRecordingCanvas::In(line.Groups, prefix)) continue;
+    for (size_t i = 1; i < line.Points.size(); ++i) {
+      if (SegmentMeetsBox(line.Points[i - 1], line.Points[i], box, 0)) return true;
+    }
+  }
+  return false;
+}
+
+// Every text inside the picture and clear of every other text.
+void ExpectTextsApart(const TRecordingCanvas& canvas, TChartSize size, const std::string& what) {
+  for (size_t i = 0; i < canvas.Texts.size(); ++i) {
+    const auto& a = canvas.Texts[i];
+    EXPECT_GE(a.Box.Left, 0) << what << " " << a.Text;
+    EXPECT_GE(a.Box.Top, 0) << what << " " << a.Text;
+    EXPECT_LE(a.Box.Right(), size.Width) << what << " " << a.Text;
+    EXPECT_LE(a.Box.Bottom(), size.Height) << what << " " << a.Text;
+    for (size_t j = i + 1; j < canvas.Texts.size(); ++j) {
+      const auto& b = canvas.Texts[j];
+      // Boxes of a font's full height touch by a pixel where lines of text follow each other.
+      EXPECT_FALSE(a.Box.Grown(-1).Overlaps(b.Box.Grown(-1)))
+          << what << ": '" << a.Text << "' and '" << b.Text << "'";
+    }
+  }
+}
+
+const TChartSize kSizes[] = {{640, 400}, {1000, 1000}, {1600, 1000}, {3000, 1200}, {8000, 5000}};
+
+TEST(ChartLabels, KeepClearOfTheCurvesTheyNameAndOfEachOther) {
+  struct Place {
+    double Lat, Lon;
+    const char* Zone;
+    TCivilDate Picked;
+  };
+  const Place places[] = {
+      {52.52, 13.405, "Europe/Berlin", {2026, 6, 21}},
+      {78.22, 15.65, "Arctic/Longyearbyen", {2026, 6, 21}},
+      {-33.8688, 151.2093, "Australia/Sydney", {2026, 12, 21}},
+      {0.2, -78.5, "America/Guayaquil", {2026, 3, 20}},
+  };
+  for (const Place& place : places) {
+    const auto path = std::make_shared<const TSunPathData>(
+        SunPathDataOf(RequestOf(place.Lat, place.Lon, place.Zone, place.Picked, 10 * 3600)));
+    const auto year = std::make_shared<const TYearChartData>(
+        YearChartDataOf(RequestOf(place.Lat, place.Lon, place.Zone, place.Picked)));
+    for (const TChartSize size : kSizes) {
+      const std::string where = std::string(place.Zone) + " " +
+                                std::to_string(static_cast<int>(size.Width)) + "x" +
+                                std::to_string(static_cast<int>(size.Height));
+      for (const TSkyProjection projection :
+           {TSkyProjection::Polar, TSkyProjection::Cylindrical}) {
+        TRecordingCanvas canvas;
+        ChartOf(path, projection).Draw(canvas, size);
+        size_t labels = 0;
+        for (const auto& text : canvas.Texts) {
+          if (!TRecordingCanvas::In(text.Groups, "labels")) continue;
+          ++labels;
+          EXPECT_FALSE(MeetsLines(text.Box, canvas, "path-")) << where << " " << text.Text;
+          EXPECT_FALSE(MeetsLines(text.Box, canvas, "picked-date")) << where << " " << text.Text;
+          // An hour's label (its number) keeps clear of the hour lines too.
+          if (std::all_of(text.Text.begin(), text.Text.end(), ::isdigit)) {
+            EXPECT_FALSE(MeetsLines(text.Box, canvas, "hour-")) << where << " " << text.Text;
+          }
+        }
+        EXPECT_GT(labels, 5U) << where;
+        ExpectTextsApart(canvas, size, where);
+      }
+      TRecordingCanvas canvas;
+      ChartOf(year).Draw(canvas, size);
+      for (const auto& text : canvas.Texts) {
+        for (const char* curve : {"sunrise", "sunset", "solar-noon"}) {
+          EXPECT_FALSE(MeetsLines(text.Box, canvas, curve)) << where << " " << text.Text;
+        }
+      }
+      ExpectTextsApart(canvas, size, where + " year");
+    }
+  }
+}
+
+TEST(ChartLabels, AreSizedWithThePicture) {
+  const auto data = std::make_shared<const TSunPathData>(
+      SunPathDataOf(RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 6, 21})));
+  std::vector<double> heights;
+  for (const TChartSize size : kSizes) {
+    TRecordingCanvas canvas;
+    ChartOf(data, TSkyProjection::Polar).Draw(canvas, size);
+    ASSERT_FALSE(canvas.Texts.empty());
+    heights.push_back(canvas.Texts.back().Box.Height);
+    const double picture = std::min(size.Width, size.Height);
+    // Readable in a small window, in proportion on a poster.
+    EXPECT_GE(canvas.Texts.back().Box.Height, 10) << size.Width;
+    EXPECT_LE(canvas.Texts.back().Box.Height, picture / 20) << size.Width;
+  }
+  EXPECT_TRUE(std::is_sorted(heights.begin(), heights.end()));
+  EXPECT_GT(heights.back(), 4 * heights.front());
+}
+
+TEST(PngEncoding, ReadsBackPixelForPixel) {
+  EXPECT_EQ(Crc32Of("IEND", 4), 0xAE426082u);  // every PNG's last four bytes
+  EXPECT_EQ(Crc32Of("123456789", 9), 0xCBF43926u);  // the CRC-32 check value
+  // Every channel's values, odd sizes, flat runs and noise.
+  for (const QSize size : {QSize(1, 1), QSize(257, 3), QSize(640, 400)}) {
+    QImage image(size, QImage::Format_RGB32);
+    uint32_t seed = 12345;
+    for (int y = 0; y < size.height(); ++y) {
+      for (int x = 0; x < size.width(); ++x) {
+        seed = seed * 1103515245u + 12345u;
+        const bool flat = (x / 16 + y / 16) % 2 == 0;
+        image.setPixel(x, y, flat ? qRgb(x % 256, y % 256, 200) : qRgb(seed >> 24, seed >> 16, seed >> 8));
+      }
+    }
+    const QByteArray png = FastPngOf(image);
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(png, "PNG")) << size.width();
+    ASSERT_EQ(read.size(), size);
+    EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image) << size.width();
+  }
+  EXPECT_TRUE(FastPngOf(QImage()).isEmpty());
+}
+
+TEST(SvgText, NumbersAndTextAreWrittenAlikeInEveryLocale) {
+  // Qt sets the C library's locale from the environment: a comma would break every coordinate.
+  const char* before = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = before != nullptr ? before : "C";
+  const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  struct Case {
+    double Value;
+    const char* Text;
+  };
+  const Case cases[] = {{12.5, "12.5"}, {-3, "-3"}, {0.004, "0"}, {-0.004, "0"},
+                        {1599.996, "1600"}, {0.125, "0.13"}, {10000, "10000"}};
+  for (const Case& c : cases) EXPECT_EQ(SvgNumber(c.Value), c.Text) << c.Value;
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  if (!german) GTEST_LOG_(INFO) << "no de_DE locale here: the numbers were read in " << saved;
+  EXPECT_EQ(XmlEscaped("Sun & \"shadow\" <above>"), "Sun &amp; &quot;shadow&quot; &lt;above&gt;");
+}
+
+// Fonts need the application; the offscreen platform needs no display.
+class TApplication : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "chart_picture_tests";
+    static char* argv[] = {name, nullptr};
+    m_app = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  void TearDown() override { m_app.reset(); }
+
+ private:
+  std::unique_ptr<QGuiApplication> m_app;
+};
+const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new TApplication);
+
+}  // namespace
+}  // namespace zenthra

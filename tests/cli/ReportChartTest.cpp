@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: MIT
+// zenthra-report --chart: the charts' options and what they refuse, and the program writing a
+// chart's PNG, SVG and PDF files, each whole or not at all.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/HelpText.h"
+#include "cli/ReportArgs.h"
+
+namespace zenthra {
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+TEST(ChartOptions, AreReadIntoTheOptions) {
+  struct Case {
+    Args args;
+    bool (*holds)(const TReportOptions&);
+    const char* what;
+  };
+  const Case cases[] = {
+      {{"--chart", "year", "--png", "y.png"},
+       [](const TReportOptions& o) {
+         return o.Chart == TChartKind::Year && o.PngFile == "y.png" && o.ChartWidth == 1600 &&
+                o.ChartHeight == 1000;
+       },
+       "the year chart at the default size"},
+      {{"--chart", "sunpath", "--svg", "s.svg", "--size", "640x400"},
+       [](const TReportOptions& o) {
+         return o.Chart == TChartKind::SunPath && o.SvgFile == "s.svg" && o.ChartWidth == 640 &&
+                o.ChartHeight == 400;
+       },
+       "the polar sun path at 640 x 400"},
+      {{"--chart=sunpath-cylindrical", "--pdf=c.pdf", "--size=10000x10000"},
+       [](const TReportOptions& o) {
+         return o.Chart == TChartKind::SunPathCylindrical && o.PdfFile == "c.pdf" &&
+                o.ChartWidth == 10000 && o.ChartHeight == 10000;
+       },
+       "the cylindrical one at the largest size"},
+      {{"--chart", "year", "--png", "y.png", "--size", "320x200"},
+       [](const TReportOptions& o) { return o.ChartWidth == 320 && o.ChartHeight == 200; },
+       "the smallest size"},
+      {{"--chart", "year", "--png", "y.png", "--svg", "y.svg", "--pdf", "y.pdf"},
+       [](const TReportOptions& o) { return o.PngFile && o.SvgFile && o.PdfFile; },
+       "all three files"},
+      {{"--chart", "year", "--png", "y.png", "--elevation", "1200", "--pressure", "880"},
+       [](const TReportOptions& o) {
+         return o.Observer.ElevationMetres == 1200 && o.Observer.PressureHpa == 880;
+       },
+       "the observer's height and air without --precise: a chart is the precise model's"},
+  };
+  for (const Case& c : cases) {
+    TReportOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseReportArgs(c.args, options, error)) << c.what << ": " << error;
+    EXPECT_TRUE(c.holds(options)) << c.what;
+  }
+}
+
+TEST(ChartOptions, UsageErrorsNameWhatIsWrong) {
+  struct Case {
+    Args args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--chart", "pie", "--png", "p.png"},
+       "invalid chart 'pie', expected year, sunpath or sunpath-cylindrical"},
+      {{"--chart", "year"}, "option --chart needs --png, --svg or --pdf"},
+      {{"--svg", "s.svg"}, "option --svg needs --chart"},
+      {{"--pdf", "p.pdf"}, "option --pdf needs --chart"},
+      {{"--size", "800x600"}, "option --size needs --chart"},
+      {{"--chart", "year", "--svg", ""}, "option --svg needs a file name"},
+      {{"--chart", "year", "--pdf="}, "option --pdf needs a file name"},
+      {{"--chart", "year", "--png", "y.png", "--size", "319x200"},
+       "invalid size '319x200', expected WIDTHxHEIGHT in pixels, from 320x200 to 10000x10000"},
+      {{"--chart", "year", "--png", "y.png", "--size", "320x199"},
+       "invalid size '320x199', expected WIDTHxHEIGHT in pixels, from 320x200 to 10000x10000"},
+      {{"--chart", "year", "--png", "y.png", "--size", "10001x1000"},
+       "invalid size '10001x1000', expected WIDTHxHEIGHT in pixels, from 320x200 to 10000x10000"},
+      {{"--chart", "year", "--png", "y.png", "--size", "1600"},
+       "invalid size '1600', expected WIDTHxHEIGHT in pixels, from 320x200 to 10000x10000"},
+      {{"--chart", "year", "--png", "y.png", "--size", "1600x"},
+       "invalid size '1600x', expected WIDTHxHEIGHT in pixels, from 320x200 to 10000x10000"},
+      {{"--chart", "year", "--png", "y.png", "--size", "-800x600"},
+       "invalid size '-800x600', expected WIDTHxHEIGHT in pixels, from 320x200 to 10000x10000"},
+      {{"--chart", "year", "--png", "y.png", "--size", "800X600"},
+       "invalid size '800X600', expected WIDTHxHEIGHT in pixels, from 320x200 to 10000x10000"},
+      {{"--chart", "year", "--png", "y.png", "--csv"}, "option --chart cannot be used with --csv"},
+      {{"--chart", "year", "--png", "y.png", "--json"},
+       "option --chart cannot be used with --json"},
+      {{"--chart", "year", "--png", "y.png", "--events"},
+       "option --chart cannot be used with --events"},
+      {{"--chart", "year", "--png", "y.png", "--year", "2026"},
+       "option --chart cannot be used with --year"},
+      {{"--chart", "year", "--png", "y.png", "--analemma", "sun"},
+       "option --chart cannot be used with --analemma"},
+      {{"--chart", "sunpath", "--png", "s.png", "--golden", "-4,10"},
+       "option --chart cannot be used with --golden"},
+      {{"--chart", "sunpath", "--png", "s.png", "--shadow", "2"},
+       "option --chart cannot be used with --shadow"},
+  };
+  for (const Case& c : cases) {
+    TReportOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseReportArgs(c.args, options, error)) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// The program in its own process and environment (no display), its output into files of a
+// scratch directory of its own, removed afterwards.
+class ChartProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "zenthra-chart-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    Dir = name;
+    Files = Dir / "files";
+    fs::create_directory(Files);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  Outcome Start(const Args& args, rlim_t fileSizeLimit = RLIM_INFINITY) {
+    std::vector<std::string> env = {"LC_ALL=C", "PATH=/usr/bin:/bin", "HOME=" + Dir.string()};
+    std::vector<std::string> argStore = {ZENTHRA_REPORT_PROGRAM};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const fs::path outPath = Dir / "stdout", errPath = Dir / "stderr";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, STDOUT_FILENO);
+      dup2(err, STDERR_FILENO);
+      execve(ZENTHRA_REPORT_PROGRAM, argv.data(), envp.data());
+      _exit(127);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    EXPECT_TRUE(WIFEXITED(wstatus));
+    return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, ReadWhole(outPath),
+            ReadWhole(errPath)};
+  }
+
+  // The names in the directory of the files, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Files)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path Dir, Files;
+};
+
+const Args kBerlin = {"--place", "52.52,13.405", "--tz", "Europe/Berlin", "--date", "2026-06-21",
+                      "--time", "15:00"};
+Args With(Args args, const Args& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+TEST_F(ChartProgram, WritesEachFormatWithoutADisplay) {
+  for (const char* kind : {"year", "sunpath", "sunpath-cylindrical"}) {
+    const fs::path png = Files / (std::string(kind) + ".png");
+    const fs::path svg = Files / (std::string(kind) + ".svg");
+    const fs::path pdf = Files / (std::string(kind) + ".pdf");
+    const Outcome run = Start(With(kBerlin, {"--chart", kind, "--size", "800x500", "--png",
+                                             png.string(), "--svg", svg.string(), "--pdf",
+                                             pdf.string()}));
+    ASSERT_EQ(run.status, 0) << kind << ": " << run.err;
+    EXPECT_EQ(run.out, "") << kind;
+    EXPECT_EQ(run.err, "") << kind;
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(png.string()), "PNG")) << kind;
+    EXPECT_EQ(image.size(), QSize(800, 500)) << kind;
+    // The SVG is well-formed XML of the chart's size.
+    const std::string document = ReadWhole(svg);
+    QXmlStreamReader xml(QByteArray::fromStdString(document));
+    ASSERT_TRUE(xml.readNextStartElement()) << kind;
+    EXPECT_EQ(xml.name().toString(), QStringLiteral("svg")) << kind;
+    EXPECT_EQ(xml.attributes().value(QStringLiteral("width")).toString(), QStringLiteral("800"));
+    EXPECT_EQ(xml.attributes().value(QStringLiteral("height")).toString(), QStringLiteral("500"));
+    while (!xml.atEnd()) xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << kind << ": " << xml.errorString().toStdString();
+    // The PDF is one: its header, and its end.
+    const std::string pdfBytes = ReadWhole(pdf);
+    EXPECT_EQ(pdfBytes.rfind("%PDF-", 0), 0U) << kind;
+    EXPECT_NE(pdfBytes.find("%%EOF", pdfBytes.size() - 16), std::string::npos) << kind;
+  }
+  EXPECT_EQ(Names().size(), 9U);
+}
+
+TEST_F(ChartProgram, RefusesPlacesItCannotWriteAndLeavesNothingBehind) {
+  // Root may write into any directory: a path below a regular file cannot be written by anyone.
+  std::ofstream(Files / "a-file") << "not a directory";
+  for (const char* option : {"--png", "--svg", "--pdf"}) {
+    const fs::path target = Files / "a-file" / "chart";
+    const Outcome run = Start(With(kBerlin, {"--chart", "year", option, target.string()}));
+    EXPECT_EQ(run.status, 1) << option;
+    EXPECT_EQ(run.out, "") << option;
+    EXPECT_EQ(run.err, "zenthra-report: cannot write '" + target.string() + "': Not a directory\n")
+        << option;
+    // A device is refused, not renamed over.
+    const Outcome device = Start(With(kBerlin, {"--chart", "sunpath", option, "/dev/full"}));
+    EXPECT_EQ(device.status, 1) << option;
+    EXPECT_EQ(device.err, "zenthra-report: cannot write '/dev/full': not a regular file\n")
+        << option;
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a-file"}));
+
+  // A file size limit stops the write half way: the earlier file stays, no temporary is left.
+  const std::string earlier = "an earlier chart";
+  for (const char* name : {"cut.png", "cut.svg", "cut.pdf"}) {
+    const fs::path target = Files / name;
+    std::ofstream(target) << earlier;
+    const std::string option = std::string("--") + (fs::path(name).extension().string().substr(1));
+    const Outcome cut = Start(With(kBerlin, {"--chart", "year", option, target.string()}), 4096);
+    EXPECT_EQ(cut.status, 1) << name;
+    EXPECT_EQ(cut.err.rfind("zenthra-report: cannot write '" + target.string() + "': ", 0), 0U)
+        << cut.err;
+    EXPECT_EQ(ReadWhole(target), earlier) << name;
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a-file", "cut.pdf", "cut.png", "cut.svg"}));
+
+  // Files are written in the order PNG, SVG, PDF: one that fails leaves those before it written
+  // and itself as it was.
+  const fs::path png = Files / "first.png";
+  const fs::path pdf = Files / "a-file" / "second.pdf";
+  const Outcome second =
+      Start(With(kBerlin, {"--chart", "year", "--png", png.string(), "--pdf", pdf.string()}));
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.err, "zenthra-report: cannot write '" + pdf.string() + "': Not a directory\n");
+  QImage image;
+  EXPECT_TRUE(image.load(QString::fromStdString(png.string()), "PNG"));
+}
+
+// Each chart example of the help text runs as it stands, its files in the scratch directory.
+TEST_F(ChartProgram, TheHelpsChartExamplesRun) {
+  std::istringstream help(ReportHelpText());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(help, line);) lines.push_back(line);
+  int run = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string command = lines[i];
+    if (command.find("zenthra-report --chart") == std::string::npos) continue;
+    while (!command.empty() && command.back() == '\\' && i + 1 < lines.size()) {
+      command.pop_back();
+      command += lines[++i];
+    }
+    std::istringstream words(command);
+    Args args;
+    for (std::string word; words >> word;) args.push_back(word);
+    args.erase(args.begin());
+    for (size_t a = 0; a + 1 < args.size(); ++a) {
+      if (args[a] == "--png" || args[a] == "--svg" || args[a] == "--pdf") {
+        args[a + 1] = (Files / args[a + 1]).string();
+      }
+    }
+    const Outcome outcome = Start(args);
+    EXPECT_EQ(outcome.status, 0) << command << ": " << outcome.err;
+    EXPECT_EQ(outcome.err, "") << command;
+    ++run;
+  }
+  EXPECT_GE(run, 2);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"sunpath.svg", "year.pdf", "year.png"}));
+}
+
+}  // namespace
+}  // namespace zenthra
