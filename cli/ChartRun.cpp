@@ -24,6 +24,7 @@ TChartRequest ChartRequestOf(const TReportOptions& options, const TObserverInput
   TChartRequest request;
   request.LatitudeDeg = static_cast<double>(input.Latitude);
   request.LongitudeDeg = static_cast<double>(input.Longitude);
+  request.PlaceName = options.PlaceName;
   request.Observer = options.Observer;
   request.PickedSerial = input.DateSerial;
   request.PickedSecondsOfDay = SecondsOfDayOf(input.ClockTime);

@@ -66,6 +66,7 @@ int PlaceOfCity(const TReportOptions& options, std::ostream& err, TReportOptions
   const std::string label = Escaped(BytesOf(PlaceLabel(place)));
   placed = options;
   placed.Place = TReportOptions::TPlace{place.Latitude, place.Longitude};
+  placed.PlaceName = PlaceLabel(place).toStdString();
   if (!options.TimeZone && !options.ZoneGiven) {
     const std::string zone = BytesOf(place.Zone);
     if (zone.empty()) {

@@ -40,6 +40,7 @@ struct TReportOptions {
   // A place by name (--city NAME), which sets Place and, unless --tz or --zone names the zone,
   // TimeZone when the run looks it up in the location data (cli/CityRun.h).
   std::optional<std::string> City;
+  std::string PlaceName;  // the place --city found, as the charts' titles name it (UTF-8)
   std::optional<std::string> TimeZone;  // an IANA zone name, or "system"; replaces zone and dst
   bool ZoneGiven = false;               // --zone was given: the zone is the user's own choice
   std::optional<double> FromSerial;     // a table of the dates from FromSerial to ToSerial

@@ -151,7 +151,9 @@ class ChartProgram : public ::testing::Test {
   void TearDown() override { fs::remove_all(Dir); }
 
   Outcome Start(const Args& args, rlim_t fileSizeLimit = RLIM_INFINITY) {
-    std::vector<std::string> env = {"LC_ALL=C", "PATH=/usr/bin:/bin", "HOME=" + Dir.string()};
+    std::vector<std::string> env = {
+        "LC_ALL=C", "PATH=/usr/bin:/bin", "HOME=" + Dir.string(),
+        "ZENTHRA_LOCATIONS_FILE=" ZENTHRA_SOURCE_DIR "/tests/places/Locations.xml"};
     std::vector<std::string> argStore = {ZENTHRA_REPORT_PROGRAM};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
@@ -225,6 +227,22 @@ TEST_F(ChartProgram, WritesEachFormatWithoutADisplay) {
     EXPECT_NE(pdfBytes.find("%%EOF", pdfBytes.size() - 16), std::string::npos) << kind;
   }
   EXPECT_EQ(Names().size(), 9U);
+}
+
+// A place chosen by name is named in the chart's title, where coordinates name any other.
+TEST_F(ChartProgram, APlaceByNameNamesTheChart) {
+  const fs::path named = Files / "named.svg";
+  const fs::path plain = Files / "plain.svg";
+  ASSERT_EQ(Start({"--chart", "year", "--city", "Berlin, Germany", "--date", "2026-06-21",
+                   "--svg", named.string()})
+                .status,
+            0);
+  ASSERT_EQ(Start(With(kBerlin, {"--chart", "year", "--svg", plain.string()})).status, 0);
+  const std::string withName = ReadWhole(named);
+  const std::string withCoordinates = ReadWhole(plain);
+  EXPECT_NE(withName.find("Berlin, Germany"), std::string::npos);
+  EXPECT_EQ(withCoordinates.find("Berlin, Germany"), std::string::npos);
+  EXPECT_NE(withCoordinates.find("52.5200"), std::string::npos);
 }
 
 TEST_F(ChartProgram, RefusesPlacesItCannotWriteAndLeavesNothingBehind) {
