@@ -2,12 +2,14 @@
 // How fast Zenthra answers: one solar computation, a whole sun report, an analemma run, the two
 // plot paints into a 265 x 265 image through the QPainter surface, one report appended to a
 // report area that already holds 10,000 reports together with the repaint it asks for, the
-// window from process start to its first painted frame, and zenthra-report's year table, as
-// computation and as a whole process beside one report's. Run by scripts/bench; after Google
+// window from process start to its first painted frame, zenthra-report's year table, as
+// computation and as a whole process beside one report's, and its --city process; the place
+// database's loading and one keystroke of its completion. Run by scripts/bench; after Google
 // Benchmark's own lines it prints a table of the medians against the targets.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -36,6 +38,7 @@
 #include "app/WindowState.h"
 #include "plot/Analemma.h"
 #include "plot/PlotPaint.h"
+#include "places/PlaceDatabase.h"
 #include "plot/QPainterSurface.h"
 #include "report/SunReport.h"
 #include "app/HeadlessView.h"
@@ -285,6 +288,51 @@ void BM_PreciseYearEventsProcess(benchmark::State& run) {
                          "52.52,13.405", "--csv", "--events"});
 }
 BENCHMARK(BM_PreciseYearEventsProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+// The same report for a place by name, looked up in the installed location data.
+void BM_CityProcess(benchmark::State& run) {
+  RunReportProcess(run, {"--city", "Berlin, Germany", "--date", "2001-05-16"});
+}
+BENCHMARK(BM_CityProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The place database over the installed location data (Debian's libgweather-4-common): read
+// whole, as a window's place search reads it once; only the cities of one name, as --city reads
+// them; and one keystroke of the completion, the prefixes of a name typed one by one.
+bool HasLocations(benchmark::State& run) {
+  if (QFile::exists(QString::fromLatin1(kDebianLocationsPath))) return true;
+  run.SkipWithError("no location data (libgweather-4-common)");
+  return false;
+}
+void BM_PlaceLoad(benchmark::State& run) {
+  if (!HasLocations(run)) return;
+  for (auto _ : run) {
+    const TPlaceDatabase places = LoadPlaceDatabase(QString::fromLatin1(kDebianLocationsPath));
+    benchmark::DoNotOptimize(places.Places().data());
+  }
+}
+BENCHMARK(BM_PlaceLoad)->Unit(benchmark::kMillisecond);
+void BM_PlaceLoadForName(benchmark::State& run) {
+  if (!HasLocations(run)) return;
+  TPlaceReading reading;
+  reading.PlacesFitting = QStringLiteral("Berlin, Germany");
+  for (auto _ : run) {
+    const TPlaceDatabase places =
+        LoadPlaceDatabase(QString::fromLatin1(kDebianLocationsPath), reading);
+    if (places.Find(*reading.PlacesFitting).Place == nullptr) run.SkipWithError("no Berlin");
+  }
+}
+BENCHMARK(BM_PlaceLoadForName)->Unit(benchmark::kMillisecond);
+void BM_PlaceComplete(benchmark::State& run) {
+  if (!HasLocations(run)) return;
+  const TPlaceDatabase places = LoadPlaceDatabase(QString::fromLatin1(kDebianLocationsPath));
+  const QString name = QStringLiteral("Springfield, Illinois");
+  qsizetype typed = 0;
+  for (auto _ : run) {
+    typed = typed % name.size() + 1;
+    const std::vector<const TPlace*> offered = places.Complete(name.left(typed), 10);
+    if (offered.empty()) run.SkipWithError("nothing offered");
+  }
+}
+BENCHMARK(BM_PlaceComplete);
 
 // The window's clock: noon of the day the benchmarks use.
 class TFixedClock : public ui::ISystemClock {
@@ -458,6 +506,11 @@ bool PrintTable(const TMedianReporter& reporter) {
       {"BM_ReportProcess", "zenthra-report process, one report", 0, ""},
       {"BM_YearTableProcess", "zenthra-report process, year table", 2 * reportProcess,
        "< 2 x one report's process", reportProcess},
+      {"BM_CityProcess", "zenthra-report process, --city \"Berlin, Germany\"", 2 * reportProcess,
+       "< 2 x one report's process", reportProcess},
+      {"BM_PlaceLoad", "place database, the whole location data", 0, ""},
+      {"BM_PlaceLoadForName", "place database, the places of one search (--city)", 0, ""},
+      {"BM_PlaceComplete", "one keystroke of the place completion", 20e6, "< 20 ms"},
   };
   bool allRan = true;
   std::printf("\n| measurement | median | target | met |\n|---|---|---|---|\n");

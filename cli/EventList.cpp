@@ -141,16 +141,13 @@ int RunEventList(const TRunContext& run) {
   if (!ReportInputsOf(run, input)) return 2;
   const double first = run.Options.FromSerial.value_or(input.DateSerial);
   const double last = run.Options.ToSerial.value_or(input.DateSerial);
-  // The zone's changes are worked out a year of dates at a time, as the dates reach them.
-  constexpr double kClockSpanDays = 366;
-  double clockLast = std::min(last, first + kClockSpanDays - 1);
-  TRunClock clock = RunClockOf(run.Options, input, first, clockLast);
+  TRunClocks clocks(run.Options, input, first, last);
   const TDayPlace place = DayPlaceOf(run.Options, input);
   // The first date is computed before anything is written: an error every date would meet
   // leaves the output empty.
-  std::vector<TListedEvent> events = EventsOfDate(place, first, clock.Clock);
-  const TLocalInstant noon = clock.Clock.Resolve(LocalSecondsOf(first, kNoonSeconds));
-  const TRunInputs inputs = RunInputsOf(input, clock, noon, run.Options);
+  std::vector<TListedEvent> events = EventsOfDate(place, first, clocks.For(first).Clock);
+  const TLocalInstant noon = clocks.For(first).Clock.Resolve(LocalSecondsOf(first, kNoonSeconds));
+  const TRunInputs inputs = RunInputsOf(input, clocks.For(first), noon, run.Options);
   std::unique_ptr<TEventWriter> writer;
   if (run.Options.Json) {
     writer = std::make_unique<TJsonEventWriter>();
@@ -160,20 +157,19 @@ int RunEventList(const TRunContext& run) {
     writer = std::make_unique<TTextEventWriter>(inputs, run.Regional);
   }
   writer->Begin(run.Out);
-  for (double serial = first;;) {
+  double serial = first;
+  for (;;) {
     for (const TListedEvent& e : events) writer->Event(run.Out, e);
     if (!run.Out) return FinishOutput(run.Out, run.Err);
+    if (serial + 1 > last) break;
     serial += 1;
-    if (serial > last) break;
-    if (serial > clockLast) {
-      clockLast = std::min(last, serial + kClockSpanDays - 1);
-      clock = RunClockOf(run.Options, input, serial, clockLast);
-    }
-    events = EventsOfDate(place, serial, clock.Clock);
+    events = EventsOfDate(place, serial, clocks.For(serial).Clock);
   }
   writer->End(run.Out);
   const int status = FinishOutput(run.Out, run.Err);
-  if (status == 0) WriteNotes(NotesFor(run.Options, input, clock, noon, false), run.Err);
+  if (status == 0) {
+    WriteNotes(NotesFor(run.Options, input, clocks.For(serial), noon, false), run.Err);
+  }
   return status;
 }
 

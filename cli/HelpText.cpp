@@ -4,6 +4,7 @@
 #include "app/WindowDefaults.h"
 #include "app/ZoneList.h"
 #include "cli/ProgramMessages.h"
+#include "places/PlaceDatabase.h"
 
 #ifndef ZENTHRA_VERSION
 #error "ZENTHRA_VERSION must name the project version"
@@ -11,33 +12,60 @@
 
 namespace zenthra {
 
+namespace {
+
+// "GMT-05:00", the offset at the head of the default zone entry.
+std::string DefaultZoneOffsetText() {
+  constexpr size_t kOffsetChars = 9;
+  return std::string(kTimeZoneEntries[kDefaultZoneIndex]).substr(0, kOffsetChars);
+}
+
+}  // namespace
+
 std::string ReportHelpText() {
-  std::string help =
+  return
       "Usage: zenthra-report [OPTION]...\n"
       "Prints the sun report for one place, date and local time, the lines that Zenthra's\n"
       "\"Compute Sunrise/Sunset\" appends, written in the system's regional settings; or a\n"
       "table of the sun's times for a range of dates; either of them also as CSV or JSON.\n"
       "\n"
       "Place:\n"
-      "  --lat TEXT          latitude as degrees, minutes and seconds (default \"" +
+      "  --lat TEXT          latitude, 0 to 90 degrees (default \"" +
       std::string(kDefaultLatitudeText) +
-      "\")\n"
+      "\"): degrees,\n"
+      "                      minutes and seconds, degrees and decimal minutes (\"52 31.2\"),\n"
+      "                      or decimal degrees (--lat 52.52)\n"
       "  --north, --south    hemisphere of the latitude (default --north)\n"
-      "  --lon TEXT          longitude as degrees, minutes and seconds (default \"" +
+      "  --lon TEXT          longitude in the same forms (default \"" +
       std::string(kDefaultLongitudeText) +
-      "\")\n"
-      "  --east, --west      hemisphere of the longitude (default --west)\n"
+      "\"); beyond 180,\n"
+      "                      the meridian a whole turn away (--lon 13.405)\n"
+      "  --east, --west      hemisphere of the longitude (default --west); the hemisphere\n"
+      "                      options give the sign, and so does a minus sign before decimal\n"
+      "                      degrees or minutes (--lat -33.8688 is south)\n"
       "  --place LAT,LON     instead of the four above: signed decimal degrees, north and\n"
       "                      east positive, latitude first (--place -33.8688,151.2093)\n"
+      "  --city NAME         instead of the options above: a place of GNOME's location data\n"
+      "                      (libgweather-4-common), a city by its name, alone or with its\n"
+      "                      state or country (Zurich, \"Springfield, Illinois\"), or a\n"
+      "                      weather station by its ICAO code (EDDT); case and accents do\n"
+      "                      not count. Its coordinates, and its time zone unless --tz or\n"
+      "                      --zone names one (--city \"Berlin, Germany\")\n"
+      "  --list-cities PATTERN\n"
+      "                      print the places whose names begin with PATTERN, one per line\n"
+      "                      (the name --city takes, LAT,LON and the zone, between tabs), and\n"
+      "                      exit (--list-cities Spring)\n"
       "\n"
       "Date and time:\n"
       "  --date YYYY-MM-DD   date (default today)\n"
       "  --time HH:MM[:SS]   local clock time, daylight saving included (default 12:00:00)\n"
       "\n"
       "Time zone:\n"
-      "  --zone N            time zone, an entry of the list below (default " +
-      std::to_string(kDefaultZoneIndex) +
-      ")\n"
+      "  --zone N            time zone, entry N (0 to 29) of the window's list of fixed\n"
+      "                      offsets from GMT-12:00 to GMT+12:00, which the manual page\n"
+      "                      lists; entry " +
+      std::to_string(kDefaultZoneIndex) + " is " + DefaultZoneOffsetText() + " (default " +
+      std::to_string(kDefaultZoneIndex) + ")\n"
       "  --dst N             hours of daylight saving added to local time: 0, 1 or 2\n"
       "                      (default 0)\n"
       "  --tz NAME           instead of --zone and --dst: an IANA time zone (Europe/Berlin,\n"
@@ -104,9 +132,21 @@ std::string ReportHelpText() {
       "  -h, --help          print this help and exit\n"
       "  -v, --version       print the version and exit\n"
       "\n"
+      "Exit status: 0 done; 1 an error of the computation or of writing the output or the\n"
+      "image, location data that cannot be read, or no place for --list-cities; 2 a usage\n"
+      "error, a refused coordinate among them, or a --city name of no place or of several\n"
+      "(they are listed). A closed pipe ends the program as it ends other programs, by the\n"
+      "signal SIGPIPE.\n"
+      "\n"
+      "The location data is " +
+      std::string(kDebianLocationsPath) + ", or the file\n"
+      "ZENTHRA_LOCATIONS_FILE names.\n"
+      "\n"
       "Examples:\n"
       "  zenthra-report --place -33.8688,151.2093 --tz Australia/Sydney --date 2026-06-21\n"
-      "  zenthra-report --place 52.52,13.405 --tz Europe/Berlin --year 2026 --csv\n"
+      "  zenthra-report --lat 52.52 --lon 13.405 --east --tz Europe/Berlin --year 2026 --csv\n"
+      "  zenthra-report --city \"Berlin, Germany\" --date 2026-06-21\n"
+      "  zenthra-report --list-cities \"Springfield, M\"\n"
       "  zenthra-report --lat \"78 13\" --lon \"15 39\" --east --zone 14 --from 2026-04-15 \\\n"
       "      --to 2026-05-01\n"
       "  zenthra-report --place 27.7172,85.324 --tz Asia/Kathmandu --json\n"
@@ -117,16 +157,7 @@ std::string ReportHelpText() {
       "  zenthra-report --place 52.52,13.405 --tz Europe/Berlin --precise --shadow 2 \\\n"
       "      --time 09:30 --date 2026-03-20\n"
       "  zenthra-report --place 40.7128,-74.006 --tz America/New_York --precise \\\n"
-      "      --golden -4,10 --from 2026-10-01 --to 2026-10-07 --csv\n"
-      "\n"
-      "Exit status: 0 done; 1 an error of the computation or of writing the output or the\n"
-      "image; 2 unreadable coordinates or a usage error.\n"
-      "\n"
-      "Time zones of --zone:\n";
-  for (size_t i = 0; i < kTimeZoneEntries.size(); ++i) {
-    help += (i < 10 ? "   " : "  ") + std::to_string(i) + "  " + kTimeZoneEntries[i] + "\n";
-  }
-  return help;
+      "      --golden -4,10 --from 2026-10-01 --to 2026-10-07 --csv\n";
 }
 
 std::string ReportVersionText() { return std::string(kProgramName) + " " + ZENTHRA_VERSION; }

@@ -6,7 +6,7 @@
 
 namespace zenthra {
 
-// The usage text of --help, the zone list of --zone at its end.
+// The usage text of --help, its examples at its end.
 std::string ReportHelpText();
 // The line of --version ("zenthra-report 2.0.0").
 std::string ReportVersionText();

@@ -82,7 +82,13 @@ std::optional<double> ReadClockTime(std::string_view text) {
   return DayFractionOfClockTime(hour, minute, second);
 }
 
-std::optional<double> ReadDecimalDegrees(std::string_view text, double limit) {
+namespace {
+
+// A decimal number as people type it: a sign, up to `mostWholeDigits` digits, a point and any
+// number of decimals (a double written to its 17 significant digits, Python's repr of
+// 52.520008000000004, is read to the double nearest to it, as from_chars reads every length), no
+// exponent; none for any other text.
+std::optional<double> PlainDecimal(std::string_view text, size_t mostWholeDigits) {
   std::string_view digits = text;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
   const size_t point = digits.find('.');
@@ -92,41 +98,32 @@ std::optional<double> ReadDecimalDegrees(std::string_view text, double limit) {
   const auto allDigits = [](std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
-  if (whole.empty() || whole.size() > 3 || !allDigits(whole) || !allDigits(fraction) ||
-      (point != std::string_view::npos && fraction.empty()) || fraction.size() > 15) {
+  if (whole.empty() || whole.size() > mostWholeDigits || !allDigits(whole) ||
+      !allDigits(fraction) || (point != std::string_view::npos && fraction.empty())) {
     return std::nullopt;
   }
   // from_chars takes no leading '+'.
   const std::string_view number = text.front() == '+' ? text.substr(1) : text;
   double value = 0;
-  if (std::from_chars(number.data(), number.data() + number.size(), value).ec != std::errc{}) {
-    return std::nullopt;
-  }
-  if (!(std::fabs(value) <= limit)) return std::nullopt;
+  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (ec != std::errc{} || end != number.data() + number.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<double> ReadDecimalDegrees(std::string_view text, double limit) {
+  constexpr size_t kMostDegreeDigits = 3;
+  const std::optional<double> value = PlainDecimal(text, kMostDegreeDigits);
+  if (!value || !(std::fabs(*value) <= limit)) return std::nullopt;
   return value;
 }
 
 std::optional<double> ReadDecimalNumber(std::string_view text, double low, double high) {
-  std::string_view digits = text;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
-  const size_t point = digits.find('.');
-  const std::string_view whole = digits.substr(0, point);
-  const std::string_view fraction =
-      point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
-  const auto allDigits = [](std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
   constexpr size_t kMostWholeDigits = 9;
-  if (whole.empty() || whole.size() > kMostWholeDigits || !allDigits(whole) ||
-      !allDigits(fraction) || (point != std::string_view::npos && fraction.empty())) {
-    return std::nullopt;
-  }
-  const std::string_view number = text.front() == '+' ? text.substr(1) : text;
-  double value = 0;
-  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (ec != std::errc{} || end != number.data() + number.size()) return std::nullopt;
-  if (!(value >= low && value <= high)) return std::nullopt;
-  return value + 0.0;  // -0 is 0
+  const std::optional<double> value = PlainDecimal(text, kMostWholeDigits);
+  if (!value || !(*value >= low && *value <= high)) return std::nullopt;
+  return *value + 0.0;  // -0 is 0
 }
 
 std::optional<std::pair<double, double>> ReadDecimalPair(std::string_view text, double low,

@@ -37,8 +37,8 @@ std::optional<int32_t> ReadYear(std::string_view text);
 // HH:MM or HH:MM:SS of a 24-hour clock as a fraction of a day, as the time picker holds it.
 std::optional<double> ReadClockTime(std::string_view text);
 
-// A signed decimal number of degrees: an optional sign, digits, optionally a point and digits;
-// no exponent, no blanks. Within [-limit, limit].
+// A signed decimal number of degrees: an optional sign, one to three digits, optionally a point
+// and any number of digits; no exponent, no blanks. Within [-limit, limit].
 std::optional<double> ReadDecimalDegrees(std::string_view text, double limit);
 
 // A decimal number as people type it ("-12", "0.5", "+1013.25": a sign, up to 9 digits, a

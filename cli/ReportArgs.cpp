@@ -45,8 +45,8 @@ std::string DateRangeHint(std::string_view text) {
 // The options zenthra-report knows: its long name, a one-letter name or none, and whether it
 // takes a value.
 enum class TOptionId : uint8_t {
-  Lat, North, South, Lon, East, West, Place, Date, Time, Zone, Dst, Tz, From, To, Year,
-  Analemma, Csv, Json, Png, ListZones, Precise, Help, Version,
+  Lat, North, South, Lon, East, West, Place, City, Date, Time, Zone, Dst, Tz, From, To, Year,
+  Analemma, Csv, Json, Png, ListZones, ListCities, Precise, Help, Version,
   Events, Blue, Golden, Altitude, Shadow, Elevation, Pressure, Temperature,
 };
 struct TOptionEntry {
@@ -63,6 +63,7 @@ constexpr TOptionEntry kOptionEntries[] = {
     {TOptionId::East, "east", nullptr, false},
     {TOptionId::West, "west", nullptr, false},
     {TOptionId::Place, "place", nullptr, true},
+    {TOptionId::City, "city", nullptr, true},
     {TOptionId::Date, "date", nullptr, true},
     {TOptionId::Time, "time", nullptr, true},
     {TOptionId::Zone, "zone", nullptr, true},
@@ -76,6 +77,7 @@ constexpr TOptionEntry kOptionEntries[] = {
     {TOptionId::Json, "json", nullptr, false},
     {TOptionId::Png, "png", nullptr, true},
     {TOptionId::ListZones, "list-zones", nullptr, false},
+    {TOptionId::ListCities, "list-cities", nullptr, true},
     {TOptionId::Precise, "precise", nullptr, false},
     {TOptionId::Help, "help", "h", false},
     {TOptionId::Version, "version", "v", false},
@@ -189,13 +191,22 @@ void ApplyFlag(TOptionId id, TReportOptions& options) {
   }
 }
 
-// --lat and --lon (texts the window reads later) and --place.
+// --lat and --lon (texts the window reads later), --place, and --city and --list-cities (names
+// the run looks up).
 bool ReadPlaceOption(TOptionId id, const std::string& text, TReportOptions& options,
                      TUsageError& error) {
   if (id == TOptionId::Lat) {
     options.LatitudeText = text;
   } else if (id == TOptionId::Lon) {
     options.LongitudeText = text;
+  } else if (id == TOptionId::City) {
+    if (text.find_first_not_of(" \t") == std::string::npos) {
+      error.Hint = "--list-cities PATTERN";
+      return Refuse(error, "option --city needs a place's name");
+    }
+    options.City = text;
+  } else if (id == TOptionId::ListCities) {
+    options.ListCities = text;
   } else {
     options.Place = ReadPlace(text);
     if (!options.Place) {
@@ -369,7 +380,8 @@ bool ReadOption(const TOptionEntry& entry, const std::string& text, TReportOptio
                 TUsageError& error) {
   using enum TOptionId;
   switch (entry.Id) {
-    case Lat: case Lon: case Place: return ReadPlaceOption(entry.Id, text, options, error);
+    case Lat: case Lon: case Place: case City: case ListCities:
+      return ReadPlaceOption(entry.Id, text, options, error);
     case Date: case Time: case From: case To: case Year:
       return ReadDateOption(entry, text, options, error);
     case Zone: case Dst: case Tz: return ReadZoneOption(entry.Id, text, options, error);
@@ -420,7 +432,8 @@ bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options
     return false;
   };
   using enum TOptionId;
-  if (conflict(Place, {Lat, Lon, North, South, East, West}) || conflict(Tz, {Zone, Dst}) ||
+  if (conflict(Place, {Lat, Lon, North, South, East, West}) ||
+      conflict(City, {Place, Lat, Lon, North, South, East, West}) || conflict(Tz, {Zone, Dst}) ||
       conflict(Year, {From, To}) || conflict(Csv, {Json})) {
     return false;
   }
@@ -437,6 +450,11 @@ bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options
   if (conflict(Events, {Analemma, Png, Time, Shadow}) ||
       conflict(Shadow, {From, To, Year, Analemma, Csv, Json})) {
     return false;
+  }
+  // The place's zone brings its own daylight saving; hours of it go with a zone of the list.
+  if (has(City) && has(Dst) && !has(Zone)) {
+    return Refuse(error, "option --dst needs --zone with --city: the place's own zone keeps its "
+                         "daylight saving");
   }
   const bool range = has(Year) || has(From) || has(To);
   if (range && (conflict(Analemma, {From, To, Year}) || conflict(Png, {From, To, Year}) ||
@@ -468,6 +486,11 @@ bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options
 }
 
 }  // namespace
+
+std::string UsageErrorLine(const TUsageError& error) {
+  return std::string(kProgramName) + ": " + error.Text + " (see " + kProgramName + " " +
+         error.Hint + ")";
+}
 
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
                      TUsageError& error) {

@@ -36,12 +36,16 @@ struct TReportOptions {
     double Longitude = 0;
   };
   std::optional<TPlace> Place;
+  // A place by name (--city NAME), which sets Place and, unless --tz or --zone names the zone,
+  // TimeZone when the run looks it up in the location data (cli/CityRun.h).
+  std::optional<std::string> City;
   std::optional<std::string> TimeZone;  // an IANA zone name, or "system"; replaces zone and dst
   bool ZoneGiven = false;               // --zone was given: the zone is the user's own choice
   std::optional<double> FromSerial;     // a table of the dates from FromSerial to ToSerial
   std::optional<double> ToSerial;
   bool Json = false;                    // JSON instead of the lines or the table
   bool ListZones = false;               // print the known IANA zone names
+  std::optional<std::string> ListCities;  // print the places whose names begin with this text
   bool Precise = false;                 // the precise solar model instead of the closed formulas
   bool Events = false;                  // the list of every event of the dates
   // The precise model's observer: elevation, air, bands and altitudes of the user's own (each
@@ -57,10 +61,14 @@ struct TUsageError {
   std::string Hint = "--help";
 };
 
+// The line a usage error is written as, without its line end:
+// "zenthra-report: invalid zone '31', expected 0 to 29 (see zenthra-report --help)".
+std::string UsageErrorLine(const TUsageError& error);
+
 // Reads the arguments (without the program name) into `options`. False on a usage error, with a
 // one-line description in `error`: an unknown option, a missing value, a value that cannot be
 // read (date, time, zone, time-zone name, place, year, daylight-saving offset, analemma view),
-// or options that cannot go together.
+// or options that cannot go together. A --city name is only kept: the run looks it up.
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
                      TUsageError& error);
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,

@@ -7,14 +7,33 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ostream>
+#include <string>
+#include <vector>
 
+#include "cli/CityRun.h"
 #include "cli/RunContext.h"
 #include "cli/EventList.h"
+#include "cli/RunNotes.h"
 #include "cli/TableRun.h"
 #include "cli/ZoneListRun.h"
 #include "core/Inputs.h"
 
 namespace zenthra {
+
+namespace {
+
+// The report, the analemma or the table of options whose place is known.
+int RunAtPlace(const TReportOptions& options, std::ostream& out, std::ostream& err,
+               const TRegionalSettings& regional, double todaySerial) {
+  const TRunContext run{options, out, err, regional, todaySerial};
+  if (options.Events) return WithRunErrorsReported(err, [&] { return RunEventList(run); });
+  if (options.FromSerial || (options.Csv && !options.AnalemmaIndex)) {
+    return WithRunErrorsReported(err, [&] { return RunTable(run); });
+  }
+  return RunSingleReport(run);
+}
+
+}  // namespace
 
 int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
               const TRegionalSettings& regional, double todaySerial) {
@@ -28,17 +47,19 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
     return FinishOutput(out, err);
   }
   if (options.ListZones) return RunListZones(out, err);
+  if (options.ListCities) return RunListCities(*options.ListCities, out, err);
   if (options.PngFile && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
     err << kProgramName << ": painting the plot box needs a QGuiApplication\n";
     return 1;
   }
+  if (!options.City) return RunAtPlace(options, out, err, regional, todaySerial);
 
-  const TRunContext run{options, out, err, regional, todaySerial};
-  if (options.Events) return WithRunErrorsReported(err, [&] { return RunEventList(run); });
-  if (options.FromSerial || (options.Csv && !options.AnalemmaIndex)) {
-    return WithRunErrorsReported(err, [&] { return RunTable(run); });
-  }
-  return RunSingleReport(run);
+  TReportOptions placed;
+  std::vector<std::string> notes;
+  if (const int status = PlaceOfCity(options, err, placed, notes); status != 0) return status;
+  const int status = RunAtPlace(placed, out, err, regional, todaySerial);
+  if (status == 0) WriteNotes(notes, err);
+  return status;
 }
 
 int RunZenthraReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -46,8 +67,7 @@ int RunZenthraReport(const std::vector<std::string>& args, std::ostream& out, st
   TReportOptions options;
   TUsageError error;
   if (!ParseReportArgs(args, options, error)) {
-    err << kProgramName << ": " << error.Text << " (see " << kProgramName << " " << error.Hint
-        << ")\n";
+    err << UsageErrorLine(error) << '\n';
     return 2;
   }
   return RunReport(options, out, err, regional, todaySerial);

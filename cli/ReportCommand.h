@@ -18,14 +18,16 @@
 
 namespace zenthra {
 
-// Runs read options: --help, --version and --list-zones print their text; otherwise the report's
+// Runs read options: --help, --version, --list-zones and --list-cities print their text; a
+// --city name is looked up first (cli/CityRun.h: exit status 2 when it names no place or
+// several, 1 when the location data cannot be read); otherwise the report's
 // lines (or the analemma's explanation or data, or the table) go to `out`, one LF-ended line
 // each, and nothing else. Exit status 0 when done (notes, such as a zone far from the place's
-// mean solar time, go to `err` as lines beginning "zenthra-report: note: "); 2 for unreadable
-// coordinates (each message on `err`, longitude first); 1 for an error of the computation, of
-// writing the image or of writing `out` (its message on `err`; nothing on `out`, except that a
-// table written row by row stops at the row the error arose in). Writing a PNG needs a
-// QGuiApplication.
+// mean solar time, go to `err` as lines beginning "zenthra-report: note: "); 2 for refused
+// coordinates (a usage error's line for each on `err`, longitude first); 1 for an error of the
+// computation, of writing the image or of writing `out` (its message on `err`; nothing on
+// `out`, except that a table written row by row stops at the row the error arose in). Writing a
+// PNG needs a QGuiApplication.
 int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
               const TRegionalSettings& regional, double todaySerial);
 

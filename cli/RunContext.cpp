@@ -3,8 +3,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
+#include <string>
 
 #include "app/ZoneList.h"
 #include "cli/OptionValues.h"
@@ -28,6 +29,22 @@ TRunClock RunClockOf(const TReportOptions& options, const TObserverInput& input,
 
 int64_t SecondsOfDayOf(double clockTime) {
   return std::llround(clockTime * kSecondsPerDay);
+}
+
+TRunClocks::TRunClocks(const TReportOptions& options, const TObserverInput& input, double first,
+                       double last)
+    : Options(options),
+      Input(input),
+      Last(last),
+      SpanLast(std::min(last, first + kSpanDays - 1)),
+      Clock(RunClockOf(options, input, first, SpanLast)) {}
+
+const TRunClock& TRunClocks::For(double serial) {
+  if (serial > SpanLast) {
+    SpanLast = std::min(Last, serial + kSpanDays - 1);
+    Clock = RunClockOf(Options, Input, serial, SpanLast);
+  }
+  return Clock;
 }
 
 TSunModel ModelOf(const TReportOptions& options) {
@@ -80,10 +97,27 @@ bool ReportInputsOf(const TRunContext& run, TObserverInput& input) {
   raw.EastWestIndex = options.EastWestIndex;
   raw.LatitudeText = options.LatitudeText;
   raw.NorthSouthIndex = options.NorthSouthIndex;
-  std::vector<std::string> messages;
-  const bool ok = GatherInputs(raw, run.Regional.DecimalSeparator,
-                               [&messages](const std::string& m) { messages.push_back(m); }, input);
-  for (const std::string& m : messages) run.Err << m << '\n';
+  const bool ok = GatherInputs(raw, run.Regional.DecimalSeparator, nullptr, input);
+  // A refused coordinate is a usage error of its option, the longitude's first as in the window.
+  const struct {
+    const std::string& Text;
+    int32_t HemisphereIndex;
+    TCoordinateKind Kind;
+    const char* Name;
+  } coordinates[] = {
+      {raw.LongitudeText, raw.EastWestIndex, TCoordinateKind::Longitude, "longitude"},
+      {raw.LatitudeText, raw.NorthSouthIndex, TCoordinateKind::Latitude, "latitude"},
+  };
+  for (const auto& c : coordinates) {
+    long double value = 0;
+    const TCoordinateFault fault =
+        ReadCoordinate(c.Text, c.HemisphereIndex, c.Kind, run.Regional.DecimalSeparator, value);
+    if (fault == TCoordinateFault::None) continue;
+    TUsageError error;
+    error.Text = std::string("invalid ") + c.Name + " " + Quoted(c.Text) + ", " +
+                 CoordinateRuleOf(fault);
+    run.Err << UsageErrorLine(error) << '\n';
+  }
   return ok;
 }
 

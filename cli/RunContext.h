@@ -46,6 +46,25 @@ struct TRunClock {
 TRunClock RunClockOf(const TReportOptions& options, const TObserverInput& input,
                      double firstSerial, double lastSerial);
 
+// The clocks of a run over the local dates first..last, the dates taken in increasing order: the
+// zone's changes are worked out a year of dates at a time as the dates reach them, so that the
+// first of thousands of years is written at once, not after all their changes.
+class TRunClocks {
+ public:
+  TRunClocks(const TReportOptions& options, const TObserverInput& input, double first,
+             double last);
+  // The clock for the date `serial` (at or after the one asked for before).
+  const TRunClock& For(double serial);
+
+ private:
+  static constexpr double kSpanDays = 366;
+  const TReportOptions& Options;
+  const TObserverInput& Input;
+  double Last;
+  double SpanLast;
+  TRunClock Clock;
+};
+
 // The seconds of the day of a clock time (a fraction of a day), to the nearest second.
 int64_t SecondsOfDayOf(double clockTime);
 
@@ -66,8 +85,9 @@ TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
 
 // The observer inputs the options stand for: the date (today when none is given), the zone
 // entry's offset, the daylight hours and the clock time; the coordinates of --place as the
-// numbers they are, or --lat and --lon read as D M S text with their hemispheres. False for an
-// unreadable coordinate, with the window's messages on `run.Err`.
+// numbers they are, or --lat and --lon read as the window reads its coordinate texts, with their
+// hemispheres. False for a refused coordinate, with a usage error's line for each on `run.Err`
+// ("zenthra-report: invalid latitude '95', must be 0 to 90 degrees (see zenthra-report --help)").
 bool ReportInputsOf(const TRunContext& run, TObserverInput& input);
 
 // Runs a part of a run: an error of the computation ends it with exit status 1 and its message

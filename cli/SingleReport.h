@@ -13,8 +13,8 @@ struct TRunContext;
 
 // The report (or the analemma) of the options: its lines, or its JSON or the analemma's CSV, on
 // `run.Out` only when the whole run succeeded, then its notes on `run.Err`; the plot box as a PNG
-// file for --png. Exit status 0 when done, 2 for unreadable coordinates (the window's messages
-// on `run.Err`), 1 for an error of the computation, of the image or of the output.
+// file for --png. Exit status 0 when done, 2 for refused coordinates (their usage errors on
+// `run.Err`), 1 for an error of the computation, of the image or of the output.
 int RunSingleReport(const TRunContext& run);
 
 }  // namespace zenthra

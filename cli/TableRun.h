@@ -11,7 +11,7 @@ namespace zenthra {
 // The table of the dates from..to: the first row is computed before anything is written, so
 // that an error every row would meet leaves the output empty; then row by row, stopping when
 // the output fails.
-// Exit status 0 when done, 2 for unreadable coordinates, 1 when the output fails; the errors
+// Exit status 0 when done, 2 for refused coordinates, 1 when the output fails; the errors
 // of the computation are the caller's.
 int RunTable(const TRunContext& run);
 

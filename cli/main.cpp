@@ -91,10 +91,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // A closed pipe or a file too large for its limit is a write that fails with its cause
-  // (EPIPE, EFBIG) and is reported, rather than a signal that ends the program without a word
-  // and leaves a half-written image behind.
-  std::signal(SIGPIPE, SIG_IGN);
+  // A pipe whose reader has gone (`| head -1`) ends the program as it ends the system's own
+  // tools: quietly, by SIGPIPE at the write, whatever disposition the parent left (an ignored
+  // or blocked signal would make it a write error with a message instead). The image is
+  // complete and renamed before anything reaches standard output, and it is never written to a
+  // pipe, so the signal leaves no half-written file behind. A file too large for its limit is a
+  // write that fails with its cause (EFBIG) and is reported, rather than a signal that ends the
+  // program without a word and leaves a half-written image behind.
+  std::signal(SIGPIPE, SIG_DFL);
+  sigset_t brokenPipe;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &brokenPipe, nullptr);
   std::signal(SIGXFSZ, SIG_IGN);
 
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The Debian package of the installation, made by CPack (scripts/package builds it):
-# zenthra_<version>_<arch>.deb with what the install rules put under /usr. Its run-time
-# dependencies are not written here: dpkg-shlibdeps reads them off the two programs, so the package
-# depends on the libraries they link (Qt 6 and the C and C++ run-time) and on nothing else.
+# zenthra_<version>_<arch>.deb with what the install rules put under /usr. Its libraries are not
+# written here: dpkg-shlibdeps reads them off the two programs, so the package depends on the
+# libraries they link (Qt 6 and the C and C++ run-time); and on the one package of data they read,
+# which no library lookup finds: GNOME's location data of zenthra-report --city.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zenthra)
 set(CPACK_PACKAGE_VENDOR "Zenthra developers")
@@ -25,6 +26,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgweather-4-common")
 # The window's layout is measured in Liberation Sans and falls back to the condensed DejaVu face,
 # then the regular one; fonts are found by no library lookup, so they are recommended rather
 # than required.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/DmsText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -137,41 +138,95 @@ bool TryReadDecimalNumber(std::string_view text, std::string_view decimalSeparat
   return true;
 }
 
-bool ParseDMS(std::string_view text, long double& value, std::string_view decimalSeparator) {
-  value = 0;
+namespace {
+
+// The fields of D M S text as ParseDMS splits them: the sign of the whole and up to three fields
+// (an absent one is empty).
+struct TDmsFields {
+  long double Sign = 1;
+  std::string_view Degrees;
+  std::string_view Minutes;
+  std::string_view Seconds;
+};
+
+// Splits D M S text into its fields; false for a text that is empty after trimming.
+bool SplitDmsFields(std::string_view text, TDmsFields& fields) {
   std::string_view s = TrimControls(text);
   if (s.empty()) return false;
-  long double sign = 1;
   if (s.front() == '-') {
-    sign = -1;
+    fields.Sign = -1;
     s.remove_prefix(1);  // nothing is trimmed behind the sign
   }
-  std::string_view degreesField = s;
-  std::string_view minutesField;
-  std::string_view secondsField;
+  fields.Degrees = s;
   const size_t firstBlank = s.find(' ');
   if (firstBlank != std::string_view::npos) {
-    degreesField = s.substr(0, firstBlank);
+    fields.Degrees = s.substr(0, firstBlank);
     const std::string_view rest = TrimControls(s.substr(firstBlank + 1));
     const size_t secondBlank = rest.find(' ');
     if (secondBlank == std::string_view::npos) {
-      minutesField = rest;
+      fields.Minutes = rest;
     } else {
-      minutesField = rest.substr(0, secondBlank);
-      secondsField = TrimControls(rest.substr(secondBlank + 1));
+      fields.Minutes = rest.substr(0, secondBlank);
+      fields.Seconds = TrimControls(rest.substr(secondBlank + 1));
     }
   }
+  return true;
+}
+
+// The coordinate forms with decimals before the seconds: decimal degrees alone, or whole degrees
+// and decimal minutes. The decimal field must hold a digit (a lone separator is no number here).
+bool ParseDecimalDegreesOrMinutes(std::string_view text, long double& value,
+                                  std::string_view decimalSeparator) {
+  value = 0;
+  TDmsFields fields;
+  if (!SplitDmsFields(text, fields) || !fields.Seconds.empty()) return false;
+  const std::string_view decimalField = fields.Minutes.empty() ? fields.Degrees : fields.Minutes;
+  if (std::none_of(decimalField.begin(), decimalField.end(), IsDigit)) return false;
+  long double decimal = 0;
+  if (!TryReadDecimalNumber(decimalField, decimalSeparator, decimal)) return false;
+  if (fields.Minutes.empty()) {
+    value = decimal * fields.Sign;
+    return true;
+  }
+  int32_t degrees = 0;
+  if (!TryReadWholeNumber(fields.Degrees, degrees)) return false;
+  value = (static_cast<long double>(degrees) + decimal / 60.0L) * fields.Sign;
+  return true;
+}
+
+}  // namespace
+
+bool ParseDMS(std::string_view text, long double& value, std::string_view decimalSeparator) {
+  value = 0;
+  TDmsFields fields;
+  if (!SplitDmsFields(text, fields)) return false;
   int32_t degrees = 0;
   int32_t minutes = 0;
   long double seconds = 0;
-  if (!TryReadWholeNumber(degreesField, degrees)) return false;
-  if (!minutesField.empty() && !TryReadWholeNumber(minutesField, minutes)) return false;
-  if (!secondsField.empty() && !TryReadDecimalNumber(secondsField, decimalSeparator, seconds)) {
+  if (!TryReadWholeNumber(fields.Degrees, degrees)) return false;
+  if (!fields.Minutes.empty() && !TryReadWholeNumber(fields.Minutes, minutes)) return false;
+  if (!fields.Seconds.empty() &&
+      !TryReadDecimalNumber(fields.Seconds, decimalSeparator, seconds)) {
     return false;
   }
   const long double degreesAndMinutes = static_cast<long double>(degrees) + minutes / 60.0L;
-  value = (degreesAndMinutes + seconds / 3600.0L) * sign;
+  value = (degreesAndMinutes + seconds / 3600.0L) * fields.Sign;
   return true;
+}
+
+bool ParseCoordinate(std::string_view text, long double& value,
+                     std::string_view decimalSeparator) {
+  // D M S text first, so that every text ParseDMS reads keeps its value; then the forms with
+  // decimals before the seconds; then both again with a point, the separator of coordinates
+  // copied from maps and positioning devices, where the regional separator is another.
+  if (ParseDMS(text, value, decimalSeparator)) return true;
+  if (ParseDecimalDegreesOrMinutes(text, value, decimalSeparator)) return true;
+  if (decimalSeparator != ".") {
+    if (ParseDMS(text, value, ".")) return true;
+    if (ParseDecimalDegreesOrMinutes(text, value, ".")) return true;
+  }
+  value = 0;
+  return false;
 }
 
 void CheckDmsAngle(long double degrees) {

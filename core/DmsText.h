@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// D M S text: reading the typed degrees, minutes and seconds of an angle, and writing an angle in
-// the report's fixed D M S layout.
+// D M S text: reading the typed degrees, minutes and seconds of an angle (and a coordinate typed
+// in decimal degrees or minutes), and writing an angle in the report's fixed D M S layout.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,15 @@ namespace zenthra {
 // 0 on failure.
 // ParseDMS("32 45 22", v, ".") == true, v == 32.756111...
 bool ParseDMS(std::string_view text, long double& value, std::string_view decimalSeparator);
+
+// Reads a coordinate as people have it: every text ParseDMS reads, with its value, and with
+// decimals in the last field before the seconds: decimal degrees ("52.52", "-33.8688") or whole
+// degrees and decimal minutes ("52 31.2"). Those decimals are read as the seconds are (an
+// exponent too), but must hold a digit. Decimals may be written with the regional separator or
+// with a point. Writes the value on every call: the angle in degrees, 0 on failure.
+// ParseCoordinate("52 31.2", v, ".") == true, v == 52.52 (to rounding); "52,52" with "," too
+bool ParseCoordinate(std::string_view text, long double& value,
+                     std::string_view decimalSeparator);
 
 // A whole number as the D M S reader reads a degrees or minutes field: optional leading blanks,
 // an optional sign, decimal digits, or hexadecimal behind "$", "x", "X", "0x" or "0X"; it must

@@ -11,24 +11,55 @@ namespace zenthra {
 
 namespace {
 
-// Reads one coordinate text: the magnitude from the text, the sign from the hemisphere choice
-// (index 1 is West or South). An unreadable text leaves 0 and is reported.
-bool GatherCoordinate(const std::string& text, int32_t hemisphereIndex,
-                      std::string_view decimalSeparator, const char* message,
-                      const TShowMessage& showMessage, long double& coordinate) {
-  long double value = 0;
-  const bool ok = ParseDMS(text, value, decimalSeparator);
-  coordinate = value;
-  if (!ok) {
-    if (showMessage) showMessage(message);
-    return false;
-  }
-  coordinate = std::fabs(value);
-  if (hemisphereIndex > 0) coordinate = -coordinate;
-  return true;
+// A latitude's largest magnitude, at either pole.
+constexpr long double kPoleLatitudeDeg = 90;
+
+// Reads one coordinate for GatherInputs; a refused text's message is shown.
+bool GatherCoordinate(const std::string& text, int32_t hemisphereIndex, TCoordinateKind kind,
+                      std::string_view decimalSeparator, const TShowMessage& showMessage,
+                      long double& coordinate) {
+  const TCoordinateFault fault =
+      ReadCoordinate(text, hemisphereIndex, kind, decimalSeparator, coordinate);
+  if (fault == TCoordinateFault::None) return true;
+  if (showMessage) showMessage(CoordinateMessageOf(kind, fault));
+  return false;
 }
 
 }  // namespace
+
+TCoordinateFault ReadCoordinate(std::string_view text, int32_t hemisphereIndex,
+                                TCoordinateKind kind, std::string_view decimalSeparator,
+                                long double& coordinate) {
+  long double value = 0;
+  const bool ok = ParseCoordinate(text, value, decimalSeparator);
+  coordinate = 0;
+  if (!ok) return TCoordinateFault::Unreadable;
+  const long double magnitude = std::fabs(value);
+  if (kind == TCoordinateKind::Latitude && magnitude > kPoleLatitudeDeg) {
+    return TCoordinateFault::BeyondPole;
+  }
+  // Decimal degrees and decimal minutes come as maps give them, south and west negative: their
+  // minus sign gives the side as the hemisphere choice does. In D M S text it has no effect.
+  long double dms = 0;
+  const bool signedForm = value < 0 && !ParseDMS(text, dms, decimalSeparator);
+  coordinate = hemisphereIndex > 0 || signedForm ? -magnitude : magnitude;
+  return TCoordinateFault::None;
+}
+
+std::string CoordinateRuleOf(TCoordinateFault fault) {
+  switch (fault) {
+    case TCoordinateFault::None: return "";
+    case TCoordinateFault::Unreadable: return "must be 1 to 3 numbers separated by spaces";
+    case TCoordinateFault::BeyondPole: return "must be 0 to 90 degrees";
+  }
+  return "";
+}
+
+std::string CoordinateMessageOf(TCoordinateKind kind, TCoordinateFault fault) {
+  if (fault == TCoordinateFault::None) return "";
+  if (fault == TCoordinateFault::BeyondPole) return kLatitudeBeyondPoleMessage;
+  return kind == TCoordinateKind::Latitude ? kInvalidLatitudeMessage : kInvalidLongitudeMessage;
+}
 
 bool GatherInputs(const TRawInputs& raw, std::string_view decimalSeparator,
                   const TShowMessage& showMessage, TObserverInput& input) {
@@ -36,12 +67,12 @@ bool GatherInputs(const TRawInputs& raw, std::string_view decimalSeparator,
   input.DateSerial = raw.PickedDate;
   input.DayOfYear = DayOfYearOf(input.DateSerial);
   input.ZoneHours = raw.ZoneEntry ? ZoneHoursOf(*raw.ZoneEntry) : 0.0L;
-  if (!GatherCoordinate(raw.LongitudeText, raw.EastWestIndex, decimalSeparator,
-                        kInvalidLongitudeMessage, showMessage, input.Longitude)) {
+  if (!GatherCoordinate(raw.LongitudeText, raw.EastWestIndex, TCoordinateKind::Longitude,
+                        decimalSeparator, showMessage, input.Longitude)) {
     ok = false;
   }
-  if (!GatherCoordinate(raw.LatitudeText, raw.NorthSouthIndex, decimalSeparator,
-                        kInvalidLatitudeMessage, showMessage, input.Latitude)) {
+  if (!GatherCoordinate(raw.LatitudeText, raw.NorthSouthIndex, TCoordinateKind::Latitude,
+                        decimalSeparator, showMessage, input.Latitude)) {
     ok = false;
   }
   input.DaylightHours = raw.DaylightIndex;

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace zenthra {
 
 // The inputs of one computation, written as a whole by GatherInputs.
@@ -26,6 +25,35 @@ inline constexpr const char* kInvalidLongitudeMessage =
     "Invalid longitude, must be 1 to 3 numbers separated by spaces";
 inline constexpr const char* kInvalidLatitudeMessage =
     "Invalid latitude, must be 1 to 3 numbers separated by spaces";
+inline constexpr const char* kLatitudeBeyondPoleMessage =
+    "Invalid latitude, must be 0 to 90 degrees";
+
+// Why a coordinate text is refused.
+enum class TCoordinateFault : uint8_t {
+  None,        // read
+  Unreadable,  // not a coordinate text (ParseCoordinate)
+  BeyondPole,  // a latitude of more than 90 degrees
+};
+
+// Which coordinate a text holds.
+enum class TCoordinateKind : uint8_t { Longitude, Latitude };
+
+// Reads one coordinate text as the window does: the magnitude from the text (ParseCoordinate),
+// the sign from the hemisphere choice (an index above 0 is West or South) or, for decimal
+// degrees and decimal minutes ("-33.8688", "-33 52.1"), from a minus sign in the text: either
+// makes it south or west. In D M S text ("-70 11") a minus sign has no effect. A latitude beyond 90 degrees is refused; a longitude of any size is taken, the
+// models reduce it by whole turns. `coordinate` holds 0 when the text is refused.
+TCoordinateFault ReadCoordinate(std::string_view text, int32_t hemisphereIndex,
+                                TCoordinateKind kind, std::string_view decimalSeparator,
+                                long double& coordinate);
+
+// What a refused text must be, as the messages say it: "must be 1 to 3 numbers separated by
+// spaces", "must be 0 to 90 degrees"; empty for TCoordinateFault::None.
+std::string CoordinateRuleOf(TCoordinateFault fault);
+
+// The window's message for a refused text: kInvalidLongitudeMessage, kInvalidLatitudeMessage or
+// kLatitudeBeyondPoleMessage; empty for TCoordinateFault::None.
+std::string CoordinateMessageOf(TCoordinateKind kind, TCoordinateFault fault);
 
 // The input controls' values as they stand when a computation starts.
 struct TRawInputs {
@@ -43,8 +71,9 @@ struct TRawInputs {
 using TShowMessage = std::function<void(const std::string&)>;
 
 // Writes all seven fields of `input` on every call and answers whether both coordinate texts
-// could be read. An unreadable coordinate holds 0 and its message is shown, the longitude's
-// before the latitude's. The text gives a coordinate's magnitude, the hemisphere choice its sign.
+// could be read (ReadCoordinate). A refused coordinate holds 0 and its message is shown, the
+// longitude's before the latitude's. The text gives a coordinate's magnitude, the hemisphere
+// choice its sign.
 bool GatherInputs(const TRawInputs& raw, std::string_view decimalSeparator,
                   const TShowMessage& showMessage, TObserverInput& input);
 

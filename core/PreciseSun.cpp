@@ -683,11 +683,8 @@ THorizontal HorizontalOf(const TApparentSun& sun, double lonDegEast, double latD
 
 TPrecisePosition PrecisePositionAt(const TCivilDate& date, double clockHours, double lonDegEast,
                                    double latDegNorth, double zoneHours, double daylightHours) {
-  RequireHours(clockHours);
-  const double offset = RequireHours(zoneHours) + RequireHours(daylightHours);
-  const TObserver o = ObserverOf(lonDegEast, latDegNorth);
-  RequireCivilDate(date);
-  return PositionAtInstant(date, clockHours, o, offset, TAir{});
+  return PrecisePositionAt(date, clockHours, lonDegEast, latDegNorth, zoneHours, daylightHours,
+                           TPreciseOptions{});
 }
 
 TPrecisePosition PrecisePositionAt(const TCivilDate& date, double clockHours, double lonDegEast,

@@ -18,6 +18,7 @@ namespace zenthra {
 namespace {
 
 constexpr int64_t kNoonSeconds = 12 * 3600;
+constexpr long double kHalfTurnDegrees = 180;
 // 31 December 9999, the date serial's last date (formed on first use: the date serial's own
 // constants are another file's, initialised in an order of their own).
 double LastDateSerial() {
@@ -125,7 +126,12 @@ void FillSolarDay(const TDayPlace& place, double dateSerial, int64_t secondsOfDa
   const long double clockHours =
       static_cast<long double>(day.Instant.CivilSeconds() - LocalSecondsOf(dateSerial, 0)) /
       kSecondsPerHour;
-  const TSunQuery query{{year, day.DayOfYear}, place.Longitude, place.Latitude,    clockHours,
+  // A longitude beyond 180 degrees is its meridian a whole turn away: the closed formulas would
+  // shift every clock time by whole days for it, and the events would land on other dates.
+  const long double longitude = std::fabs(place.Longitude) > kHalfTurnDegrees
+                                    ? std::remainder(place.Longitude, 2 * kHalfTurnDegrees)
+                                    : place.Longitude;
+  const TSunQuery query{{year, day.DayOfYear}, longitude,         place.Latitude, clockHours,
                         day.ZoneHours,         day.DaylightHours, place.Settings};
   // A fresh result for each date: nothing of another date's run.
   ComputeSunResult(place.Model, query, day.ModelResult);

@@ -3,7 +3,9 @@
 //
 // Properties: the reader never raises; a refused text leaves 0; an accepted one gives a finite
 // angle; and for the usual separators an accepted angle written back as D M S text reads again
-// to within the half hundredth of a second that the writing rounds to.
+// to within the half hundredth of a second that the writing rounds to. The coordinate reader
+// takes every text the D M S reader takes, with the very same value, and otherwise keeps the
+// same promises.
 #include <cmath>
 #include <string>
 
@@ -30,6 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   fuzz::ResultOrSystemError([&] {
     long double value = 123;
     const bool read = ParseDMS(text, value, separator);
+    long double coordinate = 123;
+    const bool coordinateRead = ParseCoordinate(text, coordinate, separator);
+    if (read) {
+      fuzz::Require(coordinateRead && coordinate == value,
+                    "a D M S text must read as a coordinate with the same value");
+    }
+    fuzz::Require(coordinateRead || coordinate == 0, "a refused coordinate must leave 0");
+    fuzz::Require(!coordinateRead || std::isfinite(coordinate),
+                  "an accepted coordinate must be finite");
     if (!read) {
       fuzz::Require(value == 0, "a refused text must leave 0");
       return;

@@ -4,10 +4,12 @@
 // asked for.
 //
 // Exit status 0 writes no error, only notes; 2 is a usage error (one plain line of bounded
-// length) or unreadable coordinates, each with its line; 1 is exactly one of the system's error
-// messages with nothing on the output. A JSON output parses back; every CSV row has the
-// header's number of cells. Any other status or error text (such as a foreign exception the run
-// caught) is a fault.
+// length), unreadable coordinates, each with its line, or a --city name of no place (one line)
+// or of several (a line, then one line per place); 1 is exactly one of the system's error
+// messages with nothing on the output, or --list-cities finding no place. A JSON output parses
+// back; every CSV row has the header's number of cells. Any other status or error text (such as
+// a foreign exception the run caught) is a fault. Places are looked up in the tests' small
+// location file.
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -26,6 +28,11 @@
 #include "core/Inputs.h"
 #include "report/TimeText.h"
 #include "fuzz/FuzzSupport.h"
+#include "places/PlaceDatabase.h"
+
+#ifndef ZENTHRA_SOURCE_DIR
+#error "ZENTHRA_SOURCE_DIR must name the source folder"
+#endif
 
 namespace {
 
@@ -73,6 +80,7 @@ zenthra::TRegionalSettings RegionalFor(uint8_t choice) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv(zenthra::kLocationsFileVariable, ZENTHRA_SOURCE_DIR "/tests/places/Locations.xml", 1);
   // Lives for the whole run: painting needs the application's fonts.
   static std::unique_ptr<QGuiApplication> application(new QGuiApplication(*argc, *argv));
   return 0;
@@ -113,8 +121,10 @@ void CheckSucceeded(bool parsed, const zenthra::TReportOptions& options, const s
   for (const std::string& line : Lines(err)) {
     Require(line.rfind(kReportNotePrefix, 0) == 0, "a run that succeeded wrote an error: " + err);
   }
-  // --help, --version and --list-zones print their own text, whatever else is asked.
-  const bool data = parsed && !options.Help && !options.Version && !options.ListZones;
+  // --help, --version, --list-zones and --list-cities print their own text, whatever else is
+  // asked.
+  const bool data = parsed && !options.Help && !options.Version && !options.ListZones &&
+                    !options.ListCities;
   if (data && options.Json) {
     QJsonParseError jsonError;
     QJsonDocument::fromJson(QByteArray::fromStdString(out), &jsonError);
@@ -131,22 +141,58 @@ void CheckSucceeded(bool parsed, const zenthra::TReportOptions& options, const s
   }
 }
 
-// Exit status 2: a usage error in one plain, short line, or the window's coordinate messages.
-void CheckRefused(bool parsed, const std::string& err) {
+// A usage error's line: the program's name, plain and short whatever control characters the
+// arguments hold, and the option whose output helps.
+bool IsUsageLine(const std::string& line) {
+  return line.rfind("zenthra-report: ", 0) == 0 &&
+         line.find_first_of("\r\x1B") == std::string::npos && line.size() <= kMostUsageLineBytes;
+}
+
+// Exit status 2 of --city: a name of no place in one line, or of several: a line, then the
+// places in lines of three fields.
+void CheckPlaceRefused(const std::vector<std::string>& errLines) {
+  const std::string& first = errLines.front();
+  Require(first.rfind("zenthra-report: ", 0) == 0 && first.find_first_of("\r\x1B") == std::string::npos,
+          "a refused place must be said in a plain line: " + zenthra::fuzz::Escaped(first));
+  if (first.rfind("zenthra-report: unknown place '", 0) == 0) {
+    Require(errLines.size() == 1, "an unknown place takes one line");
+    return;
+  }
+  Require(first.find(" places; give --city the name one of these lines begins with:") !=
+                  std::string::npos &&
+              errLines.size() >= 3,
+          "a name of several places lists them: " + first);
+  for (size_t i = 1; i < errLines.size(); ++i) {
+    Require(std::count(errLines[i].begin(), errLines[i].end(), '\t') == 2,
+            "a place's line has three fields: " + zenthra::fuzz::Escaped(errLines[i]));
+  }
+}
+
+// Exit status 2: a usage error in one plain, short line, a usage error's line for each refused
+// coordinate, the longitude's first, or the lines of a --city name of no place or of several.
+void CheckRefused(bool parsed, const zenthra::TReportOptions& options, const std::string& err) {
   using namespace zenthra;
   const std::vector<std::string> errLines = Lines(err);
   Require(!errLines.empty(), "a refused run must say why");
+  if (parsed && options.City) {
+    CheckPlaceRefused(errLines);
+    return;
+  }
   if (!parsed) {
-    // A usage error is one line, whatever control characters the arguments hold.
-    Require(errLines.size() == 1 && errLines[0].rfind("zenthra-report: ", 0) == 0 &&
-                errLines[0].find_first_of("\r\x1B") == std::string::npos &&
-                errLines[0].size() <= kMostUsageLineBytes,
+    Require(errLines.size() == 1 && IsUsageLine(errLines[0]),
             "a usage error must be one plain, short line: " + fuzz::Escaped(err));
     return;
   }
-  for (const std::string& line : errLines) {
-    Require(line == kInvalidLongitudeMessage || line == kInvalidLatitudeMessage,
-            "foreign line about the coordinates: " + line);
+  const std::string hint = " (see zenthra-report --help)";
+  Require(errLines.size() <= 2, "more than two lines about the coordinates: " + fuzz::Escaped(err));
+  for (size_t i = 0; i < errLines.size(); ++i) {
+    const std::string& line = errLines[i];
+    const bool longitude = line.rfind("zenthra-report: invalid longitude '", 0) == 0;
+    const bool latitude = line.rfind("zenthra-report: invalid latitude '", 0) == 0;
+    Require(IsUsageLine(line) && (longitude || latitude) && (i == 0 || latitude) &&
+                line.size() > hint.size() &&
+                line.compare(line.size() - hint.size(), hint.size(), hint) == 0,
+            "foreign line about the coordinates: " + fuzz::Escaped(line));
   }
 }
 
@@ -156,6 +202,12 @@ void CheckFailed(bool parsed, const zenthra::TReportOptions& options, const std:
   const std::vector<std::string> errLines = Lines(err);
   // A table is written row by row and stops at the row an error arose in.
   Require(out.empty() || (parsed && options.FromSerial), "a failed run wrote output");
+  if (parsed && options.ListCities && !options.Help && !options.Version && !options.ListZones) {
+    Require(errLines.size() == 1 &&
+                errLines[0].rfind("zenthra-report: no place begins with '", 0) == 0,
+            "--list-cities fails only for a pattern of no place, not: " + err);
+    return;
+  }
   Require(errLines.size() == 1 && zenthra::fuzz::IsSystemMessage(errLines[0]),
           "a failed run must end with one of the system's messages, not: " + err);
 }
@@ -188,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::filesystem::remove(image);
   switch (status) {
     case 0: CheckSucceeded(parsed, options, out.str(), err.str()); break;
-    case 2: CheckRefused(parsed, err.str()); break;
+    case 2: CheckRefused(parsed, options, err.str()); break;
     case 1: CheckFailed(parsed, options, out.str(), err.str()); break;
     default: Fail("exit status " + std::to_string(status));
   }

@@ -64,6 +64,9 @@ write("fuzz_parse_dms", {
     "huge_seconds": seed(b"0 0 1e4000", in_range(0, 0, 4)),
     "lone_separator": seed(b"5 6 .", in_range(0, 0, 4)),
     "int_limits": seed(b"-2147483648 2147483647 0", in_range(0, 0, 4)),
+    "decimal_degrees": seed(b"-33.8688", in_range(0, 0, 4)),
+    "decimal_minutes_comma": seed(b"52 31,2", in_range(1, 0, 4)),
+    "point_beside_comma": seed(b"52 31 12.5", in_range(1, 0, 4)),
 })
 
 
@@ -210,4 +213,17 @@ write("fuzz_report_args", {
     "observer_table_csv": args("--precise", "--altitude", "89.9", "--altitude", "-89.9",
                                "--lat", "89", "--year", "2026", "--csv"),
     "observer_out_of_range": args("--precise", "--elevation", "10000.0001"),
+    "decimal_coordinates": args("--lat", "52.52", "--lon", "13 24.3", "--east", "--tz",
+                                "Europe/Berlin", "--json"),
+    "latitude_beyond_pole": args("--lat", "95", "--lon", "x", "--year", "2026"),
+    "place_seventeen_digits": args("--place", "0.12345678901234568,-1.2345678901234567",
+                                   "--csv"),
+    # Places of the tests' location file, which the target reads.
+    "city_in_its_zone": args("--city", "sao paulo", "--json", "--date", "2026-06-21"),
+    "city_of_several": args("--city", "Springfield"),
+    "city_named_after_its_zone": args("--city", "Paris", "--year", "2026", "--csv"),
+    "city_unknown": args("--city", "Springfield, IL"),
+    "station_code": args("--city", "eddt", "--tz", "UTC", "--analemma", "sun"),
+    "list_cities": args("--list-cities", "Spring", "--json"),
+    "list_cities_of_no_place": args("--list-cities", "Xyz"),
 })

@@ -163,17 +163,18 @@ const char* TwilightNoteOf(TDayKind kind) {
 }
 
 
-std::string PreciseModelLine(const TSunDayResult& day) {
+std::string PreciseModelLine(const TSunDayResult& day, const std::string& dp) {
   const std::string year = std::to_string(day.Year);
   // The air the apparent altitudes are refracted through, as the precise model took it.
-  const std::string air = AmountText(day.PressureHpa, 1) + " hPa, " +
-                          AmountText(day.TemperatureC, 1) + " C";
+  const std::string air = AmountText(day.PressureHpa, 1, dp) + " hPa, " +
+                          AmountText(day.TemperatureC, 1, dp) + " C";
   std::string line = "Computed with the precise solar model (VSOP87) for " + year +
                      ": times to the nearest minute, altitudes with refraction (" + air + ").";
   if (day.ElevationMetres > 0) {
-    line += " The observer stands " + AmountText(day.ElevationMetres, 1) +
+    line += " The observer stands " + AmountText(day.ElevationMetres, 1, dp) +
             " m above the surrounding level: the horizon dips " +
-            AmountText((kSunriseAltitudeDeg - HorizonAltitudeDeg(day.ElevationMetres)) * 60, 1) +
+            AmountText((kSunriseAltitudeDeg - HorizonAltitudeDeg(day.ElevationMetres)) * 60, 1,
+                       dp) +
             "' and sunrise and sunset are found there.";
   }
   if (day.Level(TSunLevel::Horizon).Count > 2) {
@@ -262,7 +263,7 @@ std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunR
     const TEventText text{style, regional, date, noneOnDate};
     AppendPreciseEventLines(day, text, lines);
     if (extras.ShadowHeight) lines.push_back(ShadowLine(*extras.ShadowHeight, at, regional));
-    lines.push_back(PreciseModelLine(day));
+    lines.push_back(PreciseModelLine(day, dp));
   }
   return lines;
 }

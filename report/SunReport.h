@@ -45,7 +45,8 @@ const char* TwilightNoteOf(TDayKind kind);
 // the Delta T fit.
 // "Computed with the precise solar model (VSOP87) for 2026: times to the nearest minute,
 // altitudes with refraction (1010 hPa, 10 C)."
-std::string PreciseModelLine(const TSunDayResult& day);
+// Its numbers (the air, the elevation) are written with the decimal separator `dp`.
+std::string PreciseModelLine(const TSunDayResult& day, const std::string& dp = ".");
 
 // The shadow of a vertical object `height` high on level ground at the instant: its length (in
 // the height's unit) from the apparent altitude and its direction, the sun's azimuth + 180; "no

@@ -5,13 +5,15 @@ set -euo pipefail
 ZENTHRA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${ZENTHRA_BUILD_DIR:-$ZENTHRA_ROOT/build}
 
-# Debian packages the build, the tests and a real window need.
+# Debian packages the build, the tests and a real window need; libgweather-4-common holds the
+# location data of zenthra-report's --city (GNOME's Locations.xml).
 ZENTHRA_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   qt6-base-dev libgl-dev
   liberfa-dev
+  libgweather-4-common
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 imagemagick desktop-file-utils
 )
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -29,6 +30,7 @@
 #include "core/DateSerial.h"
 #include "core/DmsText.h"
 #include "core/NumberText.h"
+#include "core/PreciseSun.h"
 #include "plot/Analemma.h"
 #include "plot/PlotPaint.h"
 #include "plot/QPainterSurface.h"
@@ -264,6 +266,24 @@ void TForm1::CreateDateTimeAndZoneControls() {
   PreciseBox->setObjectName(QStringLiteral("PreciseBox"));
   PreciseBox->setGeometry(344, 24, 113, 17);
   PreciseBox->setChecked(false);
+
+  // The observer's height for the precise model, below the box in the same free corner; the
+  // closed formulas take none, so the field is open only while the box is ticked.
+  Label5 = FixedLabel(Panel1, "Label5", QStringLiteral("Elevation (m)"));
+  PlaceAutoSizeLabel(Label5, 344, 66, 65, 13);
+
+  ElevationEdt = new QDoubleSpinBox(Panel1);
+  ElevationEdt->setObjectName(QStringLiteral("ElevationEdt"));
+  ElevationEdt->setGeometry(344, 80, 89, 21);
+  ElevationEdt->setLocale(regionalLocale);
+  // Metres to a tenth; the field refuses a key that would take it beyond its range.
+  ElevationEdt->setDecimals(1);
+  ElevationEdt->setRange(0, kMaxElevationMetres);
+  ElevationEdt->setSingleStep(10);
+  ElevationEdt->setValue(0);
+  Label5->setBuddy(ElevationEdt);
+  Label5->setEnabled(false);
+  ElevationEdt->setEnabled(false);
 }
 
 void TForm1::CreatePlotAndCaptions() {
@@ -311,12 +331,12 @@ void TForm1::CreatePlotAndCaptions() {
 void TForm1::SetTabOrder() {
   // Tab order: in the window ShowBtn, Memo1, AnalemmaBtn, Panel1, AnTypegrp; inside Panel1
   // LongEdt, EWRGrp, NSRGrp, LatEdt, DatePicker, TimePicker, DLSRGrp, TzBox, GetSystimeBtn,
-  // PreciseBox.
+  // PreciseBox, ElevationEdt (passed over while it is disabled).
   // The credit line and the labels take no focus.
   StaticText1->setFocusPolicy(Qt::NoFocus);
   QWidget* const order[] = {ShowBtn,    Memo1,   AnalemmaBtn, LongEdt,       EWRGrp,
                             NSRGrp,     LatEdt,  DatePicker,  TimePicker,    DLSRGrp,
-                            TzBox,      GetSystimeBtn, PreciseBox, AnTypegrp};
+                            TzBox,      GetSystimeBtn, PreciseBox, ElevationEdt, AnTypegrp};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -348,6 +368,8 @@ void TForm1::WireEvents() {
   connect(TzBox->lineEdit(), &QLineEdit::textEdited, this, UserEvent(&TForm1::ShowBtnClick));
   connect(GetSystimeBtn, &QPushButton::clicked, this, UserEvent(&TForm1::GetSystimeBtnClick));
   connect(PreciseBox, &QCheckBox::toggled, this, UserEvent(&TForm1::PreciseBoxClick));
+  connect(ElevationEdt, &QDoubleSpinBox::valueChanged, this,
+          UserEvent(&TForm1::ElevationEdtChange));
   StaticText1->OnClick = [this] { RunHandler([this] { StaticText1Click(); }); };
   PBox->OnPaint = [this](QPainter& painter) { PBoxPaint(painter); };
 }
@@ -398,7 +420,8 @@ void TForm1::PaintFailed(const std::string& message) {
 
 void TForm1::LongEdtExit() {
   long double value = 0;
-  if (ParseDMS(LongEdt->text().toStdString(), value, m_state.Regional.DecimalSeparator)) {
+  const std::string text = LongEdt->text().toStdString();
+  if (ParseCoordinate(text, value, m_state.Regional.DecimalSeparator)) {
     // Signed as the input gathering signs it, so that a typed minus sign does not turn the
     // hemisphere round for the guess while the report keeps the chosen one.
     const long double longitude = SignedLongitude(value, EWRGrp->ItemIndex());
@@ -466,7 +489,20 @@ void TForm1::GetSystimeBtnClick() {
 }
 
 void TForm1::PreciseBoxClick() {
-  m_state.Model = PreciseBox->isChecked() ? TSunModel::Precise : TSunModel::Closed;
+  const bool precise = PreciseBox->isChecked();
+  m_state.Model = precise ? TSunModel::Precise : TSunModel::Closed;
+  // The elevation is the precise model's alone: open while it is chosen, kept while it is not.
+  Label5->setEnabled(precise);
+  ElevationEdt->setEnabled(precise);
+  PlotLastClick();
+}
+
+void TForm1::ElevationEdtChange() {
+  // The field reports its value again when Enter ends the typing: only a new height repeats the
+  // output.
+  const double metres = ElevationEdt->value();
+  if (metres == m_state.Observer.ElevationMetres) return;
+  m_state.Observer.ElevationMetres = metres;
   PlotLastClick();
 }
 

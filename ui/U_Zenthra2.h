@@ -22,6 +22,7 @@
 #include "ui/SystemClock.h"
 
 class QCheckBox;
+class QDoubleSpinBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -93,6 +94,8 @@ class TForm1 : public QWidget, private IZenthraView {
   QPushButton* GetSystimeBtn;
   QLabel* Label4;
   QCheckBox* PreciseBox;
+  QLabel* Label5;
+  QDoubleSpinBox* ElevationEdt;
 
   // Event handlers, in declaration order.
   void ShowBtnClick();
@@ -105,6 +108,7 @@ class TForm1 : public QWidget, private IZenthraView {
   void GetSystimeBtnClick();
   void PlotLastClick();
   void PreciseBoxClick();
+  void ElevationEdtChange();
 
  protected:
   void showEvent(QShowEvent* event) override;

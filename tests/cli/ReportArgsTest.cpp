@@ -177,12 +177,27 @@ TEST(ReportInputsOf, TheInputsHoldTheOptionsValues) {
   EXPECT_EQ(InputsOf(Parsed({}), 0).ZoneHours, ZoneHoursOf(kTimeZoneEntries[kDefaultZoneIndex]));
 }
 
-TEST(ReportInputsOf, UnreadableCoordinatesGiveTheWindowsMessages) {
-  bool readable = true;
-  std::string messages;
-  InputsOf(Parsed({"--lat", "north", "--lon", "1 2 3 4"}), 40000, &readable, &messages);
-  EXPECT_FALSE(readable);
-  EXPECT_EQ(messages, std::string(kInvalidLongitudeMessage) + "\n" + kInvalidLatitudeMessage + "\n");
+TEST(ReportInputsOf, RefusedCoordinatesAreUsageErrorsInTheWindowsWords) {
+  const struct {
+    Args args;
+    std::string messages;
+  } cases[] = {
+      {{"--lat", "north", "--lon", "1 2 3 4"},
+       "zenthra-report: invalid longitude '1 2 3 4', must be 1 to 3 numbers separated by spaces "
+       "(see zenthra-report --help)\n"
+       "zenthra-report: invalid latitude 'north', must be 1 to 3 numbers separated by spaces "
+       "(see zenthra-report --help)\n"},
+      {{"--lat", "95.5", "--south"},
+       "zenthra-report: invalid latitude '95.5', must be 0 to 90 degrees (see zenthra-report "
+       "--help)\n"},
+  };
+  for (const auto& c : cases) {
+    bool readable = true;
+    std::string messages;
+    InputsOf(Parsed(c.args), 40000, &readable, &messages);
+    EXPECT_FALSE(readable) << c.args.at(1);
+    EXPECT_EQ(messages, c.messages);
+  }
 }
 
 }  // namespace
@@ -208,6 +223,23 @@ TEST(ParseReportArgs, ReadsTheOptionsForRealUse) {
        "--place=value"},
       {{"--place", "+90,-180"},
        [](const TReportOptions& o) { return o.Place && o.Place->Latitude == 90; }, "the limits"},
+      // Any number of decimals, as a program writes a double: Python's repr gives 17
+      // significant digits, 16 or 17 of them decimals below 10 degrees.
+      {{"--place", "0.12345678901234568,-1.2345678901234567"},
+       [](const TReportOptions& o) {
+         return o.Place && o.Place->Latitude == 0.12345678901234568 &&
+                o.Place->Longitude == -1.2345678901234567;
+       },
+       "17 significant digits"},
+      {{"--place", "52.520008000000004,13.404954"},
+       [](const TReportOptions& o) {
+         return o.Place && o.Place->Latitude == 52.520008000000004 &&
+                o.Place->Longitude == 13.404954;
+       },
+       "Python's repr of a latitude"},
+      {{"--place", "-33.86880000000000000000000000001,151.2093"},
+       [](const TReportOptions& o) { return o.Place && o.Place->Latitude == -33.8688; },
+       "more decimals than a double holds: the nearest double"},
       {{"--tz", "Asia/Kathmandu"},
        [](const TReportOptions& o) { return o.TimeZone == "Asia/Kathmandu"; }, "an IANA name"},
       {{"--tz=UTC"}, [](const TReportOptions& o) { return o.TimeZone == "UTC"; }, "UTC"},
@@ -236,6 +268,16 @@ TEST(ParseReportArgs, ReadsTheOptionsForRealUse) {
       {{"--json", "--analemma", "sun"},
        [](const TReportOptions& o) { return o.Json && o.AnalemmaIndex == 2; }, "json analemma"},
       {{"--list-zones"}, [](const TReportOptions& o) { return o.ListZones; }, "list-zones"},
+      {{"--city", "Springfield, Illinois"},
+       [](const TReportOptions& o) {
+         return o.City == "Springfield, Illinois" && !o.Place && !o.TimeZone;
+       },
+       "a place's name, looked up by the run"},
+      {{"--city", "Berlin", "--zone", "14", "--dst", "1"},
+       [](const TReportOptions& o) { return o.City && o.ZoneIndex == 14 && o.DaylightIndex == 1; },
+       "a place's name with a zone of the list"},
+      {{"--list-cities", ""}, [](const TReportOptions& o) { return o.ListCities == ""; },
+       "list-cities takes an empty pattern"},
       {{"-hv"}, [](const TReportOptions& o) { return o.Help && o.Version; }, "a cluster"},
       {{"--zone", "3"}, [](const TReportOptions& o) { return o.ZoneGiven; }, "zone chosen"},
       {{"--dst", "1"}, [](const TReportOptions& o) { return !o.ZoneGiven; }, "dst alone"},
@@ -258,6 +300,12 @@ TEST(ParseReportArgs, RefusesWhatCannotGoTogether) {
       {{"--lon", "3", "--place", "1,2"}, "option --place cannot be used with --lon"},
       {{"--place", "1,2", "--south"}, "option --place cannot be used with --south"},
       {{"--west", "--place", "1,2"}, "option --place cannot be used with --west"},
+      {{"--city", "Berlin", "--place", "1,2"}, "option --city cannot be used with --place"},
+      {{"--lat", "3", "--city", "Berlin"}, "option --city cannot be used with --lat"},
+      {{"--city", "Berlin", "--east"}, "option --city cannot be used with --east"},
+      {{"--city", "Berlin", "--dst", "1"},
+       "option --dst needs --zone with --city: the place's own zone keeps its daylight saving"},
+      {{"--city", " "}, "option --city needs a place's name"},
       {{"--tz", "UTC", "--zone", "3"}, "option --tz cannot be used with --zone"},
       {{"--dst", "1", "--tz", "UTC"}, "option --tz cannot be used with --dst"},
       {{"--year", "2026", "--from", "2026-01-01", "--to", "2026-02-01"},

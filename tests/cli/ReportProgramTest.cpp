@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <algorithm>
@@ -38,9 +39,10 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Outcome {
-  int status;
+  int status;  // -1 when a signal ended the program
   std::string out;
   std::string err;
+  int signal = 0;  // the signal that ended it, 0 when it exited
 };
 
 std::string ReadWhole(const fs::path& path) {
@@ -67,7 +69,10 @@ class ReportProgram : public ::testing::Test {
   // How a run's standard output is connected, and a limit on the size of the files it writes.
   struct TSpawn {
     std::string StdoutPath;        // empty: a file of the scratch directory
-    bool StdoutClosedPipe = false; // a pipe whose reading end is already closed
+    // A pipe instead of a file: its reader takes this many lines and closes it, 0 before the
+    // program writes; -1 for no pipe.
+    int StdoutPipeLines = -1;
+    bool SigpipeIgnored = false;   // started with SIGPIPE ignored, as some shells and services do
     bool StdoutClosed = false;     // no standard output at all (as `>&-` leaves it)
     rlim_t FileSizeLimit = RLIM_INFINITY;
   };
@@ -86,8 +91,9 @@ class ReportProgram : public ::testing::Test {
     argv.push_back(nullptr);
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
+    const bool piped = how.StdoutPipeLines >= 0;
     int pipeEnds[2] = {-1, -1};
-    if (how.StdoutClosedPipe) {
+    if (piped) {
       EXPECT_EQ(pipe(pipeEnds), 0);
     }
     const pid_t pid = fork();
@@ -95,28 +101,39 @@ class ReportProgram : public ::testing::Test {
       // Only what is safe between fork and exec: limits, descriptors, exec.
       const rlimit limit{how.FileSizeLimit, how.FileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
-      const int out = how.StdoutClosedPipe ? pipeEnds[1]
-                                           : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (how.SigpipeIgnored) signal(SIGPIPE, SIG_IGN);
+      const int out = piped ? pipeEnds[1]
+                            : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (how.StdoutClosedPipe) close(pipeEnds[0]);
+      if (piped) close(pipeEnds[0]);
       dup2(out, STDOUT_FILENO);
       if (how.StdoutClosed) close(STDOUT_FILENO);
       dup2(err, STDERR_FILENO);
       execve(ZENTHRA_REPORT_PROGRAM, argv.data(), envp.data());
       _exit(127);
     }
-    if (how.StdoutClosedPipe) {
-      close(pipeEnds[0]);  // nobody reads: the program's first write meets a closed pipe
+    std::string pipedOut;
+    if (piped) {
       close(pipeEnds[1]);
+      // The reader takes its lines, as `head -n` does, and goes; 0 lines: nobody reads, the
+      // program's first write meets a closed pipe.
+      for (int lines = 0; lines < how.StdoutPipeLines;) {
+        char c = 0;
+        if (read(pipeEnds[0], &c, 1) != 1) break;
+        pipedOut += c;
+        if (c == '\n') ++lines;
+      }
+      close(pipeEnds[0]);
     }
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
-    EXPECT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << WTERMSIG(wstatus);
+    if (!piped) {
+      EXPECT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << WTERMSIG(wstatus);
+    }
     return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1,
-            how.StdoutPath.empty() && !how.StdoutClosedPipe && !how.StdoutClosed
-                ? ReadWhole(outPath)
-                : "",
-            ReadWhole(errPath)};
+            piped ? pipedOut
+                  : how.StdoutPath.empty() && !how.StdoutClosed ? ReadWhole(outPath) : "",
+            ReadWhole(errPath), WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0};
   }
 
   // The names in a directory, sorted.
@@ -185,8 +202,13 @@ TEST_F(ReportProgram, ExitStatusByOutcome) {
   };
   const Case cases[] = {
       {{"--lon", "seventy", "--lat", "32 45 22 10"}, 2,
-       "Invalid longitude, must be 1 to 3 numbers separated by spaces\n"
-       "Invalid latitude, must be 1 to 3 numbers separated by spaces\n"},
+       "zenthra-report: invalid longitude 'seventy', must be 1 to 3 numbers separated by spaces "
+       "(see zenthra-report --help)\n"
+       "zenthra-report: invalid latitude '32 45 22 10', must be 1 to 3 numbers separated by "
+       "spaces (see zenthra-report --help)\n"},
+      {{"--lat", "95", "--year", "2026"}, 2,
+       "zenthra-report: invalid latitude '95', must be 0 to 90 degrees (see zenthra-report "
+       "--help)\n"},
       {{"--time", "25:00"}, 2,
        "zenthra-report: invalid time '25:00', expected HH:MM or HH:MM:SS (see zenthra-report "
        "--help)\n"},
@@ -344,11 +366,38 @@ TEST_F(ReportProgram, AFailedWriteToStandardOutputIsAnError) {
     EXPECT_EQ(full.status, 1) << (args.empty() ? "report" : args[0]);
     EXPECT_EQ(full.err, "zenthra-report: cannot write the output: No space left on device\n");
   }
-  TSpawn closed;
-  closed.StdoutClosedPipe = true;
-  const Outcome pipe = StartWith(closed, {"--year", "2026", "--csv"});
-  EXPECT_EQ(pipe.status, 1);
-  EXPECT_EQ(pipe.err, "zenthra-report: cannot write the output: Broken pipe\n");
+}
+
+TEST_F(ReportProgram, APipeClosedEarlyEndsTheProgramQuietlyBySigpipe) {
+  // As `zenthra-report ... | head -n`: the reader takes what it wants and goes; the program
+  // ends by the signal, as the system's own tools do, and says nothing.
+  const struct {
+    std::vector<std::string> args;
+    int linesRead;
+  } cases[] = {
+      {{"--from", "2000-01-01", "--to", "2030-12-31", "--csv"}, 1},
+      {{"--from", "2000-01-01", "--to", "2030-12-31", "--json", "--tz", "Europe/Berlin"}, 3},
+      {{"--from", "2000-01-01", "--to", "2030-12-31"}, 0},
+      {{"--date", "2026-06-21"}, 0},
+      {{"--help"}, 0},
+  };
+  for (const auto& c : cases) {
+    for (const bool ignored : {false, true}) {
+      TSpawn piped;
+      piped.StdoutPipeLines = c.linesRead;
+      piped.SigpipeIgnored = ignored;
+      const Outcome run = StartWith(piped, c.args);
+      EXPECT_EQ(run.signal, SIGPIPE) << c.args.front() << " " << c.args.back() << " " << ignored;
+      EXPECT_EQ(run.err, "") << c.args.front() << " " << c.args.back() << " " << ignored;
+      EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), c.linesRead)
+          << c.args.front();
+    }
+  }
+  // The first line the reader took is the table's heading.
+  TSpawn head;
+  head.StdoutPipeLines = 1;
+  const Outcome run = StartWith(head, {"--from", "2000-01-01", "--to", "2030-12-31", "--csv"});
+  EXPECT_EQ(run.out.rfind("date,sunrise,", 0), 0U) << run.out;
 }
 
 TEST_F(ReportProgram, AClosedStandardOutputIsAnErrorAndNothingElseIsWritten) {
@@ -556,6 +605,28 @@ TEST_F(ReportProgram, KnowsTheZonesOfTheSystemsTimeZoneData) {
   EXPECT_EQ(nowhere.status, 2);
   EXPECT_EQ(nowhere.err, "zenthra-report: the system's time zone (TZ='/no/such/zone') is no zone "
                          "of the time-zone database (see zenthra-report --list-zones)\n");
+}
+
+TEST_F(ReportProgram, LooksPlacesUpInTheFileZenthraLocationsFileNames) {
+  const std::string fixture =
+      "ZENTHRA_LOCATIONS_FILE=" ZENTHRA_SOURCE_DIR "/tests/places/Locations.xml";
+  // The name's bytes are read as UTF-8 in any locale.
+  const Outcome city = Start({"--city", "Zürich", "--date", "2026-06-21"}, {"LC_ALL=C", fixture});
+  ASSERT_EQ(city.status, 0) << city.err;
+  EXPECT_EQ(city.err, "");
+  EXPECT_EQ(city.out,
+            Start({"--place", "47.366667,8.55", "--tz", "Europe/Zurich", "--date", "2026-06-21"})
+                .out);
+  const Outcome several = Start({"--city", "Springfield"}, {"LC_ALL=C", fixture});
+  EXPECT_EQ(several.status, 2);
+  EXPECT_EQ(several.out, "");
+  EXPECT_EQ(LinesOf(several.err).size(), 3U) << several.err;
+  const Outcome missing =
+      Start({"--city", "Zürich"}, {"LC_ALL=C", "ZENTHRA_LOCATIONS_FILE=/nonexistent.xml"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err,
+            "zenthra-report: place search needs libgweather-4-common: /nonexistent.xml is "
+            "missing\n");
 }
 
 }  // namespace

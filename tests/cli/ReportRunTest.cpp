@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,20 +138,115 @@ TEST(RunZenthraReport, WritesInTheRegionalSettings) {
   EXPECT_EQ(RunWith({"--lat", "32 45 22,5"}, kC).status, 2);
 }
 
+TEST(RunZenthraReport, ReadsCoordinatesAsPeopleHaveThem) {
+  struct Case {
+    std::vector<std::string> args;
+    const TRegionalSettings& regional;
+    const char* line2;  // the place as the report writes it back
+  };
+  const char* const kBerlin =
+      "ZENTHRA: Longitude: 13 24 18.00, Latitude: 52 31 12.00  5/16/2001";
+  const Case cases[] = {
+      {{"--lat", "52.52", "--lon", "13.405", "--east"}, kC, kBerlin},
+      {{"--lat", "52 31.2", "--lon", "13 24.3", "--east"}, kC, kBerlin},
+      {{"--lat", "52 31 12", "--lon", "13 24 18", "--east"}, kC, kBerlin},
+      {{"--lat=52.52", "--lon=13 24.3", "--east"}, kC, kBerlin},
+      {{"--lat", "40 42 51", "--lon", "74 0 21"}, kC,
+       "ZENTHRA: Longitude:-74  0 21.00, Latitude: 40 42 51.00  5/16/2001"},
+      {{"--lat", "-33.8688", "--south", "--lon", "151.2093", "--east"}, kC,
+       "ZENTHRA: Longitude:151 12 33.48, Latitude:-33 52  7.68  5/16/2001"},
+      // Decimal degrees as maps give them: the minus sign gives the side (the default
+      // longitude's hemisphere is West, which --east turns); in D M S text it has none.
+      {{"--lat", "-33.8688", "--lon", "151.2093", "--east"}, kC,
+       "ZENTHRA: Longitude:151 12 33.48, Latitude:-33 52  7.68  5/16/2001"},
+      {{"--lat", "-33 52 7.68", "--lon", "-151 12 33.48", "--east"}, kC,
+       "ZENTHRA: Longitude:151 12 33.48, Latitude: 33 52  7.68  5/16/2001"},
+      {{"--lat", "90", "--lon", "0.0001", "--east"}, kC,
+       "ZENTHRA: Longitude:  0  0  0.36, Latitude: 90  0  0.00  5/16/2001"},
+      {{"--lat", "52,52", "--lon", "13 24,3", "--east"}, kGerman,
+       "ZENTHRA: Longitude: 13 24 18,00, Latitude: 52 31 12,00  16.05.01"},
+      {{"--lat", "52.52", "--lon", "13.405", "--east"}, kGerman,
+       "ZENTHRA: Longitude: 13 24 18,00, Latitude: 52 31 12,00  16.05.01"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--date", "2001-05-16", "--zone", "14"});
+    const Outcome run = RunWith(args, c.regional);
+    ASSERT_EQ(run.status, 0) << c.args.at(1) << ": " << run.err;
+    EXPECT_EQ(run.err, "") << c.args.at(1);
+    ASSERT_GE(LinesOf(run.out).size(), 2U) << c.args.at(1);
+    EXPECT_EQ(LinesOf(run.out)[1], c.line2) << c.args.at(1);
+  }
+  // The window reads its fields the same way: the same report, byte for byte.
+  TRawInputs raw = testing::StartRawInputs();
+  raw.LatitudeText = "52 31.2";
+  raw.LongitudeText = "13.405";
+  raw.EastWestIndex = 0;
+  raw.ZoneEntry = kTimeZoneEntries[14];
+  const std::vector<std::string> window = WindowReport(raw, kC);
+  EXPECT_EQ(LinesOf(RunWith({"--lat", "52 31.2", "--lon", "13.405", "--east", "--date",
+                             "2001-05-16", "--zone", "14"})
+                        .out),
+            window);
+}
+
+TEST(RunZenthraReport, ALatitudeBeyondAPoleIsRefusedAndALongitudeGoesRound) {
+  const std::string beyond = "must be 0 to 90 degrees (see zenthra-report --help)\n";
+  for (const char* latitude : {"95", "90.0001", "90 0 0.01", "-95"}) {
+    for (const char* output : {"--csv", "--json", "--date"}) {
+      std::vector<std::string> args = {"--lat", latitude, output};
+      if (std::string(output) == "--date") args.push_back("2026-06-21");
+      const Outcome run = RunWith(args);
+      EXPECT_EQ(run.status, 2) << latitude << " " << output;
+      EXPECT_EQ(run.out, "") << latitude << " " << output;
+      EXPECT_EQ(run.err, "zenthra-report: invalid latitude '" + std::string(latitude) + "', " +
+                             beyond)
+          << latitude << " " << output;
+    }
+  }
+  // 190 degrees east is 170 west: the report's times and the sun's place agree, to the minute
+  // and to the tenth of a degree they are written with; only the place line writes what was
+  // given.
+  for (const char* model : {"--zone", "--precise"}) {
+    std::vector<std::string> east = {"--lon", "190", "--east", "--date", "2026-06-21"};
+    std::vector<std::string> west = {"--lon", "170", "--west", "--date", "2026-06-21"};
+    if (std::string(model) == "--precise") {
+      east.push_back(model);
+      west.push_back(model);
+    }
+    const std::vector<std::string> e = LinesOf(RunWith(east).out);
+    const std::vector<std::string> w = LinesOf(RunWith(west).out);
+    ASSERT_EQ(e.size(), w.size()) << model;
+    ASSERT_GE(e.size(), 12U) << model;
+    EXPECT_EQ(e[1], "ZENTHRA: Longitude:190  0  0.00, Latitude: 32 45 22.00  6/21/2026");
+    for (size_t i : {2, 3, 4, 5, 10}) EXPECT_EQ(e[i], w[i]) << model << " line " << i + 1;
+  }
+}
+
 TEST(RunZenthraReport, ExitStatusAndMessages) {
   struct Case {
     std::vector<std::string> args;
     int status;
     std::string err;
   };
-  const std::string kLon = std::string(kInvalidLongitudeMessage) + "\n";
-  const std::string kLat = std::string(kInvalidLatitudeMessage) + "\n";
+  // A refused coordinate is a usage error in the window's words, each coordinate's own line.
+  const auto refused = [](const std::string& coordinate, const std::string& text,
+                          const std::string& rule) {
+    return "zenthra-report: invalid " + coordinate + " '" + text + "', " + rule +
+           " (see zenthra-report --help)\n";
+  };
+  const std::string kNumbers = "must be 1 to 3 numbers separated by spaces";
   const Case cases[] = {
-      {{"--lon", "70 1l"}, 2, kLon},
-      {{"--lat", ""}, 2, kLat},
-      {{"--lat", "   ", "--lon", "- 70"}, 2, kLon + kLat},
-      {{"--lon", "x", "--analemma", "shadow"}, 2, kLon},
-      {{"--lon", "x", "--analemma", "south", "--csv"}, 2, kLon},
+      {{"--lon", "70 1l"}, 2, refused("longitude", "70 1l", kNumbers)},
+      {{"--lat", ""}, 2, refused("latitude", "", kNumbers)},
+      {{"--lat", "   ", "--lon", "- 70"}, 2,
+       refused("longitude", "- 70", kNumbers) + refused("latitude", "   ", kNumbers)},
+      {{"--lon", "x", "--analemma", "shadow"}, 2, refused("longitude", "x", kNumbers)},
+      {{"--lon", "x", "--analemma", "south", "--csv"}, 2, refused("longitude", "x", kNumbers)},
+      {{"--lon", "x", "--year", "2026"}, 2, refused("longitude", "x", kNumbers)},
+      {{"--lat", "95", "--json"}, 2, refused("latitude", "95", "must be 0 to 90 degrees")},
+      {{"--lat", "0 0 1e4931"}, 2, refused("latitude", "0 0 1e4931", "must be 0 to 90 degrees")},
+      {{"--lat", "\x1b[31m"}, 2, refused("latitude", "\\x1B[31m", kNumbers)},
       {{"--zone", "31"}, 2,
        "zenthra-report: invalid zone '31', expected 0 to 29 (see zenthra-report --help)\n"},
       {{"--frobnicate"}, 2,
@@ -161,7 +257,7 @@ TEST(RunZenthraReport, ExitStatusAndMessages) {
       {{"--date", "0001-01-01"}, 2,
        "zenthra-report: invalid date '0001-01-01', expected YYYY-MM-DD from 0002-01-01 to "
        "9999-12-31 (see zenthra-report --help)\n"},
-      {{"--lat", "0 0 1e4931"}, 1, "Floating point division by zero\n"},
+      {{"--lon", "0 0 1e4931"}, 1, "Floating point overflow\n"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunWith(c.args);
@@ -256,11 +352,18 @@ TEST(RunZenthraReport, HelpAndVersion) {
                              "(default 12:00:00)", "(default 7)", "(default --west)"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
+  // The zone entries are the manual page's; the help ends with its examples.
   for (size_t i = 0; i < kTimeZoneEntries.size(); ++i) {
-    EXPECT_NE(help.out.find(std::to_string(i) + "  " + kTimeZoneEntries[i] + "\n"),
-              std::string::npos)
-        << i;
+    EXPECT_EQ(help.out.find(kTimeZoneEntries[i]), std::string::npos) << i;
   }
+  const std::vector<std::string> lines = LinesOf(help.out);
+  const auto examples = std::find(lines.begin(), lines.end(), "Examples:");
+  ASSERT_NE(examples, lines.end());
+  for (auto line = examples + 1; line != lines.end(); ++line) {
+    EXPECT_TRUE(line->rfind("  zenthra-report ", 0) == 0 || line->rfind("      ", 0) == 0)
+        << "after the examples: " << *line;
+  }
+  EXPECT_GE(lines.end() - examples, 6);
   const Outcome version = RunWith({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "zenthra-report 2.0.0\n");

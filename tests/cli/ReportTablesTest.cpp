@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -24,10 +25,12 @@
 
 #include "cli/ReportCommand.h"
 #include "cli/ReportOutput.h"
+#include "places/PlaceDatabase.h"
 #include "tests/cli/CsvRows.h"
 #include "core/NumberText.h"
 #include "core/DateSerial.h"
 #include "app/SunState.h"
+#include "app/ZoneList.h"
 #include "report/TimeText.h"
 
 namespace zenthra {
@@ -491,12 +494,16 @@ Args ShellWords(const std::string& line) {
 
 TEST(ReportHelp, ShowsEveryOptionAndItsExamplesRun) {
   const std::string help = ReportHelpText();
-  for (const char* option : {"--place LAT,LON", "--tz NAME", "--list-zones", "--from YYYY-MM-DD",
+  for (const char* option : {"--place LAT,LON", "--city NAME", "--list-cities PATTERN",
+                             "--tz NAME", "--list-zones", "--from YYYY-MM-DD",
                              "--to YYYY-MM-DD", "--year YYYY", "--json", "-h, --help",
                              "-v, --version", "(--place -33.8688,151.2093)", "(--tz Europe/Berlin)",
+                             "(--city \"Berlin, Germany\")", "(--list-cities Spring)",
                              "(--year 2026)"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
+  // The place examples read the test's small location file, which holds their places.
+  setenv(kLocationsFileVariable, ZENTHRA_SOURCE_DIR "/tests/places/Locations.xml", 1);
   // Every example, its continuation lines joined, runs as it stands.
   const std::vector<std::string> lines = LinesOf(help);
   const auto examples = std::find(lines.begin(), lines.end(), "Examples:");
@@ -519,6 +526,7 @@ TEST(ReportHelp, ShowsEveryOptionAndItsExamplesRun) {
     EXPECT_EQ(outcome.err, "") << command;
     ++run;
   }
+  unsetenv(kLocationsFileVariable);
   EXPECT_GE(run, 5);
 }
 
@@ -551,6 +559,26 @@ TEST(ReportHelp, TheManualPageDocumentsEveryOption) {
     ++documented;
   }
   EXPECT_GE(documented, 20);
+}
+
+TEST(ReportHelp, TheManualPageListsTheEntriesOfZone) {
+  // --help leaves the window's zone list to the manual page: each entry under its number.
+  std::ifstream in(std::string(ZENTHRA_SOURCE_DIR) + "/data/zenthra-report.1");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto zone = std::find(lines.begin(), lines.end(), ".BI \\-\\-zone \" N\"");
+  ASSERT_NE(zone, lines.end());
+  for (size_t i = 0; i < kTimeZoneEntries.size(); ++i) {
+    std::string roff;
+    for (const char c : std::string(kTimeZoneEntries[i])) {
+      roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    }
+    while (!roff.empty() && roff.back() == ' ') roff.pop_back();
+    const auto number = std::find(zone, lines.end(), ".B " + std::to_string(i));
+    ASSERT_NE(number, lines.end()) << i;
+    ASSERT_NE(number + 1, lines.end()) << i;
+    EXPECT_EQ(*(number + 1), roff) << i;
+  }
 }
 
 TEST(ReportTables, AnalemmaInAnIanaZoneIsTheAnalemmaOfItsOffset) {

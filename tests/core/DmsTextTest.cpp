@@ -23,41 +23,43 @@ struct ParseCase {
   long double value;
 };
 
+// D M S text as ParseDMS reads it; ParseCoordinate must read every accepted one alike.
+constexpr ParseCase kDmsCases[] = {
+    {"32 45 22", ".", true, 32 + 45 / 60.0L + 22 / 3600.0L},
+    {"  32   45   22  ", ".", true, 32 + 45 / 60.0L + 22 / 3600.0L},
+    {"70 11", ".", true, 70 + 11 / 60.0L},
+    {"70 11 ", ",", true, 70 + 11 / 60.0L},
+    {"-0 30", ".", true, -0.5L},
+    {"- 0 30", ".", false, 0},
+    {"+5", ".", true, 5},
+    {"10 -30", ".", true, 9.5L},
+    {"0 90", ".", true, 1.5L},
+    {"$20", ".", true, 32},
+    {"0x10 0 0", ".", true, 16},
+    {"32.5", ".", false, 0},
+    {"32 45.5", ".", false, 0},
+    {"32 45 22.5", ".", true, 32.75625L},
+    {"32 45 22.5", ",", false, 0},
+    {"32 45 22,5", ",", true, 32.75625L},
+    {"32 45 22 10", ".", false, 0},
+    {"32\t45", ".", false, 0},
+    {"", ".", false, 0},
+    {"   ", ".", false, 0},
+    {"-", ".", false, 0},
+    {"\t 12 \n", ".", true, 12},
+    {"0 0 .", ".", true, 0},
+    {"0 0 36e2", ".", true, 1},
+    {"0 0 1e", ".", false, 0},
+    {"2147483647", ".", true, 2147483647.0L},
+    {"2147483648", ".", false, 0},
+    {"-2147483648", ".", false, 0},               // the sign is taken off: 2^31 does not fit
+    {"--2147483648", ".", true, 2147483648.0L},  // the field is -2^31, the sign turns it
+    {"1 2 3 ", ".", true, 1 + 2 / 60.0L + 3 / 3600.0L},
+    {"12a", ".", false, 0},
+};
+
 TEST(ParseDMS, ReadsTheLenientFieldGrammar) {
-  const ParseCase cases[] = {
-      {"32 45 22", ".", true, 32 + 45 / 60.0L + 22 / 3600.0L},
-      {"  32   45   22  ", ".", true, 32 + 45 / 60.0L + 22 / 3600.0L},
-      {"70 11", ".", true, 70 + 11 / 60.0L},
-      {"70 11 ", ",", true, 70 + 11 / 60.0L},
-      {"-0 30", ".", true, -0.5L},
-      {"- 0 30", ".", false, 0},
-      {"+5", ".", true, 5},
-      {"10 -30", ".", true, 9.5L},
-      {"0 90", ".", true, 1.5L},
-      {"$20", ".", true, 32},
-      {"0x10 0 0", ".", true, 16},
-      {"32.5", ".", false, 0},
-      {"32 45.5", ".", false, 0},
-      {"32 45 22.5", ".", true, 32.75625L},
-      {"32 45 22.5", ",", false, 0},
-      {"32 45 22,5", ",", true, 32.75625L},
-      {"32 45 22 10", ".", false, 0},
-      {"32\t45", ".", false, 0},
-      {"", ".", false, 0},
-      {"   ", ".", false, 0},
-      {"-", ".", false, 0},
-      {"\t 12 \n", ".", true, 12},
-      {"0 0 .", ".", true, 0},
-      {"0 0 36e2", ".", true, 1},
-      {"0 0 1e", ".", false, 0},
-      {"2147483647", ".", true, 2147483647.0L},
-      {"2147483648", ".", false, 0},
-      {"-2147483648", ".", false, 0},               // the sign is taken off: 2^31 does not fit
-      {"--2147483648", ".", true, 2147483648.0L},  // the field is -2^31, the sign turns it
-      {"1 2 3 ", ".", true, 1 + 2 / 60.0L + 3 / 3600.0L},
-      {"12a", ".", false, 0},
-  };
-  for (const ParseCase& c : cases) {
+  for (const ParseCase& c : kDmsCases) {
     long double value = 99;
     const bool ok = ParseDMS(c.text, value, c.separator);
     EXPECT_EQ(ok, c.ok) << "text '" << c.text << "' separator '" << c.separator << "'";
@@ -74,6 +76,88 @@ TEST(ParseDMS, ExtremeSecondsStayFinite) {
   EXPECT_EQ(value, 0);
   EXPECT_FALSE(ParseDMS("0 0 1e99999", value, "."));  // too large is not a number
   EXPECT_EQ(value, 0);
+}
+
+// ---------------------------------------------------------------- ParseCoordinate
+
+TEST(ParseCoordinate, ReadsEveryDmsTextAsParseDmsDoes) {
+  for (const ParseCase& c : kDmsCases) {
+    long double dms = 99;
+    long double coordinate = 99;
+    const bool dmsRead = ParseDMS(c.text, dms, c.separator);
+    const bool read = ParseCoordinate(c.text, coordinate, c.separator);
+    if (!dmsRead) continue;  // a refused D M S text may be a coordinate form of its own
+    EXPECT_TRUE(read) << "text '" << c.text << "' separator '" << c.separator << "'";
+    // The very same bits: the report writes back what the window read before.
+    EXPECT_EQ(coordinate, dms) << "text '" << c.text << "' separator '" << c.separator << "'";
+  }
+}
+
+TEST(ParseCoordinate, ReadsDecimalDegreesAndDecimalMinutes) {
+  const ParseCase cases[] = {
+      {"52.52", ".", true, 52.52L},
+      {"-33.8688", ".", true, -33.8688L},
+      {"151.2093", ".", true, 151.2093L},
+      {"  52.52 ", ".", true, 52.52L},
+      {".5", ".", true, 0.5L},
+      {"5.", ".", true, 5},
+      {"+5.25", ".", true, 5.25L},
+      {"5e-1", ".", true, 0.5L},  // the decimals are read as the seconds are
+      {"52 31.2", ".", true, 52 + 31.2L / 60},
+      {"-0 30.5", ".", true, -(30.5L / 60)},
+      {"52 -30.5", ".", true, 52 - 30.5L / 60},  // a field's own sign, as in "10 -30"
+      {"$20 30.5", ".", true, 32 + 30.5L / 60},
+      // The regional separator, and the point wherever the regional separator is another.
+      {"52,52", ",", true, 52.52L},
+      {"52 31,2", ",", true, 52 + 31.2L / 60},
+      {"52.52", ",", true, 52.52L},
+      {"52 31.2", ",", true, 52 + 31.2L / 60},
+      {"32 45 22.5", ",", true, 32.75625L},
+      {"52٫52", "٫", true, 52.52L},
+      {"52.52", "٫", true, 52.52L},
+      {"52,52", ".", false, 0},  // a comma is no decimal point where the point is the separator
+      {"52 31,2", ".", false, 0},
+      // Decimals only in the last field; a decimal field holds a digit.
+      {"52.5 30", ".", false, 0},
+      {"52 30.5 10", ".", false, 0},
+      {"52.5.1", ".", false, 0},
+      {".", ".", false, 0},
+      {"52 .", ".", false, 0},
+      {"- 52.5", ".", false, 0},
+      {"52.5a", ".", false, 0},
+      {"52.5 N", ".", false, 0},
+      {"1e99999", ".", false, 0},
+  };
+  for (const ParseCase& c : cases) {
+    long double value = 99;
+    const bool ok = ParseCoordinate(c.text, value, c.separator);
+    EXPECT_EQ(ok, c.ok) << "text '" << c.text << "' separator '" << c.separator << "'";
+    EXPECT_NEAR(value, c.value, kAngleTol)
+        << "text '" << c.text << "' separator '" << c.separator << "'";
+  }
+}
+
+TEST(ParseCoordinate, EachFormOfAPlaceIsWrittenBackAlike) {
+  // The report writes a coordinate as D M S text: a place typed in any of its forms reads the
+  // same.
+  const struct {
+    const char* decimalDegrees;
+    const char* decimalMinutes;
+    const char* dms;
+    const char* written;
+  } cases[] = {
+      {"52.52", "52 31.2", "52 31 12", " 52 31 12.00"},
+      {"33.8688", "33 52.128", "33 52 7.68", " 33 52  7.68"},
+      {"151.2093", "151 12.558", "151 12 33.48", "151 12 33.48"},
+      {"0.5", "0 30", "0 30 0", "  0 30  0.00"},
+  };
+  for (const auto& c : cases) {
+    for (const char* text : {c.decimalDegrees, c.decimalMinutes, c.dms}) {
+      long double value = 0;
+      ASSERT_TRUE(ParseCoordinate(text, value, ".")) << text;
+      EXPECT_EQ(FormatDMS(value, "."), c.written) << text;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- FormatDMS

@@ -229,8 +229,7 @@ TErfaHorizontal ErfaHorizontalAt(double jd0, double dayFraction, double deltaTSe
 }
 
 TErfaDay ErfaDayOf(double jd0, double offsetHours, double deltaTSeconds, double lonDegEast,
-                   double latDegNorth, double horizonAltitudeDeg, double civilAltitudeDeg,
-                   double sampleHours) {
+                   double latDegNorth, std::span<const double> altitudesDeg, double sampleHours) {
   const TWindow w(jd0, offsetHours, deltaTSeconds, lonDegEast, latDegNorth);
   const int steps = static_cast<int>(std::ceil(kHoursPerDay / sampleHours));
   std::vector<TSample> samples;
@@ -266,8 +265,9 @@ TErfaDay ErfaDayOf(double jd0, double offsetHours, double deltaTSeconds, double 
             [](const TSample& a, const TSample& b) { return a.ClockHours < b.ClockHours; });
 
   TErfaDay day;
-  day.Horizon = CrossingsOf(w, samples, horizonAltitudeDeg);
-  day.Civil = CrossingsOf(w, samples, civilAltitudeDeg);
+  for (const double altitude : altitudesDeg) {
+    day.Levels.push_back(CrossingsOf(w, samples, altitude));
+  }
   for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
     const double ha = samples[i].Sun.HourAngleDeg;
     const double hb = samples[i + 1].Sun.HourAngleDeg;

@@ -8,6 +8,7 @@
 // instant.
 #pragma once
 
+#include <span>
 #include <vector>
 
 namespace zenthra::reference {
@@ -41,20 +42,20 @@ struct TErfaCrossing {
 
 // Everything the reference finds in one date's window (local clock 0 to 24 h) at one place.
 struct TErfaDay {
-  std::vector<TErfaCrossing> Horizon;  // crossings of the sunrise altitude, in time order
-  std::vector<TErfaCrossing> Civil;    // crossings of -6 degrees
+  // Levels[i]: the crossings of the i-th altitude asked for, in time order.
+  std::vector<std::vector<TErfaCrossing>> Levels;
   std::vector<double> Transits;        // upper transits (geocentric hour angle 0)
 };
 
 // Given the local date's 0h UT Julian Day, the offset of the local clock from UT in hours,
-// Delta T, the place and the altitudes of the two events: samples the altitude every
-// sampleHours, refines each sampled extreme and searches the first and last intervals for one
-// by golden-section search (so that a Sun skimming an altitude between two samples is not
-// missed), and bisects every bracket to 1e-6 h.
+// Delta T, the place and the true altitudes whose crossings are wanted (sunrise, twilights, an
+// elevated observer's horizon): samples the altitude every sampleHours, refines each sampled
+// extreme and searches the first and last intervals for one by golden-section search (so that
+// a Sun skimming an altitude between two samples is not missed), and bisects every bracket to
+// 1e-6 h.
 // The bias-precession-nutation matrix and the equation of the equinoxes are taken at the
 // window's start and end and interpolated linearly (a change below 0.01" over the day).
 TErfaDay ErfaDayOf(double jd0, double offsetHours, double deltaTSeconds, double lonDegEast,
-                   double latDegNorth, double horizonAltitudeDeg, double civilAltitudeDeg,
-                   double sampleHours);
+                   double latDegNorth, std::span<const double> altitudesDeg, double sampleHours);
 
 }  // namespace zenthra::reference

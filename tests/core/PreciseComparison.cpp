@@ -2,6 +2,7 @@
 #include "tests/core/PreciseComparison.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -89,11 +90,23 @@ bool NearWindowEnd(double clockHours) {
 
 // One event of the model against the reference's: both present gives a difference in seconds;
 // one present is a mismatch (or a boundary case).
-void CompareEvent(TComparison& c, TDifferences& d, const char* what, const TCivilDate& date,
-                  const TPlace& p, bool modelHas, double modelClock, const double* refClock) {
+void CompareEvent(TComparison& c, TDifferences& d, const TCivilDate& date, const TPlace& p,
+                  bool modelHas, double modelClock, const double* refClock) {
   const bool refHas = refClock != nullptr;
+  char where[160];
+  auto describe = [&](double clock) {
+    std::snprintf(where, sizeof where,
+                  "%04d-%02d-%02d lon %.4f lat %.4f zone %.1f+%.0f at %.6f h", date.Year,
+                  date.Month, date.Day, p.Lon, p.Lat, p.Zone, p.Daylight, clock);
+  };
   if (modelHas && refHas) {
-    d.Values.push_back(std::fabs(modelClock - *refClock) * kSecondsPerHour);
+    const double seconds = std::fabs(modelClock - *refClock) * kSecondsPerHour;
+    if (d.Values.empty() || seconds > d.WorstValue) {
+      describe(*refClock);
+      d.WorstAt = where;
+      d.WorstValue = seconds;
+    }
+    d.Values.push_back(seconds);
     return;
   }
   if (!modelHas && !refHas) return;
@@ -102,11 +115,21 @@ void CompareEvent(TComparison& c, TDifferences& d, const char* what, const TCivi
     ++c.BoundaryMismatches;
     return;
   }
-  char line[256];
-  std::snprintf(line, sizeof line, "%s %04d-%02d-%02d lon %.4f lat %.4f zone %.1f+%.0f: %s at %.6f h",
-                what, date.Year, date.Month, date.Day, p.Lon, p.Lat, p.Zone, p.Daylight,
-                modelHas ? "only the model has it" : "only the reference has it", clock);
-  c.Mismatches.emplace_back(line);
+  ++(modelHas ? d.ModelOnly : d.ReferenceOnly);
+  describe(clock);
+  c.Mismatches.push_back(d.Name + " " + where + ": " +
+                         (modelHas ? "only the model has it" : "only the reference has it"));
+}
+
+// The first rise and the last set of one altitude on both sides.
+void CompareDawnAndDusk(TComparison& c, TDifferences& dawn, TDifferences& dusk,
+                        const TCivilDate& date, const TPlace& p, const TCrossings& model,
+                        const std::vector<TErfaCrossing>& reference) {
+  const TErfaCrossing* rise = FirstRising(reference);
+  const TErfaCrossing* set = LastSetting(reference);
+  CompareEvent(c, dawn, date, p, model.HasRise, model.RiseClock,
+               rise ? &rise->ClockHours : nullptr);
+  CompareEvent(c, dusk, date, p, model.HasSet, model.SetClock, set ? &set->ClockHours : nullptr);
 }
 
 }  // namespace
@@ -121,7 +144,8 @@ double TDifferences::Median() const {
 double TDifferences::Percentile95() const {
   if (Values.empty()) return 0;
   std::vector<double> v = Values;
-  const std::size_t k = std::min(v.size() - 1, static_cast<std::size_t>(0.95 * static_cast<double>(v.size())));
+  const std::size_t k =
+      std::min(v.size() - 1, static_cast<std::size_t>(0.95 * static_cast<double>(v.size())));
   std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
   return v[k];
 }
@@ -131,9 +155,10 @@ double TDifferences::Max() const {
 }
 
 std::vector<const TDifferences*> TComparison::All() const {
-  return {&RightAscension, &Declination, &EquationOfTime, &Altitude,  &Azimuth,
-          &DayAltitude,    &Sunrise,     &Sunset,         &CivilDawn, &CivilDusk,
-          &Transit,        &RiseSetAzimuth};
+  return {&RightAscension,   &Declination,      &EquationOfTime, &Altitude,
+          &Azimuth,          &DayAltitude,      &Sunrise,        &Sunset,
+          &CivilDawn,        &CivilDusk,        &NauticalDawn,   &NauticalDusk,
+          &AstronomicalDawn, &AstronomicalDusk, &Transit,        &RiseSetAzimuth};
 }
 
 TComparison CompareWithErfa(const TComparisonGrid& grid) {
@@ -167,26 +192,33 @@ TComparison CompareWithErfa(const TComparisonGrid& grid) {
         c.Azimuth.Values.push_back(std::fabs(WrapDeg180(at.AzimuthDeg - refAt.AzimuthDeg)));
       }
 
-      // The day.
-      const TPreciseSun day = ComputePreciseSun(date, p.Clock, p.Lon, p.Lat, p.Zone, p.Daylight);
+      // The day, with nautical and astronomical twilight as levels of the same search.
+      const std::array<double, 2> deepLevels = {kNauticalTwilightAltitudeDeg,
+                                                kAstronomicalTwilightAltitudeDeg};
+      std::array<TCrossings, 2> deep;
+      TPreciseOptions options;
+      options.LevelsDeg = deepLevels;
+      const TPreciseSun day =
+          ComputePreciseSun(date, p.Clock, p.Lon, p.Lat, p.Zone, p.Daylight, options, deep);
       c.DayAltitude.Values.push_back(std::fabs(day.At.TrueAltitudeDeg - refAt.TrueAltitudeDeg));
-      const TErfaDay refDay = ErfaDayOf(jd0, offset, day.DeltaTSeconds, p.Lon, p.Lat,
-                                        kSunriseAltitudeDeg, kCivilTwilightAltitudeDeg,
+      const std::array<double, 4> altitudes = {kSunriseAltitudeDeg, kCivilTwilightAltitudeDeg,
+                                               kNauticalTwilightAltitudeDeg,
+                                               kAstronomicalTwilightAltitudeDeg};
+      const TErfaDay refDay = ErfaDayOf(jd0, offset, day.DeltaTSeconds, p.Lon, p.Lat, altitudes,
                                         kReferenceSampleHours);
-      const TErfaCrossing* rise = FirstRising(refDay.Horizon);
-      const TErfaCrossing* set = LastSetting(refDay.Horizon);
-      const TErfaCrossing* dawn = FirstRising(refDay.Civil);
-      const TErfaCrossing* dusk = LastSetting(refDay.Civil);
-      CompareEvent(c, c.Sunrise, "sunrise", date, p, day.Horizon.HasRise, day.Horizon.RiseClock,
-                   rise ? &rise->ClockHours : nullptr);
-      CompareEvent(c, c.Sunset, "sunset", date, p, day.Horizon.HasSet, day.Horizon.SetClock,
-                   set ? &set->ClockHours : nullptr);
-      CompareEvent(c, c.CivilDawn, "civil dawn", date, p, day.Civil.HasRise, day.Civil.RiseClock,
-                   dawn ? &dawn->ClockHours : nullptr);
-      CompareEvent(c, c.CivilDusk, "civil dusk", date, p, day.Civil.HasSet, day.Civil.SetClock,
-                   dusk ? &dusk->ClockHours : nullptr);
-      CompareEvent(c, c.Transit, "transit", date, p, day.HasNoon, day.NoonClock,
+      const std::vector<TErfaCrossing>& refHorizon = refDay.Levels[0];
+      CompareDawnAndDusk(c, c.Sunrise, c.Sunset, date, p, day.Horizon, refHorizon);
+      CompareDawnAndDusk(c, c.CivilDawn, c.CivilDusk, date, p, day.Civil, refDay.Levels[1]);
+      if (std::fabs(p.Lat) <= grid.MaxAbsDeepTwilightLatitudeDeg) {
+        CompareDawnAndDusk(c, c.NauticalDawn, c.NauticalDusk, date, p, deep[0],
+                           refDay.Levels[2]);
+        CompareDawnAndDusk(c, c.AstronomicalDawn, c.AstronomicalDusk, date, p, deep[1],
+                           refDay.Levels[3]);
+      }
+      CompareEvent(c, c.Transit, date, p, day.HasNoon, day.NoonClock,
                    refDay.Transits.empty() ? nullptr : &refDay.Transits.front());
+      const TErfaCrossing* rise = FirstRising(refHorizon);
+      const TErfaCrossing* set = LastSetting(refHorizon);
       if (rise && day.Horizon.HasRise) {
         c.RiseSetAzimuth.Values.push_back(
             std::fabs(WrapDeg180(day.Horizon.RiseAzimuthDeg - rise->AzimuthDeg)));
@@ -201,20 +233,22 @@ TComparison CompareWithErfa(const TComparisonGrid& grid) {
 }
 
 std::string MarkdownTable(const TComparison& c) {
-  std::string out = "| quantity | unit | compared | median | 95th percentile | max |\n";
-  out += "|---|---|---|---|---|---|\n";
+  std::string out =
+      "| quantity | unit | compared | median | 95th percentile | max | model only | "
+      "reference only |\n";
+  out += "|---|---|---|---|---|---|---|---|\n";
   for (const TDifferences* d : c.All()) {
     char line[256];
-    const bool seconds = d->Unit == "s";
     // Seconds to the millisecond, degrees to 1e-7.
-    if (seconds) {
-      std::snprintf(line, sizeof line, "| %s | %s | %zu | %.3f | %.3f | %.3f |\n",
-                    d->Name.c_str(), d->Unit.c_str(), d->Values.size(), d->Median(),
-                    d->Percentile95(), d->Max());
+    const int decimals = d->Unit == "s" ? 3 : 7;
+    std::snprintf(line, sizeof line, "| %s | %s | %zu | %.*f | %.*f | %.*f |", d->Name.c_str(),
+                  d->Unit.c_str(), d->Values.size(), decimals, d->Median(), decimals,
+                  d->Percentile95(), decimals, d->Max());
+    out += line;
+    if (d->Event) {
+      std::snprintf(line, sizeof line, " %d | %d |\n", d->ModelOnly, d->ReferenceOnly);
     } else {
-      std::snprintf(line, sizeof line, "| %s | %s | %zu | %.7f | %.7f | %.7f |\n",
-                    d->Name.c_str(), d->Unit.c_str(), d->Values.size(), d->Median(),
-                    d->Percentile95(), d->Max());
+      std::snprintf(line, sizeof line, " | |\n");
     }
     out += line;
   }

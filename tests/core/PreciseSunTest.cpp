@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -10,8 +12,11 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/DateSerial.h"
+#include "core/DeltaT.h"
 #include "core/Errors.h"
 #include "core/Nutation.h"
 #include "core/PreciseTrig.h"
@@ -117,6 +122,48 @@ TEST(PreciseSunPublished, MeeusSunAndEquationOfTime) {
           {"equation of time 13m42.6s (min)", s.EqOfTimeMin, 13.70940, kMeeusEqOfTimeTolMin},
       },
       "Meeus 25.b / 28.a");
+}
+
+TEST(PreciseSunPublished, UsnoTwilightsAtOrlando) {
+  // The U.S. Naval Observatory's example of its Rise/Set/Transit/Twilight data (Astronomical
+  // Applications Department): Orlando, Florida, 7 November 2021, in UT, each time cut to the
+  // minute (not rounded). The coordinates behind it are known here only as about 28.5 N,
+  // 81.4 W; the city's centre is 28.54 N, 81.38 W. The model's times lie 6.5 s (the end of nautical twilight at the first
+  // place, 23:28:53.47) to 34 s from a minute's end and agree with ERFA to under 0.1 s, so the
+  // cut minutes must be USNO's exactly at both places: no minute of disagreement is allowed.
+  const struct {
+    const char* where;
+    double lat, lon;
+  } places[] = {{"28.5 N 81.4 W", 28.5, -81.4}, {"28.54 N 81.38 W", 28.54, -81.38}};
+  for (const auto& place : places) {
+    const std::array<double, 2> deepLevels = {kNauticalTwilightAltitudeDeg,
+                                              kAstronomicalTwilightAltitudeDeg};
+    std::array<TCrossings, 2> deep;
+    TPreciseOptions options;
+    options.LevelsDeg = deepLevels;
+    const TPreciseSun d =
+        ComputePreciseSun({2021, 11, 7}, 12.0, place.lon, place.lat, 0.0, 0.0, options, deep);
+    const struct {
+      const char* what;
+      const TCrossings& crossings;
+      bool rise;
+      int wantHour, wantMinute;
+    } rows[] = {
+        {"begin astronomical twilight", deep[1], true, 10, 21},
+        {"begin nautical twilight", deep[0], true, 10, 49},
+        {"begin civil twilight", d.Civil, true, 11, 17},
+        {"end civil twilight", d.Civil, false, 23, 0},
+        {"end nautical twilight", deep[0], false, 23, 28},
+        {"end astronomical twilight", deep[1], false, 23, 56},
+    };
+    for (const auto& r : rows) {
+      ASSERT_EQ(r.crossings.Kind, TDayKind::RiseAndSet) << place.where << " " << r.what;
+      const double clock = r.rise ? r.crossings.RiseClock : r.crossings.SetClock;
+      const int minuteOfDay = static_cast<int>(std::floor(clock * 60.0));
+      EXPECT_EQ(minuteOfDay, r.wantHour * 60 + r.wantMinute)
+          << place.where << " " << r.what << " got " << clock << " h";
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -291,9 +338,19 @@ TEST(PreciseSunErfa, SparseGridWithinTargets) {
   EXPECT_LE(c.Altitude.Percentile95(), kInstantP95Deg) << table;
   EXPECT_LE(c.Azimuth.Percentile95(), kInstantP95Deg) << table;
   EXPECT_LE(c.DayAltitude.Percentile95(), kInstantP95Deg) << table;
+  // Nautical and astronomical twilight are compared within 60 degrees of the equator, where
+  // the night is dark enough for them on most dates.
+  constexpr size_t kMinEventsCompared = 150;
+  constexpr size_t kMinDeepTwilightsCompared = 140;
   for (const reference::TDifferences* d :
-       {&c.Sunrise, &c.Sunset, &c.CivilDawn, &c.CivilDusk, &c.Transit}) {
-    EXPECT_GT(d->Values.size(), 150u) << d->Name;
+       {&c.Sunrise, &c.Sunset, &c.CivilDawn, &c.CivilDusk, &c.NauticalDawn, &c.NauticalDusk,
+        &c.AstronomicalDawn, &c.AstronomicalDusk, &c.Transit}) {
+    const bool deep = d == &c.NauticalDawn || d == &c.NauticalDusk ||
+                      d == &c.AstronomicalDawn || d == &c.AstronomicalDusk;
+    EXPECT_GT(d->Values.size(), deep ? kMinDeepTwilightsCompared : kMinEventsCompared)
+        << d->Name;
+    EXPECT_EQ(d->ModelOnly, 0) << d->Name;
+    EXPECT_EQ(d->ReferenceOnly, 0) << d->Name;
     EXPECT_LE(d->Percentile95(), kEventP95S) << d->Name << "\n" << table;
     EXPECT_LE(d->Max(), kEventMaxS) << d->Name << "\n" << table;
   }
@@ -308,19 +365,37 @@ struct TDayCase {
   double lon, lat, zone, daylight;
 };
 
+// The model's day, nautical and astronomical twilight among its levels, and the reference's
+// crossings of the same altitudes: the options' horizon, -6, -12 and -18 degrees.
 struct TReferenceDay {
-  reference::TErfaDay day;
   TPreciseSun model;
+  std::array<TCrossings, 2> deep;  // nautical, astronomical
+  std::vector<reference::TErfaCrossing> horizon;
+  std::vector<reference::TErfaCrossing> civil;
+  std::vector<reference::TErfaCrossing> nautical;
+  std::vector<reference::TErfaCrossing> astronomical;
+  std::vector<double> transits;
 };
 
-TReferenceDay ReferenceDayOf(const TDayCase& c) {
+TReferenceDay ReferenceDayOf(const TDayCase& c, TPreciseOptions options = {}) {
+  const std::array<double, 2> deepLevels = {kNauticalTwilightAltitudeDeg,
+                                            kAstronomicalTwilightAltitudeDeg};
+  options.LevelsDeg = deepLevels;
   TReferenceDay r;
-  r.model = ComputePreciseSun(c.date, 12.0, c.lon, c.lat, c.zone, c.daylight);
+  r.model = ComputePreciseSun(c.date, 12.0, c.lon, c.lat, c.zone, c.daylight, options, r.deep);
   // Sampled every 6 minutes and every extreme refined: a skimming Sun is not missed.
   constexpr double kFineSampleHours = 0.1;
-  r.day = reference::ErfaDayOf(JulianDayOf(c.date.Year, c.date.Month, c.date.Day, 0.0),
-                               c.zone + c.daylight, r.model.DeltaTSeconds, c.lon, c.lat,
-                               kSunriseAltitudeDeg, kCivilTwilightAltitudeDeg, kFineSampleHours);
+  const std::array<double, 4> altitudes = {options.HorizonDeg, kCivilTwilightAltitudeDeg,
+                                           kNauticalTwilightAltitudeDeg,
+                                           kAstronomicalTwilightAltitudeDeg};
+  reference::TErfaDay day = reference::ErfaDayOf(
+      JulianDayOf(c.date.Year, c.date.Month, c.date.Day, 0.0), c.zone + c.daylight,
+      r.model.DeltaTSeconds, c.lon, c.lat, altitudes, kFineSampleHours);
+  r.horizon = std::move(day.Levels[0]);
+  r.civil = std::move(day.Levels[1]);
+  r.nautical = std::move(day.Levels[2]);
+  r.astronomical = std::move(day.Levels[3]);
+  r.transits = std::move(day.Transits);
   return r;
 }
 
@@ -357,6 +432,14 @@ void ExpectSameCrossings(const TDayCase& c, const char* which, const TCrossings&
     EXPECT_NEAR(got.SetClock * kSecondsPerHour, set->ClockHours * kSecondsPerHour, tolS)
         << row << " set";
   }
+  // Every crossing, in order, the way the sun goes through it included.
+  const size_t listed = std::min({static_cast<size_t>(std::max(got.Count, 0)), got.Each.size(),
+                                  want.size()});
+  for (size_t i = 0; i < listed; ++i) {
+    EXPECT_EQ(got.Each[i].Rising, want[i].Rising) << row << " crossing " << i;
+    EXPECT_NEAR(got.Each[i].Clock * kSecondsPerHour, want[i].ClockHours * kSecondsPerHour, tolS)
+        << row << " crossing " << i;
+  }
 }
 
 // Near the polar circles the Sun meets the horizon at a grazing angle, a second of time
@@ -386,9 +469,9 @@ TEST(PreciseSunStates, PolarDayAndNightAndOneEventDates) {
     for (int d = s.firstDay; d <= s.lastDay; ++d) {
       const TDayCase c{s.where, {s.year, s.month, d}, s.lon, s.lat, s.zone, 0.0};
       const TReferenceDay r = ReferenceDayOf(c);
-      ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.day.Horizon,
+      ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.horizon,
                           kGrazingEventTolS);
-      ExpectSameCrossings(c, "civil twilight", r.model.Civil, r.day.Civil, kGrazingEventTolS);
+      ExpectSameCrossings(c, "civil twilight", r.model.Civil, r.civil, kGrazingEventTolS);
       ++kinds[static_cast<int>(r.model.Horizon.Kind)];
       ++civilKinds[static_cast<int>(r.model.Civil.Kind)];
     }
@@ -429,10 +512,10 @@ TEST(PreciseSunStates, SkimmingSunCrossesThreeTimes) {
   // sets again at 23:57:47. The first rise and the last set are reported.
   const TDayCase c{"skimming", {2024, 6, 24}, -4.0, 65.70, 0.0, 0.0};
   const TReferenceDay r = ReferenceDayOf(c);
-  ASSERT_EQ(r.day.Horizon.size(), 3u);
+  ASSERT_EQ(r.horizon.size(), 3u);
   EXPECT_EQ(r.model.Horizon.Count, 3);
   EXPECT_EQ(r.model.Horizon.Kind, TDayKind::RiseAndSet);
-  ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.day.Horizon, kGrazingEventTolS);
+  ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.horizon, kGrazingEventTolS);
   EXPECT_GT(r.model.Horizon.SetClock, r.model.Horizon.RiseClock);
 }
 
@@ -453,7 +536,7 @@ TEST(PreciseSunStates, EventsStayOnTheirOwnDate) {
   for (int d = boundaryDay; d <= boundaryDay + 2; ++d) {
     const TDayCase c{"64 N 5 E", {2024, 6, d}, 5.0, 64.0, 1.0, 1.0};
     const TReferenceDay r = ReferenceDayOf(c);
-    ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.day.Horizon, kEventTolS);
+    ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.horizon, kEventTolS);
   }
   const TPreciseSun first = ComputePreciseSun({2024, 6, boundaryDay}, 12, 5.0, 64.0, 1.0, 1.0);
   const TPreciseSun second =
@@ -479,14 +562,99 @@ TEST(PreciseSunStates, FractionalZonesAndDaylight) {
   };
   for (const TDayCase& c : cases) {
     const TReferenceDay r = ReferenceDayOf(c);
-    ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.day.Horizon, kEventTolS);
-    ExpectSameCrossings(c, "civil twilight", r.model.Civil, r.day.Civil, kEventTolS);
-    ASSERT_EQ(r.day.Transits.size(), 1u) << c.where;
+    ExpectSameCrossings(c, "sunrise/sunset", r.model.Horizon, r.horizon, kEventTolS);
+    ExpectSameCrossings(c, "civil twilight", r.model.Civil, r.civil, kEventTolS);
+    ASSERT_EQ(r.transits.size(), 1u) << c.where;
     ASSERT_TRUE(r.model.HasNoon) << c.where;
-    EXPECT_NEAR(r.model.NoonClock * kSecondsPerHour, r.day.Transits[0] * kSecondsPerHour,
+    EXPECT_NEAR(r.model.NoonClock * kSecondsPerHour, r.transits[0] * kSecondsPerHour,
                 kEventTolS)
         << c.where;
   }
+}
+
+TEST(PreciseSunStates, DeepTwilightWhereTheNightStopsBeingDark) {
+  // Around the June solstice the sun's centre stops reaching 18 degrees below the horizon at
+  // 50 N and 12 degrees below at 56 N (both on the declination of 22 degrees, at the end of
+  // May), and 18 degrees at 50 S in early December: each date's nautical and astronomical
+  // crossings as the reference finds them, through the days where whole nights of twilight
+  // begin. The zone puts the sun's lowest point well inside the date (local 01:40) or a few
+  // minutes before its end (23:50 to 23:57), where the last dark night's dawn falls on the next
+  // date, alone. Even that night's crossings lie 13 to 20 minutes from the lowest point, where
+  // the sun still moves half a degree an hour (1e-4 degrees of error is under a second): the
+  // ordinary tolerance holds.
+  struct TScan {
+    const char* where;
+    double lon, lat, zone;
+    TCivilDate first;
+    int days;
+  };
+  const TScan scans[] = {
+      {"50 N, lowest at 01:40", 5.0, 50.0, 2.0, {2025, 5, 27}, 8},
+      {"50 N, lowest at 23:57", 0.0, 50.0, 0.0, {2025, 5, 27}, 8},
+      {"56 N, lowest at 23:57", 0.0, 56.0, 0.0, {2025, 5, 27}, 8},
+      {"50 S, lowest at 23:50", 0.0, -50.0, 0.0, {2025, 11, 28}, 8},
+  };
+  int nautical[5] = {};
+  int astronomical[5] = {};
+  for (const TScan& s : scans) {
+    const double firstSerial = EncodeDateSerial(s.first.Year, s.first.Month, s.first.Day);
+    for (int d = 0; d < s.days; ++d) {
+      const TDayCase c{s.where, DecodeDateSerial(firstSerial + d), s.lon, s.lat, s.zone, 0.0};
+      const TReferenceDay r = ReferenceDayOf(c);
+      ExpectSameCrossings(c, "nautical twilight", r.deep[0], r.nautical, kEventTolS);
+      ExpectSameCrossings(c, "astronomical twilight", r.deep[1], r.astronomical, kEventTolS);
+      ++nautical[static_cast<int>(r.deep[0].Kind)];
+      ++astronomical[static_cast<int>(r.deep[1].Kind)];
+    }
+  }
+  // The scans cross the states: the test would not notice one that never occurs.
+  for (const TDayKind k : {TDayKind::RiseAndSet, TDayKind::AlwaysAbove}) {
+    EXPECT_GT(nautical[static_cast<int>(k)], 0) << "nautical state " << static_cast<int>(k);
+    EXPECT_GT(astronomical[static_cast<int>(k)], 0)
+        << "astronomical state " << static_cast<int>(k);
+  }
+  EXPECT_GT(nautical[static_cast<int>(TDayKind::RiseOnly)], 0);
+  EXPECT_GT(astronomical[static_cast<int>(TDayKind::RiseOnly)], 0);
+}
+
+TEST(PreciseSunStates, ElevatedObserverSeesTheSunAcrossTheDippedHorizon) {
+  // An eye h metres above the surrounding level sees the sun rise and set with its centre
+  // (50 + 1.76 sqrt h) arcminutes below the true horizon: the model's sunrise and sunset with
+  // that horizon must be the reference's crossings of that altitude. At 65.5 N on the June
+  // solstice the sun's lowest point, about -1.06 degrees, lies between the sea-level horizon
+  // and the one of 100 m: the sun sets there at sea level and not at all from higher up.
+  constexpr double kDipFormulaTolDeg = 1e-12;
+  const struct {
+    const char* where;
+    TDayCase day;
+    double tolS;
+  } cases[] = {
+      {"52 N equinox", {"52 N", {2025, 3, 20}, 0.0, 52.0, 0.0, 0.0}, kEventTolS},
+      {"52 N solstice", {"52 N", {2025, 6, 21}, 0.0, 52.0, 0.0, 0.0}, kEventTolS},
+      {"Quito, September", {"Quito", {2025, 9, 23}, -78.4678, -0.1807, -5.0, 0.0}, kEventTolS},
+      {"40 S, December", {"40 S", {2025, 12, 21}, 144.9, -40.0, 10.0, 1.0}, kEventTolS},
+      {"65.5 N solstice", {"65.5 N", {2025, 6, 21}, 0.0, 65.5, 0.0, 0.0}, kGrazingEventTolS},
+  };
+  for (const double metres : {0.0, 100.0, 1000.0, 3000.0}) {
+    const double horizonDeg = HorizonAltitudeDeg(metres);
+    EXPECT_NEAR(horizonDeg, -(50.0 + 1.76 * std::sqrt(metres)) / 60.0, kDipFormulaTolDeg)
+        << metres << " m";
+    TPreciseOptions options;
+    options.HorizonDeg = horizonDeg;
+    options.PressureHpa = StandardPressureHpa(metres);
+    for (const auto& c : cases) {
+      const TReferenceDay r = ReferenceDayOf(c.day, options);
+      const std::string which = std::string(c.where) + " at " + std::to_string(metres) + " m";
+      ExpectSameCrossings(c.day, which.c_str(), r.model.Horizon, r.horizon, c.tolS);
+    }
+  }
+  TPreciseOptions high;
+  high.HorizonDeg = HorizonAltitudeDeg(100.0);
+  const TCivilDate solstice{2025, 6, 21};
+  EXPECT_EQ(ComputePreciseSun(solstice, 12.0, 0.0, 65.5, 0.0, 0.0).Horizon.Kind,
+            TDayKind::RiseAndSet);
+  EXPECT_EQ(ComputePreciseSun(solstice, 12.0, 0.0, 65.5, 0.0, 0.0, high, {}).Horizon.Kind,
+            TDayKind::AlwaysAbove);
 }
 
 // ---------------------------------------------------------------------------------------------

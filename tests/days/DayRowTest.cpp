@@ -258,5 +258,38 @@ TEST(ComputeDayRow, DatesAcrossAYearEndAndALeapDayTakeTheirDayOfTheYear) {
   }
 }
 
+
+// A longitude beyond 180 degrees is its meridian a whole turn away: the rows are that
+// meridian's, in both models, where the closed formulas' clock times would otherwise move by
+// whole days and their events land on other dates.
+TEST(ComputeDayRow, ALongitudeBeyondAHalfTurnGivesTheRowsOfItsMeridian) {
+  const struct {
+    long double beyond, meridian;
+  } cases[] = {{530, 170}, {190, -170}, {-200, 160}, {720 + 13.4L, 13.4L}};
+  for (const TSunModel model : {TSunModel::Closed, TSunModel::Precise}) {
+    for (const auto& c : cases) {
+      const TZoneClock clock = TZoneClock::Fixed(1, 0);
+      for (int32_t day = 20; day <= 23; ++day) {
+        const double serial = EncodeDateSerial(2026, 6, day);
+        const TDayRow beyond = ComputeDayRow(DayPlaceOf(c.beyond, 52, model), serial, clock);
+        const TDayRow meridian = ComputeDayRow(DayPlaceOf(c.meridian, 52, model), serial, clock);
+        const std::string where = std::to_string(static_cast<double>(c.beyond)) + " on day " +
+                                  std::to_string(day);
+        for (TDayEvent TDayRow::*event : {&TDayRow::Sunrise, &TDayRow::Sunset, &TDayRow::Noon,
+                                          &TDayRow::Dawn, &TDayRow::Dusk}) {
+          ASSERT_TRUE((meridian.*event).Present) << where;
+          ASSERT_TRUE((beyond.*event).Present) << where;
+          EXPECT_NEAR(static_cast<double>((beyond.*event).Hours),
+                      static_cast<double>((meridian.*event).Hours), 1e-9)
+              << where;
+        }
+        EXPECT_NEAR(static_cast<double>(beyond.DayLengthHours),
+                    static_cast<double>(meridian.DayLengthHours), 1e-9)
+            << where;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zenthra

@@ -213,6 +213,16 @@ TEST(PreciseModelLine, NamesTheYearAndWhatLimitsIt) {
             "minute, altitudes with refraction (1010 hPa, 10 C). The Earth's rotation (Delta T) "
             "is extrapolated beyond the years -500 to 2150 of its fit: clock times are less "
             "certain.");
+  // An observer above the level, in other air, written with the regional separator.
+  day.DeltaTFitCovers = true;
+  day.ElevationMetres = 2.5;
+  day.PressureHpa = 1013.25;
+  day.TemperatureC = -0.5;
+  EXPECT_EQ(PreciseModelLine(day, ","),
+            "Computed with the precise solar model (VSOP87) for 2200: times to the nearest "
+            "minute, altitudes with refraction (1013,3 hPa, -0,5 C). The observer stands 2,5 m "
+            "above the surrounding level: the horizon dips 2,8' and sunrise and sunset are found "
+            "there.");
 }
 
 }  // namespace

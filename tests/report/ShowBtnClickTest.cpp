@@ -187,8 +187,8 @@ TEST(ShowBtnClick, AnUnwritableCoordinateLeavesTheReportAreaAsItWas) {
 TEST(ShowBtnClick, AnErrorOfTheComputationEndsTheActionBeforeThePlotSwitches) {
   Window w;
   w.state.Plot.PlotMode = TPlotMode::Analemma;
-  w.view.Raw.LatitudeText = "0 0 1e4931";  // readable, but the model divides by zero
-  w.ClickFailing(kDivByZeroMessage);
+  w.view.Raw.LongitudeText = "0 0 1e4931";  // readable, but the model overflows
+  w.ClickFailing(kOverflowMessage);
   EXPECT_TRUE(w.view.Report.empty());
   EXPECT_EQ(w.view.Events, (std::vector<std::string>{"clear"}));
   EXPECT_EQ(w.state.Plot.LastReport, 'S');

@@ -2,11 +2,12 @@
 // The window under a long seeded random sequence of user actions: typing and deleting in both
 // coordinate fields, hemisphere and daylight choices, zone picks from the list, the keyboard, the
 // wheel and typed into the field, typed dates, the calendar, stepped and typed times, both
-// buttons, the analemma views, the clock import with changing system settings, the wheel over
-// the pickers and the report area, focus moved with Tab and Shift+Tab followed by a key, and the
-// window resized. The real message boxes open and are answered as soon as they are up, with
-// their OK button or with Escape. It runs in three regional settings: the C locale's, a German
-// one (a comma between whole part and decimals, day first, a 24-hour clock) and one whose
+// buttons, the analemma views, the clock import with changing system settings, the "Precise
+// model" box and the elevation it opens (typed, stepped, beyond its range), the wheel over the
+// pickers, the elevation and the report area, focus moved with Tab and Shift+Tab followed by a
+// key, and the window resized. The real message boxes open and are answered as soon as they are
+// up, with their OK button or with Escape. It runs in three regional settings: the C locale's, a
+// German one (a comma between whole part and decimals, day first, a 24-hour clock) and one whose
 // decimal separator is the two-byte ARABIC DECIMAL SEPARATOR. Most steps leave both coordinates
 // readable, so that the outputs run rather than their messages.
 //
@@ -14,8 +15,8 @@
 // with every box showing one of the system's own texts (a foreign exception that a handler's
 // guard caught shows its own text or "Unknown error"), with the controls at their places at every
 // size of the window and the window never smaller than its design size, with the window still
-// giving the right report for its defaults (a fresh window's with the same "Precise model" box,
-// which the keys may have ticked), and, in the sanitizer build, with no leak at exit.
+// giving the right report for its defaults (a fresh window's with the same "Precise model" box
+// and elevation), and, in the sanitizer build, with no leak at exit.
 // ZENTHRA_SOAK_SEED and ZENTHRA_SOAK_STEPS (steps in each regional setting) replay, lengthen or
 // shorten a run.
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDoubleSpinBox>
 #include <QIcon>
 #include <QLineEdit>
 #include <QLocale>
@@ -147,7 +149,8 @@ class TBoxAnswerer {
 bool IsSystemText(const std::string& text) {
   for (const char* message :
        {kInvalidOpMessage, kDivByZeroMessage, kOverflowMessage, kRangeCheckMessage,
-        kDateEncodeMessage, kInvalidLongitudeMessage, kInvalidLatitudeMessage}) {
+        kDateEncodeMessage, kInvalidLongitudeMessage, kInvalidLatitudeMessage,
+        kLatitudeBeyondPoleMessage}) {
     if (text == message) return true;
   }
   const std::string tail = "' is not a valid integer value";
@@ -196,6 +199,9 @@ class TSoak {
         {5, [this] { StepDateOrTime(m_form.DatePicker, "date"); }},
         {6, [this] { StepDateOrTime(m_form.TimePicker, "time"); }},
         {3, [this] { TypeIntoTimePart(); }},
+        {2, [this] { ClickThePreciseBox(); }},
+        {3, [this] { TypeElevation(); }},
+        {2, [this] { StepDateOrTime(m_form.ElevationEdt, "elevation"); }},
         {5, [this] { TurnTheWheel(); }},
         {4, [this] { MoveFocusWithTab(); }},
         {3, [this] { ResizeTheWindow(); }},
@@ -240,14 +246,19 @@ class TSoak {
     if (m_trail.size() > kTrailLength) m_trail.pop_front();
   }
 
-  // Whether a coordinate text reads as an angle of this world: one that the outputs take
-  // without an arithmetic error (thousands of degrees are absurd, but fine; 1e300 is not).
-  bool Readable(const QString& text) const {
+  // Whether a coordinate text reads as an angle of this world: one that the window takes (a
+  // latitude up to a pole) and the outputs take without an arithmetic error (thousands of
+  // degrees of longitude are absurd, but fine; 1e300 is not).
+  bool Readable(const QString& text, TCoordinateKind kind) const {
     long double value = 0;
-    return ParseDMS(text.toStdString(), value, m_form.State().Regional.DecimalSeparator) &&
+    return ReadCoordinate(text.toStdString(), 0, kind, m_form.State().Regional.DecimalSeparator,
+                          value) == TCoordinateFault::None &&
            std::fabs(value) <= kLargestSaneDegrees;
   }
-  bool Readable(const QLineEdit* field) const { return Readable(field->text()); }
+  bool Readable(const QLineEdit* field) const {
+    return Readable(field->text(), field == m_form.LatEdt ? TCoordinateKind::Latitude
+                                                          : TCoordinateKind::Longitude);
+  }
 
   // Mostly what a coordinate is made of, now and then anything a keyboard gives; the decimal
   // separator is the regional one, the other separators' keys are typed too.
@@ -267,32 +278,44 @@ class TSoak {
     return text;
   }
 
-  // A coordinate as a user means it: degrees, minutes, seconds, decimals in the regional way.
-  QString SaneCoordinate() {
-    switch (Uniform(0, 4)) {
+  // A coordinate as a user means it: degrees, minutes, seconds, decimal minutes or degrees,
+  // decimals in the regional way or with a point; a latitude up to 89 degrees and its minutes.
+  QString SaneCoordinate(const QLineEdit* field) {
+    const int most = field == m_form.LatEdt ? 89 : 180;
+    const QString separator = OneIn(3) ? QStringLiteral(".") : m_separator;
+    switch (Uniform(0, 5)) {
       case 0: return QString::number(Uniform(0, 90));
-      case 1: return QStringLiteral("%1 %2").arg(Uniform(0, 180)).arg(Uniform(0, 59));
+      case 1: return QStringLiteral("%1 %2").arg(Uniform(0, most)).arg(Uniform(0, 59));
       case 2:
         return QStringLiteral("%1 %2 %3%4%5")
-            .arg(Uniform(-10, 180)).arg(Uniform(0, 59)).arg(Uniform(0, 59)).arg(m_separator)
+            .arg(Uniform(-10, most)).arg(Uniform(0, 59)).arg(Uniform(0, 59)).arg(separator)
             .arg(Uniform(0, 99));
       case 3: return QStringLiteral("%1 %2 %3").arg(Uniform(0, 90)).arg(Uniform(0, 59)).arg(Uniform(0, 59));
-      default: return QStringLiteral("%1%2%3").arg(Uniform(0, 89)).arg(m_separator).arg(Uniform(0, 999));
+      case 4:
+        return QStringLiteral("%1 %2%3%4").arg(Uniform(0, most)).arg(Uniform(0, 59)).arg(separator)
+            .arg(Uniform(0, 9));
+      default:
+        return QStringLiteral("%1%2%3").arg(Uniform(-89, most)).arg(separator)
+            .arg(Uniform(0, 9999));
     }
   }
 
-  // Mostly a coordinate as a user means it, sometimes absurdly large, sometimes anything.
-  QString RandomCoordinate() {
+  // Mostly a coordinate as a user means it, sometimes absurdly large or beyond a pole,
+  // sometimes anything.
+  QString RandomCoordinate(const QLineEdit* field) {
     if (OneIn(12)) return QStringLiteral("%1 0 1e%2").arg(Uniform(0, 9)).arg(Uniform(1, 4000));
+    if (OneIn(20)) {
+      return QStringLiteral("%1%2%3").arg(Uniform(91, 400)).arg(m_separator).arg(Uniform(0, 9));
+    }
     if (OneIn(6)) return RandomCoordinateText(Uniform(0, 12));
-    return SaneCoordinate();
+    return SaneCoordinate(field);
   }
 
   // A coordinate as a user means it typed over each one that is unreadable or absurd.
   void PutCoordinatesRight() {
     for (QLineEdit* field : {m_form.LatEdt, m_form.LongEdt}) {
       if (Readable(field)) continue;
-      const QString text = SaneCoordinate();
+      const QString text = SaneCoordinate(field);
       Record("put the " + std::string(field == m_form.LatEdt ? "latitude" : "longitude") +
              " right as '" + text.toStdString() + "'");
       Retype(field, text);
@@ -320,7 +343,7 @@ class TSoak {
   }
 
   void RetypeCoordinate(QLineEdit* field, const char* name) {
-    const QString text = RandomCoordinate();
+    const QString text = RandomCoordinate(field);
     Record(std::string("retype the ") + name + " as '" + text.toStdString() + "'");
     Retype(field, text);
   }
@@ -445,14 +468,42 @@ class TSoak {
     TypeKeys(picker, keys);
   }
 
+  void ClickThePreciseBox() {
+    Record(std::string("click the precise box, ") +
+           (m_form.PreciseBox->isChecked() ? "clearing it" : "ticking it"));
+    QTest::mouseClick(m_form.PreciseBox, Qt::LeftButton);
+  }
+
+  // An elevation typed over the field's text, in metres as a user means them (now and then
+  // beyond the range or anything a keyboard gives), mostly ended with Enter. While the "Precise
+  // model" box is clear the field is disabled and takes none of it.
+  void TypeElevation() {
+    const QChar point = m_form.ElevationEdt->locale().decimalPoint().front();
+    QString text;
+    switch (Uniform(0, 5)) {
+      case 0: text = QString::number(Uniform(0, 10000)); break;
+      case 1:
+        text = QStringLiteral("%1%2%3").arg(Uniform(0, 9999)).arg(point).arg(Uniform(0, 9));
+        break;
+      case 2: text = QString::number(Uniform(0, 300)); break;
+      case 3: text = QStringLiteral("-%1").arg(Uniform(0, 500)); break;
+      case 4: text = QString::number(Uniform(10001, 99999)); break;
+      default: text = RandomCoordinateText(Uniform(0, 6)); break;
+    }
+    const bool enter = !OneIn(4);
+    Record("type the elevation '" + text.toStdString() + "'" + (enter ? " and Enter" : ""));
+    Retype(m_form.ElevationEdt, text);
+    if (enter) QTest::keyClick(m_form.ElevationEdt, Qt::Key_Return);
+  }
+
   // Some notches of the wheel over a control, at a random point of it.
   void TurnTheWheel() {
     const std::pair<QWidget*, const char*> targets[] = {
         {m_form.DatePicker, "date"},        {m_form.TimePicker, "time"},
         {m_form.TzBox, "zone list"},        {m_form.Memo1->viewport(), "report area"},
-        {m_form.AnTypegrp, "analemma view"},
+        {m_form.AnTypegrp, "analemma view"}, {m_form.ElevationEdt, "elevation"},
     };
-    const auto& [target, name] = targets[Uniform(0, 4)];
+    const auto& [target, name] = targets[Uniform(0, static_cast<int>(std::size(targets)) - 1)];
     int notches = Uniform(-3, 3);
     if (notches == 0) notches = 1;
     const QPointF at(Uniform(0, target->width() - 1), Uniform(0, target->height() - 1));
@@ -534,7 +585,8 @@ class TSoak {
       Broken = "the credit line left the bottom edge";
     } else if (m_form.PBox->geometry() != QRect(512, 256, 265, 265) ||
                m_form.Memo1->geometry() != QRect(24, 312, 473, 217) ||
-               m_form.Panel1->geometry() != QRect(24, 16, 465, 257)) {
+               m_form.Panel1->geometry() != QRect(24, 16, 465, 257) ||
+               m_form.ElevationEdt->geometry() != QRect(344, 80, 89, 21)) {
       Broken = "a control left its place";
     }
   }
@@ -650,29 +702,41 @@ class WindowSoak : public ::testing::Test {
 };
 
 // The report a fresh window in the given regional settings gives for its defaults on 16 May
-// 2001 after "Compute Sunrise/Sunset", with the "Precise model" box ticked or not; empty where
-// the window cannot be made active.
-std::vector<std::string> FreshReport(const TRegionalSettings& regional, bool precise) {
+// 2001 after "Compute Sunrise/Sunset", with the "Precise model" box ticked or not and the
+// elevation given (entered while the box is ticked, kept when it is cleared); empty where the
+// window cannot be made active.
+std::vector<std::string> FreshReport(const TRegionalSettings& regional, bool precise,
+                                     double elevationMetres) {
   TWindow fresh(regional);
   if (!fresh.Active) return {};
-  if (precise) QTest::mouseClick(fresh.Form->PreciseBox, Qt::LeftButton);
+  QTest::mouseClick(fresh.Form->PreciseBox, Qt::LeftButton);
+  fresh.Form->ElevationEdt->setValue(elevationMetres);
+  if (!precise) QTest::mouseClick(fresh.Form->PreciseBox, Qt::LeftButton);
   QTest::mouseClick(fresh.Form->ShowBtn, Qt::LeftButton);
-  if (fresh.Form->PreciseBox->isChecked() != precise) return {};
+  if (fresh.Form->PreciseBox->isChecked() != precise ||
+      fresh.Form->State().Observer.ElevationMetres != elevationMetres) {
+    return {};
+  }
   return LastReport(*fresh.Form);
 }
 
 constexpr const char* kPreciseLinePrefix = "Computed with the precise solar model (VSOP87) for 2001";
 
 // The window's report for its defaults on 16 May 2001: what a fresh window with the same
-// "Precise model" box gives; from the closed formulas, their published values for that day and
-// place (and in the C locale's settings the published lines); from the precise model, its line.
+// "Precise model" box and elevation gives; from the closed formulas, their published values for
+// that day and place (and in the C locale's settings the published lines), whatever the
+// elevation; from the precise model, its line, naming an elevation above the level.
 void ExpectDefaultReport(const std::vector<std::string>& report, const TSunState& sun,
-                         const std::vector<std::string>& fresh, bool precise, bool inTheCLocale) {
+                         const std::vector<std::string>& fresh, bool precise,
+                         double elevationMetres, bool inTheCLocale) {
   ASSERT_FALSE(fresh.empty());
   EXPECT_EQ(report, fresh);
   if (precise) {
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report.back().rfind(kPreciseLinePrefix, 0), 0u) << report.back();
+    EXPECT_EQ(report.back().find(" The observer stands ") != std::string::npos,
+              elevationMetres > 0)
+        << elevationMetres << " m: " << report.back();
     return;
   }
   ASSERT_EQ(report.size(), 12u);
@@ -771,8 +835,15 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
   EXPECT_EQ(boxes.Texts.size(), boxesBefore) << boxes.Texts.back();
   const bool precise = form.PreciseBox->isChecked();
   EXPECT_EQ(form.State().Model, precise ? TSunModel::Precise : TSunModel::Closed);
-  ExpectDefaultReport(LastReport(form), form.State().Sun, FreshReport(regional, precise), precise,
-                      std::string(GetParam().name) == "C");
+  EXPECT_EQ(form.ElevationEdt->isEnabled(), precise);
+  const double elevation = form.ElevationEdt->value();
+  EXPECT_EQ(form.State().Observer.ElevationMetres, elevation);
+  EXPECT_GE(elevation, 0.0);
+  EXPECT_LE(elevation, 10000.0);
+  std::cout << "[ soak     ] " << GetParam().name << ": ends with the "
+            << (precise ? "precise model" : "closed formulas") << " at " << elevation << " m\n";
+  ExpectDefaultReport(LastReport(form), form.State().Sun, FreshReport(regional, precise, elevation),
+                      precise, elevation, std::string(GetParam().name) == "C");
   EXPECT_EQ(form.State().Plot.PlotMode, TPlotMode::SunPath);
 }
 

@@ -21,20 +21,27 @@
 namespace zenthra::ui::testing {
 namespace {
 
-// A latitude past the solar model's reduction limit: its computation divides by zero.
-const QString kFailingLatitude = QStringLiteral("0 0 1e25");
-constexpr const char* kDivByZero = "Floating point division by zero";
+// A longitude the report cannot write: 2.8e9 degrees (1e13 seconds) are beyond the 32 bits of
+// D M S text's whole degrees, while the zone guess and the solar model take them.
+const QString kUnwritableLongitude = QStringLiteral("0 0 1e13");
+constexpr const char* kRangeCheck = "Range check error";
+// A longitude the solar model overflows on, 2.8e4927 degrees (1e4931 seconds): its reports and
+// its sun path fail. Pasting it fails first in the zone guess, which rounds the longitude to a
+// 64-bit integer.
+const QString kOverflowingLongitude = QStringLiteral("0 0 1e4931");
+constexpr const char* kOverflow = "Floating point overflow";
+constexpr const char* kInvalidOp = "Invalid floating point operation";
 
 TEST_F(FormTest, AHandlersErrorIsShownAndTheWindowGoesOn) {
   Click(Form->ShowBtn);
-  Paste(Form->LatEdt, kFailingLatitude);
-  ASSERT_EQ(Errors, std::vector<std::string>{kDivByZero});
-  // The report stopped at its computation: no line of it was written.
+  Paste(Form->LongEdt, kUnwritableLongitude);
+  ASSERT_EQ(Errors, std::vector<std::string>{kRangeCheck});
+  // The report stopped at its lines, built whole before the first reaches the report area.
   EXPECT_EQ(ReportCount(), 1);
   EXPECT_EQ(Form->State().Plot.LastReport, 'S');
   EXPECT_TRUE(Messages.empty());
 
-  Paste(Form->LatEdt, QStringLiteral("40"));
+  Paste(Form->LongEdt, QStringLiteral("40"));
   EXPECT_EQ(ReportCount(), 2);
   EXPECT_EQ(Errors.size(), 1u);
 }
@@ -42,33 +49,36 @@ TEST_F(FormTest, AHandlersErrorIsShownAndTheWindowGoesOn) {
 TEST_F(FormTest, APaintErrorIsShownOnceAfterThePaintUntilAnInputChanges) {
   Click(Form->ShowBtn);
   QTest::qWait(0);
-  Paste(Form->LatEdt, kFailingLatitude);  // the report fails; the plot still shows the path
-  ASSERT_EQ(Errors, std::vector<std::string>{kDivByZero});
+  Paste(Form->LongEdt, kOverflowingLongitude);
+  ASSERT_EQ(Errors, std::vector<std::string>{kInvalidOp});  // the zone guess
+  Click(Form->ShowBtn);  // the report fails; the plot still shows the path
+  ASSERT_EQ(Errors, (std::vector<std::string>{kInvalidOp, kOverflow}));
   ASSERT_EQ(Form->State().Plot.PlotMode, TPlotMode::SunPath);
+  Errors.clear();
 
   Form->PBox->repaint();
   // Not from inside the paint: the box comes when the event loop runs again.
-  EXPECT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors.size(), 0u);
   QTest::qWait(0);
-  EXPECT_EQ(Errors, (std::vector<std::string>{kDivByZero, kDivByZero}));
+  EXPECT_EQ(Errors, (std::vector<std::string>{kOverflow}));
 
   // The window system asks for the same failing paint again and again: nothing new is shown.
   for (int i = 0; i < 3; ++i) {
     Form->PBox->repaint();
     QTest::qWait(0);
   }
-  EXPECT_EQ(Errors.size(), 2u);
+  EXPECT_EQ(Errors.size(), 1u);
 
   // An input changes (its own report fails as well), and the paint's failure is shown anew.
-  QTest::keyClicks(Form->LongEdt, QStringLiteral("1"));
-  EXPECT_EQ(Errors.size(), 3u);
+  QTest::keyClicks(Form->LatEdt, QStringLiteral("1"));
+  EXPECT_EQ(Errors, (std::vector<std::string>{kOverflow, kOverflow}));
   Form->PBox->repaint();
   QTest::qWait(0);
-  EXPECT_EQ(Errors.size(), 4u);
+  EXPECT_EQ(Errors, (std::vector<std::string>{kOverflow, kOverflow, kOverflow}));
 }
 
 TEST_F(FormTest, AnErrorOfTheImportsOutputComesAfterEverythingIsImported) {
-  Paste(Form->LatEdt, kFailingLatitude);
+  Paste(Form->LongEdt, kUnwritableLongitude);
   ASSERT_EQ(Errors.size(), 1u);
   Clock->Daylight = true;
   Clock->Bias = -330;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The two outputs and what repeats them: the buttons, every input change repeating the output
 // that came last, the zone and daylight choices always giving the sun report, an unreadable
-// latitude, a typed date and the credit line.
+// latitude, one in decimal degrees and one beyond a pole, a typed date and the credit line.
 #include "FormFixture.h"
 
 #include <QCalendarWidget>
@@ -218,6 +218,46 @@ TEST_F(FormTest, UnreadableLatitudeShowsItsMessageAndChangesNothingElse) {
   EXPECT_EQ(Form->DLSRGrp->ItemIndex(), 0);
   EXPECT_EQ(Form->DatePicker->date(), QDate(2024, 6, 21));
   EXPECT_EQ(Form->TimePicker->time(), QTime(12, 0));
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(FormTest, ALatitudeInDecimalDegreesComputesAndOneBeyondAPoleShowsItsMessage) {
+  Click(Form->ShowBtn);
+  Paste(Form->LatEdt, QStringLiteral("52.52"));
+  EXPECT_EQ(ReportCount(), 2);
+  EXPECT_EQ(LastReportPlaceLine(),
+            "ZENTHRA: Longitude:-70 11  0.00, Latitude: 52 31 12.00  6/21/2024");
+  Paste(Form->LatEdt, QStringLiteral("52 31.2"));
+  EXPECT_EQ(ReportCount(), 3);
+  EXPECT_EQ(LastReportPlaceLine(),
+            "ZENTHRA: Longitude:-70 11  0.00, Latitude: 52 31 12.00  6/21/2024");
+  EXPECT_TRUE(Messages.empty());
+
+  // Beyond a pole: the message, and nothing computed, appended or switched.
+  const std::vector<std::string> memo = MemoLines();
+  const TZenthraState before = Form->State();
+  for (const char* beyond : {"95", "90.0001", "-95"}) {
+    Messages.clear();
+    Paste(Form->LatEdt, QString::fromLatin1(beyond));
+    EXPECT_EQ(Messages, std::vector<std::string>{"Invalid latitude, must be 0 to 90 degrees"})
+        << beyond;
+    EXPECT_EQ(MemoLines(), memo) << beyond;
+    EXPECT_EQ(Form->State().Plot.LastReport, before.Plot.LastReport) << beyond;
+    EXPECT_EQ(Form->State().Plot.PlotMode, before.Plot.PlotMode) << beyond;
+  }
+  // The analemma refuses it alike.
+  Messages.clear();
+  Click(Form->AnalemmaBtn);
+  EXPECT_EQ(Messages, std::vector<std::string>{"Invalid latitude, must be 0 to 90 degrees"});
+  EXPECT_EQ(MemoLines(), memo);
+
+  // A pole itself is a latitude; the refused analemma left the sun report the last output.
+  Messages.clear();
+  Paste(Form->LatEdt, QStringLiteral("90"));
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(ReportCount(), 4);
+  EXPECT_EQ(LastReportPlaceLine(),
+            "ZENTHRA: Longitude:-70 11  0.00, Latitude: 90  0  0.00  6/21/2024");
   EXPECT_TRUE(Errors.empty());
 }
 

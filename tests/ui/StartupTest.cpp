@@ -158,8 +158,8 @@ TEST_F(FormTest, EveryCaptionFitsItsControl) {
     }
     ++checked;
   }
-  // 3 buttons, 10 radio items, the check box, 4 groups, 6 labels and the credit line.
-  EXPECT_EQ(checked, 25);
+  // 3 buttons, 10 radio items, the check box, 4 groups, 7 labels and the credit line.
+  EXPECT_EQ(checked, 26);
 
   // The plot's captions, each as its output sets it.
   std::vector<QString> captions;
@@ -205,6 +205,8 @@ TEST_F(FormTest, EveryControlHasItsKindParentPlaceAndText) {
       {"DLSRGrp", "zenthra::ui::TRadioGroup", "Panel1", {264, 176, 185, 65}, "Daylight Saving"},
       {"TzBox", "QComboBox", "Panel1", {152, 140, 297, 21}, nullptr},
       {"GetSystimeBtn", "QPushButton", "Panel1", {32, 216, 217, 25}, "Set date/time to now"},
+      {"PreciseBox", "QCheckBox", "Panel1", {344, 24, 113, 17}, nullptr},
+      {"ElevationEdt", "QDoubleSpinBox", "Panel1", {344, 80, 89, 21}, nullptr},
       {"AnTypegrp", "zenthra::ui::TRadioGroup", "Form1", {520, 104, 233, 81}, "Analemma type"},
       {"StaticText1", "zenthra::ui::TStaticText", "Form1", {0, 552, 809, 17},
        "Zenthra test credit"},
@@ -233,6 +235,7 @@ TEST_F(FormTest, SelfSizingLabelsStandAtTheirPlacesWithTheirCaptions) {
       {"Label3", "QLabel", "Panel1", {32, 126, 23, 13}, "Date"},
       {"Label8", "QLabel", "Panel1", {152, 126, 51, 13}, "Time Zone"},
       {"Label9", "QLabel", "Panel1", {32, 176, 51, 13}, "Local  time"},
+      {"Label5", "QLabel", "Panel1", {344, 66, 65, 13}, "Elevation (m)"},
   };
   for (const ControlCase& c : cases) {
     auto* label = Form->findChild<QLabel*>(QString::fromLatin1(c.name));

@@ -43,6 +43,9 @@ TEST_F(FormTest, ALongitudeTextGuessesItsZoneThenGivesTheSunReport) {
       {"-70 11", 1, 8, "the minus sign does not turn West into East"},
       {"-140", 0, 25, "the minus sign does not turn East into West"},
       {"82 30", 0, 20, "+5:30 is never guessed: hour 5 is entry 20"},
+      {"151.2093", 0, 27, "decimal degrees: 151 / 15 truncates to 10"},
+      {"-74.006", 1, 8, "decimal degrees; the minus sign does not turn West into East"},
+      {"82 30.5", 0, 20, "decimal minutes: 82.51 rounds to 83, hour 5"},
   };
   for (const GuessCase& c : cases) {
     SCOPED_TRACE(std::string(c.text) + (c.eastWest == 0 ? " East: " : " West: ") + c.why);

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+#include "cli/CityRun.h"
+
+#include <QString>
+
+#include <ostream>
+
+#include "cli/OptionValues.h"
+#include "cli/ProgramMessages.h"
+
+namespace zenthra {
+
+namespace {
+
+// Arguments are bytes; the location data's names are Unicode, written in UTF-8.
+QString TextOf(const std::string& bytes) {
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string BytesOf(const QString& text) { return text.toUtf8().toStdString(); }
+
+// The places a name fits, and the database the match points into: only the places a search for
+// it can find are read.
+struct TCityLookup {
+  TPlaceDatabase Places;
+  TPlaceMatch Match;
+};
+
+void LookUp(const QString& name, TCityLookup& lookup) {
+  TPlaceReading fitting;
+  fitting.PlacesFitting = name;
+  lookup.Places = LoadPlaceDatabase(LocationsPath(), fitting);
+  lookup.Match = lookup.Places.Find(name);
+}
+
+}  // namespace
+
+std::string PlaceLine(const TPlace& place) {
+  return Escaped(BytesOf(PlaceLabel(place))) + '\t' + PlaceCoordinatesText(place) + '\t' +
+         Escaped(BytesOf(place.Zone));
+}
+
+int PlaceOfCity(const TReportOptions& options, std::ostream& err, TReportOptions& placed,
+                std::vector<std::string>& notes) {
+  const std::string& name = *options.City;
+  TCityLookup lookup;
+  try {
+    LookUp(TextOf(name), lookup);
+  } catch (const TPlaceDataError& error) {
+    err << kProgramName << ": " << error.what() << '\n';
+    return 1;
+  }
+  const TPlaceMatch& match = lookup.Match;
+  if (match.Candidates.empty()) {
+    err << kProgramName << ": unknown place " << Quoted(name) << " (see " << kProgramName
+        << " --list-cities PATTERN)\n";
+    return 2;
+  }
+  if (match.Place == nullptr) {
+    err << kProgramName << ": " << Quoted(name) << " fits " << match.Candidates.size()
+        << " places; give --city the name one of these lines begins with:\n";
+    for (const TPlace* candidate : match.Candidates) err << PlaceLine(*candidate) << '\n';
+    return 2;
+  }
+  const TPlace& place = *match.Place;
+  const std::string label = Escaped(BytesOf(PlaceLabel(place)));
+  placed = options;
+  placed.Place = TReportOptions::TPlace{place.Latitude, place.Longitude};
+  if (!options.TimeZone && !options.ZoneGiven) {
+    const std::string zone = BytesOf(place.Zone);
+    if (zone.empty()) {
+      notes.push_back("the location data gives " + label + " no time zone; the default zone "
+                      "applies (name one with --tz NAME)");
+    } else if (!ZoneNamed(zone).isValid()) {
+      err << kProgramName << ": the time zone " << Quoted(zone) << " of " << label
+          << " is not in the system's time-zone database; give --tz NAME or --zone N\n";
+      return 1;
+    } else {
+      placed.TimeZone = zone;
+    }
+  }
+  if (match.Candidates.size() > 1) {
+    const size_t others = match.Candidates.size() - 1;
+    notes.push_back(Quoted(name) + " is taken as " + label + ", the city its zone " +
+                    Escaped(BytesOf(place.Zone)) + " is named after; " + std::to_string(others) +
+                    (others == 1 ? " other place has" : " other places have") +
+                    " the name (see --list-cities)");
+  }
+  return 0;
+}
+
+int RunListCities(const std::string& pattern, std::ostream& out, std::ostream& err) {
+  TPlaceDatabase places;
+  try {
+    places = LoadPlaceDatabase(LocationsPath());
+  } catch (const TPlaceDataError& error) {
+    err << kProgramName << ": " << error.what() << '\n';
+    return 1;
+  }
+  const std::vector<const TPlace*> found = places.Complete(TextOf(pattern));
+  if (found.empty()) {
+    err << kProgramName << ": no place begins with " << Quoted(pattern) << '\n';
+    return 1;
+  }
+  std::string text;
+  for (const TPlace* place : found) text += PlaceLine(*place) + '\n';
+  out << text;
+  return FinishOutput(out, err);
+}
+
+}  // namespace zenthra

@@ -1,0 +1,335 @@
+// SPDX-License-Identifier: MIT
+#include "places/PlaceDatabase.h"
+
+#include <QChar>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QStringView>
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+#include <utility>
+
+#include "places/LocationsXml.h"
+
+namespace zenthra {
+
+namespace {
+
+const QString kCommaBlank = QStringLiteral(", ");
+
+// What a search compares of a place: its folded name, state and country, and a station's
+// folded code.
+struct TFoldedPlace {
+  QString Name;
+  QString State;
+  QString Country;
+  QString Code;
+};
+
+// A text the completion compares with what has been typed, and the place it stands for.
+struct TCompletionKey {
+  QString Text;
+  uint32_t Place = 0;
+};
+
+bool TextBefore(const TCompletionKey& a, const TCompletionKey& b) { return a.Text < b.Text; }
+
+bool IsMark(QChar c) {
+  const QChar::Category category = c.category();
+  return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+         category == QChar::Mark_Enclosing;
+}
+
+// A folded letter that NFD leaves whole, as the base letters a keyboard without it types; none
+// for any other.
+const char* BaseLettersOf(char16_t folded) {
+  switch (folded) {
+    case u'ø': return "o";
+    case u'ł': return "l";
+    case u'đ': case u'ð': return "d";
+    case u'ß': return "ss";
+    case u'æ': return "ae";
+    case u'œ': return "oe";
+    case u'þ': return "th";
+    case u'ı': return "i";
+    case u'\u2018': case u'\u2019': case u'\u02BB': case u'\u02BC': case u'`': case u'\u00B4':
+      return "'";
+    default: return nullptr;
+  }
+}
+
+// The fold of text known to hold ASCII only: the same blanks and commas, lower case.
+bool IsAscii(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Whether the city `folded` fits the folded text `wanted`: its name alone, or after ", " its
+// state, its country, or its state and country.
+bool Fits(QStringView wanted, const TFoldedPlace& folded) {
+  if (folded.Name.isEmpty() || !wanted.startsWith(folded.Name)) return false;
+  QStringView rest = wanted.sliced(folded.Name.size());
+  if (rest.isEmpty()) return true;
+  if (!rest.startsWith(u", ")) return false;
+  rest = rest.sliced(2);
+  if (rest == folded.Country) return true;
+  if (folded.State.isEmpty()) return false;
+  if (rest == folded.State) return true;
+  return rest.size() == folded.State.size() + 2 + folded.Country.size() &&
+         rest.startsWith(folded.State) && rest.sliced(folded.State.size()).startsWith(u", ") &&
+         rest.endsWith(folded.Country);
+}
+
+// Whether a city's time zone is named after it (Paris in Europe/Paris, New York in
+// America/New_York): the zone's last part, '_' read as a blank, folded as the name is.
+bool NamesItsZone(const TPlace& place, const QString& foldedName) {
+  QString last = place.Zone.section(QLatin1Char('/'), -1);
+  last.replace(QLatin1Char('_'), QLatin1Char(' '));
+  return !last.isEmpty() && FoldPlaceText(last) == foldedName;
+}
+
+// Degrees in fixed decimals, up to six, without trailing zeros; "." whatever the locale.
+std::string DegreesText(double degrees) {
+  char buffer[32];
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::fixed, 6);
+  std::string text(buffer, written.ec == std::errc{} ? written.ptr : buffer);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text == "-0") text = "0";
+  return text;
+}
+
+}  // namespace
+
+struct TPlaceDatabase::TIndex {
+  std::vector<TFoldedPlace> Folded;  // by the place's index
+  // The completion's texts, sorted: each city's "name, state, country" (or "name, country"),
+  // and "name, country" of a city in a state; each station's code.
+  std::vector<TCompletionKey> Names;
+  std::vector<TCompletionKey> Codes;
+
+  void BuildCompletion(const std::vector<TPlace>& places) {
+    for (size_t i = 0; i < places.size(); ++i) {
+      const TFoldedPlace& folded = Folded[i];
+      const auto place = static_cast<uint32_t>(i);
+      if (places[i].Kind == TPlaceKind::Station) {
+        Codes.push_back({folded.Code, place});
+        continue;
+      }
+      const QString nameAndCountry = folded.Name + kCommaBlank + folded.Country;
+      if (folded.State.isEmpty()) {
+        Names.push_back({nameAndCountry, place});
+      } else {
+        Names.push_back({folded.Name + kCommaBlank + folded.State + kCommaBlank + folded.Country, place});
+        Names.push_back({nameAndCountry, place});
+      }
+    }
+    // Stable: the places of one text stay in the data's order.
+    std::stable_sort(Names.begin(), Names.end(), TextBefore);
+    std::stable_sort(Codes.begin(), Codes.end(), TextBefore);
+  }
+};
+
+QString LocationsPath() {
+  const QByteArray named = qgetenv(kLocationsFileVariable);
+  return named.isEmpty() ? QString::fromLatin1(kDebianLocationsPath) : QFile::decodeName(named);
+}
+
+TPlaceDatabase::TPlaceDatabase() : Index_(std::make_unique<TIndex>()) {}
+
+TPlaceDatabase::TPlaceDatabase(std::vector<TPlace> places) : TPlaceDatabase() {
+  // The cities read so far by their folded name, and the stations' folded codes.
+  QHash<QString, std::vector<uint32_t>> cities;
+  QSet<QString> codes;
+  cities.reserve(static_cast<qsizetype>(places.size()));
+  // The places come state by state: a state's and a country's fold is formed once for all.
+  QString state, country, foldedState, foldedCountry;
+  Places_.reserve(places.size());
+  Index_->Folded.reserve(places.size());
+  for (TPlace& place : places) {
+    if (place.State != state || foldedState.isNull()) {
+      state = place.State;
+      foldedState = FoldPlaceText(state);
+    }
+    if (place.Country != country || foldedCountry.isNull()) {
+      country = place.Country;
+      foldedCountry = FoldPlaceText(country);
+    }
+    TFoldedPlace folded{QString(), foldedState, foldedCountry, QString()};
+    if (place.Kind == TPlaceKind::Station) {
+      folded.Code = FoldPlaceText(place.Code);
+      if (codes.contains(folded.Code)) continue;  // a station listed under two countries
+      codes.insert(folded.Code);
+    } else {
+      folded.Name = FoldPlaceText(place.Name);
+      std::vector<uint32_t>& named = cities[folded.Name];
+      const std::vector<TFoldedPlace>& kept = Index_->Folded;
+      if (std::any_of(named.begin(), named.end(), [&](uint32_t i) {
+            return kept[i].State == folded.State && kept[i].Country == folded.Country;
+          })) {
+        continue;  // the same city listed twice
+      }
+      named.push_back(static_cast<uint32_t>(Places_.size()));
+    }
+    Places_.push_back(std::move(place));
+    Index_->Folded.push_back(std::move(folded));
+  }
+  Index_->BuildCompletion(Places_);
+}
+
+TPlaceDatabase::TPlaceDatabase(TPlaceDatabase&&) noexcept = default;
+TPlaceDatabase& TPlaceDatabase::operator=(TPlaceDatabase&&) noexcept = default;
+TPlaceDatabase::~TPlaceDatabase() = default;
+
+const std::vector<TPlace>& TPlaceDatabase::Places() const { return Places_; }
+
+TPlaceMatch TPlaceDatabase::Find(const QString& text) const {
+  TPlaceMatch match;
+  const QString wanted = FoldPlaceText(text);
+  if (wanted.isEmpty() || !Index_) return match;
+  const std::vector<TFoldedPlace>& folded = Index_->Folded;
+  for (size_t i = 0; i < Places_.size(); ++i) {
+    if (Places_[i].Kind == TPlaceKind::City && Fits(wanted, folded[i])) {
+      match.Candidates.push_back(&Places_[i]);
+    }
+  }
+  if (match.Candidates.empty()) {
+    for (size_t i = 0; i < Places_.size(); ++i) {
+      if (Places_[i].Kind == TPlaceKind::Station && folded[i].Code == wanted) {
+        match.Candidates.push_back(&Places_[i]);
+        break;
+      }
+    }
+  }
+  if (match.Candidates.size() == 1) {
+    match.Place = match.Candidates.front();
+    return match;
+  }
+  const TPlace* namesItsZone = nullptr;
+  for (const TPlace* candidate : match.Candidates) {
+    const auto i = static_cast<size_t>(candidate - Places_.data());
+    if (!NamesItsZone(*candidate, folded[i].Name)) continue;
+    if (namesItsZone != nullptr) return match;  // two of them: no choice
+    namesItsZone = candidate;
+  }
+  match.Place = namesItsZone;
+  return match;
+}
+
+std::vector<const TPlace*> TPlaceDatabase::Complete(const QString& typed, size_t most) const {
+  std::vector<const TPlace*> offered;
+  if (!Index_ || most == 0) return offered;
+  const TIndex& index = *Index_;
+  const QString wanted = FoldPlaceText(typed);
+  std::vector<bool> taken(Places_.size());
+  const auto offer = [&](const std::vector<TCompletionKey>& keys) {
+    auto key = std::lower_bound(keys.begin(), keys.end(), wanted,
+                                [](const TCompletionKey& k, const QString& w) { return k.Text < w; });
+    for (; key != keys.end() && offered.size() < most && key->Text.startsWith(wanted); ++key) {
+      if (taken[key->Place]) continue;
+      taken[key->Place] = true;
+      offered.push_back(&Places_[key->Place]);
+    }
+  };
+  offer(index.Names);
+  offer(index.Codes);
+  return offered;
+}
+
+TPlaceDatabase ReadPlaceDatabase(const QByteArray& xml, const TPlaceReading& reading) {
+  return TPlaceDatabase(ReadLocationsXml(xml, reading));
+}
+
+TPlaceDatabase LoadPlaceDatabase(const QString& path, const TPlaceReading& reading) {
+  QFile file(path);
+  if (!file.exists()) {
+    throw TPlaceDataError("place search needs libgweather-4-common: " + path.toStdString() +
+                          " is missing");
+  }
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw TPlaceDataError("place search cannot read " + path.toStdString() + ": " +
+                          file.errorString().toStdString());
+  }
+  // The file's pages as they are, without a copy; read whole where they cannot be mapped.
+  QByteArray xml;
+  if (uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr) {
+    xml = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
+                                  static_cast<qsizetype>(file.size()));
+  } else {
+    xml = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+      throw TPlaceDataError("place search cannot read " + path.toStdString() + ": " +
+                            file.errorString().toStdString());
+    }
+  }
+  try {
+    return ReadPlaceDatabase(xml, reading);
+  } catch (const TPlaceDataError& error) {
+    throw TPlaceDataError(path.toStdString() + " is not libgweather's location data: " +
+                          error.what());
+  }
+}
+
+QString FoldPlaceText(const QString& text) {
+  const QString decomposed = IsAscii(text) ? text : text.normalized(QString::NormalizationForm_D);
+  // Written in place: a base letter stands for at most two.
+  QString folded(2 * decomposed.size(), Qt::Uninitialized);
+  QChar* const begin = folded.data();
+  QChar* out = begin;
+  bool blank = false;  // a blank is due before the next character
+  for (const QChar c : decomposed) {
+    const char16_t u = c.unicode();
+    if (u == u' ' || c.isSpace()) {
+      blank = out != begin;
+      continue;
+    }
+    if (u == u',') {
+      *out++ = u',';
+      blank = true;
+      continue;
+    }
+    if (u >= 0x80 && IsMark(c)) continue;
+    if (blank) *out++ = u' ';
+    blank = false;
+    if (u < 0x80) {
+      *out++ = QChar(u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + (u'a' - u'A')) : u);
+    } else if (c.isSurrogate()) {
+      *out++ = c;
+    } else {
+      const auto lower = static_cast<char16_t>(QChar::toCaseFolded(char32_t{u}));
+      if (const char* base = BaseLettersOf(lower)) {
+        while (*base != '\0') *out++ = QLatin1Char(*base++);
+      } else {
+        *out++ = QChar(lower);
+      }
+    }
+  }
+  folded.resize(out - begin);
+  return folded;
+}
+
+QString PlaceQueryText(const TPlace& place) {
+  if (place.Kind == TPlaceKind::Station) return place.Code;
+  QString text = place.Name;
+  if (!place.State.isEmpty()) text += kCommaBlank + place.State;
+  if (!place.Country.isEmpty()) text += kCommaBlank + place.Country;
+  return text;
+}
+
+QString PlaceLabel(const TPlace& place) {
+  if (place.Kind == TPlaceKind::City) return PlaceQueryText(place);
+  TPlace named = place;
+  named.Kind = TPlaceKind::City;
+  return place.Code + u' ' + PlaceQueryText(named);
+}
+
+std::string PlaceCoordinatesText(const TPlace& place) {
+  return DegreesText(place.Latitude) + "," + DegreesText(place.Longitude);
+}
+
+}  // namespace zenthra

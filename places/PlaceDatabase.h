@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+// The world's places by name: the cities and weather stations of GNOME's location data (the file
+// libgweather's weather and clocks read, Debian's package libgweather-4-common), each with its
+// coordinates and its IANA time zone; found by name ("Berlin"), by name and state or country
+// ("Springfield, Illinois", "Berlin, Germany"), by a station's ICAO code ("EDDT"), and completed
+// from the first letters typed. Case and accents do not count: "zurich" finds "Zürich".
+//
+// A front end loads the database once (LoadPlaceDatabase) and asks it as often as it likes; the
+// database does not change after loading, so any thread may ask it at once.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zenthra {
+
+// Where Debian installs the location data (package libgweather-4-common).
+inline constexpr const char* kDebianLocationsPath = "/usr/share/libgweather-4/Locations.xml";
+// The environment variable that names another file of the same form (tests, other systems).
+inline constexpr const char* kLocationsFileVariable = "ZENTHRA_LOCATIONS_FILE";
+
+// The location data's path: ZENTHRA_LOCATIONS_FILE when it is set and not empty, else Debian's.
+QString LocationsPath();
+
+enum class TPlaceKind : uint8_t { City, Station };
+
+// One place of the data.
+struct TPlace {
+  TPlaceKind Kind = TPlaceKind::City;
+  QString Name;     // as the data writes it: "Zürich", "Berlin-Tegel" (a station's own name)
+  QString State;    // its state, province or territory; empty when the data gives none
+  QString Country;  // "Germany", "Congo, Democratic Republic of the"
+  QString Code;     // a station's ICAO code, "EDDT"; empty for a city
+  double Latitude = 0;   // decimal degrees, north positive, -90 to 90
+  double Longitude = 0;  // decimal degrees, east positive, -180 to 180
+  // The IANA time zone ("Europe/Berlin"): the place's own, else its state's, else its
+  // country's (its only zone when the country names no other); for a station where the data
+  // gives none of them (in a country of several zones), the zone of the nearest city of its
+  // country. Empty when even that is missing.
+  QString Zone;
+};
+
+// What a text names (TPlaceDatabase::Find).
+struct TPlaceMatch {
+  // The place the text names: the one place it fits, or among several cities of that name the
+  // one whose time zone is named after it ("Paris": Paris, France, in Europe/Paris, not Paris,
+  // Texas). Null when the text fits no place, or several without such a one.
+  const TPlace* Place = nullptr;
+  // Every place the text fits, in the data's order; Place among them. Several cities of one
+  // name, state and country are one city listed twice, and count once.
+  std::vector<const TPlace*> Candidates;
+};
+
+// Location data that is missing or cannot be read; what() says which file and why, in words for
+// the user: "place search needs libgweather-4-common: /usr/share/libgweather-4/Locations.xml is
+// missing".
+class TPlaceDataError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// How the location data is read: which places are kept, and on how many threads.
+struct TPlaceReading {
+  // Only the places Find(*PlacesFitting) can find: the cities whose name is the text or the text
+  // before one of its commas (case and accents not counting), and the stations whose code is
+  // the text, with the cities of their country (the nearest may give a station its zone). All
+  // that one search needs, read in a fraction of the time the whole data takes. None: every
+  // place.
+  std::optional<QString> PlacesFitting;
+  // How many threads read the data's pieces at once: 0 for as many as the processor has (up to
+  // 8), 1 to read it in one pass.
+  int Threads = 0;
+};
+
+class TPlaceDatabase {
+ public:
+  TPlaceDatabase();
+  // A database of these places in this order (LoadPlaceDatabase reads them from the data),
+  // without a second listing of one city (the same name, state and country, case and accents
+  // not counting) or of one station code.
+  explicit TPlaceDatabase(std::vector<TPlace> places);
+  TPlaceDatabase(TPlaceDatabase&&) noexcept;
+  TPlaceDatabase& operator=(TPlaceDatabase&&) noexcept;
+  ~TPlaceDatabase();
+
+  // Every place. As read from the data: country after country in the data's order, each
+  // country's places under no state first, then each state's, each in the data's order; a place
+  // whose coordinates are missing or out of range is left out.
+  const std::vector<TPlace>& Places() const;
+
+  // The place a text names: a city's name, alone or followed by its state, its country, or both
+  // after commas ("Springfield, Illinois, United States"); else a station's ICAO code. Cities come
+  // first: a station is found only when no city fits. Blanks around commas and runs of blanks do
+  // not count. Find(PlaceQueryText(p)).Place == &p for every city p, and for every station whose
+  // code is no city's name (the city Enna hides the station ENNA).
+  TPlaceMatch Find(const QString& text) const;
+
+  // The places a completion offers for what has been typed: the cities whose name, "name,
+  // state", "name, state, country" or "name, country" begins with the text (case and accents
+  // not counting), in the order of those texts, then the stations whose ICAO code begins with
+  // it; at most `most` of them. An empty text begins every text. A search of the sorted texts
+  // the database keeps: microseconds, whatever the number of places.
+  std::vector<const TPlace*> Complete(const QString& typed,
+                                      size_t most = std::numeric_limits<size_t>::max()) const;
+
+ private:
+  struct TIndex;
+  std::vector<TPlace> Places_;
+  std::unique_ptr<TIndex> Index_;
+};
+
+// The database of the location data at `path` (LocationsPath() when none is given). Throws
+// TPlaceDataError when the file is missing, cannot be read, or holds no location data of
+// libgweather's form (its message names the file, the line and the fault).
+TPlaceDatabase LoadPlaceDatabase(const QString& path = LocationsPath(),
+                                 const TPlaceReading& reading = {});
+
+// The database of location data in memory. Throws TPlaceDataError with the fault (its line and
+// column) but no file name.
+TPlaceDatabase ReadPlaceDatabase(const QByteArray& xml, const TPlaceReading& reading = {});
+
+// The text a search compares: decomposed (NFD), without its combining marks, case-folded, the
+// letters NFD leaves whole written as their base letters (ø o, ł l, đ and ð d, ß ss, æ ae, œ oe,
+// þ th, ı i), typographic apostrophes as ', every run of blanks one blank, none at either end
+// or before a comma, one after it. FoldPlaceText(" São  Paulo ,BRAZIL") == "sao paulo, brazil"
+QString FoldPlaceText(const QString& text);
+
+// The text Find takes for exactly this place: a city's "name, state, country" (or "name,
+// country" without a state), a station's ICAO code. "Springfield, Illinois, United States",
+// "EDDT"
+QString PlaceQueryText(const TPlace& place);
+
+// A place as a list shows it: a city as its query text, a station as its code and then its
+// name, state and country. "Berlin, Berlin, Germany", "EDDT Berlin-Tegel, Berlin, Germany"
+QString PlaceLabel(const TPlace& place);
+
+// The coordinates as --place takes them: LAT,LON in decimal degrees with up to six decimals,
+// no trailing zeros, "." as the decimal point whatever the locale. "52.516667,13.4"
+std::string PlaceCoordinatesText(const TPlace& place);
+
+}  // namespace zenthra

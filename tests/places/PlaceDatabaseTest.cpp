@@ -1,0 +1,492 @@
+// SPDX-License-Identifier: MIT
+// The place database over a small file in the form of libgweather's Locations.xml
+// (tests/places/Locations.xml), and over the installed file where there is one.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "places/PlaceDatabase.h"
+
+#ifndef ZENTHRA_SOURCE_DIR
+#error "ZENTHRA_SOURCE_DIR must name the source folder"
+#endif
+
+namespace zenthra {
+namespace {
+
+const QString kFixturePath = QStringLiteral(ZENTHRA_SOURCE_DIR "/tests/places/Locations.xml");
+
+QByteArray FixtureXml() {
+  QFile file(kFixturePath);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << kFixturePath.toStdString();
+  return file.readAll();
+}
+
+// A reading on `threads` threads, of the cities `fitting` can find or of every place.
+TPlaceReading Reading(int threads, std::optional<QString> fitting = std::nullopt) {
+  TPlaceReading reading;
+  reading.Threads = threads;
+  reading.PlacesFitting = std::move(fitting);
+  return reading;
+}
+
+// The fixture read in pieces on several threads, as a front end reads the data.
+const TPlaceDatabase& Fixture() {
+  static const TPlaceDatabase database = ReadPlaceDatabase(FixtureXml(), Reading(4));
+  return database;
+}
+
+std::string Label(const TPlace* place) {
+  return place == nullptr ? "(none)" : PlaceLabel(*place).toStdString();
+}
+
+std::vector<std::string> Labels(const std::vector<const TPlace*>& places) {
+  std::vector<std::string> labels;
+  for (const TPlace* place : places) labels.push_back(Label(place));
+  return labels;
+}
+
+std::vector<std::string> Labels(const TPlaceDatabase& database) {
+  std::vector<std::string> labels;
+  for (const TPlace& place : database.Places()) labels.push_back(Label(&place));
+  return labels;
+}
+
+// Every field of every place, for comparing two readings.
+std::vector<std::string> Records(const TPlaceDatabase& database) {
+  std::vector<std::string> records;
+  for (const TPlace& p : database.Places()) {
+    records.push_back((QString::number(static_cast<int>(p.Kind)) + u'|' + p.Name + u'|' + p.State +
+                       u'|' + p.Country + u'|' + p.Code + u'|' +
+                       QString::number(p.Latitude, 'g', 17) + u'|' +
+                       QString::number(p.Longitude, 'g', 17) + u'|' + p.Zone)
+                          .toStdString());
+  }
+  return records;
+}
+
+const TPlace& PlaceLabelled(const TPlaceDatabase& database, const std::string& label) {
+  const std::vector<TPlace>& places = database.Places();
+  const auto found = std::find_if(places.begin(), places.end(),
+                                  [&](const TPlace& p) { return Label(&p) == label; });
+  if (found == places.end()) throw std::runtime_error("no place " + label);
+  return *found;
+}
+
+TEST(FoldPlaceText, IgnoresCaseAccentsAndBlanks) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* folded;
+  };
+  const Case cases[] = {
+      {u" São  Paulo ,BRAZIL", u"sao paulo, brazil"},
+      {u"Zürich", u"zurich"},
+      {u"ZÜRICH", u"zurich"},                   // the capital's mark goes too
+      {u"Zu\u0308rich", u"zurich"},             // a decomposed ü as a composed one
+      {u"Eirunepé", u"eirunepe"},
+      {u"Tromsø", u"tromso"},                   // letters NFD keeps whole
+      {u"ŁÓDŹ", u"lodz"},
+      {u"Großenhain", u"grossenhain"},
+      {u"Ærøskøbing", u"aeroskobing"},
+      {u"Þórshöfn", u"thorshofn"},
+      {u"Waiki\u2018i", u"waiki'i"},            // the ʻokina's stand-in as the keyboard's '
+      {u"Berlin,Germany", u"berlin, germany"},
+      {u"Berlin ,", u"berlin,"},
+      {u"\t", u""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FoldPlaceText(QString::fromUtf16(c.text)), QString::fromUtf16(c.folded))
+        << QString::fromUtf16(c.text).toStdString();
+  }
+}
+
+TEST(PlaceDatabase, ReadsThePlacesInTheDatasOrder) {
+  // A second Évreux in France and Switzerland's listing of France's LFSB are left out, and so is
+  // São Bernardo do Campo with its longitude of -565 degrees.
+  const std::vector<std::string> want = {
+      "LFSB Bale-Mulhouse, France",
+      "Évreux, France",
+      "Paris, France",
+      "EDDM Munich, Bavaria, Germany",
+      "Munich, Bavaria, Germany",
+      "EDDT Berlin-Tegel, Berlin, Germany",
+      "Berlin, Berlin, Germany",
+      "Enna, Italy",
+      "ENNA Banak, Norway",
+      "Tromsø, Norway",
+      "Bern, Switzerland",
+      "Zürich, Switzerland",
+      "Kathmandu, Nepal",
+      "KPHX Phoenix, Phoenix Sky Harbor International Airport, Arizona, United States",
+      "Phoenix, Arizona, United States",
+      "Tucson, Arizona, United States",
+      "KSPI Springfield, Abraham Lincoln Capital Airport, Illinois, United States",
+      "Paris, Illinois, United States",
+      "Springfield, Illinois, United States",
+      "Springfield, Massachusetts, United States",
+      "Berlin, New Hampshire, United States",
+      "Eirunepé, Amazonas, Brazil",
+      "Manaus, Amazonas, Brazil",
+      "São Paulo, São Paulo, Brazil",
+  };
+  EXPECT_EQ(Labels(Fixture()), want);
+  const TPlace& berlin = PlaceLabelled(Fixture(), "Berlin, Berlin, Germany");
+  EXPECT_EQ(berlin.Kind, TPlaceKind::City);
+  EXPECT_EQ(berlin.Latitude, 52.516667);
+  EXPECT_EQ(berlin.Longitude, 13.4);
+  const TPlace& tegel = PlaceLabelled(Fixture(), "EDDT Berlin-Tegel, Berlin, Germany");
+  EXPECT_EQ(tegel.Kind, TPlaceKind::Station);
+  EXPECT_EQ(tegel.Code, "EDDT");
+  EXPECT_EQ(tegel.Name, "Berlin-Tegel");
+  EXPECT_EQ(tegel.State, "Berlin");
+  EXPECT_EQ(tegel.Country, "Germany");
+  const TPlace& saoPaulo = PlaceLabelled(Fixture(), "São Paulo, São Paulo, Brazil");
+  EXPECT_EQ(saoPaulo.Latitude, -23.533333);  // south and west negative, as the data has them
+  EXPECT_EQ(saoPaulo.Longitude, -46.616667);
+}
+
+TEST(PlaceDatabase, EachPlaceTakesTheNearestZoneTheDataGives) {
+  struct Case {
+    const char* label;
+    const char* zone;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"Eirunepé, Amazonas, Brazil", "America/Eirunepe", "its own before its state's"},
+      {"Manaus, Amazonas, Brazil", "America/Manaus", "its state's before its country's"},
+      {"Berlin, Berlin, Germany", "Europe/Berlin", "a state without one: its country's"},
+      {"Paris, France", "Europe/Paris", "a city under its country"},
+      {"EDDT Berlin-Tegel, Berlin, Germany", "Europe/Berlin", "a station as a city"},
+      {"KSPI Springfield, Abraham Lincoln Capital Airport, Illinois, United States",
+       "America/Chicago", "a station in its state's zone"},
+      {"Kathmandu, Nepal", "Asia/Kathmandu", "no hint: the country's one zone"},
+      {"Phoenix, Arizona, United States", "America/Phoenix", "its own in a state of none"},
+      {"KPHX Phoenix, Phoenix Sky Harbor International Airport, Arizona, United States",
+       "America/Phoenix", "a station without any: the nearest city's of its country"},
+      {"Tucson, Arizona, United States", "", "a city without any keeps none"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlaceLabelled(Fixture(), c.label).Zone.toStdString(), c.zone) << c.why;
+  }
+}
+
+TEST(PlaceDatabase, FindsAPlaceByItsNameStateCountryOrCode) {
+  struct Case {
+    const char16_t* text;
+    const char* found;  // "(none)": no one place
+    size_t candidates;
+    const char* why;
+  };
+  const Case cases[] = {
+      {u"Munich", "Munich, Bavaria, Germany", 1, "a name"},
+      {u"munich", "Munich, Bavaria, Germany", 1, "case does not count"},
+      {u"Berlin, Germany", "Berlin, Berlin, Germany", 1, "with the country"},
+      {u"Springfield, Illinois", "Springfield, Illinois, United States", 1, "with the state"},
+      {u" springfield ,  ILLINOIS,united states ", "Springfield, Illinois, United States", 1,
+       "with both, blanks not counting"},
+      {u"Springfield", "(none)", 2, "two cities of one name, neither in a zone of its name"},
+      {u"Springfield, United States", "(none)", 2, "still two"},
+      {u"Springfield, IL", "(none)", 0, "the data has no abbreviations of states"},
+      {u"Springfield, Ohio", "(none)", 0, "no such state"},
+      {u"Berlin", "Berlin, Berlin, Germany", 2, "of two, the one its zone is named after"},
+      {u"Paris", "Paris, France", 2, "the same in a country without states"},
+      {u"Berlin, New Hampshire", "Berlin, New Hampshire, United States", 1, "the other Berlin"},
+      {u"Zurich", "Zürich, Switzerland", 1, "accents do not count"},
+      {u"sao paulo", "São Paulo, São Paulo, Brazil", 1, "nor their case"},
+      {u"TROMSO", "Tromsø, Norway", 1, "a letter without a decomposition"},
+      {u"Évreux", "Évreux, France", 1, "a city listed twice is one"},
+      {u"EDDT", "EDDT Berlin-Tegel, Berlin, Germany", 1, "a station's ICAO code"},
+      {u"eddt", "EDDT Berlin-Tegel, Berlin, Germany", 1, "in any case"},
+      {u"LFSB", "LFSB Bale-Mulhouse, France", 1, "a code two countries list: the first"},
+      {u"Enna", "Enna, Italy", 1, "cities first: the city Enna hides the station ENNA"},
+      {u"Berlin-Tegel", "(none)", 0, "stations are found by their code alone"},
+      {u"Tucson", "Tucson, Arizona, United States", 1, "a city without a zone"},
+      {u"Xyz", "(none)", 0, "an unknown name"},
+      {u"Germany", "(none)", 0, "a country is no place"},
+      {u"", "(none)", 0, "nothing"},
+      {u" , ", "(none)", 0, "a comma alone"},
+  };
+  for (const Case& c : cases) {
+    const TPlaceMatch match = Fixture().Find(QString::fromUtf16(c.text));
+    EXPECT_EQ(Label(match.Place), c.found) << c.why;
+    EXPECT_EQ(match.Candidates.size(), c.candidates) << c.why;
+    if (match.Place != nullptr) {
+      EXPECT_NE(std::find(match.Candidates.begin(), match.Candidates.end(), match.Place),
+                match.Candidates.end())
+          << c.why;
+    }
+  }
+  // The candidates of a name, in the data's order.
+  EXPECT_EQ(Labels(Fixture().Find(QStringLiteral("Springfield")).Candidates),
+            (std::vector<std::string>{"Springfield, Illinois, United States",
+                                      "Springfield, Massachusetts, United States"}));
+}
+
+TEST(PlaceDatabase, EachPlacesQueryTextFindsIt) {
+  for (const TPlace& place : Fixture().Places()) {
+    const TPlaceMatch match = Fixture().Find(PlaceQueryText(place));
+    if (place.Code == "ENNA") {
+      EXPECT_EQ(Label(match.Place), "Enna, Italy");  // the one code a city's name hides
+    } else {
+      EXPECT_EQ(match.Place, &place) << PlaceQueryText(place).toStdString();
+    }
+  }
+}
+
+TEST(PlaceDatabase, CompletesTheFirstLettersTyped) {
+  struct Case {
+    const char16_t* typed;
+    size_t most;
+    std::vector<std::string> offered;
+  };
+  const Case cases[] = {
+      {u"ber", 10,
+       {"Berlin, Berlin, Germany", "Berlin, New Hampshire, United States", "Bern, Switzerland"}},
+      {u"ber", 2, {"Berlin, Berlin, Germany", "Berlin, New Hampshire, United States"}},
+      {u"Berlin, G", 10, {"Berlin, Berlin, Germany"}},
+      {u"Springfield, M", 10, {"Springfield, Massachusetts, United States"}},
+      {u"zu", 10, {"Zürich, Switzerland"}},
+      {u"SÃO", 10, {"São Paulo, São Paulo, Brazil"}},
+      {u"ED", 10, {"EDDM Munich, Bavaria, Germany", "EDDT Berlin-Tegel, Berlin, Germany"}},
+      {u"e", 4,
+       {"Eirunepé, Amazonas, Brazil", "Enna, Italy", "Évreux, France",
+        "EDDM Munich, Bavaria, Germany"}},
+      {u"xyz", 10, {}},
+      {u"ber", 0, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Labels(Fixture().Complete(QString::fromUtf16(c.typed), c.most)), c.offered)
+        << QString::fromUtf16(c.typed).toStdString() << ", at most " << c.most;
+  }
+  EXPECT_EQ(Fixture().Complete(QString()).size(), Fixture().Places().size())
+      << "nothing typed begins every text";
+}
+
+TEST(PlaceDatabase, ReadingInPiecesGivesWhatOnePassGives) {
+  const QByteArray xml = FixtureXml();
+  for (const int threads : {2, 3, 8}) {
+    EXPECT_EQ(Records(ReadPlaceDatabase(xml, Reading(threads))),
+              Records(ReadPlaceDatabase(xml, Reading(1))))
+        << threads << " threads";
+  }
+  // A document the pieces cannot follow is read in one pass, to the same places.
+  QByteArray declaring = xml;
+  declaring.replace("<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<?xml version=\"1.0\"?>");
+  declaring.replace("<!DOCTYPE gweather SYSTEM \"locations.dtd\">",
+                        "<!DOCTYPE gweather [ <!ENTITY oslash \"&#248;\"> ]>");
+  declaring.replace("Troms&#248;", "Troms&oslash;");
+  EXPECT_EQ(Records(ReadPlaceDatabase(declaring, Reading(4))),
+            Records(ReadPlaceDatabase(xml, Reading(1))))
+      << "an entity the document declares";
+}
+
+TEST(PlaceDatabase, ReadsOnlyThePlacesASearchCanFind) {
+  struct Case {
+    const char16_t* text;
+    std::vector<std::string> kept;
+  };
+  const Case cases[] = {
+      {u"Springfield, Illinois",
+       {"Springfield, Illinois, United States", "Springfield, Massachusetts, United States"}},
+      {u"berlin", {"Berlin, Berlin, Germany", "Berlin, New Hampshire, United States"}},
+      {u"Zurich", {"Zürich, Switzerland"}},
+      {u"tromso", {"Tromsø, Norway"}},  // written with a reference in the file
+      // A station with the cities of its country, the nearest of which may give it its zone.
+      {u"EDDT",
+       {"Munich, Bavaria, Germany", "EDDT Berlin-Tegel, Berlin, Germany",
+        "Berlin, Berlin, Germany"}},
+      {u"kphx",
+       {"KPHX Phoenix, Phoenix Sky Harbor International Airport, Arizona, United States",
+        "Phoenix, Arizona, United States", "Tucson, Arizona, United States",
+        "Paris, Illinois, United States", "Springfield, Illinois, United States",
+        "Springfield, Massachusetts, United States", "Berlin, New Hampshire, United States"}},
+      {u"Enna", {"Enna, Italy", "ENNA Banak, Norway", "Tromsø, Norway"}},
+      {u"Xyz", {}},
+  };
+  const QByteArray xml = FixtureXml();
+  for (const Case& c : cases) {
+    const QString text = QString::fromUtf16(c.text);
+    for (const int threads : {1, 4}) {
+      const TPlaceDatabase kept = ReadPlaceDatabase(xml, Reading(threads, text));
+      EXPECT_EQ(Labels(kept), c.kept) << text.toStdString() << ", " << threads << " threads";
+      // What the search finds among them is what it finds among every place, with its zone.
+      const TPlaceMatch among = kept.Find(text);
+      const TPlaceMatch all = Fixture().Find(text);
+      EXPECT_EQ(Label(among.Place), Label(all.Place)) << text.toStdString();
+      EXPECT_EQ(Labels(among.Candidates), Labels(all.Candidates)) << text.toStdString();
+      if (among.Place != nullptr && all.Place != nullptr) {
+        EXPECT_EQ(among.Place->Zone, all.Place->Zone) << text.toStdString();
+      }
+    }
+  }
+}
+
+TEST(PlaceDatabase, ALocationFileThatCannotBeReadIsAnErrorNamingIt) {
+  const auto messageOf = [](const auto& load) -> std::string {
+    try {
+      load();
+    } catch (const TPlaceDataError& error) {
+      return error.what();
+    }
+    return "(no error)";
+  };
+  EXPECT_EQ(messageOf([] { LoadPlaceDatabase(QStringLiteral("/nonexistent/Locations.xml")); }),
+            "place search needs libgweather-4-common: /nonexistent/Locations.xml is missing");
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  EXPECT_EQ(messageOf([&] { LoadPlaceDatabase(QString::fromStdString(folder)); })
+                .rfind("place search cannot read " + folder + ": ", 0),
+            0U);
+
+  struct Case {
+    const char* xml;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"", "line 1, column 0: Premature end of document."},
+      {"<gweather><region><country><_name>A</_name></region></gweather>",
+       "line 1, column 52: Opening and ending tag mismatch."},
+      {"<gweather>\n<region>\n", "line 3, column 0: Premature end of document."},
+      {"<locations/>", "line 1, column 12: the root element is <locations>, where libgweather's "
+                       "location data has <gweather>"},
+  };
+  for (const Case& c : cases) {
+    for (const int threads : {1, 4}) {
+      EXPECT_EQ(messageOf([&] { ReadPlaceDatabase(c.xml, Reading(threads)); }), c.fault)
+          << c.xml << ", " << threads << " threads";
+    }
+  }
+  // Through the file, the message names it.
+  const std::string path = folder + "/zenthra-broken-locations.xml";
+  {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<gweather>\n<region>\n");
+  }
+  EXPECT_EQ(messageOf([&] { LoadPlaceDatabase(QString::fromStdString(path)); }),
+            path + " is not libgweather's location data: line 3, column 0: Premature end of "
+                   "document.");
+  std::filesystem::remove(path);
+}
+
+TEST(PlaceCoordinatesText, WritesDegreesAsPlaceTakesThem) {
+  struct Case {
+    double latitude, longitude;
+    const char* text;
+  };
+  const Case cases[] = {
+      {52.516667, 13.4, "52.516667,13.4"},
+      {-23.533333, -46.616667, "-23.533333,-46.616667"},
+      {-0.0000001, 10, "0,10"},  // no negative zero
+      {90, -180, "90,-180"},
+      {47.123456789, 0.5, "47.123457,0.5"},
+  };
+  for (const Case& c : cases) {
+    TPlace place;
+    place.Latitude = c.latitude;
+    place.Longitude = c.longitude;
+    EXPECT_EQ(PlaceCoordinatesText(place), c.text);
+  }
+}
+
+TEST(LocationsPath, ZenthraLocationsFileNamesAnotherFile) {
+  const char* before = std::getenv(kLocationsFileVariable);
+  const std::string kept = before != nullptr ? before : "";
+  setenv(kLocationsFileVariable, "/tmp/other.xml", 1);
+  EXPECT_EQ(LocationsPath(), "/tmp/other.xml");
+  setenv(kLocationsFileVariable, "", 1);
+  EXPECT_EQ(LocationsPath(), kDebianLocationsPath);
+  unsetenv(kLocationsFileVariable);
+  EXPECT_EQ(LocationsPath(), kDebianLocationsPath);
+  if (before != nullptr) setenv(kLocationsFileVariable, kept.c_str(), 1);
+}
+
+// ---- The installed file (Debian's libgweather-4-common), where there is one
+
+class InstalledLocations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QFile::exists(QString::fromLatin1(kDebianLocationsPath))) {
+      GTEST_SKIP() << kDebianLocationsPath << " is not installed (libgweather-4-common)";
+    }
+  }
+};
+
+TEST_F(InstalledLocations, FindsBerlinInGermany) {
+  QElapsedTimer timer;
+  timer.start();
+  const TPlaceDatabase places = LoadPlaceDatabase(QString::fromLatin1(kDebianLocationsPath));
+  RecordProperty("load_ms", std::to_string(timer.nsecsElapsed() / 1e6));
+  EXPECT_GT(places.Places().size(), 8000U);
+  const TPlaceMatch berlin = places.Find(QStringLiteral("Berlin, Germany"));
+  ASSERT_NE(berlin.Place, nullptr);
+  EXPECT_NEAR(berlin.Place->Latitude, 52.5, 0.1);
+  EXPECT_NEAR(berlin.Place->Longitude, 13.4, 0.1);
+  EXPECT_EQ(berlin.Place->Zone, "Europe/Berlin");
+  EXPECT_EQ(places.Find(QStringLiteral("Berlin")).Place, berlin.Place);
+  EXPECT_EQ(PlaceLabel(*places.Find(QStringLiteral("EDDT")).Place),
+            "EDDT Berlin-Tegel, Berlin, Germany");
+  EXPECT_EQ(places.Find(QStringLiteral("Springfield")).Place, nullptr);
+  EXPECT_GE(places.Find(QStringLiteral("Springfield")).Candidates.size(), 5U);
+}
+
+TEST_F(InstalledLocations, ReadingInPiecesGivesWhatOnePassGives) {
+  QFile file(QString::fromLatin1(kDebianLocationsPath));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray xml = file.readAll();
+  const TPlaceDatabase all = ReadPlaceDatabase(xml, Reading(1));
+  EXPECT_EQ(Records(ReadPlaceDatabase(xml, Reading(4))), Records(all));
+  // The places of one search, among them a station of Russia, whose zone is its nearest city's.
+  for (const char* text : {"Paris", "Springfield, Illinois", "sao paulo", "EDDT", "UHMA"}) {
+    const QString search = QString::fromLatin1(text);
+    const TPlaceDatabase kept = ReadPlaceDatabase(xml, Reading(4, search));
+    EXPECT_EQ(Records(kept), Records(ReadPlaceDatabase(xml, Reading(1, search)))) << text;
+    const TPlaceMatch found = kept.Find(search);
+    ASSERT_NE(found.Place, nullptr) << text;
+    EXPECT_EQ(found.Place->Zone, all.Find(search).Place->Zone) << text;
+    EXPECT_FALSE(found.Place->Zone.isEmpty()) << text;
+  }
+}
+
+TEST_F(InstalledLocations, EachPlacesQueryTextFindsIt) {
+  const TPlaceDatabase places = LoadPlaceDatabase(QString::fromLatin1(kDebianLocationsPath));
+  for (const TPlace& place : places.Places()) {
+    const TPlaceMatch match = places.Find(PlaceQueryText(place));
+    if (match.Place == &place) continue;
+    // Only a station whose code is a city's name is hidden by it.
+    EXPECT_EQ(place.Kind, TPlaceKind::Station) << PlaceQueryText(place).toStdString();
+    ASSERT_NE(match.Place, nullptr) << PlaceQueryText(place).toStdString();
+    EXPECT_EQ(FoldPlaceText(match.Place->Name), FoldPlaceText(place.Code));
+  }
+}
+
+TEST_F(InstalledLocations, EachKeystrokeCompletesWithinAFrame) {
+  constexpr double kMostKeystrokeMs = 20;
+  const TPlaceDatabase places = LoadPlaceDatabase(QString::fromLatin1(kDebianLocationsPath));
+  const QString typed = QStringLiteral("Springfield, Illinois");
+  double slowest = 0;
+  for (qsizetype n = 1; n <= typed.size(); ++n) {
+    QElapsedTimer timer;
+    timer.start();
+    const std::vector<const TPlace*> offered = places.Complete(typed.left(n), 10);
+    slowest = std::max(slowest, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    EXPECT_FALSE(offered.empty()) << typed.left(n).toStdString();
+  }
+  RecordProperty("slowest_keystroke_ms", std::to_string(slowest));
+  EXPECT_LT(slowest, kMostKeystrokeMs);
+  EXPECT_EQ(Label(places.Complete(typed, 10).front()), "Springfield, Illinois, United States");
+}
+
+}  // namespace
+}  // namespace zenthra
