@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: MIT
 // Renders the window after "Compute Sunrise/Sunset", after "Analemma", and with the "Precise
-// model" box ticked after "Compute Sunrise/Sunset" into PNG files, for the documentation:
+// model" box ticked after "Compute Sunrise/Sunset", then the charts' window with each of its
+// charts for Berlin on 16 May 2026, into PNG files, for the documentation:
 // zenthra-screenshot [output folder]. Run it on a real display (xvfb-run).
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextStream>
+#include <QTime>
 
 #include <memory>
 
 #include "report/TimeText.h"
 #include "ui/Application.h"
+#include "ui/ChartWindow.h"
+#include "ui/Controls.h"
 #include "ui/SystemClock.h"
 #include "ui/U_Zenthra2.h"
 
@@ -57,5 +63,25 @@ int main(int argc, char** argv) {
   form.ShowBtn->click();
   form.PreciseBox->click();
   saved = Save(form, folder.filePath(QStringLiteral("screenshot-precise.png"))) && saved;
+
+  // The charts of Berlin (the zone follows the longitude) on 16 May 2026 at 15:00.
+  form.LatEdt->setText(QStringLiteral("52 31"));
+  form.EWRGrp->setItemIndex(0);
+  form.LongEdt->setText(QStringLiteral("13 24"));
+  form.DatePicker->SetDate(zenthra::ui::DateSerialOf(QDate(2026, 5, 16)));
+  form.TimePicker->SetTime(zenthra::ui::DayFractionOf(QTime(15, 0)));
+  form.ShowBtn->click();
+  form.ChartsBtn->click();
+  zenthra::ui::TChartWindow& charts = *form.ChartWindow();
+  const struct {
+    zenthra::TChartKind Kind;
+    const char* File;
+  } shots[] = {{zenthra::TChartKind::Year, "screenshot-charts-year.png"},
+               {zenthra::TChartKind::SunPath, "screenshot-charts-sunpath.png"},
+               {zenthra::TChartKind::SunPathCylindrical, "screenshot-charts-cylindrical.png"}};
+  for (const auto& shot : shots) {
+    charts.ShowKind(shot.Kind);
+    saved = Save(charts, folder.filePath(QString::fromLatin1(shot.File))) && saved;
+  }
   return saved ? 0 : 1;
 }

@@ -19,6 +19,7 @@
 #include "core/Regional.h"
 #include "app/WindowState.h"
 #include "app/ZenthraView.h"
+#include "chart/ChartRequest.h"
 #include "ui/SystemClock.h"
 
 class QCheckBox;
@@ -32,6 +33,7 @@ class QPushButton;
 
 namespace zenthra::ui {
 
+class TChartWindow;
 class TComboBox;
 class TDatePicker;
 class TPaintBox;
@@ -96,6 +98,7 @@ class TForm1 : public QWidget, private IZenthraView {
   QCheckBox* PreciseBox;
   QLabel* Label5;
   QDoubleSpinBox* ElevationEdt;
+  QPushButton* ChartsBtn;
 
   // Event handlers, in declaration order.
   void ShowBtnClick();
@@ -109,6 +112,14 @@ class TForm1 : public QWidget, private IZenthraView {
   void PlotLastClick();
   void PreciseBoxClick();
   void ElevationEdtChange();
+  void ChartsBtnClick();
+
+  // What the charts are drawn for: the place, date, clock time and zone the inputs hold (read
+  // as the outputs read them, without their messages) with the observer's elevation; none
+  // while a coordinate cannot be read.
+  std::optional<TChartRequest> ChartRequest() const;
+  // The charts' window; none before the first "Charts...".
+  TChartWindow* ChartWindow() const { return m_chartWindow; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -141,6 +152,8 @@ class TForm1 : public QWidget, private IZenthraView {
   // Wraps a handler for an event of the user: it runs through RunHandler, and a change of any
   // input lets a paint failure be reported again.
   std::function<void()> UserEvent(void (TForm1::*handler)());
+  // The open charts' window follows the inputs as they are after a user's event.
+  void ChartsFollowInputs();
   // An error raised while painting: shown once after the paint, and not again for the same
   // failure until an input changes.
   void PaintFailed(const std::string& message);
@@ -151,6 +164,8 @@ class TForm1 : public QWidget, private IZenthraView {
   TShowMessage m_messageSink;
   bool m_activated = false;
   std::optional<std::string> m_paintFailureShown;
+  TChartWindow* m_chartWindow = nullptr;  // a child window, made by the first "Charts..."
+  int m_userEventDepth = 0;               // user events running, one inside another
 };
 
 }  // namespace zenthra::ui
