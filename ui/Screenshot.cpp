@@ -4,6 +4,7 @@
 // charts for Berlin on 16 May 2026, into PNG files, for the documentation:
 // zenthra-screenshot [output folder]. Run it on a real display (xvfb-run).
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kActivationWaitMs = 5000;
 constexpr int kSettleMs = 300;
+constexpr int kBerlinZoneIndex = 14;  // "GMT+01:00 Berlin, Stockholm, ..."
 
 void ProcessEventsFor(int milliseconds) {
   QElapsedTimer timer;
@@ -64,10 +66,11 @@ int main(int argc, char** argv) {
   form.PreciseBox->click();
   saved = Save(form, folder.filePath(QStringLiteral("screenshot-precise.png"))) && saved;
 
-  // The charts of Berlin (the zone follows the longitude) on 16 May 2026 at 15:00.
+  // The charts of Berlin in its standard time, GMT+01:00, on 16 May 2026 at 15:00.
   form.LatEdt->setText(QStringLiteral("52 31"));
   form.EWRGrp->setItemIndex(0);
   form.LongEdt->setText(QStringLiteral("13 24"));
+  form.TzBox->setCurrentIndex(kBerlinZoneIndex);
   form.DatePicker->SetDate(zenthra::ui::DateSerialOf(QDate(2026, 5, 16)));
   form.TimePicker->SetTime(zenthra::ui::DayFractionOf(QTime(15, 0)));
   form.ShowBtn->click();
