@@ -339,9 +339,8 @@ void TForm1::CreatePlotAndCaptions() {
 
 void TForm1::SetTabOrder() {
   // Tab order: in the window ShowBtn, Memo1, AnalemmaBtn, ChartsBtn, Panel1, AnTypegrp; inside
-  // Panel1
-  // LongEdt, EWRGrp, NSRGrp, LatEdt, DatePicker, TimePicker, DLSRGrp, TzBox, GetSystimeBtn,
-  // PreciseBox, ElevationEdt (passed over while it is disabled).
+  // Panel1 LongEdt, EWRGrp, NSRGrp, LatEdt, DatePicker, TimePicker, DLSRGrp, TzBox,
+  // GetSystimeBtn, PreciseBox, ElevationEdt (passed over while it is disabled).
   // The credit line and the labels take no focus.
   StaticText1->setFocusPolicy(Qt::NoFocus);
   QWidget* const order[] = {ShowBtn,    Memo1,      AnalemmaBtn, ChartsBtn,     LongEdt,

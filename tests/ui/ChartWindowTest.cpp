@@ -554,7 +554,12 @@ class TDialogAnswerer {
 
 TEST_F(ChartExportTest, ExportOffersASaveDialogForTheThreeFormats) {
   // The dialog of Qt's own widgets, which a test can find and type into, on every desktop.
-  QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+  struct TQtDialogs {
+    TQtDialogs() { QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true); }
+    ~TQtDialogs() { QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); }
+    TQtDialogs(const TQtDialogs&) = delete;
+    TQtDialogs& operator=(const TQtDialogs&) = delete;
+  } qtDialogs;
   TChartWindow* charts = OpenCharts();
   ASSERT_NE(charts, nullptr);
   charts->ShowKind(TChartKind::SunPath);
@@ -592,7 +597,6 @@ TEST_F(ChartExportTest, ExportOffersASaveDialogForTheThreeFormats) {
   EXPECT_EQ(Names(), std::vector<std::string>{"picture.svg"});
   EXPECT_TRUE(Messages.empty());
   EXPECT_TRUE(Errors.empty());
-  QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
 }
 
 }  // namespace
