@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPoint>
@@ -56,6 +57,7 @@
 #include "app/HeadlessView.h"
 #include "app/WindowDefaults.h"
 #include "ui/Application.h"
+#include "ui/ChartWindow.h"
 #include "ui/Controls.h"
 #include "ui/SystemClock.h"
 #include "ui/U_Zenthra2.h"
@@ -507,6 +509,46 @@ void StoreReturningUsersSettings(const QString& folder) {
   stored.sync();
 }
 
+// The charts' window after an input change: the main window's latitude typed anew (its sun
+// report repeated), the shown tab's chart computed for it with the precise model and painted at
+// the window's first size, until nothing is left to paint.
+void ChartWindowFollow(benchmark::State& run, TChartKind kind) {
+  ui::TForm1 form(TRegionalSettings{}, std::make_unique<TFixedClock>());
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) {
+    run.SkipWithError("the window was not shown");
+    return;
+  }
+  form.ChartsBtn->click();
+  ui::TChartWindow* charts = form.ChartWindow();
+  charts->ShowKind(kind);
+  if (!QTest::qWaitForWindowExposed(charts)) {
+    run.SkipWithError("the charts' window was not shown");
+    return;
+  }
+  QCoreApplication::processEvents();
+  ui::TChartView* view = charts->ViewOf(kind);
+  TPaintCounter paints(view);
+  const QString latitudes[] = {QStringLiteral("52 30"), QStringLiteral("52 31")};
+  size_t typed = 0;
+  for (auto _ : run) {
+    form.LatEdt->setText(latitudes[typed++ % 2]);
+    // The window system's turn: the repaint the change asked for is done before it returns.
+    QCoreApplication::processEvents();
+  }
+  if (paints.Count < run.iterations() || view->Chart() == nullptr) {
+    run.SkipWithError("a change was not followed by the chart's repaint");
+  }
+  run.counters["width"] = view->width();
+  run.counters["height"] = view->height();
+}
+void BM_ChartWindowFollowYear(benchmark::State& run) { ChartWindowFollow(run, TChartKind::Year); }
+BENCHMARK(BM_ChartWindowFollowYear)->Unit(benchmark::kMillisecond)->Iterations(40);
+void BM_ChartWindowFollowSunPath(benchmark::State& run) {
+  ChartWindowFollow(run, TChartKind::SunPath);
+}
+BENCHMARK(BM_ChartWindowFollowSunPath)->Unit(benchmark::kMillisecond)->Iterations(40);
+
 // The window's program from its start to its first painted frame, under the offscreen
 // platform: a fresh process each time, its own report of the frame read from a pipe. Its
 // settings are in a folder of the benchmark's own (XDG_CONFIG_HOME), never the user's: none
@@ -644,6 +686,10 @@ bool PrintTable(const TMedianReporter& reporter) {
       {"BM_SunPathPaint", "sun-path paint, 265 x 265 QImage", 1e6, "< 1 ms"},
       {"BM_AnalemmaPaint", "analemma paint, 265 x 265 QImage", 0, ""},
       {"BM_AppendReportTo10000", "append a report to 10,000 + repaint", 16e6, "< 16 ms"},
+      {"BM_ChartWindowFollowYear", "charts' window: an input changed, year chart redrawn", 50e6,
+       "< 50 ms"},
+      {"BM_ChartWindowFollowSunPath", "charts' window: an input changed, sun path redrawn",
+       50e6, "< 50 ms"},
       {"BM_FirstFrame", "process start to first painted frame", 300e6, "< 300 ms"},
       {"BM_FirstFrameRemembered", "the same with a returning user's settings", 1.1 * firstFrame,
        "<= 1.1 x a first start", firstFrame},

@@ -10,7 +10,7 @@
 
 #include "chart/ChartExport.h"
 #include "chart/Charts.h"
-#include "cli/AtomicFile.h"
+#include "chart/AtomicFile.h"
 #include "cli/ProgramMessages.h"
 #include "cli/RunNotes.h"
 #include "core/DateSerial.h"

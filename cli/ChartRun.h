@@ -12,7 +12,7 @@ namespace zenthra {
 // zone's clock over the date's year.
 TChartRequest ChartRequestOf(const TReportOptions& options, const TObserverInput& input);
 
-// Computes the chart and writes each file, every one safely (cli/AtomicFile.h); exit status 0
+// Computes the chart and writes each file, every one safely (chart/AtomicFile.h); exit status 0
 // when all are written, 2 for unreadable coordinates, 1 for an error of the computation or of a
 // file (its message on `run.Err`; the files before it stay written, the failing one is left as
 // it was). Nothing goes to `run.Out`. Needs a QGuiApplication.

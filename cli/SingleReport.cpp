@@ -16,7 +16,7 @@
 #include "cli/CsvOutput.h"
 #include "cli/JsonOutput.h"
 #include "cli/OptionValues.h"
-#include "cli/AtomicFile.h"
+#include "chart/AtomicFile.h"
 #include "cli/ProgramMessages.h"
 #include "cli/RunContext.h"
 #include "cli/RunNotes.h"

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Renders the window after "Compute Sunrise/Sunset", after "Analemma", with the "Precise model"
 // box ticked after "Compute Sunrise/Sunset", and with a zone chosen by its name (Berlin on 21
-// June 2026) into PNG files, for the documentation: zenthra-screenshot [output folder]. Run it
-// on a real display (xvfb-run). The window remembers nothing: it shows its start-up values.
+// June 2026), then the charts' window with each of its charts for Berlin on 16 May 2026, into
+// PNG files, for the documentation: zenthra-screenshot [output folder]. Run it on a real display
+// (xvfb-run). The window remembers nothing: it shows its start-up values.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,11 +13,13 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextStream>
+#include <QTime>
 
 #include <memory>
 
 #include "report/TimeText.h"
 #include "ui/Application.h"
+#include "ui/ChartWindow.h"
 #include "ui/Controls.h"
 #include "ui/SystemClock.h"
 #include "ui/U_Zenthra2.h"
@@ -24,6 +28,7 @@ namespace {
 
 constexpr int kActivationWaitMs = 5000;
 constexpr int kSettleMs = 300;
+constexpr int kBerlinZoneIndex = 14;  // "GMT+01:00 Berlin, Stockholm, ..."
 
 void ProcessEventsFor(int milliseconds) {
   QElapsedTimer timer;
@@ -72,5 +77,26 @@ int main(int argc, char** argv) {
   form.AnalemmaBtn->click();
   form.ShowBtn->click();
   saved = Save(form, folder.filePath(QStringLiteral("screenshot-named-zone.png"))) && saved;
+
+  // The charts of Berlin in its standard time, GMT+01:00, on 16 May 2026 at 15:00.
+  form.LatEdt->setText(QStringLiteral("52 31"));
+  form.EWRGrp->setItemIndex(0);
+  form.LongEdt->setText(QStringLiteral("13 24"));
+  form.TzBox->setCurrentIndex(kBerlinZoneIndex);
+  form.DatePicker->SetDate(zenthra::ui::DateSerialOf(QDate(2026, 5, 16)));
+  form.TimePicker->SetTime(zenthra::ui::DayFractionOf(QTime(15, 0)));
+  form.ShowBtn->click();
+  form.ChartsBtn->click();
+  zenthra::ui::TChartWindow& charts = *form.ChartWindow();
+  const struct {
+    zenthra::TChartKind Kind;
+    const char* File;
+  } shots[] = {{zenthra::TChartKind::Year, "screenshot-charts-year.png"},
+               {zenthra::TChartKind::SunPath, "screenshot-charts-sunpath.png"},
+               {zenthra::TChartKind::SunPathCylindrical, "screenshot-charts-cylindrical.png"}};
+  for (const auto& shot : shots) {
+    charts.ShowKind(shot.Kind);
+    saved = Save(charts, folder.filePath(QString::fromLatin1(shot.File))) && saved;
+  }
   return saved ? 0 : 1;
 }

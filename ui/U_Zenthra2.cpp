@@ -41,6 +41,7 @@
 #include "report/SunReport.h"
 #include "report/TimeText.h"
 #include "ui/Application.h"
+#include "ui/ChartWindow.h"
 #include "ui/Controls.h"
 
 #ifndef ZENTHRA_CREDIT_TEXT
@@ -240,7 +241,10 @@ QString TForm1::PlaceName() const { return m_placeName; }
 
 TForm1::~TForm1() = default;
 
-void TForm1::SetMessageSink(TShowMessage sink) { m_messageSink = std::move(sink); }
+void TForm1::SetMessageSink(TShowMessage sink) {
+  m_messageSink = std::move(sink);
+  if (m_chartWindow != nullptr) m_chartWindow->SetMessageSink(m_messageSink);
+}
 
 void TForm1::CreateControls() {
   // In tab order, which the focus chain follows, then the controls that take no focus; each
@@ -273,6 +277,11 @@ void TForm1::CreateButtonsReportAndPanel() {
   AnalemmaBtn = new QPushButton(QStringLiteral("Analemma"), this);
   AnalemmaBtn->setObjectName(QStringLiteral("AnalemmaBtn"));
   AnalemmaBtn->setGeometry(520, 16, 75, 25);
+
+  // The charts' window, opened from the free top right corner beside "Analemma".
+  ChartsBtn = new QPushButton(QStringLiteral("Charts..."), this);
+  ChartsBtn->setObjectName(QStringLiteral("ChartsBtn"));
+  ChartsBtn->setGeometry(608, 16, 75, 25);
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -431,29 +440,44 @@ void TForm1::CreatePlotAndCaptions() {
 }
 
 void TForm1::SetTabOrder() {
-  // Tab order: in the window ShowBtn, Memo1, AnalemmaBtn, Panel1, AnTypegrp; inside Panel1
-  // LongEdt, EWRGrp, NSRGrp, LatEdt, DatePicker, TimePicker, DLSRGrp, TzBox, GetSystimeBtn,
-  // PreciseBox, ElevationEdt (passed over while it is disabled).
+  // Tab order: in the window ShowBtn, Memo1, AnalemmaBtn, ChartsBtn, Panel1, AnTypegrp; inside
+  // Panel1 LongEdt, EWRGrp, NSRGrp, LatEdt, DatePicker, TimePicker, DLSRGrp, TzBox,
+  // GetSystimeBtn, PreciseBox, ElevationEdt (passed over while it is disabled).
   // The credit line and the labels take no focus.
   StaticText1->setFocusPolicy(Qt::NoFocus);
-  QWidget* const order[] = {ShowBtn,    Memo1,   AnalemmaBtn, LongEdt,       EWRGrp,
-                            NSRGrp,     LatEdt,  DatePicker,  TimePicker,    DLSRGrp,
-                            TzBox,      GetSystimeBtn, PreciseBox, ElevationEdt, AnTypegrp};
+  QWidget* const order[] = {ShowBtn,    Memo1,      AnalemmaBtn, ChartsBtn,     LongEdt,
+                            EWRGrp,     NSRGrp,     LatEdt,      DatePicker,    TimePicker,
+                            DLSRGrp,    TzBox,      GetSystimeBtn, PreciseBox,  ElevationEdt,
+                            AnTypegrp};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 std::function<void()> TForm1::UserEvent(void (TForm1::*handler)()) {
   return [this, handler] {
-    RunHandler([this, handler] {
-      m_paintFailureShown.reset();
-      (this->*handler)();
-    });
+    {
+      // An event raised by another's handler (code that sets a radio group's index) passes the
+      // handler's error on to the outer one: the count is kept through it.
+      struct TDepth {
+        int& Count;
+        explicit TDepth(int& count) : Count(count) { ++Count; }
+        ~TDepth() { --Count; }
+        TDepth(const TDepth&) = delete;
+        TDepth& operator=(const TDepth&) = delete;
+      } depth(m_userEventDepth);
+      RunHandler([this, handler] {
+        m_paintFailureShown.reset();
+        (this->*handler)();
+      });
+    }
+    // Once for the outermost event, with every input it changed.
+    if (m_userEventDepth == 0) ChartsFollowInputs();
   };
 }
 
 void TForm1::WireEvents() {
   connect(ShowBtn, &QPushButton::clicked, this, UserEvent(&TForm1::ShowBtnClick));
   connect(AnalemmaBtn, &QPushButton::clicked, this, UserEvent(&TForm1::AnalemmaBtnClick));
+  connect(ChartsBtn, &QPushButton::clicked, this, UserEvent(&TForm1::ChartsBtnClick));
   connect(LongEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::LongEdtExit));
   EWRGrp->OnClick = UserEvent(&TForm1::PlaceEdited);
   NSRGrp->OnClick = UserEvent(&TForm1::PlaceEdited);
@@ -747,6 +771,46 @@ void TForm1::ElevationEdtChange() {
   if (metres == m_state.Observer.ElevationMetres) return;
   m_state.Observer.ElevationMetres = metres;
   PlotLastClick();
+}
+
+void TForm1::ChartsBtnClick() {
+  // One window, made once and kept when closed; shown again and raised above the others.
+  if (m_chartWindow == nullptr) {
+    m_chartWindow = new TChartWindow(this);
+    m_chartWindow->SetMessageSink(m_messageSink);
+  }
+  // The inputs before the window shows, so that it computes its charts once, for them.
+  m_chartWindow->Follow(ChartRequest());
+  m_chartWindow->show();
+  m_chartWindow->raise();
+  m_chartWindow->activateWindow();
+}
+
+std::optional<TChartRequest> TForm1::ChartRequest() const {
+  const TRawInputs raw = ReadRawInputs();
+  TObserverInput input;
+  if (!GatherInputs(raw, m_state.Regional.DecimalSeparator, [](const std::string&) {}, input)) {
+    return std::nullopt;
+  }
+  // The fixed zone of the selected entry, named as the command line names it. A zone chosen by
+  // its IANA name would give its TZoneClock over the picked date's year and its name here.
+  std::string zoneName = raw.ZoneEntry.value_or("GMT-00:00");
+  while (!zoneName.empty() && zoneName.back() == ' ') zoneName.pop_back();
+  if (input.DaylightHours != 0) {
+    zoneName += ", daylight saving " + std::to_string(input.DaylightHours) + " h";
+  }
+  return ChartRequestOf(input, m_state.Observer, std::move(zoneName));
+}
+
+void TForm1::ChartsFollowInputs() {
+  if (m_chartWindow == nullptr || !m_chartWindow->isVisible()) return;
+  std::optional<TChartRequest> request;
+  try {
+    request = ChartRequest();
+  } catch (const std::exception&) {
+    // Inputs the outputs cannot read either: their own handler has shown why.
+  }
+  m_chartWindow->Follow(std::move(request));
 }
 
 void TForm1::PlotLastClick() {

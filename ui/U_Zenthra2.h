@@ -21,6 +21,7 @@
 #include "app/WindowState.h"
 #include "app/ZenthraView.h"
 #include "report/NamedZone.h"
+#include "chart/ChartRequest.h"
 #include "ui/SystemClock.h"
 #include "ui/WindowSettings.h"
 
@@ -37,6 +38,7 @@ class QStringListModel;
 
 namespace zenthra::ui {
 
+class TChartWindow;
 class TComboBox;
 class TDatePicker;
 class TPaintBox;
@@ -121,6 +123,7 @@ class TForm1 : public QWidget, private IZenthraView {
   QCheckBox* PreciseBox;
   QLabel* Label5;
   QDoubleSpinBox* ElevationEdt;
+  QPushButton* ChartsBtn;
 
   // Event handlers, in declaration order.
   void ShowBtnClick();
@@ -136,6 +139,14 @@ class TForm1 : public QWidget, private IZenthraView {
   void ElevationEdtChange();
   void TzBoxTypingEnd();
   void PlaceEdited();
+  void ChartsBtnClick();
+
+  // What the charts are drawn for: the place, date, clock time and zone the inputs hold (read
+  // as the outputs read them, without their messages) with the observer's elevation; none
+  // while a coordinate cannot be read.
+  std::optional<TChartRequest> ChartRequest() const;
+  // The charts' window; none before the first "Charts...".
+  TChartWindow* ChartWindow() const { return m_chartWindow; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -190,6 +201,8 @@ class TForm1 : public QWidget, private IZenthraView {
   // Wraps a handler for an event of the user: it runs through RunHandler, and a change of any
   // input lets a paint failure be reported again.
   std::function<void()> UserEvent(void (TForm1::*handler)());
+  // The open charts' window follows the inputs as they are after a user's event.
+  void ChartsFollowInputs();
   // An error raised while painting: shown once after the paint, and not again for the same
   // failure until an input changes.
   void PaintFailed(const std::string& message);
@@ -210,6 +223,8 @@ class TForm1 : public QWidget, private IZenthraView {
   // The daylight-saving choice the user made, kept while a named zone shows its own.
   int32_t m_userDaylightIndex = 0;
   bool m_daylightShowsZone = false;
+  TChartWindow* m_chartWindow = nullptr;  // a child window, made by the first "Charts..."
+  int m_userEventDepth = 0;               // user events running, one inside another
 };
 
 }  // namespace zenthra::ui

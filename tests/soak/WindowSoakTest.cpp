@@ -5,17 +5,21 @@
 // stepped and typed times, both buttons, the analemma views, the clock import with changing
 // system settings (zones of no entry, named or not, among them), the "Precise model" box and the
 // elevation it opens (typed, stepped, beyond its range), the wheel over the pickers, the
-// elevation and the report area, focus moved with Tab and Shift+Tab followed by a key, and the
-// window resized. The real message boxes open and are answered as soon as they are up, with
-// their OK button or with Escape. It runs in three regional settings: the C locale's, a German
-// one (a comma between whole part and decimals, day first, a 24-hour clock) and one whose
+// elevation and the report area, focus moved with Tab and Shift+Tab followed by a key, the
+// window resized, and "Charts..." opening the charts' window, its tabs chosen and the window
+// closed again with Escape or its close button. The real message boxes open and are answered as
+// soon as they are up, with their OK button or with Escape. It runs in three regional settings:
+// the C locale's, a German one (a comma between whole part and decimals, day first, a 24-hour
+// clock) and one whose
 // decimal separator is the two-byte ARABIC DECIMAL SEPARATOR. Most steps leave both coordinates
 // readable, so that the outputs run rather than their messages.
 //
 // It must end with no crash, with no exception escaping every handler to the event loop's edge,
 // with every box showing one of the system's own texts (a foreign exception that a handler's
 // guard caught shows its own text or "Unknown error"), with the controls at their places at every
-// size of the window and the window never smaller than its design size, with the window still
+// size of the window and the window never smaller than its design size, with one charts' window,
+// not modal, that shows the charts of the main window's inputs whenever it is open and they can
+// be read, with the window still
 // giving the right report for its defaults (a fresh window's with the same "Precise model" box
 // and elevation), and, in the sanitizer build, with no leak at exit.
 // ZENTHRA_SOAK_SEED and ZENTHRA_SOAK_STEPS (steps in each regional setting) replay, lengthen or
@@ -31,12 +35,15 @@
 #include <QDate>
 #include <QDoubleSpinBox>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTime>
@@ -50,6 +57,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -63,6 +71,7 @@
 #include "tests/support/ScratchSettings.h"
 #include "tests/ui/UiActions.h"
 #include "ui/Application.h"
+#include "ui/ChartWindow.h"
 #include "ui/Controls.h"
 #include "ui/SystemClock.h"
 #include "ui/U_Zenthra2.h"
@@ -219,6 +228,9 @@ class TSoak {
         {5, [this] { TurnTheWheel(); }},
         {4, [this] { MoveFocusWithTab(); }},
         {3, [this] { ResizeTheWindow(); }},
+        {2, [this] { OpenTheCharts(); }},
+        {ChartsOpen() ? 4 : 0, [this] { ChooseAChart(); }},
+        {ChartsOpen() ? 20 : 0, [this] { CloseTheCharts(); }},
         {6, [this] { Press(m_form.ShowBtn, "Compute"); }},
         {5, [this] { Press(m_form.AnalemmaBtn, "Analemma"); }},
         {4, [this] { ImportClock(); }},
@@ -238,6 +250,8 @@ class TSoak {
     QCoreApplication::processEvents();
     if (Readable(m_form.LatEdt) && Readable(m_form.LongEdt)) ++ReadableSteps;
     if (!m_form.NamedZoneId().isEmpty()) ++NamedZoneSteps;
+    if (ChartsOpen()) ++ChartSteps;
+    CheckTheCharts();
   }
 
   // Steps after which both coordinate texts read as angles of this world, so that the outputs
@@ -245,6 +259,8 @@ class TSoak {
   int ReadableSteps = 0;
   // Steps after which a zone chosen by its name was selected.
   int NamedZoneSteps = 0;
+  // Steps after which the charts' window was open.
+  int ChartSteps = 0;
   // What the run found wrong with the window itself, empty while nothing is.
   std::string Broken;
 
@@ -619,8 +635,62 @@ class TSoak {
     } else if (m_form.PBox->geometry() != QRect(512, 256, 265, 265) ||
                m_form.Memo1->geometry() != QRect(24, 312, 473, 217) ||
                m_form.Panel1->geometry() != QRect(24, 16, 465, 257) ||
-               m_form.ElevationEdt->geometry() != QRect(344, 80, 89, 21)) {
+               m_form.ElevationEdt->geometry() != QRect(344, 80, 89, 21) ||
+               m_form.ChartsBtn->geometry() != QRect(608, 16, 75, 25)) {
       Broken = "a control left its place";
+    }
+  }
+
+  bool ChartsOpen() const {
+    return m_form.ChartWindow() != nullptr && m_form.ChartWindow()->isVisible();
+  }
+
+  void OpenTheCharts() {
+    Record(std::string("press Charts...") + (ChartsOpen() ? " while its window is open" : ""));
+    QTest::mouseClick(m_form.ChartsBtn, Qt::LeftButton);
+    const TChartWindow* charts = m_form.ChartWindow();
+    if (charts == nullptr || !charts->isVisible()) {
+      Broken = "Charts... opened no window";
+    } else if (charts->isModal() || QApplication::activeModalWidget() == charts) {
+      Broken = "the charts' window is modal";
+    } else if (m_form.findChildren<TChartWindow*>().size() != 1) {
+      Broken = "more than one charts' window";
+    }
+  }
+
+  void ChooseAChart() {
+    QTabBar* tabs = m_form.ChartWindow()->Tabs->tabBar();
+    const int tab = Uniform(0, tabs->count() - 1);
+    Record("show the charts' tab " + std::to_string(tab));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    if (m_form.ChartWindow()->Tabs->currentIndex() != tab) Broken = "the chart's tab did not show";
+  }
+
+  void CloseTheCharts() {
+    TChartWindow* charts = m_form.ChartWindow();
+    const bool escape = OneIn(2);
+    Record(escape ? "Escape in the charts' window" : "close the charts' window");
+    if (escape) {
+      QTest::keyClick(charts, Qt::Key_Escape);
+    } else {
+      charts->close();
+    }
+    if (charts->isVisible()) Broken = "the charts' window did not close";
+  }
+
+  // While it is open, the charts' window draws for the main window's inputs as they are, where
+  // they can be read.
+  void CheckTheCharts() {
+    if (!ChartsOpen() || !Broken.empty()) return;
+    std::optional<TChartRequest> inputs;
+    try {
+      inputs = m_form.ChartRequest();
+    } catch (const std::exception&) {
+      return;  // inputs the outputs cannot read either
+    }
+    const std::optional<TChartRequest>& drawn = m_form.ChartWindow()->Request();
+    if (inputs && (!drawn || !DrawsTheSameCharts(*drawn, *inputs))) {
+      Broken = "the charts' window does not follow the main window's inputs";
     }
   }
 
@@ -863,6 +933,7 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
             << " actions, " << boxes.Texts.size() << " message boxes answered (" << boxes.Escaped
             << " with Escape), " << soak.ReadableSteps << " steps with readable coordinates, "
             << soak.NamedZoneSteps << " with a named zone, "
+            << soak.ChartSteps << " with the charts' window open, "
             << form.Memo1->document()->blockCount() << " lines in the report area\n";
   // Most of the run exercises the outputs, not the coordinates' messages; some of it with a
   // named zone.
@@ -897,6 +968,17 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
   ExpectDefaultReport(LastReport(form), form.State().Sun, FreshReport(regional, precise, elevation),
                       precise, elevation, std::string(GetParam().name) == "C");
   EXPECT_EQ(form.State().Plot.PlotMode, TPlotMode::SunPath);
+
+  // The charts' window, whatever was done with it, shows the charts of the defaults.
+  QTest::mouseClick(form.ChartsBtn, Qt::LeftButton);
+  const TChartWindow* charts = form.ChartWindow();
+  ASSERT_NE(charts, nullptr);
+  const std::optional<TChartRequest> inputs = form.ChartRequest();
+  ASSERT_TRUE(inputs.has_value());
+  ASSERT_TRUE(charts->Request().has_value());
+  EXPECT_TRUE(DrawsTheSameCharts(*charts->Request(), *inputs));
+  EXPECT_NE(charts->ViewOf(charts->ShownKind())->Chart(), nullptr);
+  EXPECT_TRUE(charts->StatusLbl->text().isEmpty()) << charts->StatusLbl->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Regions, RegionalWindowSoak,

@@ -158,8 +158,8 @@ TEST_F(FormTest, EveryCaptionFitsItsControl) {
     }
     ++checked;
   }
-  // 3 buttons, 10 radio items, the check box, 4 groups, 7 labels and the credit line.
-  EXPECT_EQ(checked, 26);
+  // 4 buttons, 10 radio items, the check box, 4 groups, 7 labels and the credit line.
+  EXPECT_EQ(checked, 27);
 
   // The plot's captions, each as its output sets it.
   std::vector<QString> captions;
@@ -195,6 +195,7 @@ TEST_F(FormTest, EveryControlHasItsKindParentPlaceAndText) {
       {"Memo1", "QPlainTextEdit", "Form1", {24, 312, 473, 217}, nullptr},
       {"ShowBtn", "QPushButton", "Form1", {24, 280, 289, 25}, "Compute Sunrise/Sunset"},
       {"AnalemmaBtn", "QPushButton", "Form1", {520, 16, 75, 25}, "Analemma"},
+      {"ChartsBtn", "QPushButton", "Form1", {608, 16, 75, 25}, "Charts..."},
       {"Panel1", "QFrame", "Form1", {24, 16, 465, 257}, nullptr},
       {"LongEdt", "QLineEdit", "Panel1", {136, 80, 97, 21}, "70 11 "},
       {"EWRGrp", "zenthra::ui::TRadioGroup", "Panel1", {248, 66, 81, 45}, ""},
@@ -359,9 +360,9 @@ TEST_F(FormTest, TheWindowCannotBeMadeSmallerThanItsDesignSize) {
 
 TEST_F(FormTest, TabVisitsTheControlsInTheirOrder) {
   const std::vector<std::string> expected = {
-      "ShowBtn", "Memo1",      "AnalemmaBtn", "LongEdt", "EWRGrp", "NSRGrp",  "LatEdt",
-      "DatePicker", "TimePicker", "DLSRGrp", "TzBox",   "GetSystimeBtn", "PreciseBox",
-      "AnTypegrp"};
+      "ShowBtn",    "Memo1",      "AnalemmaBtn", "ChartsBtn", "LongEdt",       "EWRGrp",
+      "NSRGrp",     "LatEdt",     "DatePicker",  "TimePicker", "DLSRGrp",      "TzBox",
+      "GetSystimeBtn", "PreciseBox", "AnTypegrp"};
   // The control a focused widget belongs to: itself or the group it is an item of.
   const auto owner = [this](QWidget* w) -> std::string {
     for (; w != nullptr && w != Form.get(); w = w->parentWidget()) {

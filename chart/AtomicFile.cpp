@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/AtomicFile.h"
+#include "chart/AtomicFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
