@@ -792,8 +792,23 @@ std::optional<TChartRequest> TForm1::ChartRequest() const {
   if (!GatherInputs(raw, m_state.Regional.DecimalSeparator, [](const std::string&) {}, input)) {
     return std::nullopt;
   }
-  // The fixed zone of the selected entry, named as the command line names it. A zone chosen by
-  // its IANA name would give its TZoneClock over the picked date's year and its name here.
+  // A zone chosen by its IANA name: its own clock over the picked date's year, each date's offset
+  // and daylight saving as they apply, and its name.
+  const QByteArray named = NamedZoneId();
+  if (!named.isEmpty()) {
+    const QTimeZone zone(named);
+    if (zone.isValid()) {
+      TChartRequest request = ChartRequestOf(input, m_state.Observer, named.toStdString());
+      const int32_t year = DecodeDateSerial(input.DateSerial).Year;
+      request.Clock =
+          ZoneClockOf(zone, EncodeDateSerial(year, 1, 1), EncodeDateSerial(year, 12, 31));
+      const TLocalInstant at = request.Clock.Resolve(
+          LocalSecondsOf(input.DateSerial, request.PickedSecondsOfDay));
+      request.PickedSecondsOfDay = at.CivilSeconds() - LocalSecondsOf(input.DateSerial, 0);
+      return request;
+    }
+  }
+  // The fixed zone of the selected entry, named as the command line names it.
   std::string zoneName = raw.ZoneEntry.value_or("GMT-00:00");
   while (!zoneName.empty() && zoneName.back() == ' ') zoneName.pop_back();
   if (input.DaylightHours != 0) {

@@ -324,6 +324,18 @@ TEST_F(ChartWindowTest, TheChartsFollowTheZoneTheDaylightSavingAndTheElevation) 
   const std::string zone = charts->YearData()->ZoneName;
   EXPECT_EQ(zone.substr(zone.size() - 21), ", daylight saving 1 h") << zone;
   ClickRadio(Form->DLSRGrp, 0);
+
+  // A zone by its name brings each date's own offset: standard time in January, summer time in
+  // June, the clocks' changes between.
+  Retype(Form->TzBox->lineEdit(), QStringLiteral("Europe/Berlin"));
+  QTest::keyClick(Form->TzBox->lineEdit(), Qt::Key_Return);
+  ASSERT_EQ(Form->NamedZoneId(), QByteArrayLiteral("Europe/Berlin"));
+  EXPECT_EQ(charts->YearData()->ZoneName, "Europe/Berlin");
+  EXPECT_NEAR(noonOf(), eastern + 7, 1e-3);
+  const auto data = charts->YearData();
+  EXPECT_NEAR(data->Days[IndexOf(*data, {2024, 1, 21})].NoonHours.value_or(-1) -
+                  data->Days[IndexOf(*data, {2024, 6, 21})].NoonHours.value_or(-1),
+              -1 + (12 + 11 / 60.0 - (12 + 2 / 60.0)), 0.05);
   ChooseZone(kEasternZone);
 
   // The observer 1000 m up sees the sun rise over the dipped horizon minutes earlier.
