@@ -205,7 +205,11 @@ const char* MonthAbbreviation(int32_t month) {
 
 std::string DayMonthText(const TCivilDate& date, bool withYear) {
   std::string text = std::to_string(date.Day) + " " + MonthAbbreviation(date.Month);
-  if (withYear) text += " " + std::to_string(date.Year);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely of an overlap in "literal" + string.
+  if (withYear) {
+    text += ' ';
+    text += std::to_string(date.Year);
+  }
   return text;
 }
 

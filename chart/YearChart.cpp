@@ -505,8 +505,13 @@ void DrawNotes(IChartCanvas& canvas, const TYearChartLayout& layout, const TYear
   place(layout.ColumnCentre(picked), DayMonthText(DecodeDateSerial(data.PickedSerial), true), bold);
   for (const TClockChange& change : data.ClockChanges) {
     const int32_t minutes = (change.ToOffsetSeconds - change.FromOffsetSeconds) / 60;
-    std::string shift = (minutes > 0 ? "+" : "\u2212") + std::to_string(std::abs(minutes) / 60);
-    if (std::abs(minutes) % 60 != 0) shift += ":" + std::to_string(std::abs(minutes) % 60);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely of an overlap in "literal" + string.
+    std::string shift = minutes > 0 ? "+" : "\u2212";
+    shift += std::to_string(std::abs(minutes) / 60);
+    if (std::abs(minutes) % 60 != 0) {
+      shift += ':';
+      shift += std::to_string(std::abs(minutes) % 60);
+    }
     place(layout.ColumnLeft(DayIndexOf(data, change.DateSerial)),
           DayMonthText(DecodeDateSerial(change.DateSerial)) + ": clocks " + shift + " h", font);
   }
