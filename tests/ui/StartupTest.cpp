@@ -158,8 +158,8 @@ TEST_F(FormTest, EveryCaptionFitsItsControl) {
     }
     ++checked;
   }
-  // 3 buttons, 10 radio items, the check box, 4 groups, 7 labels and the credit line.
-  EXPECT_EQ(checked, 26);
+  // 3 buttons, 10 radio items, the check box, 4 groups, 8 labels and the credit line.
+  EXPECT_EQ(checked, 27);
 
   // The plot's captions, each as its output sets it.
   std::vector<QString> captions;
@@ -207,6 +207,7 @@ TEST_F(FormTest, EveryControlHasItsKindParentPlaceAndText) {
       {"GetSystimeBtn", "QPushButton", "Panel1", {32, 216, 217, 25}, "Set date/time to now"},
       {"PreciseBox", "QCheckBox", "Panel1", {344, 24, 113, 17}, nullptr},
       {"ElevationEdt", "QDoubleSpinBox", "Panel1", {344, 80, 89, 21}, nullptr},
+      {"PlaceEdt", "QLineEdit", "Form1", {356, 282, 141, 21}, ""},
       {"AnTypegrp", "zenthra::ui::TRadioGroup", "Form1", {520, 104, 233, 81}, "Analemma type"},
       {"StaticText1", "zenthra::ui::TStaticText", "Form1", {0, 552, 809, 17},
        "Zenthra test credit"},
@@ -236,6 +237,7 @@ TEST_F(FormTest, SelfSizingLabelsStandAtTheirPlacesWithTheirCaptions) {
       {"Label8", "QLabel", "Panel1", {152, 126, 51, 13}, "Time Zone"},
       {"Label9", "QLabel", "Panel1", {32, 176, 51, 13}, "Local  time"},
       {"Label5", "QLabel", "Panel1", {344, 66, 65, 13}, "Elevation (m)"},
+      {"Label6", "QLabel", "Form1", {324, 286, 26, 13}, "Place"},
   };
   for (const ControlCase& c : cases) {
     auto* label = Form->findChild<QLabel*>(QString::fromLatin1(c.name));
@@ -359,7 +361,7 @@ TEST_F(FormTest, TheWindowCannotBeMadeSmallerThanItsDesignSize) {
 
 TEST_F(FormTest, TabVisitsTheControlsInTheirOrder) {
   const std::vector<std::string> expected = {
-      "ShowBtn", "Memo1",      "AnalemmaBtn", "LongEdt", "EWRGrp", "NSRGrp",  "LatEdt",
+      "ShowBtn", "Memo1",      "AnalemmaBtn", "PlaceEdt", "LongEdt", "EWRGrp", "NSRGrp",  "LatEdt",
       "DatePicker", "TimePicker", "DLSRGrp", "TzBox",   "GetSystimeBtn", "PreciseBox",
       "AnTypegrp"};
   // The control a focused widget belongs to: itself or the group it is an item of.
