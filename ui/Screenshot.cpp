@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
 // Renders the window after "Compute Sunrise/Sunset", after "Analemma", with the "Precise model"
-// box ticked after "Compute Sunrise/Sunset", and with a zone chosen by its name (Berlin on 21
-// June 2026) into PNG files, for the documentation: zenthra-screenshot [output folder]. Run it
-// on a real display (xvfb-run). The window remembers nothing: it shows its start-up values.
+// box ticked after "Compute Sunrise/Sunset", with a zone chosen by its name (Berlin on 21
+// June 2026), and with a place chosen by its name in the place search (Sydney on the same date,
+// from the installed location data) into PNG files, for the documentation: zenthra-screenshot
+// [output folder]. Run it on a real display (xvfb-run). The window remembers nothing: it shows
+// its start-up values.
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTest>
 #include <QTextStream>
 
 #include <memory>
@@ -72,5 +77,20 @@ int main(int argc, char** argv) {
   form.AnalemmaBtn->click();
   form.ShowBtn->click();
   saved = Save(form, folder.filePath(QStringLiteral("screenshot-named-zone.png"))) && saved;
+  // Sydney typed into the place search and taken from its list, as a user does: the coordinates,
+  // the hemispheres and the zone are the place's, and the sun report is repeated for it.
+  waited.restart();
+  while (!form.PlacesLoaded() && waited.elapsed() < kActivationWaitMs) ProcessEventsFor(20);
+  if (!form.PlaceDataError().isEmpty()) {
+    QTextStream(stderr) << form.PlaceDataError() << '\n';
+    return 1;
+  }
+  form.PlaceEdt->setFocus();
+  QTest::keyClicks(form.PlaceEdt, QStringLiteral("Sydney"));
+  auto* completer = form.findChild<QCompleter*>(QStringLiteral("PlaceCompleter"));
+  QTest::keyClick(completer->popup(), Qt::Key_Down);
+  QTest::keyClick(completer->popup(), Qt::Key_Return);
+  form.ShowBtn->setFocus();
+  saved = Save(form, folder.filePath(QStringLiteral("screenshot-named-place.png"))) && saved;
   return saved ? 0 : 1;
 }
