@@ -430,6 +430,7 @@ class TSoak {
         "kathmandu", "Atlantis", "Par", "Phoenix", "s"};
     const QString name = QString::fromLatin1(kNames[Uniform(0, static_cast<int>(std::size(kNames)) - 1)]);
     // The data is read after the first frame: Enter waits for it, typing offers once it is in.
+    const QString chosenBefore = m_form.PlaceName();
     Retype(m_form.PlaceEdt, name);
     auto* completer = m_form.findChild<QCompleter*>(QStringLiteral("PlaceCompleter"));
     QWidget* list = completer->popup();
@@ -442,8 +443,9 @@ class TSoak {
     Record("type the place '" + name.toStdString() + "' and Enter");
     QTest::keyClick(list->isVisible() ? list : static_cast<QWidget*>(m_form.PlaceEdt),
                     Qt::Key_Return);
-    // A place chosen stands in the search and names a zone or leaves a note.
-    if (!m_form.PlaceName().isEmpty() && m_form.PlaceEdt->text() != m_form.PlaceName()) {
+    // A place newly chosen stands in the search (a text that named none leaves it as typed).
+    if (m_form.PlaceName() != chosenBefore && !m_form.PlaceName().isEmpty() &&
+        m_form.PlaceEdt->text() != m_form.PlaceName()) {
       Broken = "the place search does not show the place chosen";
     }
   }
