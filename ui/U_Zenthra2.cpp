@@ -144,6 +144,10 @@ constexpr size_t kOfferedPlaces = 20;
 constexpr int kPlaceDecimals = 6;
 constexpr size_t kListedPlaces = 10;
 constexpr int kPlaceListMarginPx = 16;
+// How long after the first frame the place data is read: the window's start-up has ended (and
+// a process that started it, or the window system, has had its turn), and no one types a place
+// that soon; the field's focus starts the reading at once.
+constexpr int kPlaceLoadDelayMs = 200;
 
 // The import's line for a system zone that no entry has the offset of and that Qt knows by no
 // name: the zone stays as it was, and says so.
@@ -1013,10 +1017,10 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
-  // The place data is read once the first frame is on the screen, not before it.
+  // The place data is read once the first frame is on the screen, a little after it.
   if (!m_painted) {
     m_painted = true;
-    QTimer::singleShot(0, this, [this] { StartLoadingPlaces(); });
+    QTimer::singleShot(kPlaceLoadDelayMs, this, [this] { StartLoadingPlaces(); });
   }
 }
 
