@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Renders the window after "Compute Sunrise/Sunset", after "Analemma", with the "Precise model"
-// box ticked after "Compute Sunrise/Sunset", and with a zone chosen by its name (Berlin on 21
-// June 2026), then the charts' window with each of its charts for Berlin on 16 May 2026, into
-// PNG files, for the documentation: zenthra-screenshot [output folder]. Run it on a real display
-// (xvfb-run). The window remembers nothing: it shows its start-up values.
+// box ticked after "Compute Sunrise/Sunset", with a zone chosen by its name (Berlin on 21
+// June 2026), with a place chosen by its name in the place search (Sydney on the same date, from
+// the installed location data), then the charts' window with each of its charts for Berlin on 16
+// May 2026, into PNG files, for the documentation: zenthra-screenshot [output folder]. Run it on
+// a real display (xvfb-run). The window remembers nothing: it shows its start-up values.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTest>
 #include <QTextStream>
 #include <QTime>
 
@@ -77,6 +81,21 @@ int main(int argc, char** argv) {
   form.AnalemmaBtn->click();
   form.ShowBtn->click();
   saved = Save(form, folder.filePath(QStringLiteral("screenshot-named-zone.png"))) && saved;
+  // Sydney typed into the place search and taken from its list, as a user does: the coordinates,
+  // the hemispheres and the zone are the place's, and the sun report is repeated for it.
+  waited.restart();
+  while (!form.PlacesLoaded() && waited.elapsed() < kActivationWaitMs) ProcessEventsFor(20);
+  if (!form.PlaceDataError().isEmpty()) {
+    QTextStream(stderr) << form.PlaceDataError() << '\n';
+    return 1;
+  }
+  form.PlaceEdt->setFocus();
+  QTest::keyClicks(form.PlaceEdt, QStringLiteral("Sydney"));
+  auto* completer = form.findChild<QCompleter*>(QStringLiteral("PlaceCompleter"));
+  QTest::keyClick(completer->popup(), Qt::Key_Down);
+  QTest::keyClick(completer->popup(), Qt::Key_Return);
+  form.ShowBtn->setFocus();
+  saved = Save(form, folder.filePath(QStringLiteral("screenshot-named-place.png"))) && saved;
 
   // The charts of Berlin in its standard time, GMT+01:00, on 16 May 2026 at 15:00.
   form.LatEdt->setText(QStringLiteral("52 31"));

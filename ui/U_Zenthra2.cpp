@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/U_Zenthra2.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -10,6 +11,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,12 +21,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStringListModel>
 #include <QStyle>
 #include <QTimeZone>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <cmath>
 #include <utility>
 
 #include "app/WindowDefaults.h"
@@ -113,10 +119,10 @@ void PlaceAutoSizeLabel(QLabel* label, int left, int top, int width, int height)
   label->setGeometry(left, top, std::max(width, label->sizeHint().width()), height);
 }
 
-// Hours of a zone's daylight saving as the daylight-saving caption writes them: whole, or with
-// the decimals they need, in the regional decimal separator ("0.5", "-1").
-std::string DaylightHoursText(int32_t seconds, const std::string& dp) {
-  std::string text = NumberText(static_cast<long double>(seconds) / kSecondsPerHour, 0, 2, dp);
+// A number with at most `decimals` decimals, as many as it needs, in the regional decimal
+// separator: DecimalText(0.5, 2, ".") == "0.5", DecimalText(-1, 2, ".") == "-1".
+std::string DecimalText(long double value, int decimals, const std::string& dp) {
+  std::string text = NumberText(value, 0, decimals, dp);
   if (text.find(dp) != std::string::npos) {
     while (text.back() == '0') text.pop_back();
     if (text.size() >= dp.size() && text.compare(text.size() - dp.size(), dp.size(), dp) == 0) {
@@ -125,6 +131,24 @@ std::string DaylightHoursText(int32_t seconds, const std::string& dp) {
   }
   return text;
 }
+
+// Hours of a zone's daylight saving as the daylight-saving caption writes them: whole, or with
+// the decimals they need, in the regional decimal separator ("0.5", "-1").
+std::string DaylightHoursText(int32_t seconds, const std::string& dp) {
+  return DecimalText(static_cast<long double>(seconds) / kSecondsPerHour, 2, dp);
+}
+
+// The place search: how many places its completion offers at once, the decimals of the
+// coordinates it writes (the data's own precision, a tenth of a metre), how many places a
+// message lists, and the room its list takes beside the labels' text.
+constexpr size_t kOfferedPlaces = 20;
+constexpr int kPlaceDecimals = 6;
+constexpr size_t kListedPlaces = 10;
+constexpr int kPlaceListMarginPx = 16;
+// How long after the first frame the place data is read: the window's start-up has ended (and
+// a process that started it, or the window system, has had its turn), and no one types a place
+// that soon; the field's focus starts the reading at once.
+constexpr int kPlaceLoadDelayMs = 200;
 
 // The import's line for a system zone that no entry has the offset of and that Qt knows by no
 // name: the zone stays as it was, and says so.
@@ -140,6 +164,26 @@ QLabel* FixedLabel(QWidget* parent, const char* name, const QString& text) {
 }
 
 }  // namespace
+
+std::string UnknownPlaceMessage(const QString& typed) {
+  return "No place is named '" + typed.toStdString() +
+         "': type a city (\"Berlin\"), its state or country after a comma (\"Springfield, "
+         "Illinois\"), or a weather station's ICAO code (\"EDDT\")";
+}
+
+std::string AmbiguousPlaceMessage(const QString& typed, const std::vector<const TPlace*>& places) {
+  std::string text = "'" + typed.toStdString() + "' names " + std::to_string(places.size()) +
+                     " places; add the state or country after a comma:";
+  for (size_t i = 0; i < places.size() && i < kListedPlaces; ++i) {
+    const TPlace& place = *places[i];
+    text += "\n" + PlaceLabel(place).toStdString() + " (" + PlaceCoordinatesText(place) +
+            (place.Zone.isEmpty() ? std::string() : ", " + place.Zone.toStdString()) + ")";
+  }
+  if (places.size() > kListedPlaces) {
+    text += "\nand " + std::to_string(places.size() - kListedPlaces) + " more";
+  }
+  return text;
+}
 
 TInstallSettings TInstallSettings::Configured() {
   return TInstallSettings{ZENTHRA_CREDIT_TEXT, ZENTHRA_WEB_PAGE_ADDRESS, ZENTHRA_FEEDBACK_ADDRESS};
@@ -186,7 +230,11 @@ void TForm1::Recall(const TWindowMemory& memory) {
   if (memory.NorthSouthIndex) NSRGrp->SetItemIndexWithoutClick(*memory.NorthSouthIndex);
   if (memory.LongitudeText) LongEdt->setText(Q(*memory.LongitudeText));
   if (memory.EastWestIndex) EWRGrp->SetItemIndexWithoutClick(*memory.EastWestIndex);
-  if (memory.PlaceName) m_placeName = Q(*memory.PlaceName);
+  if (memory.PlaceName) {
+    m_placeName = Q(*memory.PlaceName);
+    PlaceEdt->setText(m_placeName);
+    PlaceEdt->setCursorPosition(0);
+  }
   if (memory.DaylightIndex) DLSRGrp->SetItemIndexWithoutClick(*memory.DaylightIndex);
   if (memory.ZoneEntry) m_startZoneEntry = *memory.ZoneEntry;
   if (memory.ZoneName) m_startZoneName = QByteArray::fromStdString(*memory.ZoneName);
@@ -291,6 +339,29 @@ void TForm1::CreateButtonsReportAndPanel() {
 }
 
 void TForm1::CreatePlaceControls() {
+  // The place search, in the free room beside "Compute Sunrise/Sunset", above the report area's
+  // right part; its list of places opens below it, over the report area.
+  Label6 = FixedLabel(this, "Label6", QStringLiteral("Place"));
+  PlaceAutoSizeLabel(Label6, 324, 286, 26, 13);
+
+  PlaceEdt = new QLineEdit(this);
+  PlaceEdt->setObjectName(QStringLiteral("PlaceEdt"));
+  PlaceEdt->setGeometry(356, 282, 141, 21);
+  PlaceEdt->setPlaceholderText(QStringLiteral("Find a place..."));
+  PlaceEdt->setToolTip(QStringLiteral(
+      "A city (\"Berlin\"), with its state or country after a comma, or a weather station's "
+      "ICAO code: sets the latitude, the longitude and the place's time zone"));
+  PlaceEdt->setClearButtonEnabled(false);
+  Label6->setBuddy(PlaceEdt);
+  // The completion offers what the place data completes (case and accents not counting), as it
+  // stands: the list shows every place offered and filters nothing itself.
+  m_placeLabels = new QStringListModel(this);
+  m_placeCompleter = new QCompleter(m_placeLabels, this);
+  m_placeCompleter->setObjectName(QStringLiteral("PlaceCompleter"));
+  m_placeCompleter->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  m_placeCompleter->setMaxVisibleItems(10);
+  m_placeCompleter->setWidget(PlaceEdt);
+
   Label2 = FixedLabel(Panel1, "Label2", QStringLiteral("Longitude (D M S)"));
   PlaceAutoSizeLabel(Label2, 32, 84, 86, 13);
 
@@ -440,15 +511,15 @@ void TForm1::CreatePlotAndCaptions() {
 }
 
 void TForm1::SetTabOrder() {
-  // Tab order: in the window ShowBtn, Memo1, AnalemmaBtn, ChartsBtn, Panel1, AnTypegrp; inside
-  // Panel1 LongEdt, EWRGrp, NSRGrp, LatEdt, DatePicker, TimePicker, DLSRGrp, TzBox,
+  // Tab order: in the window ShowBtn, Memo1, AnalemmaBtn, ChartsBtn, PlaceEdt, Panel1, AnTypegrp;
+  // inside Panel1 LongEdt, EWRGrp, NSRGrp, LatEdt, DatePicker, TimePicker, DLSRGrp, TzBox,
   // GetSystimeBtn, PreciseBox, ElevationEdt (passed over while it is disabled).
   // The credit line and the labels take no focus.
   StaticText1->setFocusPolicy(Qt::NoFocus);
-  QWidget* const order[] = {ShowBtn,    Memo1,      AnalemmaBtn, ChartsBtn,     LongEdt,
-                            EWRGrp,     NSRGrp,     LatEdt,      DatePicker,    TimePicker,
-                            DLSRGrp,    TzBox,      GetSystimeBtn, PreciseBox,  ElevationEdt,
-                            AnTypegrp};
+  QWidget* const order[] = {ShowBtn,    Memo1,      AnalemmaBtn, ChartsBtn,     PlaceEdt,
+                            LongEdt,    EWRGrp,     NSRGrp,      LatEdt,        DatePicker,
+                            TimePicker, DLSRGrp,    TzBox,       GetSystimeBtn, PreciseBox,
+                            ElevationEdt, AnTypegrp};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -501,6 +572,18 @@ void TForm1::WireEvents() {
   connect(PreciseBox, &QCheckBox::toggled, this, UserEvent(&TForm1::PreciseBoxClick));
   connect(ElevationEdt, &QDoubleSpinBox::valueChanged, this,
           UserEvent(&TForm1::ElevationEdtChange));
+  // The place search offers places as the user types (not as code sets its text), chooses one
+  // taken from the list, and looks the text up on Enter.
+  connect(PlaceEdt, &QLineEdit::textEdited, this, UserEvent(&TForm1::PlaceEdtChange));
+  connect(PlaceEdt, &QLineEdit::returnPressed, this, UserEvent(&TForm1::PlaceEdtEnter));
+  connect(m_placeCompleter, qOverload<const QString&>(&QCompleter::activated), this,
+          [this](const QString& label) {
+            RunHandler([this, &label] {
+              m_paintFailureShown.reset();
+              PlaceEdtChoose(label);
+            });
+          });
+  PlaceEdt->installEventFilter(this);
   StaticText1->OnClick = [this] { RunHandler([this] { StaticText1Click(); }); };
   PBox->OnPaint = [this](QPainter& painter) { PBoxPaint(painter); };
 }
@@ -558,12 +641,173 @@ void TForm1::PaintFailed(const std::string& message) {
 
 void TForm1::PlaceEdited() {
   // A place of the user's own: no longer the one chosen by its name.
-  m_placeName.clear();
+  ForgetPlaceName();
   PlotLastClick();
 }
 
-void TForm1::LongEdtExit() {
+void TForm1::ForgetPlaceName() {
+  if (m_placeName.isEmpty()) return;
+  // The field keeps a text the user is typing; the chosen place's name no longer stands there.
+  if (PlaceEdt->text() == m_placeName) PlaceEdt->clear();
   m_placeName.clear();
+}
+
+void TForm1::PlaceEdtChange() {
+  StartLoadingPlaces();
+  OfferPlaces();
+}
+
+void TForm1::OfferPlaces() {
+  const QString typed = PlaceEdt->text();
+  m_offeredPlaces.clear();
+  QStringList labels;
+  if (m_places && !typed.trimmed().isEmpty()) {
+    m_offeredPlaces = m_places->Complete(typed, kOfferedPlaces);
+    for (const TPlace* place : m_offeredPlaces) labels << PlaceLabel(*place);
+  }
+  m_placeLabels->setStringList(labels);
+  QAbstractItemView* list = m_placeCompleter->popup();
+  if (labels.isEmpty() || !PlaceEdt->hasFocus()) {
+    list->hide();
+    return;
+  }
+  // Below the field, as wide as its longest label, which is wider than the field.
+  int width = PlaceEdt->width();
+  const QFontMetrics metrics = list->fontMetrics();
+  for (const QString& label : labels) {
+    width = std::max(width, metrics.horizontalAdvance(label) + kPlaceListMarginPx +
+                                list->verticalScrollBar()->sizeHint().width());
+  }
+  m_placeCompleter->complete(QRect(0, 0, width, PlaceEdt->height()));
+}
+
+void TForm1::PlaceEdtChoose(const QString& label) {
+  for (size_t i = 0; i < m_offeredPlaces.size(); ++i) {
+    if (PlaceLabel(*m_offeredPlaces[i]) == label) {
+      ChoosePlace(*m_offeredPlaces[i]);
+      return;
+    }
+  }
+}
+
+void TForm1::PlaceEdtEnter() {
+  // Enter on a place highlighted in the list reaches the field first, then the list, which
+  // takes it.
+  QAbstractItemView* list = m_placeCompleter->popup();
+  if (list->isVisible() && list->selectionModel()->hasSelection()) return;
+  list->hide();
+  const QString typed = PlaceEdt->text().simplified();
+  // Nothing typed, or the place already chosen.
+  if (typed.isEmpty() || typed == m_placeName) return;
+  // Enter waits for the data where it is still being read: tens of milliseconds at most.
+  StartLoadingPlaces();
+  TakeLoadedPlaces();
+  if (!m_places) {
+    ShowMessage(m_placeDataError.toStdString());
+    return;
+  }
+  // A label of the list as it stands (a station's among them), else what the text names.
+  for (const TPlace* place : m_offeredPlaces) {
+    if (PlaceLabel(*place) == typed) {
+      ChoosePlace(*place);
+      return;
+    }
+  }
+  const TPlaceMatch match = m_places->Find(typed);
+  if (match.Place != nullptr) {
+    ChoosePlace(*match.Place);
+  } else if (match.Candidates.empty()) {
+    ShowMessage(UnknownPlaceMessage(typed));
+  } else {
+    ShowMessage(AmbiguousPlaceMessage(typed, match.Candidates));
+  }
+}
+
+void TForm1::ChoosePlace(const TPlace& place) {
+  m_placeCompleter->popup()->hide();
+  // The coordinates in decimal degrees, the sides by the hemispheres; set without their change
+  // handlers, each of which would give an output (and the longitude's a zone guess) of its own.
+  const std::string& dp = m_state.Regional.DecimalSeparator;
+  {
+    const QSignalBlocker latitude(LatEdt);
+    const QSignalBlocker longitude(LongEdt);
+    LatEdt->setText(Q(DecimalText(std::fabs(place.Latitude), kPlaceDecimals, dp)));
+    LongEdt->setText(Q(DecimalText(std::fabs(place.Longitude), kPlaceDecimals, dp)));
+  }
+  NSRGrp->SetItemIndexWithoutClick(place.Latitude < 0 ? 1 : 0);
+  EWRGrp->SetItemIndexWithoutClick(place.Longitude < 0 ? 1 : 0);
+  const QString label = PlaceLabel(place);
+  // The place's own zone by its name. Where the data names none (or one Qt does not know), the
+  // entry its longitude gives, as a typed longitude guesses it, also over the named zone of the
+  // place before, which is not this place's; the report says so.
+  std::vector<std::string> notes;
+  if (!ChooseNamedZone(place.Zone.toUtf8())) {
+    const auto zone =
+        ZoneGuessedFromLongitude(ZoneEntryTexts(), static_cast<long double>(place.Longitude));
+    if (zone) SelectZone(*zone);
+    notes = {"", "No time zone is known for " + label.toStdString() +
+                     (zone ? ": the zone was guessed from its longitude"
+                           : ": the time zone is left as it was")};
+  }
+  SetPlaceName(label);
+  PlaceEdt->setText(label);
+  PlaceEdt->setCursorPosition(0);
+  // One output for the place, as the clock import gives one; its note after it.
+  try {
+    PlotLastClick();
+  } catch (...) {
+    if (!notes.empty()) AppendReportLines(notes);
+    throw;
+  }
+  if (!notes.empty()) AppendReportLines(notes);
+}
+
+void TForm1::StartLoadingPlaces() {
+  if (m_placeLoad != nullptr) return;
+  m_placeLoad = new QFutureWatcher<TPlaceLoad>(this);
+  connect(m_placeLoad, &QFutureWatcherBase::finished, this,
+          [this] { RunHandler([this] { TakeLoadedPlaces(); }); });
+  // The task holds nothing of the window: a window closed meanwhile leaves it to end alone.
+  m_placeLoad->setFuture(QtConcurrent::run([path = LocationsPath()] {
+    TPlaceLoad load;
+    try {
+      load.Database = std::make_shared<const TPlaceDatabase>(LoadPlaceDatabase(path));
+    } catch (const std::exception& error) {
+      load.Error = QString::fromUtf8(error.what());
+    }
+    return load;
+  }));
+}
+
+void TForm1::TakeLoadedPlaces() {
+  if (m_placesTaken || m_placeLoad == nullptr) return;
+  m_placeLoad->waitForFinished();
+  m_placesTaken = true;
+  TPlaceLoad load = m_placeLoad->result();
+  m_places = std::move(load.Database);
+  m_placeDataError = load.Error;
+  if (!m_places) {
+    // The search says why it cannot work; everything else does.
+    m_placeCompleter->popup()->hide();
+    PlaceEdt->clear();
+    PlaceEdt->setPlaceholderText(m_placeDataError);
+    PlaceEdt->setToolTip(m_placeDataError);
+    PlaceEdt->setEnabled(false);
+    Label6->setEnabled(false);
+    return;
+  }
+  // What was typed while the data was read is offered now.
+  if (PlaceEdt->hasFocus() && !PlaceEdt->text().isEmpty() && PlaceEdt->text() != m_placeName) {
+    OfferPlaces();
+  }
+}
+
+bool TForm1::PlacesLoaded() const { return m_placesTaken; }
+
+QString TForm1::PlaceDataError() const { return m_placeDataError; }
+
+void TForm1::LongEdtExit() {
+  ForgetPlaceName();
   long double value = 0;
   const std::string text = LongEdt->text().toStdString();
   if (ParseCoordinate(text, value, m_state.Regional.DecimalSeparator)) {
@@ -848,6 +1092,21 @@ void TForm1::showEvent(QShowEvent* event) {
     m_activated = true;
     RunHandler([this] { FormActivate(); });
   }
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  // The place data is read once the first frame is on the screen, a little after it.
+  if (!m_painted) {
+    m_painted = true;
+    QTimer::singleShot(kPlaceLoadDelayMs, this, [this] { StartLoadingPlaces(); });
+  }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Or as soon as the place search takes the focus.
+  if (watched == PlaceEdt && event->type() == QEvent::FocusIn) StartLoadingPlaces();
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

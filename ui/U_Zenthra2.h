@@ -7,6 +7,7 @@
 // and sizes are device-independent pixels of the client area (or of Panel1).
 #pragma once
 
+#include <QFutureWatcher>
 #include <QWidget>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "core/Inputs.h"
 #include "core/Regional.h"
+#include "places/PlaceDatabase.h"
 #include "app/WindowMemory.h"
 #include "app/WindowState.h"
 #include "app/ZenthraView.h"
@@ -58,6 +60,11 @@ struct TInstallSettings {
   static TInstallSettings Configured();
 };
 
+// The place search's messages for Enter on a text that names no place, and on one that names
+// several (each listed with its coordinates and zone).
+std::string UnknownPlaceMessage(const QString& typed);
+std::string AmbiguousPlaceMessage(const QString& typed, const std::vector<const TPlace*>& places);
+
 class TForm1 : public QWidget, private IZenthraView {
   Q_OBJECT
 
@@ -96,6 +103,14 @@ class TForm1 : public QWidget, private IZenthraView {
   // What the window remembers of itself now: what it writes to its memory when it is closed.
   TWindowMemory Remembered() const;
 
+  // Whether the place search's data has been read (or found missing): it is read once, on a
+  // thread of its own, after the window's first frame or when the search field first takes the
+  // focus, whichever comes first.
+  bool PlacesLoaded() const;
+  // The place data's fault (the file missing or unreadable) once it was read; empty while the
+  // search works.
+  QString PlaceDataError() const;
+
   // Controls, in declaration order.
   QPushButton* ShowBtn;
   QPlainTextEdit* Memo1;
@@ -124,6 +139,8 @@ class TForm1 : public QWidget, private IZenthraView {
   QLabel* Label5;
   QDoubleSpinBox* ElevationEdt;
   QPushButton* ChartsBtn;
+  QLabel* Label6;
+  QLineEdit* PlaceEdt;
 
   // Event handlers, in declaration order.
   void ShowBtnClick();
@@ -147,9 +164,14 @@ class TForm1 : public QWidget, private IZenthraView {
   std::optional<TChartRequest> ChartRequest() const;
   // The charts' window; none before the first "Charts...".
   TChartWindow* ChartWindow() const { return m_chartWindow; }
+  void PlaceEdtChange();
+  void PlaceEdtEnter();
+  void PlaceEdtChoose(const QString& label);
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -198,6 +220,15 @@ class TForm1 : public QWidget, private IZenthraView {
   // The completion of the zone field, over the entries and the zone ids Qt knows, filled when
   // the field first takes the focus: the start-up does not wait for the ids.
   void FillZoneCompletion();
+  // The place search: its data read on a worker thread once, taken in when the reading ends
+  // (or, for Enter, waited for), offered for the text typed, and the place chosen applied.
+  void StartLoadingPlaces();
+  void TakeLoadedPlaces();
+  void OfferPlaces();
+  void ChoosePlace(const TPlace& place);
+  // The named place forgotten: the user's own coordinates replace it, and the search field no
+  // longer shows it.
+  void ForgetPlaceName();
   // Wraps a handler for an event of the user: it runs through RunHandler, and a change of any
   // input lets a paint failure be reported again.
   std::function<void()> UserEvent(void (TForm1::*handler)());
@@ -220,6 +251,20 @@ class TForm1 : public QWidget, private IZenthraView {
   std::optional<std::string> m_paintFailureShown;
   QCompleter* m_zoneCompleter = nullptr;
   QStringListModel* m_zoneNames = nullptr;  // empty until the zone field first has the focus
+  // The place data as the worker thread read it: the database, or the fault that left none.
+  struct TPlaceLoad {
+    std::shared_ptr<const TPlaceDatabase> Database;
+    QString Error;
+  };
+  QFutureWatcher<TPlaceLoad>* m_placeLoad = nullptr;
+  bool m_placeLoadStarted = false;
+  std::shared_ptr<const TPlaceDatabase> m_places;
+  QString m_placeDataError;
+  bool m_placesTaken = false;
+  bool m_painted = false;
+  QCompleter* m_placeCompleter = nullptr;
+  QStringListModel* m_placeLabels = nullptr;
+  std::vector<const TPlace*> m_offeredPlaces;  // in the order of m_placeLabels
   // The daylight-saving choice the user made, kept while a named zone shows its own.
   int32_t m_userDaylightIndex = 0;
   bool m_daylightShowsZone = false;

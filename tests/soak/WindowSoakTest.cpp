@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The window under a long seeded random sequence of user actions: typing and deleting in both
 // coordinate fields, hemisphere and daylight choices, zone picks from the list, the keyboard, the
-// wheel and typed into the field, zone names typed (mistyped too), typed dates, the calendar,
+// wheel and typed into the field, zone names typed (mistyped too), place names typed into the
+// place search (taken from its list, or Enter on them, ambiguous and unknown ones too), typed
+// dates, the calendar,
 // stepped and typed times, both buttons, the analemma views, the clock import with changing
 // system settings (zones of no entry, named or not, among them), the "Precise model" box and the
 // elevation it opens (typed, stepped, beyond its range), the wheel over the pickers, the
@@ -67,6 +69,7 @@
 #include "core/DmsText.h"
 #include "core/Errors.h"
 #include "core/Inputs.h"
+#include "places/PlaceDatabase.h"
 #include "report/TimeText.h"
 #include "tests/support/ScratchSettings.h"
 #include "tests/ui/UiActions.h"
@@ -172,6 +175,13 @@ bool IsSystemText(const std::string& text) {
     return text.size() > tail.size() &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
   };
+  // The place search's answers to a name of several places or of none, which quote it.
+  const std::string placeHead = UnknownPlaceMessage(QString());
+  if (text.rfind(placeHead.substr(0, placeHead.find('\'') + 1), 0) == 0) return true;
+  if (text.front() == '\'' && text.find("' names ") != std::string::npos &&
+      text.find(" places; add the state or country after a comma:\n") != std::string::npos) {
+    return true;
+  }
   // The refusal of a zone text, which quotes the text.
   const std::string zoneHead = UnknownZoneMessage("");
   const std::string zoneStart = zoneHead.substr(0, zoneHead.find('\'') + 1);
@@ -217,6 +227,7 @@ class TSoak {
         {3, [this] { StepZoneWithKeys(); }},
         {2, [this] { TypeIntoZoneField(); }},
         {3, [this] { TypeZoneName(); }},
+        {3, [this] { TypePlaceName(); }},
         {5, [this] { TypeDate(); }},
         {3, [this] { UseTheCalendar(); }},
         {5, [this] { StepDateOrTime(m_form.DatePicker, "date"); }},
@@ -252,6 +263,7 @@ class TSoak {
     if (!m_form.NamedZoneId().isEmpty()) ++NamedZoneSteps;
     if (ChartsOpen()) ++ChartSteps;
     CheckTheCharts();
+    if (!m_form.PlaceName().isEmpty()) ++NamedPlaceSteps;
   }
 
   // Steps after which both coordinate texts read as angles of this world, so that the outputs
@@ -261,6 +273,8 @@ class TSoak {
   int NamedZoneSteps = 0;
   // Steps after which the charts' window was open.
   int ChartSteps = 0;
+  // Steps after which a place chosen by its name stood.
+  int NamedPlaceSteps = 0;
   // What the run found wrong with the window itself, empty while nothing is.
   std::string Broken;
 
@@ -421,6 +435,35 @@ class TSoak {
     QWidget* completions = m_form.TzBox->lineEdit()->completer()->popup();
     QTest::keyClick(completions->isVisible() ? completions : static_cast<QWidget*>(m_form.TzBox),
                     Qt::Key_Return);
+  }
+
+  // A place's name typed into the place search as people type it (a part, in other letters'
+  // case, without accents, with its state, a station's code, ambiguous or unknown), then a place
+  // taken from the list now and then, else Enter in the field.
+  void TypePlaceName() {
+    static const char* const kNames[] = {
+        "Berl", "berlin", "sao paulo", "Springfield", "Springfield, Illinois", "EDDT",
+        "kathmandu", "Atlantis", "Par", "Phoenix", "s"};
+    const QString name = QString::fromLatin1(kNames[Uniform(0, static_cast<int>(std::size(kNames)) - 1)]);
+    // The data is read after the first frame: Enter waits for it, typing offers once it is in.
+    const QString chosenBefore = m_form.PlaceName();
+    Retype(m_form.PlaceEdt, name);
+    auto* completer = m_form.findChild<QCompleter*>(QStringLiteral("PlaceCompleter"));
+    QWidget* list = completer->popup();
+    if (list->isVisible() && OneIn(2)) {
+      Record("type the place '" + name.toStdString() + "' and take the first of the list");
+      QTest::keyClick(list, Qt::Key_Down);
+      QTest::keyClick(list, Qt::Key_Return);
+      return;
+    }
+    Record("type the place '" + name.toStdString() + "' and Enter");
+    QTest::keyClick(list->isVisible() ? list : static_cast<QWidget*>(m_form.PlaceEdt),
+                    Qt::Key_Return);
+    // A place newly chosen stands in the search (a text that named none leaves it as typed).
+    if (m_form.PlaceName() != chosenBefore && !m_form.PlaceName().isEmpty() &&
+        m_form.PlaceEdt->text() != m_form.PlaceName()) {
+      Broken = "the place search does not show the place chosen";
+    }
   }
 
   void TypeDate() {
@@ -792,6 +835,8 @@ class TSoakEnvironment : public ::testing::Environment {
           if (s_previousHandler != nullptr) s_previousHandler(type, context, text);
         });
     Settings = std::make_unique<::zenthra::testing::TScratchSettings>();
+    // The place search reads the small location file of the tests.
+    setenv(kLocationsFileVariable, ZENTHRA_SOURCE_DIR "/tests/places/Locations.xml", 1);
     static int argc = 1;
     static char name[] = "zenthra_soak_tests";
     static char* argv[] = {name, nullptr};
@@ -932,8 +977,8 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
   std::cout << "[ soak     ] " << GetParam().name << ": seed " << seed << ", " << steps
             << " actions, " << boxes.Texts.size() << " message boxes answered (" << boxes.Escaped
             << " with Escape), " << soak.ReadableSteps << " steps with readable coordinates, "
-            << soak.NamedZoneSteps << " with a named zone, "
-            << soak.ChartSteps << " with the charts' window open, "
+            << soak.NamedZoneSteps << " with a named zone, " << soak.NamedPlaceSteps
+            << " with a named place, " << soak.ChartSteps << " with the charts' window open, "
             << form.Memo1->document()->blockCount() << " lines in the report area\n";
   // Most of the run exercises the outputs, not the coordinates' messages; some of it with a
   // named zone.

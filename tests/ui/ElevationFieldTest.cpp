@@ -126,9 +126,9 @@ TEST_F(ElevationFieldTest, CoversNoOtherControlOfTheWindow) {
       ++compared;
     }
   }
-  // The label and the field each against the window's 9 controls besides the panel and the
-  // panel's 15 others.
-  EXPECT_EQ(compared, 2 * 24);
+  // The label and the field each against the window's 11 controls besides the panel (the charts'
+  // button, the place search and its label among them) and the panel's 15 others.
+  EXPECT_EQ(compared, 2 * 26);
   // The caption and the largest value are shown whole.
   EXPECT_GE(Form->Label5->width(), Form->Label5->sizeHint().width());
   EXPECT_GE(Form->ElevationEdt->width(), Form->ElevationEdt->sizeHint().width());

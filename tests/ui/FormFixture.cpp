@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "core/Regional.h"
+#include "places/PlaceDatabase.h"
 #include "tests/support/ScratchSettings.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
@@ -19,10 +20,11 @@ namespace zenthra::ui::testing {
 namespace {
 
 // One application for the whole test program, with the window's error handling; the program's
-// settings in a folder of its own.
+// settings in a folder of its own, the place search's data the small file of the tests.
 class TApplicationEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    setenv(kLocationsFileVariable, kFixtureLocationsPath, 1);
     m_settings = std::make_unique<::zenthra::testing::TScratchSettings>();
     static int argc = 1;
     static char name[] = "zenthra_ui_tests";
@@ -44,6 +46,8 @@ class TApplicationEnvironment : public ::testing::Environment {
     ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
 
 }  // namespace
+
+const char* const kFixtureLocationsPath = ZENTHRA_SOURCE_DIR "/tests/places/Locations.xml";
 
 const std::vector<std::string> kVersionNoteLines = {
     "This is version 2.0 corrects several minor errors and adds an enhancement or two.",

@@ -2,7 +2,8 @@
 // The main window under test: a TForm1 with fixed regional settings (the C locale's), a clock
 // that tells what the test sets, no memory of earlier runs, and message boxes answered at once
 // and recorded. Tests drive it through its controls with QTest as a user would. The test
-// program's settings are kept in a temporary folder of its own, never the user's.
+// program's settings are kept in a temporary folder of its own, never the user's, and its place
+// search reads the small location file of the tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -85,6 +86,9 @@ class FormTest : public ::testing::Test {
   std::vector<std::string> Messages;  // ShowMessage texts, in order
   std::vector<std::string> Errors;    // texts of the error box, in order
 };
+
+// The small location file the window's place search reads in the tests (ZENTHRA_LOCATIONS_FILE).
+extern const char* const kFixtureLocationsPath;
 
 // The 14 lines of version notes Memo1 starts with.
 extern const std::vector<std::string> kVersionNoteLines;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "places/PlaceDatabase.h"
 #include "tests/support/ScratchSettings.h"
 #include "ui/Controls.h"
 #include "ui/Program.h"
@@ -35,6 +36,8 @@ struct TSeen {
 // Runs the program with `arguments` after its name until the window is up, then reads the
 // window and closes it, or ends the program, which closes it too.
 TSeen RunOnce(std::vector<std::string> arguments, bool closeTheWindow) {
+  // The place search reads the small location file of the tests once the window is up.
+  setenv(kLocationsFileVariable, ZENTHRA_SOURCE_DIR "/tests/places/Locations.xml", 1);
   std::vector<std::string> words = {"zenthra", "-platform", "offscreen"};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;

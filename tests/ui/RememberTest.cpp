@@ -188,6 +188,8 @@ TEST_F(RememberTest, ThePlaceNameIsRememberedUntilTheUserChangesThePlace) {
   Form->SetPlaceName(QStringLiteral("Berlin, Germany"));
   Restart();
   EXPECT_EQ(Form->PlaceName(), QStringLiteral("Berlin, Germany"));
+  // The place search shows it, until the place is the user's own.
+  EXPECT_EQ(Form->PlaceEdt->text(), QStringLiteral("Berlin, Germany"));
   const struct {
     const char* what;
     std::function<void(RememberTest&)> change;
@@ -202,9 +204,23 @@ TEST_F(RememberTest, ThePlaceNameIsRememberedUntilTheUserChangesThePlace) {
     Form->SetPlaceName(QStringLiteral("Berlin, Germany"));
     c.change(*this);
     EXPECT_TRUE(Form->PlaceName().isEmpty());
+    EXPECT_TRUE(Form->PlaceEdt->text().isEmpty());
   }
   Restart();
   EXPECT_TRUE(Form->PlaceName().isEmpty());
+}
+
+TEST_F(RememberTest, APlaceChosenByTheSearchComesBackWithItsZoneAndItsName) {
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Form->PlacesLoaded(); }, 10000));
+  Retype(Form->PlaceEdt, QStringLiteral("sao paulo"));
+  QTest::keyClick(Form->PlaceEdt, Qt::Key_Return);
+  ASSERT_EQ(Form->PlaceName(), QString::fromUtf8("São Paulo, São Paulo, Brazil"));
+  const TShownControls before = ShownControls(*Form);
+  Restart();
+  EXPECT_EQ(ShownControls(*Form), before);
+  EXPECT_EQ(Form->NamedZoneId(), QByteArray("America/Sao_Paulo"));
+  EXPECT_EQ(Form->PlaceName(), QString::fromUtf8("São Paulo, São Paulo, Brazil"));
+  EXPECT_EQ(Form->PlaceEdt->text(), QString::fromUtf8("São Paulo, São Paulo, Brazil"));
 }
 
 }  // namespace

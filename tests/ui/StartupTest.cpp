@@ -158,7 +158,7 @@ TEST_F(FormTest, EveryCaptionFitsItsControl) {
     }
     ++checked;
   }
-  // 4 buttons, 10 radio items, the check box, 4 groups, 7 labels and the credit line.
+  // 4 buttons, 10 radio items, the check box, 4 groups, 8 labels and the credit line.
   EXPECT_EQ(checked, 27);
 
   // The plot's captions, each as its output sets it.
@@ -208,6 +208,7 @@ TEST_F(FormTest, EveryControlHasItsKindParentPlaceAndText) {
       {"GetSystimeBtn", "QPushButton", "Panel1", {32, 216, 217, 25}, "Set date/time to now"},
       {"PreciseBox", "QCheckBox", "Panel1", {344, 24, 113, 17}, nullptr},
       {"ElevationEdt", "QDoubleSpinBox", "Panel1", {344, 80, 89, 21}, nullptr},
+      {"PlaceEdt", "QLineEdit", "Form1", {356, 282, 141, 21}, ""},
       {"AnTypegrp", "zenthra::ui::TRadioGroup", "Form1", {520, 104, 233, 81}, "Analemma type"},
       {"StaticText1", "zenthra::ui::TStaticText", "Form1", {0, 552, 809, 17},
        "Zenthra test credit"},
@@ -237,6 +238,7 @@ TEST_F(FormTest, SelfSizingLabelsStandAtTheirPlacesWithTheirCaptions) {
       {"Label8", "QLabel", "Panel1", {152, 126, 51, 13}, "Time Zone"},
       {"Label9", "QLabel", "Panel1", {32, 176, 51, 13}, "Local  time"},
       {"Label5", "QLabel", "Panel1", {344, 66, 65, 13}, "Elevation (m)"},
+      {"Label6", "QLabel", "Form1", {324, 286, 26, 13}, "Place"},
   };
   for (const ControlCase& c : cases) {
     auto* label = Form->findChild<QLabel*>(QString::fromLatin1(c.name));
@@ -360,9 +362,9 @@ TEST_F(FormTest, TheWindowCannotBeMadeSmallerThanItsDesignSize) {
 
 TEST_F(FormTest, TabVisitsTheControlsInTheirOrder) {
   const std::vector<std::string> expected = {
-      "ShowBtn",    "Memo1",      "AnalemmaBtn", "ChartsBtn", "LongEdt",       "EWRGrp",
-      "NSRGrp",     "LatEdt",     "DatePicker",  "TimePicker", "DLSRGrp",      "TzBox",
-      "GetSystimeBtn", "PreciseBox", "AnTypegrp"};
+      "ShowBtn",    "Memo1",      "AnalemmaBtn", "ChartsBtn", "PlaceEdt",     "LongEdt",
+      "EWRGrp",     "NSRGrp",     "LatEdt",      "DatePicker", "TimePicker",   "DLSRGrp",
+      "TzBox",      "GetSystimeBtn", "PreciseBox", "AnTypegrp"};
   // The control a focused widget belongs to: itself or the group it is an item of.
   const auto owner = [this](QWidget* w) -> std::string {
     for (; w != nullptr && w != Form.get(); w = w->parentWidget()) {
