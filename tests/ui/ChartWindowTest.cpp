@@ -191,9 +191,9 @@ TEST_F(ChartWindowTest, ChartsStandsInTheFreeCornerBesideAnalemmaCoveringNothing
     EXPECT_FALSE(place.intersects(button->geometry())) << other->objectName().toStdString();
     ++compared;
   }
-  // The panel and the window's 8 other controls, the panel's 17 (the elevation's label and field
-  // among them).
-  EXPECT_EQ(compared, 1 + 8 + 17);
+  // The panel and the window's 10 other controls (the place search and its label among them), the
+  // panel's 17 (the elevation's label and field among them).
+  EXPECT_EQ(compared, 1 + 10 + 17);
 }
 
 TEST_F(ChartWindowTest, TheYearChartFollowsTheLatitudeAndTheDate) {

@@ -195,8 +195,8 @@ TEST_F(PlaceSearchTest, TheSearchCoversNoOtherControl) {
     }
   }
   // In the tab order after the buttons and the report area, before the coordinates it sets.
-  Form->AnalemmaBtn->setFocus();
-  QTest::keyClick(Form->AnalemmaBtn, Qt::Key_Tab);
+  Form->ChartsBtn->setFocus();
+  QTest::keyClick(Form->ChartsBtn, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), Form->PlaceEdt);
   QTest::keyClick(Form->PlaceEdt, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), Form->LongEdt);

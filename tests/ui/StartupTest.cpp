@@ -158,8 +158,8 @@ TEST_F(FormTest, EveryCaptionFitsItsControl) {
     }
     ++checked;
   }
-  // 4 buttons, 10 radio items, the check box, 4 groups, 8 labels and the credit line.
-  EXPECT_EQ(checked, 27);
+  // 4 buttons, 10 radio items, the check box, 4 groups, 9 labels and the credit line.
+  EXPECT_EQ(checked, 28);
 
   // The plot's captions, each as its output sets it.
   std::vector<QString> captions;
