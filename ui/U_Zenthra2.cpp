@@ -582,6 +582,8 @@ void TForm1::WireEvents() {
               m_paintFailureShown.reset();
               PlaceEdtChoose(label);
             });
+            // A user's choice as any other: the charts follow the place it set.
+            if (m_userEventDepth == 0) ChartsFollowInputs();
           });
   PlaceEdt->installEventFilter(this);
   StaticText1->OnClick = [this] { RunHandler([this] { StaticText1Click(); }); };

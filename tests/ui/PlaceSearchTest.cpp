@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "places/PlaceDatabase.h"
+#include "ui/ChartWindow.h"
 #include "ui/Controls.h"
 
 namespace zenthra::ui::testing {
@@ -287,4 +288,23 @@ TEST_F(MissingPlaceDataTest, TheSearchIsDisabledWithTheMessageAndTheRestWorks) {
 }
 
 }  // namespace
+// A place taken from the list is a user's choice as any other: the charts' window follows it.
+TEST_F(PlaceSearchTest, TheChartsFollowAPlaceTakenFromTheList) {
+  Click(Form->ChartsBtn);
+  ASSERT_NE(Form->ChartWindow(), nullptr);
+  TypePlace(QStringLiteral("Berl"));
+  // The list's first place taken, as a click on it takes it (the charts' window holds the
+  // focus here, so the list is not shown).
+  ASSERT_GT(Completer()->model()->rowCount(), 0);
+  const QString first = Completer()->model()->index(0, 0).data().toString();
+  ASSERT_TRUE(first.startsWith(QStringLiteral("Berlin, Berlin"))) << first.toStdString();
+  emit Completer()->activated(first);
+  ASSERT_EQ(Form->NamedZoneId(), QByteArrayLiteral("Europe/Berlin"));
+  const auto request = Form->ChartWindow()->Request();
+  ASSERT_TRUE(request.has_value());
+  EXPECT_NEAR(request->LatitudeDeg, Degrees(Form->LatEdt), kDegreeTolerance);
+  EXPECT_NEAR(request->LongitudeDeg, Degrees(Form->LongEdt), kDegreeTolerance);
+  EXPECT_EQ(request->ZoneName, "Europe/Berlin");
+}
+
 }  // namespace zenthra::ui::testing
