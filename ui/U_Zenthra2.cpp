@@ -287,7 +287,13 @@ void TForm1::SetPlaceName(const QString& name) { m_placeName = name; }
 
 QString TForm1::PlaceName() const { return m_placeName; }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The controls are destroyed after this form's own part, by QWidget: a field that loses the
+  // focus then (the zone or the place field ends its editing) must reach no handler of a form
+  // that is gone.
+  QObject::disconnect(this);
+  for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
+}
 
 void TForm1::SetMessageSink(TShowMessage sink) {
   m_messageSink = std::move(sink);
