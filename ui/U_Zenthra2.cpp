@@ -530,7 +530,11 @@ void TForm1::SetTabOrder() {
 }
 
 std::function<void()> TForm1::UserEvent(void (TForm1::*handler)()) {
-  return [this, handler] {
+  return UserEvent(std::function<void()>([this, handler] { (this->*handler)(); }));
+}
+
+std::function<void()> TForm1::UserEvent(std::function<void()> handler) {
+  return [this, handler = std::move(handler)] {
     {
       // An event raised by another's handler (code that sets a radio group's index) passes the
       // handler's error on to the outer one: the count is kept through it.
@@ -541,9 +545,9 @@ std::function<void()> TForm1::UserEvent(void (TForm1::*handler)()) {
         TDepth(const TDepth&) = delete;
         TDepth& operator=(const TDepth&) = delete;
       } depth(m_userEventDepth);
-      RunHandler([this, handler] {
+      RunHandler([this, &handler] {
         m_paintFailureShown.reset();
-        (this->*handler)();
+        handler();
       });
     }
     // Once for the outermost event, with every input it changed.
@@ -583,14 +587,7 @@ void TForm1::WireEvents() {
   connect(PlaceEdt, &QLineEdit::textEdited, this, UserEvent(&TForm1::PlaceEdtChange));
   connect(PlaceEdt, &QLineEdit::returnPressed, this, UserEvent(&TForm1::PlaceEdtEnter));
   connect(m_placeCompleter, qOverload<const QString&>(&QCompleter::activated), this,
-          [this](const QString& label) {
-            RunHandler([this, &label] {
-              m_paintFailureShown.reset();
-              PlaceEdtChoose(label);
-            });
-            // A user's choice as any other: the charts follow the place it set.
-            if (m_userEventDepth == 0) ChartsFollowInputs();
-          });
+          [this](const QString& label) { UserEvent([this, label] { PlaceEdtChoose(label); })(); });
   PlaceEdt->installEventFilter(this);
   StaticText1->OnClick = [this] { RunHandler([this] { StaticText1Click(); }); };
   PBox->OnPaint = [this](QPainter& painter) { PBoxPaint(painter); };

@@ -232,6 +232,8 @@ class TForm1 : public QWidget, private IZenthraView {
   // Wraps a handler for an event of the user: it runs through RunHandler, and a change of any
   // input lets a paint failure be reported again.
   std::function<void()> UserEvent(void (TForm1::*handler)());
+  // The same for a handler that takes what its event gives (a completion's text).
+  std::function<void()> UserEvent(std::function<void()> handler);
   // The open charts' window follows the inputs as they are after a user's event.
   void ChartsFollowInputs();
   // An error raised while painting: shown once after the paint, and not again for the same
