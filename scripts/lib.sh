@@ -56,6 +56,15 @@ zenthra_build() {
   zenthra_configure_and_build "$BUILD_DIR" "$@"
 }
 
+# The two programs a user starts, and what they link: scripts/run builds only these, so that a
+# first start does not wait for the test programs (scripts/test builds everything).
+ZENTHRA_PROGRAM_TARGETS=(zenthra zenthra-report)
+
+zenthra_build_programs() {
+  zenthra_configure "$BUILD_DIR" "$@"
+  cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target "${ZENTHRA_PROGRAM_TARGETS[@]}"
+}
+
 # The sanitizer build: clang with AddressSanitizer (LeakSanitizer included) and
 # UndefinedBehaviorSanitizer, every finding fatal, the libFuzzer targets, and the benchmarks
 # (built there so that they keep compiling without warnings; scripts/bench runs them).
