@@ -13,14 +13,21 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator of the sun's position for one 
 # The extended description below the summary line; CPack indents its lines and writes " ." for
 # the empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"Zenthra takes a latitude and a longitude in degrees, minutes and seconds, a
-date, a local time, a time zone and a daylight-saving offset, and reports
-sunrise and sunset with their azimuths, civil twilight, solar noon, the sun's
-azimuth and altitude at that time, the equation of time and the declination.
-It draws the sun's hourly path over the earth and the analemma in three views.
+"Zenthra takes a latitude and a longitude, or a city or weather station by its
+name, a date, a local time and a time zone, and reports sunrise and sunset
+with their azimuths, civil twilight, solar noon, the sun's azimuth and altitude
+at that time, the equation of time and the declination. It draws the sun's
+hourly path over the earth and the analemma in three views, and charts the
+year's daylight and the sun-path diagram of the place.
+
+A precise solar model finds the events to within a second: sunrise and sunset,
+civil, nautical and astronomical twilight, the blue hour and the golden hour,
+for the observer's elevation and air, and the length of a pole's shadow.
 
 The package holds the window, zenthra, and the command-line program
-zenthra-report, which prints the same report and writes the plots as images.")
+zenthra-report, which prints the same report, tables of sun times for a range
+of dates in any time zone, every event of each date, CSV and JSON, and writes
+the plots and charts as images.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
