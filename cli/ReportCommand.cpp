@@ -62,7 +62,7 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
   std::vector<std::string> notes;
   if (const int status = PlaceOfCity(options, err, placed, notes); status != 0) return status;
   const int status = RunAtPlace(placed, out, err, regional, todaySerial);
-  if (status == 0) WriteNotes(notes, err);
+  if (status == 0) WriteNotes(options, notes, err);
   return status;
 }
 

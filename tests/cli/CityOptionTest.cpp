@@ -81,6 +81,8 @@ TEST_F(CityOption, ReportsThePlacesCoordinatesInItsZone) {
       {{"--city", "Paris"}, {"--place", "48.866667,2.333333", "--tz", "Europe/Paris"},
        "zenthra-report: note: 'Paris' is taken as Paris, France, the city its zone Europe/Paris "
        "is named after; 1 other place has the name (see --list-cities)\n"},
+      {{"--city", "Paris", "--quiet"}, {"--place", "48.866667,2.333333", "--tz", "Europe/Paris"},
+       ""},
   };
   for (const Case& c : cases) {
     std::vector<std::string> city = c.city, place = c.place;

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "cli/ReportCommand.h"
+#include "core/DateSerial.h"
 #include "core/Inputs.h"
 #include "core/NumberText.h"
 #include "app/SunState.h"
 #include "plot/Analemma.h"
+#include "report/NamedZone.h"
 #include "report/SunReport.h"
 #include "app/ZoneList.h"
 #include "tests/report/RecordingView.h"
@@ -79,6 +81,54 @@ TEST(RunZenthraReport, WithoutADateItReportsToday) {
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(LinesOf(run.out).at(1),
             "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  6/21/2005");
+}
+
+// A zone named with --tz is named in the report's first line, with the offset in force at the
+// entered instant, as the window's report names a zone chosen by its name; the report is the
+// window's for that zone. A zone of the list (--zone) is named nowhere in the report.
+TEST(RunZenthraReport, ANamedZoneIsNamedInTheReportsFirstLineAsTheWindowNamesIt) {
+  const struct {
+    const char* zone;
+    const char* date;
+    double serial;
+    const char* lat;  // north
+    const char* lon;  // east, or west with a leading "-"
+    const char* label;
+  } cases[] = {
+      {"America/Anchorage", "2027-01-03", EncodeDateSerial(2027, 1, 3), "61 13", "-149 54",
+       "America/Anchorage (UTC-09:00)"},
+      {"America/Anchorage", "2027-07-03", EncodeDateSerial(2027, 7, 3), "61 13", "-149 54",
+       "America/Anchorage (UTC-08:00)"},
+      {"Asia/Kathmandu", "2027-01-03", EncodeDateSerial(2027, 1, 3), "27 42", "85 19",
+       "Asia/Kathmandu (UTC+05:45)"},
+      // Half an hour of daylight saving: no choice of the list, added to the zone's hours.
+      {"Australia/Lord_Howe", "2027-01-03", EncodeDateSerial(2027, 1, 3), "31 33", "159 05",
+       "Australia/Lord_Howe (UTC+11:00)"},
+  };
+  for (const auto& c : cases) {
+    const bool west = c.lon[0] == '-';
+    const std::string lon = west ? c.lon + 1 : c.lon;
+    const std::vector<std::string> where = {"--lat", c.lat, "--lon", lon, west ? "--west" : "--east",
+                                            "--date", c.date};
+    std::vector<std::string> named = where;
+    named.insert(named.end(), {"--tz", c.zone});
+    const Outcome run = RunWith(named);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = LinesOf(run.out);
+    ASSERT_GE(lines.size(), 2U) << run.out;
+    std::vector<std::string> listed = where;
+    listed.insert(listed.end(), {"--zone", "3"});
+    EXPECT_EQ(lines[1], LinesOf(RunWith(listed).out).at(1) + "  " + c.label);
+
+    TRawInputs raw = testing::StartRawInputs();
+    raw.PickedDate = c.serial;
+    raw.LatitudeText = c.lat;
+    raw.LongitudeText = lon;
+    raw.EastWestIndex = west ? 1 : 0;
+    raw.NamedZone =
+        NamedZoneReadingAt(QTimeZone(QByteArray(c.zone)), c.serial, raw.PickedTime).Time;
+    EXPECT_EQ(lines, WindowReport(raw, kC)) << c.zone;
+  }
 }
 
 TEST(RunZenthraReport, EveryOptionReachesTheReport) {
@@ -266,6 +316,51 @@ TEST(RunZenthraReport, ExitStatusAndMessages) {
     if (c.status != 0) {
       EXPECT_EQ(run.out, "") << c.args.front();
     }
+  }
+}
+
+// -q and --quiet leave out the notes of a run that succeeded (a job run by cron mails every line
+// it writes) and nothing else: the output is the same, and errors still reach stderr.
+TEST(RunZenthraReport, QuietLeavesOutTheNotesAndKeepsTheErrors) {
+  const std::vector<std::string> noted[] = {
+      // The default zone far from the place's mean solar time: the report, the table, the list.
+      {"--place", "52.52,13.405", "--date", "2026-06-21"},
+      {"--place", "52.52,13.405", "--from", "2026-06-21", "--to", "2026-06-22"},
+      {"--place", "52.52,13.405", "--date", "2026-06-21", "--events"},
+      {"--place", "52.52,13.405", "--date", "2026-06-21", "--analemma", "sun"},
+      // A local time the clocks skip.
+      {"--place", "52.52,13.405", "--tz", "Europe/Berlin", "--date", "2026-03-29", "--time",
+       "02:30"},
+  };
+  for (const std::vector<std::string>& args : noted) {
+    const Outcome loud = RunWith(args);
+    ASSERT_EQ(loud.status, 0) << args.back() << ": " << loud.err;
+    ASSERT_NE(loud.err.find("zenthra-report: note: "), std::string::npos) << args.back();
+    for (const char* quiet : {"-q", "--quiet"}) {
+      std::vector<std::string> quietArgs = args;
+      quietArgs.insert(quietArgs.begin() + 2, quiet);
+      const Outcome run = RunWith(quietArgs);
+      EXPECT_EQ(run.status, 0) << quiet << " " << args.back();
+      EXPECT_EQ(run.out, loud.out) << quiet << " " << args.back();
+      EXPECT_EQ(run.err, "") << quiet << " " << args.back();
+    }
+  }
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+  } failing[] = {
+      {{"-q", "--lat", "95"}, 2,
+       "zenthra-report: invalid latitude '95', must be 0 to 90 degrees (see zenthra-report "
+       "--help)\n"},
+      {{"--quiet", "--zone", "31"}, 2,
+       "zenthra-report: invalid zone '31', expected 0 to 29 (see zenthra-report --help)\n"},
+      {{"-q", "--lon", "2147483647 60"}, 1, "Range check error\n"},
+  };
+  for (const auto& c : failing) {
+    const Outcome run = RunWith(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.at(1);
+    EXPECT_EQ(run.err, c.err);
   }
 }
 
