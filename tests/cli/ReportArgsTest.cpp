@@ -151,7 +151,7 @@ TObserverInput InputsOf(const TReportOptions& o, double today, bool* readable = 
                         std::string* messages = nullptr) {
   std::ostringstream out, err;
   const TRegionalSettings regional;
-  const TRunContext run{o, out, err, regional, today};
+  const TRunContext run{o, out, err, regional, today, std::nullopt};
   TObserverInput input;
   const bool ok = ReportInputsOf(run, input);
   if (readable != nullptr) *readable = ok;

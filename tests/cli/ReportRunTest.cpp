@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,6 +130,46 @@ TEST(RunZenthraReport, ANamedZoneIsNamedInTheReportsFirstLineAsTheWindowNamesIt)
     raw.NamedZone =
         NamedZoneReadingAt(QTimeZone(QByteArray(c.zone)), c.serial, raw.PickedTime).Time;
     EXPECT_EQ(lines, WindowReport(raw, kC)) << c.zone;
+  }
+}
+
+// Without --date, a zone named by --tz takes today on its own clock at the present instant, not
+// the system's date: at 22:50 on 3 January in Anchorage it is 07:50 UTC on the 4th. A zone of
+// the list, and a run that is given no instant, keep the system's date.
+TEST(RunZenthraReport, WithoutADateANamedZoneTakesTodayOnItsOwnClock) {
+  // 2027-01-04 07:50:00 UTC: 22:50 on 3 January in Anchorage.
+  constexpr int64_t kAt0750Utc = 1799049000;
+  const double k3Jan2027 = EncodeDateSerial(2027, 1, 3);
+  const double k4Jan2027 = EncodeDateSerial(2027, 1, 4);
+  const struct {
+    std::vector<std::string> args;
+    std::optional<int64_t> now;
+    double systemDate;
+    const char* date;  // the report's date, or the list's, the table's or the JSON's
+  } cases[] = {
+      {{"--tz", "America/Anchorage"}, kAt0750Utc, k4Jan2027, "  1/3/2027  "},
+      {{"--tz", "America/Anchorage", "--precise", "--events"}, kAt0750Utc, k4Jan2027,
+       "\n2027-01-03  "},
+      {{"--tz", "America/Anchorage", "--csv"}, kAt0750Utc, k4Jan2027, "\n2027-01-03,"},
+      {{"--tz", "America/Anchorage", "--json"}, kAt0750Utc, k4Jan2027,
+       "\"date\": \"2027-01-03\""},
+      {{"--tz", "Etc/GMT+12"}, kAt0750Utc, k4Jan2027, "  1/3/2027  "},
+      // East of the system's zone the zone's date is already the next one.
+      {{"--tz", "Pacific/Kiritimati"}, kAt0750Utc - 12 * 3600, k3Jan2027, "  1/4/2027  "},
+      // An entered date is the date.
+      {{"--tz", "America/Anchorage", "--date", "2027-01-04"}, kAt0750Utc, k4Jan2027,
+       "  1/4/2027  "},
+      // A zone of the list: the system's date, as before; and so without an instant.
+      {{"--zone", "3"}, kAt0750Utc, k4Jan2027, "  1/4/2027"},
+      {{"--tz", "America/Anchorage"}, std::nullopt, k4Jan2027, "  1/4/2027  "},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--place", "61.2181,-149.9003"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::ostringstream out, err;
+    ASSERT_EQ(RunZenthraReport(args, out, err, kC, c.systemDate, c.now), 0) << err.str();
+    EXPECT_NE(out.str().find(c.date), std::string::npos)
+        << c.args[1] << " " << c.args.back() << ": " << out.str().substr(0, 300);
   }
 }
 
