@@ -75,7 +75,7 @@ int RunChart(const TRunContext& run) {
     const TRunClock clock = RunClockOf(options, input, input.DateSerial, input.DateSerial);
     const TLocalInstant instant =
         clock.Clock.Resolve(LocalSecondsOf(input.DateSerial, SecondsOfDayOf(input.ClockTime)));
-    WriteNotes(NotesFor(options, input, clock, instant, true), run.Err);
+    WriteNotes(options, NotesFor(options, input, clock, instant, true), run.Err);
     return 0;
   });
 }

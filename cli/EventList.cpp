@@ -168,7 +168,8 @@ int RunEventList(const TRunContext& run) {
   writer->End(run.Out);
   const int status = FinishOutput(run.Out, run.Err);
   if (status == 0) {
-    WriteNotes(NotesFor(run.Options, input, clocks.For(serial), noon, false), run.Err);
+    WriteNotes(run.Options, NotesFor(run.Options, input, clocks.For(serial), noon, false),
+               run.Err);
   }
   return status;
 }

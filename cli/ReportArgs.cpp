@@ -46,7 +46,7 @@ std::string DateRangeHint(std::string_view text) {
 // takes a value.
 enum class TOptionId : uint8_t {
   Lat, North, South, Lon, East, West, Place, City, Date, Time, Zone, Dst, Tz, From, To, Year,
-  Analemma, Csv, Json, Png, ListZones, ListCities, Precise, Help, Version,
+  Analemma, Csv, Json, Png, ListZones, ListCities, Precise, Help, Version, Quiet,
   Events, Blue, Golden, Altitude, Shadow, Elevation, Pressure, Temperature,
   Chart, Svg, Pdf, Size,
 };
@@ -82,6 +82,7 @@ constexpr TOptionEntry kOptionEntries[] = {
     {TOptionId::Precise, "precise", nullptr, false},
     {TOptionId::Help, "help", "h", false},
     {TOptionId::Version, "version", "v", false},
+    {TOptionId::Quiet, "quiet", "q", false},
     {TOptionId::Events, "events", nullptr, false},
     {TOptionId::Blue, "blue", nullptr, true},
     {TOptionId::Golden, "golden", nullptr, true},
@@ -183,6 +184,7 @@ void ApplyFlag(TOptionId id, TReportOptions& options) {
   switch (id) {
     case Help: options.Help = true; break;
     case Version: options.Version = true; break;
+    case Quiet: options.Quiet = true; break;
     case ListZones: options.ListZones = true; break;
     case Csv: options.Csv = true; break;
     case Json: options.Json = true; break;
@@ -318,10 +320,12 @@ constexpr double kMostTemperatureC = 60;
 constexpr double kMostShadowHeight = 1e6;
 
 // The precise model's observer: --elevation, --pressure, --temperature, --blue, --golden,
-// --altitude and --shadow.
+// --altitude and --shadow. Each turns the precise model on: the closed formulas have no horizon
+// but their own and no air.
 bool ReadObserverOption(TOptionId id, const std::string& text, TReportOptions& options,
                         TUsageError& error) {
   using enum TOptionId;
+  options.Precise = true;
   TObserverSettings& o = options.Observer;
   const auto band = [&](TAltitudeBand& into, const char* name) {
     const auto pair = ReadDecimalPair(text, -90, 90);
@@ -434,7 +438,7 @@ bool ReadOption(const TOptionEntry& entry, const std::string& text, TReportOptio
     case Chart: case Svg: case Pdf: case Size:
       return ReadChartOption(entry.Id, text, options, error);
     case North: case South: case East: case West: case Csv: case Json: case ListZones:
-    case Precise: case Help: case Version: case Events:
+    case Precise: case Help: case Version: case Quiet: case Events:
       ApplyFlag(entry.Id, options);
       return true;
   }
@@ -494,14 +498,6 @@ bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options
     if (has(id) && !has(Chart)) {
       return Refuse(error, std::string("option --") + kOptionEntries[static_cast<size_t>(id)].Long +
                                " needs --chart");
-    }
-  }
-  // The observer's settings belong to the precise model: the closed formulas have no horizon
-  // but their own and no air. A chart computes with the precise model.
-  for (const TOptionId id : {Blue, Golden, Altitude, Shadow, Elevation, Pressure, Temperature}) {
-    if (has(id) && !has(Precise) && !has(Chart)) {
-      return Refuse(error, std::string("option --") + kOptionEntries[static_cast<size_t>(id)].Long +
-                               " needs --precise");
     }
   }
   // The list of events has no instant, no plot box and no analemma; the shadow is the entered

@@ -29,6 +29,7 @@ struct TReportOptions {
   std::optional<std::string> PngFile;                 // also write the plot box as a PNG image
   bool Help = false;
   bool Version = false;
+  bool Quiet = false;                                 // no notes on standard error
 
   // A place in signed decimal degrees (--place LAT,LON), north and east positive; it stands for
   // the coordinate texts and hemispheres the window would hold for it.

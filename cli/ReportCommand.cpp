@@ -25,8 +25,9 @@ namespace {
 
 // The report, the analemma or the table of options whose place is known.
 int RunAtPlace(const TReportOptions& options, std::ostream& out, std::ostream& err,
-               const TRegionalSettings& regional, double todaySerial) {
-  const TRunContext run{options, out, err, regional, todaySerial};
+               const TRegionalSettings& regional, double todaySerial,
+               std::optional<int64_t> nowUtcSeconds) {
+  const TRunContext run{options, out, err, regional, todaySerial, nowUtcSeconds};
   if (options.Chart) return RunChart(run);
   if (options.Events) return WithRunErrorsReported(err, [&] { return RunEventList(run); });
   if (options.FromSerial || (options.Csv && !options.AnalemmaIndex)) {
@@ -38,7 +39,8 @@ int RunAtPlace(const TReportOptions& options, std::ostream& out, std::ostream& e
 }  // namespace
 
 int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
-              const TRegionalSettings& regional, double todaySerial) {
+              const TRegionalSettings& regional, double todaySerial,
+              std::optional<int64_t> nowUtcSeconds) {
   errno = 0;
   if (options.Help) {
     out << ReportHelpText();
@@ -56,25 +58,26 @@ int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& er
         << " needs a QGuiApplication\n";
     return 1;
   }
-  if (!options.City) return RunAtPlace(options, out, err, regional, todaySerial);
+  if (!options.City) return RunAtPlace(options, out, err, regional, todaySerial, nowUtcSeconds);
 
   TReportOptions placed;
   std::vector<std::string> notes;
   if (const int status = PlaceOfCity(options, err, placed, notes); status != 0) return status;
-  const int status = RunAtPlace(placed, out, err, regional, todaySerial);
-  if (status == 0) WriteNotes(notes, err);
+  const int status = RunAtPlace(placed, out, err, regional, todaySerial, nowUtcSeconds);
+  if (status == 0) WriteNotes(options, notes, err);
   return status;
 }
 
 int RunZenthraReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                     const TRegionalSettings& regional, double todaySerial) {
+                     const TRegionalSettings& regional, double todaySerial,
+                     std::optional<int64_t> nowUtcSeconds) {
   TReportOptions options;
   TUsageError error;
   if (!ParseReportArgs(args, options, error)) {
     err << UsageErrorLine(error) << '\n';
     return 2;
   }
-  return RunReport(options, out, err, regional, todaySerial);
+  return RunReport(options, out, err, regional, todaySerial, nowUtcSeconds);
 }
 
 void PreparePaintingPlatform() {

@@ -6,7 +6,9 @@
 // texts cli/HelpText.h, the window's control values of the options cli/SingleReport.h.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,13 +29,18 @@ namespace zenthra {
 // coordinates (a usage error's line for each on `err`, longitude first); 1 for an error of the
 // computation, of writing the image or of writing `out` (its message on `err`; nothing on
 // `out`, except that a table written row by row stops at the row the error arose in). Writing a
-// PNG needs a QGuiApplication.
+// PNG needs a QGuiApplication. Without --date the date is `todaySerial`, the system's date, or
+// with a zone named by --tz or the place the date `nowUtcSeconds` (the present instant, seconds
+// since 1970-01-01 00:00 UTC) has on that zone's clock; without the instant the system's date
+// for every zone.
 int RunReport(const TReportOptions& options, std::ostream& out, std::ostream& err,
-              const TRegionalSettings& regional, double todaySerial);
+              const TRegionalSettings& regional, double todaySerial,
+              std::optional<int64_t> nowUtcSeconds = std::nullopt);
 
 // ParseReportArgs, then RunReport; a usage error is exit status 2 with its line on `err`.
 int RunZenthraReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                     const TRegionalSettings& regional, double todaySerial);
+                     const TRegionalSettings& regional, double todaySerial,
+                     std::optional<int64_t> nowUtcSeconds = std::nullopt);
 
 // Before a QGuiApplication is made for painting: when QT_QPA_PLATFORM is unset, names Qt's
 // offscreen platform, behind the window system's own when a display is named, so that the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/RunContext.h"
 
+#include <QDate>
 #include <QDateTime>
 
 #include <algorithm>
@@ -79,10 +80,17 @@ TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
   return inputs;
 }
 
+double DefaultDateOf(const TRunContext& run) {
+  if (!run.Options.TimeZone || !run.NowUtcSeconds) return run.TodaySerial;
+  const QDate today =
+      QDateTime::fromSecsSinceEpoch(*run.NowUtcSeconds, ZoneNamed(*run.Options.TimeZone)).date();
+  return EncodeDateSerial(today.year(), today.month(), today.day());
+}
+
 bool ReportInputsOf(const TRunContext& run, TObserverInput& input) {
   const TReportOptions& options = run.Options;
   TRawInputs raw;
-  raw.PickedDate = options.DateSerial.value_or(run.TodaySerial);
+  raw.PickedDate = options.DateSerial ? *options.DateSerial : DefaultDateOf(run);
   raw.ZoneEntry = kTimeZoneEntries.at(static_cast<size_t>(options.ZoneIndex));
   raw.DaylightIndex = options.DaylightIndex;
   raw.PickedTime = options.ClockTime;

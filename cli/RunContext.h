@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,13 +27,15 @@
 
 namespace zenthra {
 
-// What every part of a run reads and writes.
+// What every part of a run reads and writes: the system's date today, and the present instant
+// whose date on a named zone's clock is the default date with that zone (none: the system's).
 struct TRunContext {
   const TReportOptions& Options;
   std::ostream& Out;
   std::ostream& Err;
   const TRegionalSettings& Regional;
   double TodaySerial;
+  std::optional<int64_t> NowUtcSeconds;  // seconds since 1970-01-01 00:00 UTC
 };
 
 // The zone's clock of a run and the words the output names it with.
@@ -84,7 +87,12 @@ TDayTableShape DayTableShapeOf(const TReportOptions& options);
 TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
                        const TLocalInstant& instant, const TReportOptions& options);
 
-// The observer inputs the options stand for: the date (today when none is given), the zone
+// The date a run takes when none is given: today on the clock of the zone --tz or the place
+// names, at the run's present instant; otherwise (a zone of the list, or no instant) the
+// system's date.
+double DefaultDateOf(const TRunContext& run);
+
+// The observer inputs the options stand for: the date (DefaultDateOf when none is given), the zone
 // entry's offset, the daylight hours and the clock time; the coordinates of --place as the
 // numbers they are, or --lat and --lon read as the window reads its coordinate texts, with their
 // hemispheres. False for a refused coordinate, with a usage error's line for each on `run.Err`

@@ -62,7 +62,9 @@ std::vector<std::string> NotesFor(const TReportOptions& options, const TObserver
   return notes;
 }
 
-void WriteNotes(const std::vector<std::string>& notes, std::ostream& err) {
+void WriteNotes(const TReportOptions& options, const std::vector<std::string>& notes,
+                std::ostream& err) {
+  if (options.Quiet) return;
   for (const std::string& note : notes) err << kReportNotePrefix << note << '\n';
 }
 

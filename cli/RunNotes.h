@@ -21,7 +21,9 @@ std::vector<std::string> NotesFor(const TReportOptions& options, const TObserver
                                   const TRunClock& clock, const TLocalInstant& instant,
                                   bool atEnteredTime);
 
-// Each note on a line of its own after kReportNotePrefix.
-void WriteNotes(const std::vector<std::string>& notes, std::ostream& err);
+// Each note on a line of its own after kReportNotePrefix; none with --quiet (a job run by cron
+// mails every line it writes), whose errors still reach `err`.
+void WriteNotes(const TReportOptions& options, const std::vector<std::string>& notes,
+                std::ostream& err);
 
 }  // namespace zenthra

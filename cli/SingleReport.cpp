@@ -92,6 +92,9 @@ void RunSunReport(const TRunContext& run, TObserverInput input, std::ostream& te
     modelResult = day.ModelResult;
     // The lines show the events the date's row holds: every one the report shows is on it.
     shown = ShownResultOf(row);
+    // A zone named by --tz (or a place's) is named in the first line with that offset, as the
+    // window names a zone chosen by its name; an entry of the list is named nowhere.
+    if (options.TimeZone) input.ZoneName = clock.Name;
   }
   picture.Plot.PlotMode = TPlotMode::SunPath;
   picture.Model = model;
@@ -195,7 +198,7 @@ int RunSingleReport(const TRunContext& run) {
   if (status != 0) return status;
   run.Out << text.str();
   const int finished = FinishOutput(run.Out, run.Err);
-  if (finished == 0) WriteNotes(notes, run.Err);
+  if (finished == 0) WriteNotes(options, notes, run.Err);
   return finished;
 }
 

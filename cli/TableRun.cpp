@@ -38,7 +38,8 @@ int RunTable(const TRunContext& run) {
   writer->End(run.Out);
   const int status = FinishOutput(run.Out, run.Err);
   if (status == 0) {
-    WriteNotes(NotesFor(run.Options, input, clocks.For(serial), row.Day.Instant, false), run.Err);
+    WriteNotes(run.Options,
+               NotesFor(run.Options, input, clocks.For(serial), row.Day.Instant, false), run.Err);
   }
   return status;
 }

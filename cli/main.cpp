@@ -3,6 +3,7 @@
 // and a chart need QtGui's painting, on Qt's offscreen platform when no window system is at hand.
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
@@ -125,8 +126,11 @@ int main(int argc, char** argv) {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
 
-  const QDate date = QDate::currentDate();
+  // One reading of the clock: the system's date, and the instant whose date on a named zone's
+  // clock is the default date with that zone.
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate date = now.date();
   const double today = zenthra::EncodeDateSerial(date.year(), date.month(), date.day());
   return zenthra::RunReport(options, std::cout, std::cerr, zenthra::SystemRegionalSettings(),
-                            today);
+                            today, now.toSecsSinceEpoch());
 }

@@ -1,17 +1,47 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Program.h"
 
+#include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "report/TimeText.h"
 #include "ui/Application.h"
+#include "ui/ProgramOptions.h"
 #include "ui/SystemClock.h"
 #include "ui/U_Zenthra2.h"
 #include "ui/WindowSettings.h"
 
 namespace zenthra::ui {
 
+namespace {
+
+// A text on standard output, for the help and the version: 0 when it was written, otherwise 1
+// with a line on standard error.
+int Printed(const std::string& text) {
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  std::cerr << kWindowProgramName << ": cannot write the output\n";
+  return 1;
+}
+
+}  // namespace
+
 int RunZenthra(int& argc, char** argv, const std::function<void(QWidget&)>& beforeShow) {
+  // The command line is read before the application is made, which needs a display: the help,
+  // the version and a usage error are answered on a machine without one.
+  const TProgramCommand command =
+      ReadProgramArguments(argc > 1 ? std::vector<std::string>(argv + 1, argv + argc)
+                                    : std::vector<std::string>());
+  switch (command.Request) {
+    case TProgramRequest::Help: return Printed(ProgramHelpText());
+    case TProgramRequest::Version: return Printed(ProgramVersionText() + "\n");
+    case TProgramRequest::UsageError:
+      std::cerr << ProgramUsageErrorLine(command) << '\n';
+      return 2;
+    case TProgramRequest::OpenWindow: break;
+  }
   TZenthraApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zenthra"));
   // With the application's name, where QSettings keeps the user's settings of it.
@@ -20,8 +50,7 @@ int RunZenthra(int& argc, char** argv, const std::function<void(QWidget&)>& befo
   // window; the AppStream metainfo carries the same id.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zenthra"));
   auto memory = std::make_unique<TWindowSettings>();
-  // Qt has taken its own options out of the arguments already.
-  if (QApplication::arguments().contains(QLatin1String(kResetOption))) memory->Forget();
+  if (command.Reset) memory->Forget();
   TForm1 Form1(SystemRegionalSettings(), std::make_unique<TSystemClock>(),
                TInstallSettings::Configured(), std::move(memory));
   if (beforeShow) beforeShow(Form1);

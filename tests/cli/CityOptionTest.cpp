@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -81,6 +82,8 @@ TEST_F(CityOption, ReportsThePlacesCoordinatesInItsZone) {
       {{"--city", "Paris"}, {"--place", "48.866667,2.333333", "--tz", "Europe/Paris"},
        "zenthra-report: note: 'Paris' is taken as Paris, France, the city its zone Europe/Paris "
        "is named after; 1 other place has the name (see --list-cities)\n"},
+      {{"--city", "Paris", "--quiet"}, {"--place", "48.866667,2.333333", "--tz", "Europe/Paris"},
+       ""},
   };
   for (const Case& c : cases) {
     std::vector<std::string> city = c.city, place = c.place;
@@ -95,6 +98,24 @@ TEST_F(CityOption, ReportsThePlacesCoordinatesInItsZone) {
     EXPECT_EQ(byName.out, byPlace.out) << c.city[1];
     EXPECT_EQ(byName.err, c.err) << c.city[1];
   }
+}
+
+// Without --date, the place's zone gives today on its clock: at 20:00 UTC on 3 January it is
+// already 4 January in Kathmandu; a zone of the list keeps the system's date.
+TEST_F(CityOption, WithoutADateThePlacesZoneTakesTodayOnItsOwnClock) {
+  constexpr int64_t kAt2000Utc = 1799006400;  // 2027-01-03 20:00:00 UTC
+  const double k3Jan2027 = 46390;
+  const auto firstLine = [&](std::vector<std::string> args) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunZenthraReport(args, out, err, kC, k3Jan2027, kAt2000Utc), 0) << err.str();
+    const std::string text = out.str();
+    const size_t second = text.find('\n') + 1;
+    return text.substr(second, text.find('\n', second) - second);
+  };
+  EXPECT_NE(firstLine({"--city", "Kathmandu"}).find("  1/4/2027  Asia/Kathmandu (UTC+05:45)"),
+            std::string::npos);
+  EXPECT_NE(firstLine({"--city", "Kathmandu", "--zone", "20"}).find("  1/3/2027"),
+            std::string::npos);
 }
 
 TEST_F(CityOption, APlaceWithoutAZoneKeepsTheDefaultOneAndSaysSo) {

@@ -151,7 +151,7 @@ TObserverInput InputsOf(const TReportOptions& o, double today, bool* readable = 
                         std::string* messages = nullptr) {
   std::ostringstream out, err;
   const TRegionalSettings regional;
-  const TRunContext run{o, out, err, regional, today};
+  const TRunContext run{o, out, err, regional, today, std::nullopt};
   TObserverInput input;
   const bool ok = ReportInputsOf(run, input);
   if (readable != nullptr) *readable = ok;
@@ -279,6 +279,14 @@ TEST(ParseReportArgs, ReadsTheOptionsForRealUse) {
       {{"--list-cities", ""}, [](const TReportOptions& o) { return o.ListCities == ""; },
        "list-cities takes an empty pattern"},
       {{"-hv"}, [](const TReportOptions& o) { return o.Help && o.Version; }, "a cluster"},
+      {{"-q"}, [](const TReportOptions& o) { return o.Quiet; }, "quiet"},
+      {{"--quiet"}, [](const TReportOptions& o) { return o.Quiet && !o.Precise; }, "--quiet"},
+      {{"--elevation", "100"},
+       [](const TReportOptions& o) { return o.Precise && o.Observer.ElevationMetres == 100; },
+       "an observer's option turns the precise model on"},
+      {{"--chart", "year", "--png", "y.png", "--temperature", "-5"},
+       [](const TReportOptions& o) { return o.Chart && o.Observer.TemperatureC == -5; },
+       "a chart's air"},
       {{"--zone", "3"}, [](const TReportOptions& o) { return o.ZoneGiven; }, "zone chosen"},
       {{"--dst", "1"}, [](const TReportOptions& o) { return !o.ZoneGiven; }, "dst alone"},
       {{"--lat", "--north"}, [](const TReportOptions& o) { return o.LatitudeText == "--north"; },

@@ -316,9 +316,7 @@ TEST(ReportEvents, ValuesAndCombinationsTheOptionsRefuse) {
       {{"--precise", "--altitude", "95"}, "invalid altitude '95'"},
       {{"--precise", "--shadow", "0"}, "invalid height '0'"},
       {{"--precise", "--shadow", "-2"}, "invalid height '-2'"},
-      {{"--elevation", "100"}, "option --elevation needs --precise"},
-      {{"--altitude", "10"}, "option --altitude needs --precise"},
-      {{"--shadow", "2"}, "option --shadow needs --precise"},
+      {{"--elevation", "-1"}, "invalid elevation '-1'"},
       {{"--events", "--png", "x.png"}, "option --events cannot be used with --png"},
       {{"--events", "--time", "12:00"}, "option --events cannot be used with --time"},
       {{"--events", "--analemma", "sun"}, "option --events cannot be used with --analemma"},
@@ -331,6 +329,37 @@ TEST(ReportEvents, ValuesAndCombinationsTheOptionsRefuse) {
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
     EXPECT_TRUE(o.out.empty());
   }
+}
+
+// The observer's options belong to the precise model and turn it on: each alone gives what it
+// gives with --precise, in the report, the table and the list of events.
+TEST(ReportEvents, TheObserversOptionsTurnOnThePreciseModel) {
+  const Args at = {"--place", "46.5575,7.9056", "--tz", "Europe/Zurich", "--date", "2026-06-21"};
+  const Args options[] = {
+      {"--elevation", "3450"}, {"--pressure", "700"},  {"--temperature", "-5"},
+      {"--blue", "-8,-4"},     {"--golden", "-4,10"},  {"--altitude", "20"},
+      {"--shadow", "1.8", "--time", "15:00"},
+  };
+  const Args outputs[] = {{}, {"--csv"}, {"--events"}, {"--json"}};
+  for (const Args& option : options) {
+    for (const Args& output : outputs) {
+      if (option.front() == "--shadow" && !output.empty()) continue;  // the report's alone
+      Args alone = at;
+      alone.insert(alone.end(), option.begin(), option.end());
+      alone.insert(alone.end(), output.begin(), output.end());
+      Args precise = alone;
+      precise.push_back("--precise");
+      const Outcome o = RunWith(alone);
+      const std::string what = option.front() + (output.empty() ? "" : " " + output.front());
+      EXPECT_EQ(o.status, 0) << what << ": " << o.err;
+      EXPECT_FALSE(o.out.empty()) << what;
+      EXPECT_EQ(o.out, RunWith(precise).out) << what;
+    }
+  }
+  // The report names the model it computed with.
+  EXPECT_NE(RunWith(With(at, {"--elevation", "3450"})).out.find("Computed with the precise solar "
+                                                                "model"),
+            std::string::npos);
 }
 
 // The closed formulas' outputs keep their columns: the further ones come with the precise model.

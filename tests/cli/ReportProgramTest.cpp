@@ -243,6 +243,21 @@ TEST_F(ReportProgram, WithoutADateItReportsTheLocalDate) {
       << line2;
 }
 
+// The program reads the present instant for a named zone's date: zones 26 hours apart never
+// share a date, whatever the system's zone and whenever the test runs.
+TEST_F(ReportProgram, WithoutADateANamedZoneTakesTodayOnItsOwnClock) {
+  const auto dateIn = [&](const char* zone) {
+    const Outcome run = Start({"--tz", zone, "--csv"}, {"LC_ALL=C", "TZ=UTC"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = LinesOf(run.out);
+    return lines.size() == 2 ? lines[1].substr(0, lines[1].find(',')) : run.out;
+  };
+  const std::string east = dateIn("Etc/GMT-14");  // UTC+14:00
+  const std::string west = dateIn("Etc/GMT+12");  // UTC-12:00
+  EXPECT_EQ(east.size(), 10U) << east;
+  EXPECT_GT(east, west);
+}
+
 // A pixel's colour as red, green, blue.
 std::string ColourAt(const QImage& image, int x, int y) {
   const QColor c = image.pixelColor(x, y);

@@ -2,15 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/ReportCommand.h"
+#include "core/DateSerial.h"
 #include "core/Inputs.h"
 #include "core/NumberText.h"
 #include "app/SunState.h"
 #include "plot/Analemma.h"
+#include "report/NamedZone.h"
 #include "report/SunReport.h"
 #include "app/ZoneList.h"
 #include "tests/report/RecordingView.h"
@@ -79,6 +83,94 @@ TEST(RunZenthraReport, WithoutADateItReportsToday) {
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(LinesOf(run.out).at(1),
             "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  6/21/2005");
+}
+
+// A zone named with --tz is named in the report's first line, with the offset in force at the
+// entered instant, as the window's report names a zone chosen by its name; the report is the
+// window's for that zone. A zone of the list (--zone) is named nowhere in the report.
+TEST(RunZenthraReport, ANamedZoneIsNamedInTheReportsFirstLineAsTheWindowNamesIt) {
+  const struct {
+    const char* zone;
+    const char* date;
+    double serial;
+    const char* lat;  // north
+    const char* lon;  // east, or west with a leading "-"
+    const char* label;
+  } cases[] = {
+      {"America/Anchorage", "2027-01-03", EncodeDateSerial(2027, 1, 3), "61 13", "-149 54",
+       "America/Anchorage (UTC-09:00)"},
+      {"America/Anchorage", "2027-07-03", EncodeDateSerial(2027, 7, 3), "61 13", "-149 54",
+       "America/Anchorage (UTC-08:00)"},
+      {"Asia/Kathmandu", "2027-01-03", EncodeDateSerial(2027, 1, 3), "27 42", "85 19",
+       "Asia/Kathmandu (UTC+05:45)"},
+      // Half an hour of daylight saving: no choice of the list, added to the zone's hours.
+      {"Australia/Lord_Howe", "2027-01-03", EncodeDateSerial(2027, 1, 3), "31 33", "159 05",
+       "Australia/Lord_Howe (UTC+11:00)"},
+  };
+  for (const auto& c : cases) {
+    const bool west = c.lon[0] == '-';
+    const std::string lon = west ? c.lon + 1 : c.lon;
+    const std::vector<std::string> where = {"--lat", c.lat, "--lon", lon, west ? "--west" : "--east",
+                                            "--date", c.date};
+    std::vector<std::string> named = where;
+    named.insert(named.end(), {"--tz", c.zone});
+    const Outcome run = RunWith(named);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = LinesOf(run.out);
+    ASSERT_GE(lines.size(), 2U) << run.out;
+    std::vector<std::string> listed = where;
+    listed.insert(listed.end(), {"--zone", "3"});
+    EXPECT_EQ(lines[1], LinesOf(RunWith(listed).out).at(1) + "  " + c.label);
+
+    TRawInputs raw = testing::StartRawInputs();
+    raw.PickedDate = c.serial;
+    raw.LatitudeText = c.lat;
+    raw.LongitudeText = lon;
+    raw.EastWestIndex = west ? 1 : 0;
+    raw.NamedZone =
+        NamedZoneReadingAt(QTimeZone(QByteArray(c.zone)), c.serial, raw.PickedTime).Time;
+    EXPECT_EQ(lines, WindowReport(raw, kC)) << c.zone;
+  }
+}
+
+// Without --date, a zone named by --tz takes today on its own clock at the present instant, not
+// the system's date: at 22:50 on 3 January in Anchorage it is 07:50 UTC on the 4th. A zone of
+// the list, and a run that is given no instant, keep the system's date.
+TEST(RunZenthraReport, WithoutADateANamedZoneTakesTodayOnItsOwnClock) {
+  // 2027-01-04 07:50:00 UTC: 22:50 on 3 January in Anchorage.
+  constexpr int64_t kAt0750Utc = 1799049000;
+  const double k3Jan2027 = EncodeDateSerial(2027, 1, 3);
+  const double k4Jan2027 = EncodeDateSerial(2027, 1, 4);
+  const struct {
+    std::vector<std::string> args;
+    std::optional<int64_t> now;
+    double systemDate;
+    const char* date;  // the report's date, or the list's, the table's or the JSON's
+  } cases[] = {
+      {{"--tz", "America/Anchorage"}, kAt0750Utc, k4Jan2027, "  1/3/2027  "},
+      {{"--tz", "America/Anchorage", "--precise", "--events"}, kAt0750Utc, k4Jan2027,
+       "\n2027-01-03  "},
+      {{"--tz", "America/Anchorage", "--csv"}, kAt0750Utc, k4Jan2027, "\n2027-01-03,"},
+      {{"--tz", "America/Anchorage", "--json"}, kAt0750Utc, k4Jan2027,
+       "\"date\": \"2027-01-03\""},
+      {{"--tz", "Etc/GMT+12"}, kAt0750Utc, k4Jan2027, "  1/3/2027  "},
+      // East of the system's zone the zone's date is already the next one.
+      {{"--tz", "Pacific/Kiritimati"}, kAt0750Utc - 12 * 3600, k3Jan2027, "  1/4/2027  "},
+      // An entered date is the date.
+      {{"--tz", "America/Anchorage", "--date", "2027-01-04"}, kAt0750Utc, k4Jan2027,
+       "  1/4/2027  "},
+      // A zone of the list: the system's date, as before; and so without an instant.
+      {{"--zone", "3"}, kAt0750Utc, k4Jan2027, "  1/4/2027"},
+      {{"--tz", "America/Anchorage"}, std::nullopt, k4Jan2027, "  1/4/2027  "},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--place", "61.2181,-149.9003"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::ostringstream out, err;
+    ASSERT_EQ(RunZenthraReport(args, out, err, kC, c.systemDate, c.now), 0) << err.str();
+    EXPECT_NE(out.str().find(c.date), std::string::npos)
+        << c.args[1] << " " << c.args.back() << ": " << out.str().substr(0, 300);
+  }
 }
 
 TEST(RunZenthraReport, EveryOptionReachesTheReport) {
@@ -266,6 +358,51 @@ TEST(RunZenthraReport, ExitStatusAndMessages) {
     if (c.status != 0) {
       EXPECT_EQ(run.out, "") << c.args.front();
     }
+  }
+}
+
+// -q and --quiet leave out the notes of a run that succeeded (a job run by cron mails every line
+// it writes) and nothing else: the output is the same, and errors still reach stderr.
+TEST(RunZenthraReport, QuietLeavesOutTheNotesAndKeepsTheErrors) {
+  const std::vector<std::string> noted[] = {
+      // The default zone far from the place's mean solar time: the report, the table, the list.
+      {"--place", "52.52,13.405", "--date", "2026-06-21"},
+      {"--place", "52.52,13.405", "--from", "2026-06-21", "--to", "2026-06-22"},
+      {"--place", "52.52,13.405", "--date", "2026-06-21", "--events"},
+      {"--place", "52.52,13.405", "--date", "2026-06-21", "--analemma", "sun"},
+      // A local time the clocks skip.
+      {"--place", "52.52,13.405", "--tz", "Europe/Berlin", "--date", "2026-03-29", "--time",
+       "02:30"},
+  };
+  for (const std::vector<std::string>& args : noted) {
+    const Outcome loud = RunWith(args);
+    ASSERT_EQ(loud.status, 0) << args.back() << ": " << loud.err;
+    ASSERT_NE(loud.err.find("zenthra-report: note: "), std::string::npos) << args.back();
+    for (const char* quiet : {"-q", "--quiet"}) {
+      std::vector<std::string> quietArgs = args;
+      quietArgs.insert(quietArgs.begin() + 2, quiet);
+      const Outcome run = RunWith(quietArgs);
+      EXPECT_EQ(run.status, 0) << quiet << " " << args.back();
+      EXPECT_EQ(run.out, loud.out) << quiet << " " << args.back();
+      EXPECT_EQ(run.err, "") << quiet << " " << args.back();
+    }
+  }
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+  } failing[] = {
+      {{"-q", "--lat", "95"}, 2,
+       "zenthra-report: invalid latitude '95', must be 0 to 90 degrees (see zenthra-report "
+       "--help)\n"},
+      {{"--quiet", "--zone", "31"}, 2,
+       "zenthra-report: invalid zone '31', expected 0 to 29 (see zenthra-report --help)\n"},
+      {{"-q", "--lon", "2147483647 60"}, 1, "Range check error\n"},
+  };
+  for (const auto& c : failing) {
+    const Outcome run = RunWith(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.at(1);
+    EXPECT_EQ(run.err, c.err);
   }
 }
 
