@@ -257,6 +257,7 @@ bool ReadDateOption(const TOptionEntry& entry, const std::string& text, TReportO
       return Refuse(error, "invalid time " + Quoted(text) + ", expected HH:MM or HH:MM:SS");
     }
     options.ClockTime = *time;
+    options.ClockTimeGiven = true;
   }
   return true;
 }

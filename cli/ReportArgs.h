@@ -22,6 +22,7 @@ struct TReportOptions {
   int32_t EastWestIndex = kDefaultEastWestIndex;      // 0 East, 1 West
   std::optional<double> DateSerial;                   // none: today
   double ClockTime = kDefaultClockTime;               // fraction of a day
+  bool ClockTimeGiven = false;                        // --time was given
   int32_t ZoneIndex = kDefaultZoneIndex;              // index into the window's zone list, 0 to 29
   int32_t DaylightIndex = kDefaultDaylightIndex;      // 0, 1 or 2 hours added to local time
   std::optional<int32_t> AnalemmaIndex;               // the analemma view instead of the report

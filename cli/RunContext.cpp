@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QTime>
 
 #include <algorithm>
 #include <cmath>
@@ -87,13 +88,24 @@ double DefaultDateOf(const TRunContext& run) {
   return EncodeDateSerial(today.year(), today.month(), today.day());
 }
 
+double ClockTimeOf(const TRunContext& run) {
+  const TReportOptions& options = run.Options;
+  if (options.ClockTimeGiven || options.DateSerial || !options.TimeZone || !run.NowUtcSeconds) {
+    return options.ClockTime;
+  }
+  const QTime now =
+      QDateTime::fromSecsSinceEpoch(*run.NowUtcSeconds, ZoneNamed(*options.TimeZone)).time();
+  return static_cast<double>(now.msecsSinceStartOfDay() / 1000) /
+         static_cast<double>(kSecondsPerDay);
+}
+
 bool ReportInputsOf(const TRunContext& run, TObserverInput& input) {
   const TReportOptions& options = run.Options;
   TRawInputs raw;
   raw.PickedDate = options.DateSerial ? *options.DateSerial : DefaultDateOf(run);
   raw.ZoneEntry = kTimeZoneEntries.at(static_cast<size_t>(options.ZoneIndex));
   raw.DaylightIndex = options.DaylightIndex;
-  raw.PickedTime = options.ClockTime;
+  raw.PickedTime = ClockTimeOf(run);
   if (options.Place) {
     // Numbers need no reading: the date, the zone and the time as for typed coordinates.
     GatherInputs(raw, run.Regional.DecimalSeparator, nullptr, input);

@@ -92,6 +92,11 @@ TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
 // system's date.
 double DefaultDateOf(const TRunContext& run);
 
+// The clock time a run takes, a fraction of a day: the entered --time; with neither a date nor a
+// time given and a zone --tz or the place names, the present instant on that zone's clock, whole
+// seconds ("now" there); otherwise the default 12:00:00.
+double ClockTimeOf(const TRunContext& run);
+
 // The observer inputs the options stand for: the date (DefaultDateOf when none is given), the zone
 // entry's offset, the daylight hours and the clock time; the coordinates of --place as the
 // numbers they are, or --lat and --lon read as the window reads its coordinate texts, with their

@@ -173,6 +173,32 @@ TEST(RunZenthraReport, WithoutADateANamedZoneTakesTodayOnItsOwnClock) {
   }
 }
 
+TEST(RunZenthraReport, WithoutADateOrATimeANamedZoneTakesNowOnItsOwnClock) {
+  // 2027-01-04 07:50:31 UTC: 22:50:31 on 3 January in Anchorage, 08:50:31 in Berlin.
+  constexpr int64_t kAt075031Utc = 1799049031;
+  const double k4Jan2027 = EncodeDateSerial(2027, 1, 4);
+  const struct {
+    std::vector<std::string> args;
+    const char* time;  // the report's line of the sun at the entered time
+  } cases[] = {
+      {{"--tz", "America/Anchorage"}, "10:50:31 PM local time"},
+      {{"--tz", "Europe/Berlin"}, "8:50:31 AM local time"},
+      // An entered time, or a date alone, keeps the default clock time of the date.
+      {{"--tz", "America/Anchorage", "--time", "09:30"}, "9:30:00 AM local time"},
+      {{"--tz", "America/Anchorage", "--date", "2027-01-03"}, "12:00:00 PM local time"},
+      // A zone of the list keeps the default time.
+      {{"--zone", "3"}, "12:00:00 PM local time"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--place", "61.2181,-149.9003"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::ostringstream out, err;
+    ASSERT_EQ(RunZenthraReport(args, out, err, kC, k4Jan2027, kAt075031Utc), 0) << err.str();
+    EXPECT_NE(out.str().find(c.time), std::string::npos)
+        << c.args[1] << " " << c.args.back() << ": " << out.str();
+  }
+}
+
 TEST(RunZenthraReport, EveryOptionReachesTheReport) {
   const std::vector<std::string> args = {"--lat", "10",   "--south", "--lon",  "20 30",
                                          "--east", "--zone", "21",     "--dst",  "1",
