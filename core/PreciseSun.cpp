@@ -725,15 +725,20 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
 
   // Upper transits of the window: solar noon.
   ForEachTurnEstimate(f, 0.0, -1.0, kHoursPerDayDouble + 1.0, [&](double estimate, double target) {
-    if (r.HasNoon) return;
+    if (static_cast<size_t>(r.NoonCount) == r.Noons.size()) return;
     const double s = TransitNear(f, estimate, target);
     if (s < 0.0 || s > kHoursPerDayDouble) return;
     const TSunAt at = SunAt(f, s);
-    r.HasNoon = true;
-    r.NoonClock = s;
-    r.NoonAltitudeDeg = ApparentAltitudeDeg(TrueAltitudeDegOf(at.Horizon), air);
-    r.NoonAzimuthDeg = at.Horizon.North > 0 ? 0.0 : kHalfTurnDeg;
+    r.Noons[static_cast<size_t>(r.NoonCount++)] = {
+        s, ApparentAltitudeDeg(TrueAltitudeDegOf(at.Horizon), air),
+        at.Horizon.North > 0 ? 0.0 : kHalfTurnDeg};
   });
+  if (r.NoonCount > 0) {
+    r.HasNoon = true;
+    r.NoonClock = r.Noons[0].Clock;
+    r.NoonAltitudeDeg = r.Noons[0].AltitudeDeg;
+    r.NoonAzimuthDeg = r.Noons[0].AzimuthDeg;
+  }
 
   // The altitude's extremes in the window split it into stretches where the altitude only
   // rises or only falls: each crossing of an event's altitude lies in a stretch whose ends lie

@@ -206,6 +206,16 @@ struct TPreciseSun {
   double NoonAltitudeDeg = 0;   // apparent (refracted) altitude at that transit
   double NoonAzimuthDeg = 0;    // 180 when the Sun culminates south of the zenith or in it,
                                 // 0 when north of it
+  // Every upper transit of the date in time order, Noons[0 .. NoonCount - 1]: the first is the
+  // one above; a date near the meridian 12 hours from its zone's holds a second when the
+  // equation of time shortens the solar day below 24 hours.
+  struct TTransit {
+    double Clock = 0;
+    double AltitudeDeg = 0;
+    double AzimuthDeg = 0;
+  };
+  std::array<TTransit, kMaxTransits> Noons{};
+  int32_t NoonCount = 0;
   TPrecisePosition At;          // the entered instant
   double DeltaTSeconds = 0;     // TT - UT used for the date (at local noon)
   bool DeltaTFitCovers = false; // the date lies within the Delta T fit's years

@@ -80,6 +80,9 @@ struct TLevelCrossing {
 // most in a day: five stretches of one sense).
 inline constexpr size_t kMaxLevelCrossings = 6;
 
+// The most upper transits a date holds: the solar day is never shorter than half a date.
+inline constexpr size_t kMaxTransits = 2;
+
 // The crossings of one level: the first climb and the last sinking of the date, and every
 // crossing in time order.
 struct TLevelCrossings {
@@ -98,6 +101,11 @@ struct TLevelCrossings {
 struct TSunDayResult {
   std::array<TLevelCrossings, kSunLevelCount> Levels;
   TSunEvent Transit;            // the upper transit, solar noon: its altitude and azimuth
+  // Every upper transit of the date in time order, Transits[0 .. TransitCount - 1] (the first
+  // is Transit): the precise model's, which finds a second on a date whose solar day is shorter
+  // than the date; the closed formulas list none.
+  std::array<TSunEvent, kMaxTransits> Transits{};
+  int32_t TransitCount = 0;
   long double EqOfTimeMin = 0;  // minutes, apparent minus mean solar time
   long double DeclinationDeg = 0;
   int32_t Year = 0;             // calendar year of the date; 0 where the model has none

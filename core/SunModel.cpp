@@ -150,6 +150,11 @@ void ComputePrecise(const TSunQuery& q, TSunResult& result, TSunNeeds needs) {
   }
   day.Transit = TSunEvent{precise.HasNoon, precise.NoonClock, 0, precise.NoonAzimuthDeg,
                           precise.NoonAltitudeDeg};
+  day.TransitCount = precise.NoonCount;
+  for (size_t i = 0; i < static_cast<size_t>(precise.NoonCount); ++i) {
+    const TPreciseSun::TTransit& t = precise.Noons[i];
+    day.Transits[i] = TSunEvent{true, t.Clock, 0, t.AzimuthDeg, t.AltitudeDeg};
+  }
   day.EqOfTimeMin = precise.At.EqOfTimeMin;
   day.DeclinationDeg = precise.At.DeclinationDeg;
   day.DeltaTFitCovers = precise.DeltaTFitCovers;
@@ -199,6 +204,7 @@ void SetEventInstants(const TSunQuery& query, TSunDayResult& day) {
   }
   for (TLevelCrossings& level : day.Altitudes) setLevel(level);
   set(day.Transit);
+  for (int32_t i = 0; i < day.TransitCount; ++i) set(day.Transits[static_cast<size_t>(i)]);
 }
 
 void ComputeSunResult(TSunModel model, const TSunQuery& query, TSunResult& result,
@@ -208,6 +214,7 @@ void ComputeSunResult(TSunModel model, const TSunQuery& query, TSunResult& resul
       ClosedSunOf(query.Day.DayOfYear, query.Longitude, query.Latitude, query.ClockHours,
                   query.ZoneHours, query.DaylightHours, result);
       result.Day.Year = query.Day.Year;
+      result.Day.TransitCount = 0;
       break;
     case TSunModel::Precise:
       ComputePrecise(query, result, needs);

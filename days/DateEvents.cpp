@@ -17,6 +17,11 @@ namespace zenthra {
 namespace {
 
 constexpr int64_t kNoonSeconds = 12 * 3600;
+// 1 January of the year 1, the date serial's first date (formed on first use, as DayRow's last).
+double FirstDateSerial() {
+  static const double serial = EncodeDateSerial(1, 1, 1);
+  return serial;
+}
 
 // The names of the levels' climbs and sinkings, in TSunLevel's order, and the place of each name
 // in the list's order of names (which settles events of one instant: civil dawn before the blue
@@ -40,27 +45,22 @@ constexpr std::array<TLevelNames, kSunLevelCount> kLevelNames{{
 constexpr TLevelNames kAltitudeNames{"altitude_rising", "altitude_setting", 17, 18};
 constexpr int32_t kNoonOrder = 2;
 
-// The event of an instant as the list shows it: its second, the offset in force then.
+// The event of an instant as the list shows it: its second, the offset in force then, its date.
 TListedEvent ListedAt(double utcSeconds, const TZoneClock& clock) {
   TListedEvent e;
   e.UtcSeconds = utcSeconds;
-  e.RoundedUtcSeconds = TruncToInt64(std::floor(utcSeconds + 0.5));
-  e.OffsetSeconds = clock.OffsetAt(e.RoundedUtcSeconds);
+  const TShownInstant shown = ShownInstantOf(utcSeconds, clock);
+  e.RoundedUtcSeconds = shown.UtcSeconds;
+  e.OffsetSeconds = shown.OffsetSeconds;
+  e.DateSerial = shown.DateSerial;
   return e;
-}
-
-// The local date serial of a listed event's shown second.
-double DateSerialOf(const TListedEvent& e) {
-  const int64_t civil = e.RoundedUtcSeconds + e.OffsetSeconds;
-  const int64_t days = civil >= 0 ? civil / kSecondsPerDay : -((-civil - 1) / kSecondsPerDay) - 1;
-  return static_cast<double>(days) + kUnixEpochSerial;
 }
 
 // Every crossing and the transit of one precise run.
 void AddPreciseRun(const TSolarDay& run, const TZoneClock& clock, std::vector<TListedEvent>& out) {
   const TSunDayResult& day = run.ModelResult.Day;
   const auto addLevel = [&](const TLevelCrossings& level, const TLevelNames& names,
-                            std::optional<TSunLevel> which) {
+                            std::optional<TSunLevel> which, int32_t altitude) {
     for (int32_t i = 0; i < level.EachCount; ++i) {
       const TLevelCrossing& c = level.Each[static_cast<size_t>(i)];
       TListedEvent e = ListedAt(c.UtcSeconds, clock);
@@ -70,24 +70,51 @@ void AddPreciseRun(const TSolarDay& run, const TZoneClock& clock, std::vector<TL
       e.Direction = c.Rising ? TEventDirection::Rising : TEventDirection::Setting;
       e.AzimuthDeg = c.AzimuthDeg;
       e.Level = which;
+      e.Altitude = altitude;
       out.push_back(e);
     }
   };
   for (size_t level = 0; level < kSunLevelCount; ++level) {
     if (day.Levels[level].Found) {
-      addLevel(day.Levels[level], kLevelNames[level], static_cast<TSunLevel>(level));
+      addLevel(day.Levels[level], kLevelNames[level], static_cast<TSunLevel>(level), -1);
     }
   }
-  for (const TLevelCrossings& level : day.Altitudes) addLevel(level, kAltitudeNames, std::nullopt);
-  if (day.Transit.Present) {
-    TListedEvent e = ListedAt(day.Transit.UtcSeconds, clock);
+  for (size_t i = 0; i < day.Altitudes.size(); ++i) {
+    addLevel(day.Altitudes[i], kAltitudeNames, std::nullopt, static_cast<int32_t>(i));
+  }
+  // Every upper transit of the run: a solar day shorter than the date puts two in it.
+  for (int32_t i = 0; i < day.TransitCount; ++i) {
+    const TSunEvent& transit = day.Transits[static_cast<size_t>(i)];
+    TListedEvent e = ListedAt(transit.UtcSeconds, clock);
     e.Name = "solar_noon";
     e.Order = kNoonOrder;
-    e.AltitudeDeg = static_cast<double>(day.Transit.AltitudeDeg);
+    e.AltitudeDeg = static_cast<double>(transit.AltitudeDeg);
     e.Direction = TEventDirection::Transit;
-    e.AzimuthDeg = static_cast<double>(day.Transit.AzimuthDeg);
+    e.AzimuthDeg = static_cast<double>(transit.AzimuthDeg);
     out.push_back(e);
   }
+}
+
+// Adds the events of `more` that `events` does not hold yet: two runs over the same hours find
+// the same event a hair apart; another event of the same kind is more than a minute away.
+void AddNewEvents(const std::vector<TListedEvent>& more, std::vector<TListedEvent>& events) {
+  constexpr double kSameEventSeconds = 60;
+  const size_t known = events.size();
+  for (const TListedEvent& e : more) {
+    const auto end = events.begin() + static_cast<std::ptrdiff_t>(known);
+    const bool seen = std::any_of(events.begin(), end, [&](const TListedEvent& o) {
+      return o.Order == e.Order &&
+             (e.Direction == TEventDirection::Transit || o.AltitudeDeg == e.AltitudeDeg) &&
+             std::fabs(o.UtcSeconds - e.UtcSeconds) < kSameEventSeconds;
+    });
+    if (!seen) events.push_back(e);
+  }
+}
+
+void SortEvents(std::vector<TListedEvent>& events) {
+  std::stable_sort(events.begin(), events.end(), [](const TListedEvent& a, const TListedEvent& b) {
+    return a.UtcSeconds != b.UtcSeconds ? a.UtcSeconds < b.UtcSeconds : a.Order < b.Order;
+  });
 }
 
 // The closed formulas' events of the date's row.
@@ -109,6 +136,7 @@ void AddRowEvents(const TDayRow& row, std::vector<TListedEvent>& out) {
     e.Direction = direction;
     e.AzimuthDeg = azimuth;
     e.Level = level;
+    e.DateSerial = row.DateSerial;
     out.push_back(e);
   };
   const TSunDayResult& day = row.Day.ModelResult.Day;
@@ -138,39 +166,42 @@ const char* DirectionName(TEventDirection direction) {
   return "";
 }
 
+std::vector<TListedEvent> PreciseEventsOfDate(const TDayPlace& place, double dateSerial,
+                                              const TZoneClock& clock, const TSolarDay& run) {
+  std::vector<TListedEvent> events;
+  AddPreciseRun(run, clock, events);
+  // The run covers 24 hours of its offset; on a date whose clocks change the run in the offset
+  // of its start covers the hour the first misses.
+  std::vector<TListedEvent> more;
+  if (!clock.IsFixed() &&
+      clock.Resolve(LocalSecondsOf(dateSerial, 0)).OffsetSeconds != run.Instant.OffsetSeconds) {
+    AddPreciseRun(SolarDayOf(place, dateSerial, 0, clock), clock, more);
+    AddNewEvents(more, events);
+  }
+  // The previous date's run ends at this date's midnight: an event of its last half second is
+  // this date's first second. Before the calendar's first date there is none.
+  if (dateSerial - 1 >= FirstDateSerial()) {
+    more.clear();
+    AddPreciseRun(SolarDayOf(place, dateSerial - 1, kNoonSeconds, clock), clock, more);
+    std::erase_if(more, [&](const TListedEvent& e) { return e.DateSerial != dateSerial; });
+    AddNewEvents(more, events);
+  }
+  std::erase_if(events, [&](const TListedEvent& e) { return e.DateSerial != dateSerial; });
+  SortEvents(events);
+  return events;
+}
+
 TDateEvents DateEventsOf(const TDayPlace& place, double dateSerial, const TZoneClock& clock) {
   TDateEvents date;
-  std::vector<TListedEvent>& events = date.Events;
   if (place.Model == TSunModel::Closed) {
     TDayRow row = ComputeDayRow(place, dateSerial, clock);
-    AddRowEvents(row, events);
+    AddRowEvents(row, date.Events);
+    SortEvents(date.Events);
     date.Noon = std::move(row.Day);
   } else {
-    // The model's run covers 24 hours of the offset at noon; on a date whose clocks change the
-    // run in the offset of its start covers the hour the first misses. An event both runs find
-    // is the same event a hair apart.
     date.Noon = SolarDayOf(place, dateSerial, kNoonSeconds, clock);
-    const TSolarDay& noon = date.Noon;
-    AddPreciseRun(noon, clock, events);
-    if (!clock.IsFixed() &&
-        clock.Resolve(LocalSecondsOf(dateSerial, 0)).OffsetSeconds != noon.Instant.OffsetSeconds) {
-      std::vector<TListedEvent> early;
-      AddPreciseRun(SolarDayOf(place, dateSerial, 0, clock), clock, early);
-      constexpr double kSameEventSeconds = 60;
-      for (const TListedEvent& e : early) {
-        const bool known = std::any_of(events.begin(), events.end(), [&](const TListedEvent& o) {
-          return o.Order == e.Order &&
-                 (e.Direction == TEventDirection::Transit || o.AltitudeDeg == e.AltitudeDeg) &&
-                 std::fabs(o.UtcSeconds - e.UtcSeconds) < kSameEventSeconds;
-        });
-        if (!known) events.push_back(e);
-      }
-    }
-    std::erase_if(events, [&](const TListedEvent& e) { return DateSerialOf(e) != dateSerial; });
+    date.Events = PreciseEventsOfDate(place, dateSerial, clock, date.Noon);
   }
-  std::stable_sort(events.begin(), events.end(), [](const TListedEvent& a, const TListedEvent& b) {
-    return a.UtcSeconds != b.UtcSeconds ? a.UtcSeconds < b.UtcSeconds : a.Order < b.Order;
-  });
   return date;
 }
 

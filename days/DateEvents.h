@@ -31,6 +31,8 @@ struct TListedEvent {
   int32_t Order = 0;              // among events of the same instant, the list's order of names
   std::optional<TSunLevel> Level; // the level crossed; none for the transit and the user's own
                                   // altitudes
+  int32_t Altitude = -1;          // the index of the user's own altitude crossed, or -1
+  double DateSerial = 0;          // the local date of the shown second (ShownInstantOf)
 };
 
 // The events of a date and the model run at its local noon they were found in (the levels'
@@ -45,5 +47,12 @@ struct TDateEvents {
 std::vector<TListedEvent> EventsOfDate(const TDayPlace& place, double dateSerial,
                                        const TZoneClock& clock);
 TDateEvents DateEventsOf(const TDayPlace& place, double dateSerial, const TZoneClock& clock);
+
+// The precise model's events of the local date `dateSerial`, in time order: those of `run` (a
+// run of the date, as SolarDayOf gives it), of the run at the date's start where the offset in
+// force then differs from `run`'s, and of the previous date's noon run, whose event of the last
+// half second before midnight is shown at this date's first second.
+std::vector<TListedEvent> PreciseEventsOfDate(const TDayPlace& place, double dateSerial,
+                                              const TZoneClock& clock, const TSolarDay& run);
 
 }  // namespace zenthra

@@ -12,6 +12,7 @@
 #include "core/Errors.h"
 #include "core/SunModel.h"
 #include "core/Units.h"
+#include "days/DateEvents.h"
 
 namespace zenthra {
 
@@ -65,16 +66,16 @@ bool HasEvent(const TSolarDay& day, TEventKind kind) {
   return EventOf(day.ModelResult, kind).Present;
 }
 
-// The offset in force at an event's instant.
+// The offset in force at the second an event is shown at.
 int32_t OffsetAtEvent(const TSunEvent& event, const TZoneClock& clock) {
-  return clock.OffsetAt(TruncToInt64(std::floor(event.UtcSeconds)));
+  return ShownInstantOf(event.UtcSeconds, clock).OffsetSeconds;
 }
 
 // The date an event at `hours` after midnight falls on, relative to that midnight (-1, 0, 1,
-// ...), decided on the nearest second, as the machine-readable times round it: 23:59:59.6
-// belongs to the next date, whose 00:00:00 it reads.
+// ...), decided on the nearest second, as every time is written: 23:59:59.6 belongs to the next
+// date, whose 00:00:00 it reads.
 int64_t DateStepOf(long double hours) {
-  const long double seconds = std::nearbyint(hours * kSecondsPerHour);
+  const long double seconds = std::floor(hours * kSecondsPerHour + 0.5L);
   return TruncToInt64(std::floor(seconds / static_cast<long double>(kSecondsPerDay)));
 }
 
@@ -97,6 +98,17 @@ TDayEvent EventOn(const TSolarDay& day, TEventKind kind, int64_t dateStep,
 }
 
 }  // namespace
+
+TShownInstant ShownInstantOf(double utcSeconds, const TZoneClock& clock) {
+  TShownInstant shown;
+  shown.UtcSeconds = TruncToInt64(std::floor(static_cast<long double>(utcSeconds) + 0.5L));
+  shown.OffsetSeconds = clock.OffsetAt(shown.UtcSeconds);
+  const int64_t civil = shown.UtcSeconds + shown.OffsetSeconds;
+  const int64_t days =
+      civil >= 0 ? civil / kSecondsPerDay : -((-civil - 1) / kSecondsPerDay) - 1;
+  shown.DateSerial = static_cast<double>(days) + kUnixEpochSerial;
+  return shown;
+}
 
 TDayPlace DayPlaceOf(long double longitude, long double latitude, TSunModel model,
                      const TObserverSettings* settings) {
@@ -287,8 +299,7 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
   // On a date whose clocks change, the local date runs from 00:00 of the offset in force at its
   // start to 24:00 of the one at its end (23 or 25 hours), while the precise model's run covers
   // 24 hours of the offset at noon: a second run in the offset of the date's start covers the
-  // hour the first misses. Of the two, the first climb (and the transit) and the last sinking of
-  // the date are kept, as the model keeps them within its window.
+  // hour the first misses (for the events, PreciseEventsOfDate makes it).
   const bool startDiffers =
       place.Model == TSunModel::Precise && !clock.IsFixed() &&
       clock.Resolve(LocalSecondsOf(dateSerial, 0)).OffsetSeconds != day.Instant.OffsetSeconds;
@@ -299,23 +310,9 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
     }
     return *early;
   };
-  const auto fromTheDatesStart = [&](TEventKind kind, TDayEvent own) {
-    const TDayEvent other = EventOn(earlyRun(), kind, 0, clock);
-    if (!other.Present) return own;
-    if (!own.Present) return other;
-    const auto utc = [](const TDayEvent& e) {
-      return e.Hours * kSecondsPerHour - static_cast<long double>(e.OffsetSeconds);
-    };
-    // Both runs find the events of the hours they share, a hair apart: another event is more
-    // than a minute away.
-    constexpr long double kSameEventSeconds = 60;
-    const bool sinking = !kind.Noon && !kind.Rising;
-    const long double later = sinking ? utc(other) - utc(own) : utc(own) - utc(other);
-    return later > kSameEventSeconds ? other : own;
-  };
+  // The closed formulas' event of a kind on the date.
   const auto event = [&](TEventKind kind) {
-    TDayEvent own = EventOn(day, kind, 0, clock);
-    if (startDiffers) own = fromTheDatesStart(kind, own);
+    const TDayEvent own = EventOn(day, kind, 0, clock);
     if (own.Present || !HasEvent(day, kind)) return own;
     // Left for the next date: the previous date's event may fall on this one; left for the
     // previous date: the next date's may.
@@ -330,11 +327,65 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
     }
     return EventOn(*other, kind, late ? 1 : -1, clock);
   };
-  row.Dawn = event(kDawn);
-  row.Sunrise = event(kSunrise);
-  row.Noon = event(kNoon);
-  row.Sunset = event(kSunset);
-  row.Dusk = event(kDusk);
+  // The precise model's events of the date, each on the date of the second it is shown at: of
+  // each kind the first climb (and transit) and the last sinking.
+  const bool precise = place.Model == TSunModel::Precise;
+  std::vector<TListedEvent> listed;
+  if (precise) listed = PreciseEventsOfDate(place, dateSerial, clock, day);
+  const auto isKind = [](const TListedEvent& e, TEventKind kind) {
+    if (kind.Noon) return e.Direction == TEventDirection::Transit;
+    if (e.Direction == TEventDirection::Transit) return false;
+    const bool level = kind.Level < kSunLevelCount
+                           ? e.Level && static_cast<size_t>(*e.Level) == kind.Level
+                           : e.Altitude >= 0 &&
+                                 static_cast<size_t>(e.Altitude) == kind.Level - kSunLevelCount;
+    return level && (e.Direction == TEventDirection::Rising) == kind.Rising;
+  };
+  const TListedEvent* shownNoon = nullptr;
+  const auto listedEvent = [&](TEventKind kind) {
+    const TListedEvent* pick = nullptr;
+    for (const TListedEvent& e : listed) {
+      if (!isKind(e, kind)) continue;
+      pick = &e;
+      if (kind.Noon || kind.Rising) break;
+    }
+    TDayEvent event;
+    if (pick == nullptr) return event;
+    if (kind.Noon) shownNoon = pick;
+    event.Present = true;
+    const long double sinceMidnight =
+        static_cast<long double>(pick->UtcSeconds) + pick->OffsetSeconds -
+        static_cast<long double>(LocalSecondsOf(dateSerial, 0));
+    // An event in the half second before midnight is the date's first second.
+    event.Hours = std::max(sinceMidnight / kSecondsPerHour, 0.0L);
+    event.OffsetSeconds = pick->OffsetSeconds;
+    event.Azimuth = kind.Noon || !pick->AzimuthDeg ? 0.0L : *pick->AzimuthDeg;
+    return event;
+  };
+  // The crossings of a level on the date.
+  const auto crossingsOnDate = [&](size_t level) {
+    return std::count_if(listed.begin(), listed.end(), [&](const TListedEvent& e) {
+      return isKind(e, {level, true}) || isKind(e, {level, false});
+    });
+  };
+  const auto rowEvent = [&](TEventKind kind) { return precise ? listedEvent(kind) : event(kind); };
+  // A level's state: on the date of the row's events for the precise model.
+  const auto stateOf = [&](size_t level, const TLevelCrossings& crossings, bool rise, bool set,
+                           const auto& words) {
+    if (!precise) return StateOf(crossings, rise, set, words);
+    TLevelCrossings onDate = crossings;
+    onDate.Count = static_cast<int32_t>(crossingsOnDate(level));
+    if (onDate.Count > 0 &&
+        (onDate.Kind == TDayKind::AlwaysAbove || onDate.Kind == TDayKind::AlwaysBelow)) {
+      onDate.Kind = TDayKind::RiseAndSet;
+    }
+    return StateOf(onDate, rise, set, words);
+  };
+  row.Dawn = rowEvent(kDawn);
+  row.Sunrise = rowEvent(kSunrise);
+  row.Noon = rowEvent(kNoon);
+  row.Sunset = rowEvent(kSunset);
+  row.Dusk = rowEvent(kDusk);
 
   const TSunDayResult& result = day.ModelResult.Day;
   const TSunInstant& at = day.ModelResult.At;
@@ -344,9 +395,10 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
   const auto levelEvents = [&](size_t level) {
     TLevelEvents events;
     const TLevelCrossings* crossings = LevelOf(day.ModelResult, level);
-    events.Rise = event({level, true});
-    events.Set = event({level, false});
-    events.State = StateOf(*crossings, events.Rise.Present, events.Set.Present, kLevelStates);
+    events.Rise = rowEvent({level, true});
+    events.Set = rowEvent({level, false});
+    events.State =
+        stateOf(level, *crossings, events.Rise.Present, events.Set.Present, kLevelStates);
     return events;
   };
   row.HasFurther = result.Level(TSunLevel::Nautical).Found;
@@ -357,8 +409,10 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
     row.Altitudes.push_back(levelEvents(kSunLevelCount + i));
   }
 
-  row.SunState = StateOf(horizon, row.Sunrise.Present, row.Sunset.Present, kSunStates);
-  row.TwilightState = StateOf(civil, row.Dawn.Present, row.Dusk.Present, kTwilightStates);
+  row.SunState = stateOf(static_cast<size_t>(TSunLevel::Horizon), horizon, row.Sunrise.Present,
+                         row.Sunset.Present, kSunStates);
+  row.TwilightState = stateOf(static_cast<size_t>(TSunLevel::Civil), civil, row.Dawn.Present,
+                              row.Dusk.Present, kTwilightStates);
 
   // The day's length: the sun's time above the horizon within the date, from every sunrise and
   // sunset of the date. The precise model lists them all (those of the start's run on a date
@@ -391,8 +445,8 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
       (horizon.Kind != TDayKind::AlwaysBelow && result.Transit.AltitudeDeg > horizon.AltitudeDeg);
   row.DayLengthHours = SunlitHours(std::move(ends), startUtc, endUtc, aboveWithoutCrossing);
 
-  row.NoonAltitude = result.Transit.AltitudeDeg;
-  row.NoonAzimuth = result.Transit.AzimuthDeg;
+  row.NoonAltitude = shownNoon != nullptr ? shownNoon->AltitudeDeg : result.Transit.AltitudeDeg;
+  row.NoonAzimuth = shownNoon != nullptr ? *shownNoon->AzimuthDeg : result.Transit.AzimuthDeg;
   row.EqOfTimeMinutes = at.EqOfTimeMin;
   row.DeclinationDeg = at.DeclinationDeg;
   return row;

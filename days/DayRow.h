@@ -24,6 +24,17 @@
 
 namespace zenthra {
 
+// Where every output places an event: the second its instant is shown at (to the nearest
+// second, as every time is written), the offset in force then and the local date that second
+// falls on. An event in the last half second of a date is shown at 00:00:00 of the next and
+// belongs to that date alone.
+struct TShownInstant {
+  int64_t UtcSeconds = 0;
+  int32_t OffsetSeconds = 0;
+  double DateSerial = 0;
+};
+TShownInstant ShownInstantOf(double utcSeconds, const TZoneClock& clock);
+
 // The observer: longitude in degrees east and the latitude's terms (degrees north), and the
 // solar model the days are computed with.
 struct TDayPlace {
@@ -131,9 +142,12 @@ struct TDayRow {
 };
 
 // The row of the local date `dateSerial`, the model run at the local reading `secondsOfDay`
-// (noon when none is given). When an event of the date's solar day falls on a neighbouring
-// date, the same event of the neighbouring date's solar day takes its place if it falls on this
-// date (a second model run); otherwise the event is absent and the state says so.
+// (noon when none is given). With the closed formulas, when an event of the date's solar day
+// falls on a neighbouring date, the same event of the neighbouring date's solar day takes its
+// place if it falls on this date (a second model run); otherwise the event is absent and the
+// state says so. With the precise model the row's events are those EventsOfDate lists for the
+// date (days/DateEvents.h): of each level the first climb and the last sinking, and the first
+// transit, the state saying where a level is crossed more than twice.
 TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
                       std::optional<int64_t> secondsOfDay = std::nullopt);
 

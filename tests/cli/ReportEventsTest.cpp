@@ -88,6 +88,15 @@ TEST(ReportEvents, TheListHoldsTheDayTablesEventsAndEveryOtherCrossing) {
       // The closed formulas list their own events.
       {"--place", "52.52,13.405", "--tz", "Europe/Berlin", "--from", "2026-10-24", "--to",
        "2026-10-26"},
+      // Events in the last half second of a date: civil dusk of 13 February, the sunset of
+      // 1 May seen from 1000 m.
+      {"--precise", "--place", "-20,-75", "--tz", "UTC", "--from", "2026-02-12", "--to",
+       "2026-02-15"},
+      {"--precise", "--place", "40,-75", "--tz", "UTC", "--elevation", "1000", "--from",
+       "2026-04-30", "--to", "2026-05-03"},
+      // A date of two upper transits.
+      {"--precise", "--place", "0,179.9", "--tz", "UTC", "--from", "2020-04-15", "--to",
+       "2020-04-17"},
   };
   for (const Args& place : places) {
     const Outcome table = RunWith(With(place, {"--csv"}));
@@ -152,6 +161,101 @@ TEST(ReportEvents, ADateWithTwoSunsetsListsBothAndItsRowSaysSo) {
               hours(sunsets[0].substr(11, 8)) + hours(rows[0].at("sunset")) -
                   hours(rows[0].at("sunrise")),
               2 / 3600.0);
+}
+
+// An event of a date's last half second is written as 00:00:00 of the next date and stands
+// there once in every output: the list, the table's CSV, JSON and text rows, the date's report.
+TEST(ReportEvents, AnEventOfADatesLastHalfSecondIsTheNextDatesFirstSecond) {
+  struct Case {
+    const char* what;
+    Args at;               // the place and the dates
+    std::string event;     // the event and the date it is written on
+    std::string date;
+    std::string dayBefore;
+    const char* textRow;   // the text table's row of the date begins so
+    std::string state;     // the state key and value of the date's row
+    std::string stateIs;
+  };
+  const Case cases[] = {
+      {"civil dusk at 23:59:59.9 of 13 February, the 14th's second dusk",
+       {"--precise", "--place", "-20,-75", "--tz", "UTC", "--from", "2026-02-12", "--to",
+        "2026-02-15"},
+       "civil_dusk", "2026-02-14", "2026-02-13", "2/14/2026", "twilight_state", "more-than-one"},
+      {"sunset at 23:59:59.9 of 1 May seen from 1000 m",
+       {"--precise", "--place", "40,-75", "--tz", "UTC", "--elevation", "1000", "--from",
+        "2026-04-30", "--to", "2026-05-03"},
+       "sunset", "2026-05-02", "2026-05-01", "5/2/2026    09:53 AM     68.1  12:00 AM",
+       "sun_state", "rise-set"},
+  };
+  for (const Case& c : cases) {
+    const auto list = CsvRows(RunWith(With(c.at, {"--events", "--csv"})).out);
+    const std::string midnight = c.date + "T00:00:00+00:00";
+    size_t atMidnight = 0, onDate = 0;
+    for (const auto& e : list) {
+      if (e.at("event") != c.event) continue;
+      atMidnight += e.at("time") == midnight;
+      onDate += e.at("date") == c.date;
+    }
+    EXPECT_EQ(atMidnight, 1u) << c.what;
+    const auto rows = CsvRows(RunWith(With(c.at, {"--csv"})).out);
+    const QJsonArray json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(RunWith(With(c.at, {"--json"})).out))
+            .array();
+    ASSERT_EQ(json.size(), static_cast<qsizetype>(rows.size())) << c.what;
+    bool found = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const auto& row = rows[i];
+      const QJsonObject o = json[static_cast<qsizetype>(i)].toObject();
+      EXPECT_EQ(o[QString::fromStdString(c.event)].toString().toStdString(), row.at(c.event))
+          << c.what << " " << row.at("date");
+      // The date before keeps an event of its own hours, if any, never the one of its last
+      // half second.
+      if (row.at("date") == c.dayBefore) {
+        EXPECT_NE(row.at(c.event), "00:00:00") << c.what;
+      }
+      if (row.at("date") != c.date) continue;
+      found = true;
+      EXPECT_EQ(row.at(c.state), c.stateIs) << c.what;
+      // The row shows the date's last sinking: the one of the date's first second when it is
+      // the date's only one.
+      if (onDate == 1) {
+        EXPECT_EQ(row.at(c.event), "00:00:00") << c.what;
+        EXPECT_EQ(o[QString::fromStdString(c.event + "_instant")].toString().toStdString(),
+                  midnight)
+            << c.what;
+      }
+    }
+    EXPECT_TRUE(found) << c.what;
+    const Outcome text = RunWith(c.at);
+    EXPECT_NE(text.out.find(std::string("\n") + c.textRow), std::string::npos)
+        << c.what << "\n" << text.out;
+  }
+  // The date's report: the sunset of its first second, none the day before.
+  const Args high = {"--precise", "--place", "40,-75", "--tz", "UTC", "--elevation", "1000",
+                     "--time", "12:00:00"};
+  const Outcome second = RunWith(With(high, {"--date", "2026-05-02"}));
+  EXPECT_NE(second.out.find("Sunset:      12:00 AM, Azimuth  291.8"), std::string::npos)
+      << second.out;
+  const Outcome first = RunWith(With(high, {"--date", "2026-05-01"}));
+  EXPECT_NE(first.out.find("Sunset:      none on 5/1/2026"), std::string::npos) << first.out;
+}
+
+// Near the date line in mid-April the solar day is shorter than the date: the list has both
+// transits of 16 April 2020, the table's row and the report the first.
+TEST(ReportEvents, ADateWithTwoUpperTransitsListsBothAndItsRowTheFirst) {
+  const Args at = {"--precise", "--place", "0,179.9", "--tz", "UTC", "--date", "2020-04-16"};
+  std::vector<std::string> noons;
+  for (const auto& e : CsvRows(RunWith(With(at, {"--events", "--csv"})).out)) {
+    if (e.at("event") == "solar_noon") noons.push_back(e.at("time"));
+  }
+  ASSERT_EQ(noons.size(), 2u);
+  EXPECT_EQ(noons[0].substr(0, 17), "2020-04-16T00:00:");
+  EXPECT_EQ(noons[1].substr(0, 17), "2020-04-16T23:59:");
+  const auto rows = CsvRows(RunWith(With(at, {"--csv"})).out);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at("solar_noon"), noons[0].substr(11, 8));
+  const Outcome report = RunWith(With(at, {"--time", "12:00:00"}));
+  EXPECT_NE(report.out.find("Solar noon: 12:00:"), std::string::npos) << report.out;
 }
 
 // The day's length is the sun's time above the horizon within the date, in both models:

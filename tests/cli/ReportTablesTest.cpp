@@ -725,7 +725,8 @@ TEST(ReportTables, ADateOfTwentyFiveHoursKeepsTheEventsOfItsFirstHour) {
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1].at("date"), "2026-10-25");
   EXPECT_EQ(rows[1].at("civil_dawn").substr(0, 5), "00:49") << rows[1].at("civil_dawn");
-  EXPECT_EQ(rows[1].at("twilight_state"), "dawn-dusk");
+  // Both dawns are the date's: its state says it holds more than one.
+  EXPECT_EQ(rows[1].at("twilight_state"), "more-than-one");
   // The day before and after keep their own dawns, a day apart.
   EXPECT_EQ(rows[0].at("civil_dawn").substr(0, 5), "00:49");
   EXPECT_EQ(rows[2].at("civil_dawn").substr(0, 5), "23:49");

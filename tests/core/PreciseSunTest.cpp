@@ -549,6 +549,38 @@ TEST(PreciseSunStates, EventsStayOnTheirOwnDate) {
   EXPECT_LT(third.Horizon.SetClock, third.Horizon.RiseClock);
 }
 
+TEST(PreciseSunStates, EveryUpperTransitOfTheDate) {
+  // Near the meridian opposite the zone's the transit falls near midnight: in mid April, when
+  // the equation of time shrinks the solar day below 24 hours, a date holds one just after its
+  // midnight and one just before its end; the dates around it one each.
+  struct Case {
+    TCivilDate date;
+    double lon, lat, zone;
+    int32_t count;
+  };
+  const Case cases[] = {
+      {{2020, 4, 16}, 179.9, 0, 0, 2},
+      {{2020, 4, 15}, 179.9, 0, 0, 1},
+      {{2020, 4, 17}, 179.9, 0, 0, 1},
+      {{2024, 2, 11}, 13.4, 52.5, 1, 1},
+  };
+  for (const Case& c : cases) {
+    const TPreciseSun d = ComputePreciseSun(c.date, 12, c.lon, c.lat, c.zone, 0);
+    ASSERT_EQ(d.NoonCount, c.count) << c.date.Day << " " << c.lon;
+    ASSERT_TRUE(d.HasNoon);
+    EXPECT_EQ(d.NoonClock, d.Noons[0].Clock);
+    EXPECT_EQ(d.NoonAltitudeDeg, d.Noons[0].AltitudeDeg);
+    for (int32_t i = 0; i < d.NoonCount; ++i) {
+      const TPreciseSun::TTransit& t = d.Noons[static_cast<size_t>(i)];
+      const TPreciseSun at = ComputePreciseSun(c.date, t.Clock, c.lon, c.lat, c.zone, 0);
+      EXPECT_NEAR(at.At.HourAngleDeg, 0, 1e-3) << c.date.Day << " transit " << i;
+      if (i > 0) {
+        EXPECT_GT(t.Clock, d.Noons[static_cast<size_t>(i - 1)].Clock + 23);
+      }
+    }
+  }
+}
+
 TEST(PreciseSunStates, FractionalZonesAndDaylight) {
   // Zones of a half and three quarters of an hour and a half-hour summer time: the window
   // and every clock time move with them.
