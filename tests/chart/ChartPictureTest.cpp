@@ -438,16 +438,20 @@ TEST(ChartTitles, NameThePlaceTheElevationAndTheZoneWholeAtEverySize) {
         std::make_shared<const TYearChartData>(YearChartDataOf(LabelRequestOf(place, 12 * 3600)));
     const std::string zone = place.ZoneName != nullptr ? place.ZoneName : place.Zone;
     const std::string name = place.Name != nullptr ? place.Name : year->PlaceText;
-    const std::string elevation =
+    const std::string height =
         place.ElevationMetres != 0
-            ? " \u2014 elevation " + std::to_string(static_cast<int>(place.ElevationMetres)) + " m"
+            ? "elevation " + std::to_string(static_cast<int>(place.ElevationMetres)) + " m"
             : "";
+    const std::string elevation = height.empty() ? "" : " \u2014 " + height;
     const std::string yearTitle =
         "Daylight and twilight in 2026 \u2014 " + name + elevation + " \u2014 " + zone;
     EXPECT_EQ(YearChartTitleOf(*year), yearTitle);
     EXPECT_EQ(SunPathTitleOf(*path, TSkyProjection::Cylindrical),
               "Sun path 2026 \u2014 " + name + elevation + " \u2014 " + zone +
                   " \u2014 cylindrical projection");
+    // The document's title in SVG and PDF.
+    EXPECT_EQ(ChartOf(year).Title, "Daylight and twilight in 2026, " + name +
+                                       (height.empty() ? "" : ", " + height));
     for (const TChartSize size : kSizes) {
       const std::string where = zone + " " + std::to_string(static_cast<int>(size.Width));
       TRecordingCanvas yearCanvas;
