@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/NumberText.h"
 #include "report/TimeText.h"
 
 namespace zenthra {
@@ -54,29 +55,116 @@ TChartScale ChartScaleOf(TChartSize size) {
           std::max(1.0, kReferenceLinePx * factor)};
 }
 
-double TitleRowHeight(const IChartCanvas& canvas, const TChartScale& scale) {
-  return canvas.MeasureText("Ag", TitleFont(scale)).Height();
+namespace {
+
+// The title's parts, as its text joins them, and the dash a line that goes on ends with.
+constexpr const char* kTitleSeparator = " \u2014 ";
+constexpr const char* kTitleLineEnd = " \u2014";
+
+// The title's text on lines no wider than `width`: its parts as many to a line as fit, a part
+// wider than a line broken between its words.
+std::vector<std::string> TitleLines(const IChartCanvas& canvas, const std::string& text,
+                                    const TChartFont& font, double width) {
+  const std::string separator = kTitleSeparator;
+  const std::string lineEnd = kTitleLineEnd;
+  std::vector<std::string> parts;
+  for (size_t start = 0;;) {
+    const size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + separator.size();
+  }
+  const auto fits = [&](const std::string& line) {
+    return canvas.MeasureText(line, font).Width <= width;
+  };
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    // A line that goes on ends with the dash.
+    const std::string tail = i + 1 < parts.size() ? lineEnd : "";
+    const std::string joined = line.empty() ? parts[i] : line + separator + parts[i];
+    if (fits(joined + tail)) {
+      line = joined;
+      continue;
+    }
+    if (!line.empty()) {
+      lines.push_back(line + lineEnd);
+      line.clear();
+    }
+    if (fits(parts[i] + tail)) {
+      line = parts[i];
+      continue;
+    }
+    // Word by word.
+    size_t start = 0;
+    while (start <= parts[i].size()) {
+      size_t end = parts[i].find(' ', start);
+      if (end == std::string::npos) end = parts[i].size();
+      const std::string word = parts[i].substr(start, end - start);
+      const bool last = end == parts[i].size();
+      const std::string tried = line.empty() ? word : line + " " + word;
+      if (!line.empty() && !fits(tried + (last ? tail : ""))) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = tried;
+      }
+      start = end + 1;
+    }
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+TTitleLayout LayoutTitle(const IChartCanvas& canvas, const std::string& text, double width,
+                         const TChartScale& scale) {
+  TTitleLayout layout;
+  layout.Font = TitleFont(scale);
+  layout.RowHeightPx = canvas.MeasureText("Ag", layout.Font).Height();
+  TTextExtent extent = canvas.MeasureText(text, layout.Font);
+  if (extent.Width > width) {
+    layout.Font.SizePx = std::max(layout.Font.SizePx * width / extent.Width,
+                                  layout.Font.SizePx * kLeastTitleShrink);
+    extent = canvas.MeasureText(text, layout.Font);
+  }
+  layout.LineHeightPx = extent.Height();
+  if (extent.Width <= width) {
+    layout.Lines = {text};
+    return layout;
+  }
+  layout.Lines = TitleLines(canvas, text, layout.Font, width);
+  for (std::string& line : layout.Lines) {
+    if (canvas.MeasureText(line, layout.Font).Width > width) {
+      line = Ellipsised(canvas, line, layout.Font, width);
+    }
+  }
+  layout.RowHeightPx = std::max(
+      layout.RowHeightPx, layout.LineHeightPx * static_cast<double>(layout.Lines.size()));
+  return layout;
+}
+
+double TitleRowHeight(const IChartCanvas& canvas, const std::string& text, double width,
+                      const TChartScale& scale) {
+  return LayoutTitle(canvas, text, width, scale).RowHeightPx;
 }
 
 TChartRect DrawTitle(IChartCanvas& canvas, const TChartRect& row, const std::string& text,
                      const TChartScale& scale) {
-  TChartFont font = TitleFont(scale);
-  TTextExtent extent = canvas.MeasureText(text, font);
-  if (extent.Width > row.Width) {
-    font.SizePx = std::max(font.SizePx * row.Width / extent.Width,
-                           font.SizePx * kLeastTitleShrink);
-    extent = canvas.MeasureText(text, font);
-  }
-  std::string shown = text;
-  if (extent.Width > row.Width) {
-    shown = Ellipsised(canvas, text, font, row.Width);
-    extent = canvas.MeasureText(shown, font);
-  }
-  const TChartRect box{row.Left, row.Top + (row.Height - extent.Height()) / 2, extent.Width,
-                       extent.Height()};
+  const TTitleLayout layout = LayoutTitle(canvas, text, row.Width, scale);
+  const double height = layout.LineHeightPx * static_cast<double>(layout.Lines.size());
+  TChartRect taken{row.Left, row.Top + (row.Height - height) / 2, 0, height};
   TCanvasGroup group(canvas, "title", "Title");
-  canvas.Text(box, shown, font, kInkColor, TTextAlign::Left);
-  return box;
+  double top = taken.Top;
+  for (const std::string& line : layout.Lines) {
+    const TTextExtent extent = canvas.MeasureText(line, layout.Font);
+    canvas.Text({row.Left, top, extent.Width, extent.Height()}, line, layout.Font, kInkColor,
+                TTextAlign::Left);
+    taken.Width = std::max(taken.Width, extent.Width);
+    top += layout.LineHeightPx;
+  }
+  return taken;
 }
 
 namespace {
@@ -216,6 +304,13 @@ std::string DayMonthText(const TCivilDate& date, bool withYear) {
 std::string WholeHourText(int32_t hours) { return TwoDigits(hours) + ":00"; }
 
 std::string UtcOffsetText(int32_t offsetSeconds) { return "UTC" + OffsetText(offsetSeconds); }
+
+std::string ElevationText(double metres) {
+  if (metres == 0) return "";
+  std::string text = NumberText(metres, 0, 1, ".");
+  if (text.size() > 2 && text.substr(text.size() - 2) == ".0") text.resize(text.size() - 2);
+  return "elevation " + text + " m";
+}
 
 std::string HoursMinutesText(double hours) {
   const auto minutes = static_cast<int64_t>(std::llround(hours * 60));

@@ -41,12 +41,25 @@ inline constexpr TChartColor kInkColor{31, 41, 55};
 inline constexpr TChartColor kQuietInkColor{90, 98, 112};
 inline constexpr TChartColor kFrameColor{120, 126, 138};
 
-// The title: one bold line, made smaller (to 70 %) and then cut with an ellipsis until it fits
-// the row's width; its height is the row's. Returns the rectangle it took.
+// The title: one bold line, made smaller (to 70 %) until it fits the row's width; a title that
+// does not fit at 70 % is broken there onto more lines, between its parts (joined by " — ",
+// the dash kept at the end of a line) and, a part wider than the row, between its words. Only
+// a word wider than the row is cut, with an ellipsis.
+struct TTitleLayout {
+  TChartFont Font;
+  std::vector<std::string> Lines;
+  double LineHeightPx = 0;
+  double RowHeightPx = 0;  // one line: the full size's height, whatever size it is drawn at
+};
+TTitleLayout LayoutTitle(const IChartCanvas& canvas, const std::string& text, double width,
+                         const TChartScale& scale);
+// The title laid out for the row's width, its lines in the row's middle. Returns the rectangle
+// it took.
 TChartRect DrawTitle(IChartCanvas& canvas, const TChartRect& row, const std::string& text,
                      const TChartScale& scale);
-// The height a title row takes.
-double TitleRowHeight(const IChartCanvas& canvas, const TChartScale& scale);
+// The height a title row of a text takes at a width.
+double TitleRowHeight(const IChartCanvas& canvas, const std::string& text, double width,
+                      const TChartScale& scale);
 
 // A legend's entry: a filled swatch, a line, or a marker, and its words.
 enum class TLegendMark : uint8_t { Swatch, Line, Marker };
@@ -92,5 +105,8 @@ std::string WholeHourText(int32_t hours);
 std::string UtcOffsetText(int32_t offsetSeconds);
 // "16 h 50 min" of hours, to the nearest minute.
 std::string HoursMinutesText(double hours);
+// The observer's elevation as a title names it: "elevation 2850 m", "elevation 12.5 m" (to a
+// tenth of a metre); empty at 0, the level the charts are drawn for unless told.
+std::string ElevationText(double metres);
 
 }  // namespace zenthra

@@ -38,6 +38,9 @@ TChart ChartOf(std::shared_ptr<const TYearChartData> data) {
   TChart chart;
   chart.Kind = TChartKind::Year;
   chart.Title = "Daylight and twilight in " + std::to_string(data->Year) + ", " + data->PlaceText;
+  if (const std::string elevation = ElevationText(data->Basis.ElevationMetres); !elevation.empty()) {
+    chart.Title += ", " + elevation;
+  }
   chart.Draw = [data = std::move(data)](IChartCanvas& canvas, TChartSize size) {
     DrawYearChart(canvas, *data, size);
   };
@@ -49,6 +52,9 @@ TChart ChartOf(std::shared_ptr<const TSunPathData> data, TSkyProjection projecti
   chart.Kind = projection == TSkyProjection::Polar ? TChartKind::SunPath
                                                    : TChartKind::SunPathCylindrical;
   chart.Title = "Sun path " + std::to_string(data->Year) + ", " + data->PlaceText;
+  if (const std::string elevation = ElevationText(data->Basis.ElevationMetres); !elevation.empty()) {
+    chart.Title += ", " + elevation;
+  }
   chart.Draw = [data = std::move(data), projection](IChartCanvas& canvas, TChartSize size) {
     DrawSunPathChart(canvas, *data, projection, size);
   };

@@ -21,7 +21,8 @@ using TChartDrawing = std::function<void(IChartCanvas&, TChartSize)>;
 
 struct TChart {
   TChartKind Kind = TChartKind::Year;
-  std::string Title;     // the document's title in SVG and PDF
+  std::string Title;     // the document's title in SVG and PDF: the chart, the year, the place and
+                         // an elevation that is not 0
   TChartDrawing Draw;    // holds the data
 };
 

@@ -36,8 +36,8 @@ bool SegmentMeetsBox(TChartPoint a, TChartPoint b, const TChartRect& box, double
          clip(-dy, a.Y - grown.Top) && clip(dy, grown.Bottom() - a.Y) && t0 <= t1;
 }
 
-TLabelPlacer::TLabelPlacer(const TChartRect& bounds, double cellPx)
-    : m_bounds(bounds), m_cellPx(std::max(cellPx, 1.0)) {
+TLabelPlacer::TLabelPlacer(const TChartRect& bounds, double cellPx, double spacingPx)
+    : m_bounds(bounds), m_cellPx(std::max(cellPx, 1.0)), m_spacingPx(std::max(spacingPx, 0.0)) {
   m_columns = std::max<size_t>(1, static_cast<size_t>(std::ceil(bounds.Width / m_cellPx)));
   m_rows = std::max<size_t>(1, static_cast<size_t>(std::ceil(bounds.Height / m_cellPx)));
   m_cells.resize(m_columns * m_rows);
@@ -76,8 +76,10 @@ bool TLabelPlacer::IsFree(const TChartRect& box, uint32_t avoid) const {
       box.Bottom() > m_bounds.Bottom()) {
     return false;
   }
+  const TChartRect widened{box.Left - m_spacingPx, box.Top, box.Width + 2 * m_spacingPx,
+                           box.Height};
   for (const TChartRect& taken : m_boxes) {
-    if (taken.Overlaps(box)) return false;
+    if (taken.Overlaps(widened)) return false;
   }
   for (const size_t cell : CellsOf(box)) {
     for (const size_t index : m_cells[cell]) {

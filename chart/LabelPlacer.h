@@ -19,8 +19,10 @@ inline constexpr uint32_t kEveryCurve = 0xFFFFFFFFu;
 
 class TLabelPlacer {
  public:
-  // Labels stay within `bounds`; curves are indexed in square cells of `cellPx`.
-  TLabelPlacer(const TChartRect& bounds, double cellPx);
+  // Labels stay within `bounds`; curves are indexed in square cells of `cellPx`. A label keeps
+  // `spacingPx` from a box beside it on its line, so that two side by side ("8", "7") do not
+  // read as one ("87").
+  TLabelPlacer(const TChartRect& bounds, double cellPx, double spacingPx = 0);
 
   // A curve of a kind no label that avoids the kind may come nearer to than `clearancePx` from
   // its centre line.
@@ -28,8 +30,8 @@ class TLabelPlacer {
   // A box no label may overlap (a label, the legend).
   void AddBox(const TChartRect& box);
 
-  // Whether a label's box lies within the bounds, clear of every box and of the curves of the
-  // kinds in `avoid`.
+  // Whether a label's box lies within the bounds, clear of every box (by the spacing across)
+  // and of the curves of the kinds in `avoid`.
   bool IsFree(const TChartRect& box, uint32_t avoid = kEveryCurve) const;
   // The first free candidate, which is then taken; none when none is free.
   std::optional<TChartRect> Take(std::span<const TChartRect> candidates,
@@ -45,6 +47,7 @@ class TLabelPlacer {
 
   TChartRect m_bounds;
   double m_cellPx;
+  double m_spacingPx;
   size_t m_columns, m_rows;
   std::vector<TSegment> m_segments;
   std::vector<std::vector<size_t>> m_cells;  // the segments crossing each cell's box

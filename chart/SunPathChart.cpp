@@ -296,13 +296,15 @@ std::vector<TLegendEntry> LegendOf(const TSunPathData& data, const TChartScale& 
   return entries;
 }
 
-std::string TitleOf(const TSunPathData& data, TSkyProjection projection) {
-  return "Sun path " + std::to_string(data.Year) + " \u2014 " + data.PlaceText + " \u2014 " +
-         data.ZoneName + " \u2014 " +
+}  // namespace
+
+std::string SunPathTitleOf(const TSunPathData& data, TSkyProjection projection) {
+  std::string title = "Sun path " + std::to_string(data.Year) + " \u2014 " + data.PlaceText;
+  const std::string elevation = ElevationText(data.Basis.ElevationMetres);
+  if (!elevation.empty()) title += " \u2014 " + elevation;
+  return title + " \u2014 " + data.ZoneName + " \u2014 " +
          (projection == TSkyProjection::Polar ? "polar projection" : "cylindrical projection");
 }
-
-}  // namespace
 
 double TSunPathLayout::AzimuthX(double azimuthDeg) const {
   double a = azimuthDeg;
@@ -330,7 +332,9 @@ TSunPathLayout SunPathLayoutOf(const IChartCanvas& canvas, const TSunPathData& d
   const double em = s.Em();
   const double pad = kPadEm * em, gap = kGapEm * em;
   const double row = canvas.MeasureText("Ag", SmallFont(s)).Height();
-  layout.Title = {pad, pad, size.Width - 2 * pad, TitleRowHeight(canvas, s)};
+  layout.Title = {pad, pad, size.Width - 2 * pad,
+                  TitleRowHeight(canvas, SunPathTitleOf(data, projection), size.Width - 2 * pad,
+                                 s)};
   const std::vector<TLegendEntry> legend = LegendOf(data, s);
   const double top = layout.Title.Bottom() + gap;
   TChartRect area;
@@ -593,7 +597,7 @@ void DrawSunPathChart(IChartCanvas& canvas, const TSunPathData& data, TSkyProjec
   const TChartScale& s = layout.Scale;
   const double em = s.Em();
   canvas.FillRect({0, 0, size.Width, size.Height}, kPaperColor);
-  DrawTitle(canvas, layout.Title, TitleOf(data, projection), s);
+  DrawTitle(canvas, layout.Title, SunPathTitleOf(data, projection), s);
   const std::vector<TLegendEntry> legend = LegendOf(data, s);
   DrawLegend(canvas, legend, layout.Legend, s);
   const bool polar = projection == TSkyProjection::Polar;
@@ -604,7 +608,8 @@ void DrawSunPathChart(IChartCanvas& canvas, const TSunPathData& data, TSkyProjec
     DrawCylindricalGrid(canvas, layout);
   }
 
-  TLabelPlacer labels(layout.Sky, 2 * em);
+  // Labels side by side a space apart.
+  TLabelPlacer labels(layout.Sky, 2 * em, 0.3 * em);
   {
     TCanvasClip clip(canvas, layout.Sky);
     {

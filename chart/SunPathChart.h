@@ -110,6 +110,10 @@ inline constexpr TChartColor kPickedPathColor{176, 18, 122};
 inline constexpr TChartColor kHourLineColor{80, 86, 98};
 inline constexpr TChartColor kSunMarkColor{255, 179, 0};
 
+// The title: "Sun path 2026 \u2014 Quito, Pichincha, Ecuador \u2014 elevation 2850 m \u2014
+// America/Guayaquil \u2014 polar projection", the elevation only where it is not 0.
+std::string SunPathTitleOf(const TSunPathData& data, TSkyProjection projection);
+
 void DrawSunPathChart(IChartCanvas& canvas, const TSunPathData& data, TSkyProjection projection,
                       TChartSize size);
 

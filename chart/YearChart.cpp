@@ -200,12 +200,15 @@ std::vector<TLegendEntry> LegendOf(const TYearChartData& data, const TChartScale
   return entries;
 }
 
-std::string TitleOf(const TYearChartData& data) {
-  return "Daylight and twilight in " + std::to_string(data.Year) + " \u2014 " + data.PlaceText +
-         " \u2014 " + data.ZoneName;
-}
-
 }  // namespace
+
+std::string YearChartTitleOf(const TYearChartData& data) {
+  std::string title = "Daylight and twilight in " + std::to_string(data.Year) + " \u2014 " +
+                      data.PlaceText;
+  const std::string elevation = ElevationText(data.Basis.ElevationMetres);
+  if (!elevation.empty()) title += " \u2014 " + elevation;
+  return title + " \u2014 " + data.ZoneName;
+}
 
 TYearChartLayout YearChartLayoutOf(const IChartCanvas& canvas, const TYearChartData& data,
                                    TChartSize size) {
@@ -218,7 +221,8 @@ TYearChartLayout YearChartLayoutOf(const IChartCanvas& canvas, const TYearChartD
   const double pad = kPadEm * em;
   const double row = canvas.MeasureText("Ag", BodyFont(s)).Height();
   const double hourWidth = canvas.MeasureText("24:00", SmallFont(s)).Width;
-  layout.Title = {pad, pad, size.Width - 2 * pad, TitleRowHeight(canvas, s)};
+  layout.Title = {pad, pad, size.Width - 2 * pad,
+                  TitleRowHeight(canvas, YearChartTitleOf(data), size.Width - 2 * pad, s)};
   const std::vector<TLegendEntry> legend = LegendOf(data, s);
   layout.Legend = LayoutLegend(canvas, legend, {pad, layout.Title.Bottom() + kGapEm * em},
                                size.Width - 2 * pad, s);
@@ -558,37 +562,99 @@ void DrawLengthPanel(IChartCanvas& canvas, const TYearChartLayout& layout,
                           TTextAlign::Right, 0.5),
                 text, font, kInkColor, TTextAlign::Right);
   }
-  // The heading: the picked date's length, the shortest and the longest.
-  std::string heading = "Day length";
+  // The heading: the picked date's length and the year's summary; where the panel is too
+  // narrow, the summary alone, else the heading's words alone.
+  std::vector<std::string> headings;
   if (!data.Days.empty()) {
-    const auto [shortest, longest] = std::minmax_element(
-        data.Days.begin(), data.Days.end(), [](const TYearChartDay& a, const TYearChartDay& b) {
-          return a.DayLengthHours < b.DayLengthHours;
-        });
     const TYearChartDay& day = data.Days[picked];
-    heading += ": " + DayMonthText(day.Date) + " " + HoursMinutesText(day.DayLengthHours) +
-               "  \u00b7  shortest " + HoursMinutesText(shortest->DayLengthHours) + " (" +
-               DayMonthText(shortest->Date) + ")  \u00b7  longest " +
-               HoursMinutesText(longest->DayLengthHours) + " (" + DayMonthText(longest->Date) + ")";
+    const std::string summary = DayLengthSummaryOf(data);
+    headings.push_back("Day length: " + DayMonthText(day.Date) + " " +
+                       HoursMinutesText(day.DayLengthHours) + "  \u00b7  " + summary);
+    headings.push_back("Day length: " + summary);
   }
+  headings.push_back("Day length");
   const TChartFont headingFont = BodyFont(s);
-  TChartRect box = TextBoxAt(canvas, {panel.Left, panel.Top - gap / 2}, heading, headingFont,
-                             TTextAlign::Left, 1);
-  if (box.Width > panel.Width) {
-    heading = "Day length";
-    box = TextBoxAt(canvas, {panel.Left, panel.Top - gap / 2}, heading, headingFont,
-                    TTextAlign::Left, 1);
+  for (const std::string& heading : headings) {
+    const TChartRect box = TextBoxAt(canvas, {panel.Left, panel.Top - gap / 2}, heading,
+                                     headingFont, TTextAlign::Left, 1);
+    if (box.Width <= panel.Width || &heading == &headings.back()) {
+      canvas.Text(box, heading, headingFont, kInkColor, TTextAlign::Left);
+      break;
+    }
   }
-  canvas.Text(box, heading, headingFont, kInkColor, TTextAlign::Left);
+}
+
+// Whether the sun stays above the horizon the whole date through (midnight sun), below it
+// (polar night), or crosses it.
+enum class TWholeDate : uint8_t { Crossed, Above, Below };
+TWholeDate WholeDateOf(const TYearChartDay& day) {
+  if (!day.Sunrises.empty() || !day.Sunsets.empty() || day.Bands.empty()) {
+    return TWholeDate::Crossed;
+  }
+  return day.Bands.front().Band == TSkyBand::Day ? TWholeDate::Above : TWholeDate::Below;
+}
+
+// The runs of consecutive dates of one kind, as their first and last indices; a run through
+// the year's end (its last dates and its first) is one, from its first date late in the year
+// to its last early in it.
+std::vector<std::pair<size_t, size_t>> WholeDateRuns(const TYearChartData& data, TWholeDate kind) {
+  std::vector<std::pair<size_t, size_t>> runs;
+  for (size_t i = 0; i < data.Days.size(); ++i) {
+    if (WholeDateOf(data.Days[i]) != kind) continue;
+    if (!runs.empty() && runs.back().second + 1 == i) {
+      runs.back().second = i;
+    } else {
+      runs.push_back({i, i});
+    }
+  }
+  if (runs.size() > 1 && runs.front().first == 0 && runs.back().second + 1 == data.Days.size()) {
+    runs.back().second = runs.front().second;
+    runs.erase(runs.begin());
+  }
+  return runs;
+}
+
+// "19 May \u2013 26 Jul", "4 Jun", joined by commas; "all year".
+std::string RunsText(const TYearChartData& data, const std::vector<std::pair<size_t, size_t>>& runs) {
+  std::string text;
+  for (const auto& [first, last] : runs) {
+    if (!text.empty()) text += ", ";
+    if (first == 0 && last + 1 == data.Days.size()) return "all year";
+    text += DayMonthText(data.Days[first].Date);
+    if (last != first) text += " \u2013 " + DayMonthText(data.Days[last].Date);
+  }
+  return text;
 }
 
 }  // namespace
+
+std::string DayLengthSummaryOf(const TYearChartData& data) {
+  if (data.Days.empty()) return "";
+  const auto [shortest, longest] = std::minmax_element(
+      data.Days.begin(), data.Days.end(), [](const TYearChartDay& a, const TYearChartDay& b) {
+        return a.DayLengthHours < b.DayLengthHours;
+      });
+  const auto polarNight = WholeDateRuns(data, TWholeDate::Below);
+  const auto midnightSun = WholeDateRuns(data, TWholeDate::Above);
+  const std::string night = polarNight.empty() ? "" : "polar night " + RunsText(data, polarNight);
+  const std::string sun = midnightSun.empty() ? "" : "midnight sun " + RunsText(data, midnightSun);
+  // A year the sun never rises or never sets in has no shortest or longest day to tell.
+  if (night.ends_with("all year")) return night;
+  if (sun.ends_with("all year")) return sun;
+  return (night.empty() ? "shortest " + HoursMinutesText(shortest->DayLengthHours) + " (" +
+                              DayMonthText(shortest->Date) + ")"
+                        : night) +
+         "  \u00b7  " +
+         (sun.empty() ? "longest " + HoursMinutesText(longest->DayLengthHours) + " (" +
+                            DayMonthText(longest->Date) + ")"
+                      : sun);
+}
 
 void DrawYearChart(IChartCanvas& canvas, const TYearChartData& data, TChartSize size) {
   const TYearChartLayout layout = YearChartLayoutOf(canvas, data, size);
   const TChartScale& s = layout.Scale;
   canvas.FillRect({0, 0, size.Width, size.Height}, kPaperColor);
-  DrawTitle(canvas, layout.Title, TitleOf(data), s);
+  DrawTitle(canvas, layout.Title, YearChartTitleOf(data), s);
   const std::vector<TLegendEntry> legend = LegendOf(data, s);
   DrawLegend(canvas, legend, layout.Legend, s);
   const double row = canvas.MeasureText("Ag", BodyFont(s)).Height();

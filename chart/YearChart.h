@@ -119,6 +119,17 @@ inline constexpr TChartColor kSunriseColor{230, 126, 0};
 inline constexpr TChartColor kSunsetColor{204, 51, 17};
 inline constexpr TChartColor kSolarNoonColor{120, 40, 140};
 
+// The title: "Daylight and twilight in 2026 \u2014 Quito, Pichincha, Ecuador \u2014 elevation
+// 2850 m \u2014 America/Guayaquil", the elevation only where it is not 0.
+std::string YearChartTitleOf(const TYearChartData& data);
+
+// The day-length panel's summary of the year: "shortest 7 h 39 min (21 Dec)  \u00b7  longest 16 h
+// 50 min (21 Jun)"; where the sun stays below the horizon all of some dates, those dates
+// instead of the shortest, and where it stays above, those instead of the longest: "polar
+// night 27 Nov \u2013 15 Jan  \u00b7  midnight sun 19 May \u2013 26 Jul" (dates through the year's end
+// run on from its last dates into its first); "midnight sun all year" alone.
+std::string DayLengthSummaryOf(const TYearChartData& data);
+
 // The whole chart into a picture of `size` pixels.
 void DrawYearChart(IChartCanvas& canvas, const TYearChartData& data, TChartSize size);
 

@@ -97,8 +97,10 @@ int main(int argc, char** argv) {
   form.ShowBtn->setFocus();
   saved = Save(form, folder.filePath(QStringLiteral("screenshot-named-place.png"))) && saved;
 
-  // The charts of Berlin in its standard time, GMT+01:00, on 16 May 2026 at 15:00.
+  // The charts of Berlin in its standard time, GMT+01:00, on 16 May 2026 at 15:00 (north again
+  // after Sydney).
   form.LatEdt->setText(QStringLiteral("52 31"));
+  form.NSRGrp->setItemIndex(0);
   form.EWRGrp->setItemIndex(0);
   form.LongEdt->setText(QStringLiteral("13 24"));
   form.TzBox->setCurrentIndex(kBerlinZoneIndex);

@@ -1054,6 +1054,8 @@ std::optional<TChartRequest> TForm1::ChartRequest() const {
       const TLocalInstant at = request.Clock.Resolve(
           LocalSecondsOf(input.DateSerial, request.PickedSecondsOfDay));
       request.PickedSecondsOfDay = at.CivilSeconds() - LocalSecondsOf(input.DateSerial, 0);
+      // A place chosen by its name is named by it, as the command line's --city names its place.
+      request.PlaceName = m_placeName.toStdString();
       return request;
     }
   }
@@ -1063,7 +1065,9 @@ std::optional<TChartRequest> TForm1::ChartRequest() const {
   if (input.DaylightHours != 0) {
     zoneName += ", daylight saving " + std::to_string(input.DaylightHours) + " h";
   }
-  return ChartRequestOf(input, m_state.Observer, std::move(zoneName));
+  TChartRequest request = ChartRequestOf(input, m_state.Observer, std::move(zoneName));
+  request.PlaceName = m_placeName.toStdString();
+  return request;
 }
 
 void TForm1::ChartsFollowInputs() {

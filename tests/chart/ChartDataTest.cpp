@@ -228,6 +228,66 @@ TEST(YearChartData, TheTitleNamesThePlaceByItsNameOrItsCoordinates) {
   EXPECT_EQ(PlaceTextOf(request), "Santiago");
 }
 
+// The day-length panel's summary: where some dates are all day or all night, those dates in
+// place of the shortest or longest day (a run through the year's end told as one); each run's
+// ends are dates the day table calls polar day or night, the dates beyond them not.
+TEST(YearChartData, TheSummaryNamesTheMidnightSunAndThePolarNight) {
+  struct TRun {
+    TCivilDate First, Last;
+    TSunDayState State;
+  };
+  struct TCase {
+    double Lat, Lon;
+    const char* Zone;
+    const char* Summary;
+    std::vector<TRun> Runs;
+  };
+  using enum TSunDayState;
+  const TCase cases[] = {
+      {52.52, 13.405, "Europe/Berlin",
+       "shortest 7 h 39 min (21 Dec)  \u00b7  longest 16 h 50 min (21 Jun)", {}},
+      {69.6667, 18.9167, "Europe/Oslo",
+       "polar night 28 Nov \u2013 14 Jan  \u00b7  midnight sun 19 May \u2013 25 Jul",
+       {{{2026, 11, 28}, {2026, 12, 31}, PolarNight},
+        {{2026, 1, 1}, {2026, 1, 14}, PolarNight},
+        {{2026, 5, 19}, {2026, 7, 25}, PolarDay}}},
+      {78.22, 15.65, "Arctic/Longyearbyen",
+       "polar night 27 Oct \u2013 14 Feb  \u00b7  midnight sun 19 Apr \u2013 24 Aug",
+       {{{2026, 10, 27}, {2026, 2, 14}, PolarNight}, {{2026, 4, 19}, {2026, 8, 24}, PolarDay}}},
+      // South of the equator the midnight sun runs through the year's end.
+      {-77.85, 166.67, "Antarctica/McMurdo",
+       "polar night 25 Apr \u2013 18 Aug  \u00b7  midnight sun 24 Oct \u2013 19 Feb",
+       {{{2026, 4, 25}, {2026, 8, 18}, PolarNight}, {{2026, 10, 24}, {2026, 2, 19}, PolarDay}}},
+  };
+  for (const TCase& c : cases) {
+    const TChartRequest request = RequestOf(c.Lat, c.Lon, c.Zone, {2026, 6, 21});
+    EXPECT_EQ(DayLengthSummaryOf(YearChartDataOf(request)), c.Summary) << c.Zone;
+    const TDayPlace place = ChartDayPlaceOf(request);
+    const auto stateOf = [&](TCivilDate date, double days) {
+      return ComputeDayRow(place, EncodeDateSerial(date.Year, date.Month, date.Day) + days,
+                           request.Clock)
+          .SunState;
+    };
+    for (const TRun& run : c.Runs) {
+      const std::string what = std::string(c.Zone) + " " + std::to_string(run.First.Month) + "/" +
+                               std::to_string(run.First.Day);
+      EXPECT_EQ(stateOf(run.First, 0), run.State) << what;
+      EXPECT_EQ(stateOf(run.Last, 0), run.State) << what;
+      // The year's first and last dates end a run only there.
+      if (!(run.First.Month == 1 && run.First.Day == 1)) {
+        EXPECT_NE(stateOf(run.First, -1), run.State) << what;
+      }
+      if (!(run.Last.Month == 12 && run.Last.Day == 31)) {
+        EXPECT_NE(stateOf(run.Last, 1), run.State) << what;
+      }
+    }
+  }
+  // At the pole the sun is up or down for months at a time, a date or two between.
+  const std::string pole = DayLengthSummaryOf(YearChartDataOf(RequestOf(90, 0, "UTC", {2026, 6, 21})));
+  EXPECT_EQ(pole.rfind("polar night ", 0), 0U) << pole;
+  EXPECT_NE(pole.find("  \u00b7  midnight sun "), std::string::npos) << pole;
+}
+
 // The distance in degrees on the sky's plot between a direction and a line of directions.
 double DegreesFromTrack(const TSkyPoint& p, const std::vector<TSkyTrack>& tracks) {
   double best = 1e9;

@@ -311,7 +311,8 @@ bool MeetsLines(const TChartRect& box, const TRecordingCanvas& canvas, const std
   return false;
 }
 
-// Every text inside the picture and clear of every other text.
+// Every text inside the picture, clear of every other text, and apart from a text beside it on
+// its line by a space at least (two numbers side by side would read as one).
 void ExpectTextsApart(const TRecordingCanvas& canvas, TChartSize size, const std::string& what) {
   for (size_t i = 0; i < canvas.Texts.size(); ++i) {
     const auto& a = canvas.Texts[i];
@@ -319,34 +320,67 @@ void ExpectTextsApart(const TRecordingCanvas& canvas, TChartSize size, const std
     EXPECT_GE(a.Box.Top, 0) << what << " " << a.Text;
     EXPECT_LE(a.Box.Right(), size.Width) << what << " " << a.Text;
     EXPECT_LE(a.Box.Bottom(), size.Height) << what << " " << a.Text;
+    EXPECT_EQ(a.Text.find("\u2026"), std::string::npos) << what << ": cut, '" << a.Text << "'";
     for (size_t j = i + 1; j < canvas.Texts.size(); ++j) {
       const auto& b = canvas.Texts[j];
       // Boxes of a font's full height touch by a pixel where lines of text follow each other.
-      EXPECT_FALSE(a.Box.Grown(-1).Overlaps(b.Box.Grown(-1)))
-          << what << ": '" << a.Text << "' and '" << b.Text << "'";
+      const double sharedHeight =
+          std::min(a.Box.Bottom(), b.Box.Bottom()) - std::max(a.Box.Top, b.Box.Top);
+      if (sharedHeight <= 1) continue;
+      // A space of the smaller text: a fifth of its box's height.
+      const double space = std::min(a.Box.Height, b.Box.Height) / 5;
+      const double apart = std::max(a.Box.Left - b.Box.Right(), b.Box.Left - a.Box.Right());
+      EXPECT_GE(apart, space) << what << ": '" << a.Text << "' and '" << b.Text << "'";
     }
   }
 }
 
-const TChartSize kSizes[] = {{640, 400}, {1000, 1000}, {1600, 1000}, {3000, 1200}, {8000, 5000}};
+// The sizes a chart is drawn at, from the smallest text to the largest: the charts' window at
+// its least, a little larger and at its first size, a square, the default file, a wide
+// picture and a poster.
+const TChartSize kSizes[] = {{640, 400},   {800, 500},   {1000, 720}, {1000, 1000},
+                             {1600, 1000}, {3000, 1200}, {8000, 5000}};
+
+// Places whose labels crowd differently: summer time, polar day and night at 70 and 78 N and
+// in the south, the tropics high up, and the window's fixed zone entries with their long names.
+struct TLabelCase {
+  double Lat, Lon;
+  const char* Zone;
+  TCivilDate Picked;
+  const char* Name;          // the place's name; none: its coordinates
+  double ElevationMetres;
+  const char* ZoneName;      // the name the title gives the zone; none: the zone's own
+};
+const TLabelCase kLabelCases[] = {
+    {52.52, 13.405, "Europe/Berlin", {2026, 6, 21}, nullptr, 0, nullptr},
+    {78.22, 15.65, "Arctic/Longyearbyen", {2026, 6, 21}, nullptr, 0, nullptr},
+    {69.6496, 18.956, "Europe/Oslo", {2026, 6, 21}, "Troms\u00f8, Troms, Norway", 0, nullptr},
+    {-77.85, 166.67, "Antarctica/McMurdo", {2026, 12, 21}, "McMurdo Station, Antarctica", 0,
+     nullptr},
+    {-33.8688, 151.2093, "Australia/Sydney", {2026, 12, 21}, nullptr, 0, nullptr},
+    {-0.2299, -78.525, "America/Guayaquil", {2026, 3, 20}, "Quito, Pichincha, Ecuador", 2850,
+     nullptr},
+    {52.52, 13.405, "Etc/GMT-1", {2026, 5, 16}, nullptr, 0,
+     "GMT+01:00 Berlin, Stockholm, Rome, Bern, Brussels, Vienna, Paris, Madrid, Amsterdam, "
+     "Prague, Warsaw, Budapest"},
+    {40.7128, -74.006, "Etc/GMT+4", {2026, 7, 4}, "New York, New York, United States", 1200,
+     "GMT-05:00 Eastern Time (US & Canada), Bogota, Lima, Quito, daylight saving 1 h"},
+};
+
+TChartRequest LabelRequestOf(const TLabelCase& c, int64_t seconds) {
+  TChartRequest request = RequestOf(c.Lat, c.Lon, c.Zone, c.Picked, seconds);
+  if (c.Name != nullptr) request.PlaceName = c.Name;
+  request.Observer.ElevationMetres = c.ElevationMetres;
+  if (c.ZoneName != nullptr) request.ZoneName = c.ZoneName;
+  return request;
+}
 
 TEST(ChartLabels, KeepClearOfTheCurvesTheyNameAndOfEachOther) {
-  struct Place {
-    double Lat, Lon;
-    const char* Zone;
-    TCivilDate Picked;
-  };
-  const Place places[] = {
-      {52.52, 13.405, "Europe/Berlin", {2026, 6, 21}},
-      {78.22, 15.65, "Arctic/Longyearbyen", {2026, 6, 21}},
-      {-33.8688, 151.2093, "Australia/Sydney", {2026, 12, 21}},
-      {0.2, -78.5, "America/Guayaquil", {2026, 3, 20}},
-  };
-  for (const Place& place : places) {
-    const auto path = std::make_shared<const TSunPathData>(
-        SunPathDataOf(RequestOf(place.Lat, place.Lon, place.Zone, place.Picked, 10 * 3600)));
-    const auto year = std::make_shared<const TYearChartData>(
-        YearChartDataOf(RequestOf(place.Lat, place.Lon, place.Zone, place.Picked)));
+  for (const TLabelCase& place : kLabelCases) {
+    const auto path =
+        std::make_shared<const TSunPathData>(SunPathDataOf(LabelRequestOf(place, 10 * 3600)));
+    const auto year =
+        std::make_shared<const TYearChartData>(YearChartDataOf(LabelRequestOf(place, 12 * 3600)));
     for (const TChartSize size : kSizes) {
       const std::string where = std::string(place.Zone) + " " +
                                 std::to_string(static_cast<int>(size.Width)) + "x" +
@@ -367,7 +401,9 @@ TEST(ChartLabels, KeepClearOfTheCurvesTheyNameAndOfEachOther) {
           }
         }
         EXPECT_GT(labels, 5U) << where;
-        ExpectTextsApart(canvas, size, where);
+        ExpectTextsApart(canvas, size, where + (projection == TSkyProjection::Polar
+                                                    ? " polar"
+                                                    : " cylindrical"));
       }
       TRecordingCanvas canvas;
       ChartOf(year).Draw(canvas, size);
@@ -378,6 +414,81 @@ TEST(ChartLabels, KeepClearOfTheCurvesTheyNameAndOfEachOther) {
       }
       ExpectTextsApart(canvas, size, where + " year");
     }
+  }
+}
+
+// The texts drawn in a group, in order, joined by spaces.
+std::string JoinedTexts(const TRecordingCanvas& canvas, const std::string& group) {
+  std::string joined;
+  for (const auto& text : canvas.Texts) {
+    if (!TRecordingCanvas::In(text.Groups, group)) continue;
+    if (!joined.empty()) joined += ' ';
+    joined += text.Text;
+  }
+  return joined;
+}
+
+// The title, on as many lines as the width needs, is whole at every size: the place, the
+// elevation where it is not 0, the zone and the projection.
+TEST(ChartTitles, NameThePlaceTheElevationAndTheZoneWholeAtEverySize) {
+  for (const TLabelCase& place : kLabelCases) {
+    const auto path =
+        std::make_shared<const TSunPathData>(SunPathDataOf(LabelRequestOf(place, 10 * 3600)));
+    const auto year =
+        std::make_shared<const TYearChartData>(YearChartDataOf(LabelRequestOf(place, 12 * 3600)));
+    const std::string zone = place.ZoneName != nullptr ? place.ZoneName : place.Zone;
+    const std::string name = place.Name != nullptr ? place.Name : year->PlaceText;
+    const std::string height =
+        place.ElevationMetres != 0
+            ? "elevation " + std::to_string(static_cast<int>(place.ElevationMetres)) + " m"
+            : "";
+    const std::string elevation = height.empty() ? "" : " \u2014 " + height;
+    const std::string yearTitle =
+        "Daylight and twilight in 2026 \u2014 " + name + elevation + " \u2014 " + zone;
+    EXPECT_EQ(YearChartTitleOf(*year), yearTitle);
+    EXPECT_EQ(SunPathTitleOf(*path, TSkyProjection::Cylindrical),
+              "Sun path 2026 \u2014 " + name + elevation + " \u2014 " + zone +
+                  " \u2014 cylindrical projection");
+    // The document's title in SVG and PDF.
+    EXPECT_EQ(ChartOf(year).Title, "Daylight and twilight in 2026, " + name +
+                                       (height.empty() ? "" : ", " + height));
+    for (const TChartSize size : kSizes) {
+      const std::string where = zone + " " + std::to_string(static_cast<int>(size.Width));
+      TRecordingCanvas yearCanvas;
+      ChartOf(year).Draw(yearCanvas, size);
+      EXPECT_EQ(JoinedTexts(yearCanvas, "title"), yearTitle) << where;
+      for (const TSkyProjection projection :
+           {TSkyProjection::Polar, TSkyProjection::Cylindrical}) {
+        TRecordingCanvas canvas;
+        ChartOf(path, projection).Draw(canvas, size);
+        EXPECT_EQ(JoinedTexts(canvas, "title"), SunPathTitleOf(*path, projection)) << where;
+      }
+    }
+  }
+  // A tenth of a metre where there is one.
+  TChartRequest request = RequestOf(46.5475, 7.9854, "Europe/Zurich", {2026, 6, 21});
+  request.Observer.ElevationMetres = 3454.5;
+  EXPECT_NE(YearChartTitleOf(YearChartDataOf(request)).find(" \u2014 elevation 3454.5 m \u2014 "),
+            std::string::npos);
+}
+
+// The day-length panel's heading tells a polar year at the window's least size, in place of a
+// shortest day of none and a longest of 24 hours.
+TEST(YearChartPicture, TheDayLengthHeadingTellsThePolarYearAtEverySize) {
+  const auto data = std::make_shared<const TYearChartData>(
+      YearChartDataOf(RequestOf(69.6667, 18.9167, "Europe/Oslo", {2026, 6, 21})));
+  for (const TChartSize size : kSizes) {
+    TRecordingCanvas canvas;
+    ChartOf(data).Draw(canvas, size);
+    std::string heading;
+    for (const auto& text : canvas.Texts) {
+      if (TRecordingCanvas::In(text.Groups, "day-length") && text.Text.starts_with("Day length")) {
+        heading = text.Text;
+      }
+    }
+    EXPECT_NE(heading.find("polar night 28 Nov \u2013 14 Jan  \u00b7  midnight sun 19 May \u2013 25 Jul"),
+              std::string::npos)
+        << size.Width << ": " << heading;
   }
 }
 

@@ -58,6 +58,26 @@ TEST(LabelPlacer, TakesTheFirstFreeCandidate) {
   EXPECT_FALSE(placer.Take(candidates).has_value());
 }
 
+TEST(LabelPlacer, KeepsItsSpacingFromALabelBesideIt) {
+  TLabelPlacer placer({0, 0, 200, 100}, 16, 4);
+  ASSERT_TRUE(placer.Take(std::vector<TChartRect>{{50, 40, 20, 10}}).has_value());
+  struct Case {
+    TChartRect Box;
+    bool Free;
+    const char* What;
+  };
+  const Case cases[] = {
+      {{70, 40, 20, 10}, false, "touching on the right"},
+      {{73, 42, 20, 10}, false, "nearer than the spacing on the right"},
+      {{27, 38, 20, 10}, false, "nearer than the spacing on the left"},
+      {{74, 40, 20, 10}, true, "the spacing away on the right"},
+      {{26, 40, 20, 10}, true, "the spacing away on the left"},
+      {{50, 50, 20, 10}, true, "on the line below"},
+      {{60, 30, 20, 10}, true, "on the line above"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(placer.IsFree(c.Box), c.Free) << c.What;
+}
+
 TEST(BoxesAround, SurroundTheAnchorAtTheGap) {
   const std::vector<TChartRect> boxes = BoxesAround({100, 100}, 20, 10, 5);
   ASSERT_EQ(boxes.size(), 16U);

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -351,6 +352,44 @@ TEST_F(ChartWindowTest, TheChartsFollowTheZoneTheDaylightSavingAndTheElevation) 
   EXPECT_EQ(charts->Request()->Observer.ElevationMetres, 1000.0);
   constexpr double kLeastEarlierHours = 5.0 / 60;
   EXPECT_LT(sunriseOf(), level - kLeastEarlierHours);
+  // And the titles say why.
+  EXPECT_NE(YearChartTitleOf(*charts->YearData()).find(" \u2014 elevation 1000 m \u2014 "),
+            std::string::npos)
+      << YearChartTitleOf(*charts->YearData());
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_TRUE(Errors.empty());
+}
+
+// A place taken from the place search names the charts, as --city names the command line's; the
+// user's own coordinates afterwards are named by their degrees again.
+TEST_F(ChartWindowTest, TheChartsNameAPlaceChosenByItsName) {
+  TChartWindow* charts = OpenCharts();
+  ASSERT_NE(charts, nullptr);
+  EXPECT_TRUE(charts->Request()->PlaceName.empty());
+  constexpr int kLoadWaitMs = 10000;
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Form->PlacesLoaded(); }, kLoadWaitMs));
+  Retype(Form->PlaceEdt, QStringLiteral("Berl"));
+  auto* completer = Form->findChild<QCompleter*>(QStringLiteral("PlaceCompleter"));
+  ASSERT_NE(completer, nullptr);
+  ASSERT_GT(completer->model()->rowCount(), 0);
+  const QString berlin = completer->model()->index(0, 0).data().toString();
+  ASSERT_EQ(berlin, QStringLiteral("Berlin, Berlin, Germany"));
+  // Taken as a click on it takes it.
+  emit completer->activated(berlin);
+  ASSERT_EQ(Form->PlaceName(), berlin);
+  EXPECT_EQ(charts->Request()->PlaceName, "Berlin, Berlin, Germany");
+  EXPECT_EQ(YearChartTitleOf(*charts->YearData()),
+            "Daylight and twilight in 2024 \u2014 Berlin, Berlin, Germany \u2014 Europe/Berlin");
+  charts->ShowKind(TChartKind::SunPath);
+  EXPECT_EQ(SunPathTitleOf(*charts->SunPathData(), TSkyProjection::Polar),
+            "Sun path 2024 \u2014 Berlin, Berlin, Germany \u2014 Europe/Berlin \u2014 polar projection");
+
+  TypeLatitude("52");
+  EXPECT_TRUE(charts->Request()->PlaceName.empty());
+  EXPECT_EQ(SunPathTitleOf(*charts->SunPathData(), TSkyProjection::Polar).rfind(
+                "Sun path 2024 \u2014 52.0000\u00b0 N, 13.4000\u00b0 E \u2014 ", 0),
+            0U)
+      << SunPathTitleOf(*charts->SunPathData(), TSkyProjection::Polar);
   EXPECT_TRUE(Messages.empty());
   EXPECT_TRUE(Errors.empty());
 }
