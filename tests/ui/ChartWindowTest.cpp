@@ -244,7 +244,8 @@ TEST_F(ChartWindowTest, TheYearChartFollowsTheLatitudeAndTheDate) {
   ASSERT_EQ(june.Bands.size(), 1U);
   EXPECT_EQ(june.Bands.front().Band, TSkyBand::Day);
 
-  // Another year picked: the charts show it, and at 52 N its solstices as before.
+  // Another year picked: the charts show it, and at 52 N its solstices as before. The day is
+  // probed at 13:00, between the grid's lines, whose antialiased pixels read as no band.
   TypeLatitude("52");
   TypeDate("3/10/2025");
   const auto next = charts->YearData();
@@ -252,14 +253,14 @@ TEST_F(ChartWindowTest, TheYearChartFollowsTheLatitudeAndTheDate) {
   EXPECT_EQ(next->Year, 2025);
   EXPECT_EQ(next->Days.front().Date, (TCivilDate{2025, 1, 1}));
   EXPECT_EQ(ShownBandAt(charts->YearView, *next, {2025, 12, 21}, 0.5), TSkyBand::Night);
-  EXPECT_EQ(ShownBandAt(charts->YearView, *next, {2025, 6, 21}, 12.0), TSkyBand::Day);
+  EXPECT_EQ(ShownBandAt(charts->YearView, *next, {2025, 6, 21}, 13.0), TSkyBand::Day);
 
   // Drawn at the tab's size, however large the window is made.
   charts->resize(1500, 1000);
   QTest::qWait(0);
   EXPECT_GT(charts->YearView->width(), 1400);
   EXPECT_EQ(ShownBandAt(charts->YearView, *next, {2025, 12, 21}, 0.5), TSkyBand::Night);
-  EXPECT_EQ(ShownBandAt(charts->YearView, *next, {2025, 6, 21}, 12.0), TSkyBand::Day);
+  EXPECT_EQ(ShownBandAt(charts->YearView, *next, {2025, 6, 21}, 13.0), TSkyBand::Day);
   // And never smaller than the least size the charts are laid out for.
   charts->resize(200, 150);
   QTest::qWait(0);
