@@ -87,13 +87,24 @@ bool SaveFileAtomically(const QByteArray& bytes, const std::string& path, std::s
     unlink(temporary.c_str());
     return false;
   };
-  if (fchmod(fd, ModeFor(exists ? &existing : nullptr)) != 0 || !WriteAll(fd, bytes)) {
+  // The bytes reach the disk before the new name does: a power loss between a rename stored
+  // first and bytes still in memory would leave the target empty.
+  if (fchmod(fd, ModeFor(exists ? &existing : nullptr)) != 0 || !WriteAll(fd, bytes) ||
+      fsync(fd) != 0) {
     const int code = errno;
     close(fd);
     return fail(code);
   }
   if (close(fd) != 0) return fail(errno);
   if (rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
+  // The directory synced, so that the new name outlasts a power loss. The new file is in place
+  // already: should this sync fail, a power loss could at worst bring back the earlier file,
+  // whole, and the write stands.
+  const int directory = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory >= 0) {
+    static_cast<void>(fsync(directory));
+    close(directory);
+  }
   return true;
 }
 

@@ -13,9 +13,12 @@ namespace zenthra {
 
 // Writes the bytes through a temporary file beside the target, renamed into place once
 // complete: on any failure the file that was there stays as it was and nothing is left behind.
-// Only a regular file (or none) is replaced; a device, a pipe or a directory is refused rather
-// than renamed over; a symbolic link keeps being one, the file it leads to replaced.
-// False with the cause in words (the system's own where it gave one).
+// The temporary file is synced to the disk before the rename and its directory after it, so
+// that after a power loss the target is the earlier file or the new one, never an empty or a
+// cut one (a file system may store the rename before the bytes). Only a regular file (or none)
+// is replaced; a device, a pipe or a directory is refused rather than renamed over; a symbolic
+// link keeps being one, the file it leads to replaced. False with the cause in words (the
+// system's own where it gave one).
 bool SaveFileAtomically(const QByteArray& bytes, const std::string& path, std::string& cause);
 
 // The image encoded as PNG in memory first, so that a failing write is met by

@@ -9,8 +9,12 @@
 #include <QPdfWriter>
 #include <QSizeF>
 #include <QString>
+#include <QThreadPool>
 
 #include <cmath>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "chart/PainterCanvas.h"
 #include "chart/PngEncoding.h"
@@ -40,6 +44,23 @@ void PaintChart(QPainter& painter, const TChart& chart, TChartSize size) {
   chart.Draw(canvas, size);
 }
 
+bool KeepOnePaintingThread(std::string& cause) {
+  // A thread started and ended first: the pool's own start gives no sign of a thread that
+  // could not be started, it only never runs the thread's task. The system keeps the ended
+  // thread's stack for the next thread of its size, so the pool's thread right after finds it.
+  try {
+    std::thread([] {}).join();
+  } catch (const std::system_error& e) {
+    cause = "no thread can be started: " + e.code().message();
+    return false;
+  }
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setMaxThreadCount(1);
+  pool->setExpiryTimeout(-1);
+  pool->start([] {});
+  return true;
+}
+
 QImage ChartImage(const TChart& chart, TChartSize size) {
   QImage image(static_cast<int>(std::lround(size.Width)), static_cast<int>(std::lround(size.Height)),
                QImage::Format_RGB32);
@@ -50,9 +71,10 @@ QImage ChartImage(const TChart& chart, TChartSize size) {
   return image;
 }
 
-bool ChartFileBytes(const TChart& chart, TChartFormat format, TChartSize size, QByteArray& bytes,
-                    std::string& cause) {
-  bytes.clear();
+namespace {
+
+bool MakeFileBytes(const TChart& chart, TChartFormat format, TChartSize size, QByteArray& bytes,
+                   std::string& cause) {
   switch (format) {
     case TChartFormat::Png: {
       const QImage image = ChartImage(chart, size);
@@ -60,9 +82,10 @@ bool ChartFileBytes(const TChart& chart, TChartFormat format, TChartSize size, Q
         cause = "no image of that size can be made in this memory";
         return false;
       }
+      // An image that is there has no PNG only when zlib runs out of memory.
       bytes = FastPngOf(image);
       if (bytes.isEmpty()) {
-        cause = "the image could not be encoded";
+        cause = "no image of that size can be made in this memory";
         return false;
       }
       return true;
@@ -105,6 +128,22 @@ bool ChartFileBytes(const TChart& chart, TChartFormat format, TChartSize size, Q
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool ChartFileBytes(const TChart& chart, TChartFormat format, TChartSize size, QByteArray& bytes,
+                    std::string& cause) {
+  bytes.clear();
+  // Qt reports memory it cannot get by std::bad_alloc (the PNG's rows, the PDF's pages).
+  try {
+    return MakeFileBytes(chart, format, size, bytes, cause);
+  } catch (const std::bad_alloc&) {
+    bytes.clear();
+    cause = format == TChartFormat::Png ? "no image of that size can be made in this memory"
+                                        : "no document of that size can be made in this memory";
+    return false;
+  }
 }
 
 }  // namespace zenthra

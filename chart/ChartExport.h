@@ -25,13 +25,22 @@ const char* ChartFormatName(TChartFormat format);
 // widget's paint event, an image, a page. Needs a QGuiApplication (fonts).
 void PaintChart(QPainter& painter, const TChart& chart, TChartSize size);
 
+// Readies Qt's painting of large images for a process short of memory. Qt's raster engine hands
+// the rows of a large fill to the global thread pool and waits for all of them; a pool thread
+// that cannot be started (no room left for its stack beside a large image) leaves its rows
+// undone and the wait never ends. The pool is given one thread, started now and kept for the
+// process's life, which takes every share in turn: no thread is started while an image is
+// painted. False with the cause when not even one thread can be started now. For a process
+// that paints a picture and ends; a window would lose the pool's other threads.
+bool KeepOnePaintingThread(std::string& cause);
+
 // The chart in an image of its size (rounded to whole pixels) on white; a null image when no
 // image that large can be made.
 QImage ChartImage(const TChart& chart, TChartSize size);
 
 // The chart as the bytes of a file: a PNG image of `size` pixels, an SVG document of that size
 // (every part a group with an id and a title), or a PDF of one page of that size at 96 pixels an
-// inch. False with the cause in words when it cannot be made.
+// inch. False with the cause in words when it cannot be made, memory that runs out included.
 bool ChartFileBytes(const TChart& chart, TChartFormat format, TChartSize size, QByteArray& bytes,
                     std::string& cause);
 

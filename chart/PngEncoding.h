@@ -14,7 +14,8 @@ class QImage;
 namespace zenthra {
 
 // The image as a PNG file's bytes: 8-bit RGB (no alpha), each row unfiltered, one IDAT chunk
-// deflated at zlib's level 1. Empty when the image is null or memory runs out.
+// deflated at zlib's level 1. Empty when the image is null or zlib runs out of memory;
+// std::bad_alloc when Qt does (the rows, three bytes a pixel, are made whole first).
 QByteArray FastPngOf(const QImage& image);
 
 // The CRC-32 of PNG's chunks (ISO 3309, the polynomial 0xEDB88320 reflected) over the bytes.

@@ -58,7 +58,10 @@ int RunChart(const TRunContext& run) {
     }
     for (TFile& file : files) {
       std::string cause;
-      if (!ChartFileBytes(chart, file.Format, size, file.Bytes, cause)) {
+      // The image's painting starts no thread: where the image leaves no room for a thread's
+      // stack, Qt's painting would wait for ever for it.
+      if ((file.Format == TChartFormat::Png && !KeepOnePaintingThread(cause)) ||
+          !ChartFileBytes(chart, file.Format, size, file.Bytes, cause)) {
         run.Err << kProgramName << ": cannot make the " << ChartFormatName(file.Format) << " of "
                 << Quoted(*file.Path) << ": " << cause << '\n';
         return 1;

@@ -15,6 +15,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,7 +138,30 @@ struct Outcome {
   int status;
   std::string out;
   std::string err;
+  bool finished = true;  // false: still running at its deadline, and killed
 };
+
+// The limits a run is started with: the size of each file it writes, the address space it may
+// take, and the time it has before it counts as hanging.
+struct TLimits {
+  rlim_t FileSize = RLIM_INFINITY;
+  rlim_t AddressSpace = RLIM_INFINITY;
+  std::chrono::seconds Deadline{300};
+};
+
+// AddressSanitizer maps terabytes of shadow memory as the program starts: no limit on the
+// address space lets it run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 // The program in its own process and environment (no display), its output into files of a
 // scratch directory of its own, removed afterwards.
@@ -150,7 +176,7 @@ class ChartProgram : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(Dir); }
 
-  Outcome Start(const Args& args, rlim_t fileSizeLimit = RLIM_INFINITY) {
+  Outcome Start(const Args& args, const TLimits& limits = {}) {
     std::vector<std::string> env = {
         "LC_ALL=C", "PATH=/usr/bin:/bin", "HOME=" + Dir.string(),
         "ZENTHRA_LOCATIONS_FILE=" ZENTHRA_SOURCE_DIR "/tests/places/Locations.xml"};
@@ -164,8 +190,10 @@ class ChartProgram : public ::testing::Test {
     const fs::path outPath = Dir / "stdout", errPath = Dir / "stderr";
     const pid_t pid = fork();
     if (pid == 0) {
-      const rlimit limit{fileSizeLimit, fileSizeLimit};
-      setrlimit(RLIMIT_FSIZE, &limit);
+      const rlimit fileSize{limits.FileSize, limits.FileSize};
+      setrlimit(RLIMIT_FSIZE, &fileSize);
+      const rlimit addressSpace{limits.AddressSpace, limits.AddressSpace};
+      setrlimit(RLIMIT_AS, &addressSpace);
       const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(out, STDOUT_FILENO);
@@ -174,10 +202,20 @@ class ChartProgram : public ::testing::Test {
       _exit(127);
     }
     int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    EXPECT_TRUE(WIFEXITED(wstatus));
+    bool finished = true;
+    const auto deadline = std::chrono::steady_clock::now() + limits.Deadline;
+    while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &wstatus, 0);
+        finished = false;
+        break;
+      }
+      usleep(10000);
+    }
+    EXPECT_TRUE(!finished || WIFEXITED(wstatus));
     return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, ReadWhole(outPath),
-            ReadWhole(errPath)};
+            ReadWhole(errPath), finished};
   }
 
   // The names in the directory of the files, sorted.
@@ -269,7 +307,8 @@ TEST_F(ChartProgram, RefusesPlacesItCannotWriteAndLeavesNothingBehind) {
     const fs::path target = Files / name;
     std::ofstream(target) << earlier;
     const std::string option = std::string("--") + (fs::path(name).extension().string().substr(1));
-    const Outcome cut = Start(With(kBerlin, {"--chart", "year", option, target.string()}), 4096);
+    const Outcome cut = Start(With(kBerlin, {"--chart", "year", option, target.string()}),
+                              {.FileSize = 4096});
     EXPECT_EQ(cut.status, 1) << name;
     EXPECT_EQ(cut.err.rfind("zenthra-report: cannot write '" + target.string() + "': ", 0), 0U)
         << cut.err;
@@ -287,6 +326,56 @@ TEST_F(ChartProgram, RefusesPlacesItCannotWriteAndLeavesNothingBehind) {
   EXPECT_EQ(second.err, "zenthra-report: cannot write '" + pdf.string() + "': Not a directory\n");
   QImage image;
   EXPECT_TRUE(image.load(QString::fromStdString(png.string()), "PNG"));
+}
+
+// A PNG file's width and height, when the file is one whole: its signature, its header chunk
+// first and its end chunk last.
+std::pair<uint32_t, uint32_t> WholePngSize(const std::string& bytes) {
+  const auto word = [&](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+  };
+  const std::string end("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+  if (bytes.size() < 33 + end.size() || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0 || bytes.compare(bytes.size() - 12, 12, end) != 0) {
+    return {0, 0};
+  }
+  return {word(16), word(20)};
+}
+
+// A chart too large for the memory the program may take ends at once with the reason, exit
+// status 1 and no file; where the memory is enough, the whole picture is written. Limits of
+// 500 to 800 MB once left the program waiting for ever inside Qt's painting, for a helper
+// thread that found no room for its stack; others ended with "std::bad_alloc".
+TEST_F(ChartProgram, AChartTooLargeForItsMemoryEndsWithTheReason) {
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer runs under no address space limit";
+  using namespace std::chrono_literals;
+  const fs::path png = Files / "poster.png";
+  const std::string refused = "zenthra-report: cannot make the PNG of '" + png.string() +
+                              "': no image of that size can be made in this memory\n";
+  int refusals = 0;
+  for (rlim_t kilobytes = 400000; kilobytes <= 1000000; kilobytes += 100000) {
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome run =
+        Start(With(kBerlin, {"--chart", "year", "--size", "10000x10000", "--png", png.string()}),
+              {.AddressSpace = kilobytes * 1024, .Deadline = 30s});
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(run.finished) << kilobytes << " KB: still running after " << seconds << " s";
+    if (run.status == 0) {
+      EXPECT_EQ(run.err, "") << kilobytes << " KB";
+      EXPECT_EQ(WholePngSize(ReadWhole(png)), std::pair(10000U, 10000U)) << kilobytes << " KB";
+      fs::remove(png);
+    } else {
+      ++refusals;
+      EXPECT_EQ(run.status, 1) << kilobytes << " KB";
+      EXPECT_EQ(run.err, refused) << kilobytes << " KB";
+    }
+    EXPECT_EQ(run.out, "") << kilobytes << " KB";
+    EXPECT_EQ(Names(), std::vector<std::string>{}) << kilobytes << " KB";
+  }
+  EXPECT_GT(refusals, 0);  // 400 MB cannot hold the image's own 400 MB
 }
 
 // Each chart example of the help text runs as it stands, its files in the scratch directory.
