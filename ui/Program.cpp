@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Program.h"
 
+#include <exception>
 #include <memory>
 
 #include "report/TimeText.h"
@@ -21,7 +22,14 @@ int RunZenthra(int& argc, char** argv, const std::function<void(QWidget&)>& befo
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zenthra"));
   auto memory = std::make_unique<TWindowSettings>();
   // Qt has taken its own options out of the arguments already.
-  if (QApplication::arguments().contains(QLatin1String(kResetOption))) memory->Forget();
+  if (QApplication::arguments().contains(QLatin1String(kResetOption))) {
+    // A file that cannot be written keeps what it held (said on stderr); the window starts
+    // with its start-up values all the same.
+    try {
+      memory->Forget();
+    } catch (const std::exception&) {
+    }
+  }
   TForm1 Form1(SystemRegionalSettings(), std::make_unique<TSystemClock>(),
                TInstallSettings::Configured(), std::move(memory));
   if (beforeShow) beforeShow(Form1);

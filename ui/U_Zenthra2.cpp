@@ -1117,7 +1117,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   // Written once, as the window closes; a window never shown has nothing of its own yet.
-  if (m_memory && m_activated) m_memory->Write(Remembered());
+  if (!m_memory || !m_activated) return;
+  try {
+    m_memory->Write(Remembered());
+  } catch (const std::exception& error) {
+    // Not saved (said on stderr already): the user is told before the window goes.
+    ShowMessage(error.what());
+  }
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
