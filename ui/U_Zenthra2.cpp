@@ -246,14 +246,22 @@ void TForm1::Recall(const TWindowMemory& memory) {
 }
 
 void TForm1::RecallPosition(const TWindowMemory& memory) {
-  if (!memory.Position) return;
-  const QPoint corner(memory.Position->X, memory.Position->Y);
-  // Only where a screen shows it now: the screen it stood on may be gone.
+  m_recalledPosition = memory.Position;
+  PlaceAtRecalledPosition();
+}
+
+void TForm1::PlaceAtRecalledPosition() {
+  if (!m_recalledPosition) return;
+  // Only where a screen shows it now (the screen it stood on may be gone), and wholly on it.
+  std::vector<TScreenRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) {
-    if (screen->availableGeometry().contains(corner)) {
-      move(corner);
-      return;
-    }
+    const QRect area = screen->availableGeometry();
+    screens.push_back(TScreenRect{area.x(), area.y(), area.width(), area.height()});
+  }
+  const QSize frame = frameGeometry().size();
+  if (const std::optional<TScreenPoint> corner =
+          PlaceOnScreen(*m_recalledPosition, frame.width(), frame.height(), screens)) {
+    move(corner->X, corner->Y);
   }
 }
 
@@ -1096,6 +1104,8 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!m_activated) {
     m_activated = true;
     RunHandler([this] { FormActivate(); });
+    // Its frame is known now: placed again, with it.
+    PlaceAtRecalledPosition();
   }
 }
 

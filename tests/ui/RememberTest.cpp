@@ -5,8 +5,9 @@
 // stored, or with values no control can take, the start-up values. What stands at the
 // settings' path is used only as a regular file: anything else (a FIFO, a folder, a device, a
 // link that leads nowhere or to a file that holds no settings) is neither read nor written, and
-// said; a settings file that cannot be written is said as the window closes. The settings are a
-// file in a temporary folder of the test's own.
+// said; a settings file that cannot be written is said as the window closes. A remembered place
+// that leaves the window partly off the screen brings it back onto it. The settings are a file
+// in a temporary folder of the test's own.
 #include "FormFixture.h"
 #include "FileStates.h"
 
@@ -18,12 +19,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -169,7 +172,9 @@ TEST_F(RememberTest, ARestartShowsTheControlsAsTheyWereAndGivesTheSameReport) {
   Click(Form->PreciseBox);
   Form->ElevationEdt->setValue(34.5);
   ClickRadio(Form->AnTypegrp, 2);
-  Form->move(40, 50);
+  // At the left edge: the window lies wholly on the screen there, and on the offscreen
+  // platform's 800 px, narrower than the window, covers it.
+  Form->move(0, 50);
   Click(Form->ShowBtn);
   const TShownControls before = ShownControls(*Form);
   const std::vector<std::string> report = FromLastReport();
@@ -434,6 +439,36 @@ TEST_F(RememberTest, ALockFileThatIsNoRegularFileLeavesTheSettingsFileAsItWas) {
   EXPECT_FALSE(fifo.WasOpened()) << "the lock file was opened for reading";
   EXPECT_EQ(FileStateAt(lock).EntryType, S_IFIFO);
   EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(RememberTest, APlaceThatLeavesTheWindowPartlyOffTheScreenBringsItBackOntoIt) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize size = Form->frameGeometry().size();
+  // The remembered outer top left corner, from the screen's bottom right corner.
+  const struct {
+    const char* what;
+    QPoint corner;
+  } cases[] = {
+      {"near the bottom right corner", screen.bottomRight() - QPoint(10, 10)},
+      {"near the right edge", QPoint(screen.right() - 10, screen.top() + 20)},
+      {"near the bottom edge", QPoint(screen.left() + 20, screen.bottom() - 10)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = QStringLiteral("[window]\nposition=@Point(%1 %2)\n")
+                                 .arg(c.corner.x())
+                                 .arg(c.corner.y())
+                                 .toStdString();
+    RestartWith(text.c_str(), static_cast<qint64>(text.size()));
+    const QRect window = Form->frameGeometry();
+    // As much of the window as the screen can show: all of it where it fits.
+    const QRect shown = window.intersected(screen);
+    EXPECT_EQ(shown.width(), std::min(size.width(), screen.width()))
+        << window.x() << "," << window.y() << " on " << screen.width() << " x " << screen.height();
+    EXPECT_EQ(shown.height(), std::min(size.height(), screen.height()))
+        << window.x() << "," << window.y() << " on " << screen.width() << " x " << screen.height();
+    EXPECT_TRUE(screen.contains(window.topLeft()));
+  }
 }
 
 }  // namespace
