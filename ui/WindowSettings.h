@@ -32,7 +32,9 @@ class TWindowSettings {
   // $XDG_CONFIG_HOME/<organisation>/<application>.conf.
   TWindowSettings();
   // The settings in the INI file at `path`. When what stands there is no file the settings may
-  // be kept in, says so in one line on stderr (Refusal()) and reads and writes nothing.
+  // be kept in, says so in one line on stderr and reads and writes nothing:
+  // "zenthra: /home/ada/.config/Zenthra/Zenthra.conf is a FIFO, not a regular file: the window
+  // neither reads nor writes its settings there and starts with its start-up values"
   explicit TWindowSettings(const QString& path);
   ~TWindowSettings();
   TWindowSettings(const TWindowSettings&) = delete;
@@ -53,10 +55,6 @@ class TWindowSettings {
 
   // The file the settings are kept in.
   QString FileName() const;
-  // Why the file at the path is neither read nor written, as said on stderr; empty when the
-  // settings are kept there.
-  // "/home/ada/.config/Zenthra/Zenthra.conf is a FIFO, not a regular file: ..."
-  const std::string& Refusal() const { return m_refusal; }
 
  private:
   // Why the settings may not be written now: what stands at the path, or at the lock file
@@ -67,7 +65,7 @@ class TWindowSettings {
   void Save(bool changed);
 
   QString m_path;
-  std::string m_refusal;
+  std::string m_refusal;  // why the file is neither read nor written, as said; empty when used
   std::unique_ptr<QSettings> m_settings;  // none for a refused file
 };
 

@@ -291,15 +291,20 @@ TEST_F(RememberTest, WhatIsNoSettingsFileIsNeitherReadNorWrittenAndTheWindowSays
     const char* what;
     TStanding standing;
     bool throughLink;
+    const char* said;  // on stderr, after the path
   } cases[] = {
-      {"a FIFO", TStanding::Fifo, false},
-      {"a link to a FIFO", TStanding::Fifo, true},
-      {"a folder", TStanding::Folder, false},
-      {"a link to a folder", TStanding::Folder, true},
-      {"a character device", TStanding::CharacterDevice, false},
-      {"a link to a character device", TStanding::CharacterDevice, true},
-      {"a link that leads nowhere", TStanding::Nothing, true},
-      {"a link to another of the user's files", TStanding::AnotherFile, true},
+      {"a FIFO", TStanding::Fifo, false, " is a FIFO, not a regular file"},
+      {"a link to a FIFO", TStanding::Fifo, true, " is a link to a FIFO, not to a regular file"},
+      {"a folder", TStanding::Folder, false, " is a folder, not a regular file"},
+      {"a link to a folder", TStanding::Folder, true,
+       " is a link to a folder, not to a regular file"},
+      {"a character device", TStanding::CharacterDevice, false,
+       " is a character device, not a regular file"},
+      {"a link to a character device", TStanding::CharacterDevice, true,
+       " is a link to a character device, not to a regular file"},
+      {"a link that leads nowhere", TStanding::Nothing, true, " is a link that leads to no file"},
+      {"a link to another of the user's files", TStanding::AnotherFile, true,
+       " is a link to "},
   };
   int row = 0;
   for (const auto& c : cases) {
@@ -337,6 +342,7 @@ TEST_F(RememberTest, WhatIsNoSettingsFileIsNeitherReadNorWrittenAndTheWindowSays
 
     const std::string started = RestartAt(path);
     EXPECT_EQ(LinesNaming(started, path), 1) << started;
+    EXPECT_NE(started.find(path.toStdString() + c.said), std::string::npos) << started;
     EXPECT_EQ(ShownControls(*Form), startUp);
     Paste(Form->LatEdt, QStringLiteral("10"));
     const size_t messagesBefore = Messages.size();
