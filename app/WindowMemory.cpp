@@ -28,7 +28,33 @@ void KeepIndexIfUsable(std::optional<int32_t>& index, int32_t items) {
   if (index && (*index < 0 || *index >= items)) index.reset();
 }
 
+bool Holds(const TScreenRect& screen, TScreenPoint point) {
+  const int64_t x = int64_t{point.X} - screen.X;
+  const int64_t y = int64_t{point.Y} - screen.Y;
+  return x >= 0 && x < screen.Width && y >= 0 && y < screen.Height;
+}
+
+// The start along one side of a window of `length` at `start` on a screen's side from `first`
+// of `extent`: as little moved as lets it lie within, or, longer than the side, cover it.
+int64_t PlaceAlong(int64_t start, int64_t length, int64_t first, int64_t extent) {
+  const int64_t last = first + extent - length;  // the start that puts its far edge on the side's
+  if (last < first) return first;
+  return std::clamp(start, first, last);
+}
+
 }  // namespace
+
+std::optional<TScreenPoint> PlaceOnScreen(TScreenPoint corner, int32_t width, int32_t height,
+                                          const std::vector<TScreenRect>& screens) {
+  for (const TScreenRect& screen : screens) {
+    if (!Holds(screen, corner)) continue;
+    // Within the screen, both ends of a side lie within 32 bits.
+    return TScreenPoint{
+        static_cast<int32_t>(PlaceAlong(corner.X, width, screen.X, screen.Width)),
+        static_cast<int32_t>(PlaceAlong(corner.Y, height, screen.Y, screen.Height))};
+  }
+  return std::nullopt;
+}
 
 void DropUnusable(TWindowMemory& memory) {
   KeepTextIfUsable(memory.LatitudeText, kMostRememberedTextBytes);

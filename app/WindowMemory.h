@@ -10,13 +10,23 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zenthra {
 
+// Pixels of the desktop, x to the right and y down from the top left of its first screen.
 struct TScreenPoint {
   int32_t X = 0;
   int32_t Y = 0;
   friend bool operator==(const TScreenPoint&, const TScreenPoint&) = default;
+};
+
+// An area of the desktop: its top left corner and its size in pixels.
+struct TScreenRect {
+  int32_t X = 0;
+  int32_t Y = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
 };
 
 struct TWindowMemory {
@@ -39,10 +49,21 @@ struct TWindowMemory {
 // The longest text the window takes back from its memory, in bytes.
 inline constexpr size_t kMostRememberedTextBytes = 256;
 
+// Where a window of `width` x `height` px (its outer frame) remembered with its top left corner
+// at `corner` is shown, over `screens` (the areas each screen leaves to windows): moved the
+// least that makes it lie wholly on the screen that holds the corner; along a side where it is
+// larger than that screen it covers the screen, its top or left edge on the screen's. None when
+// no screen holds the corner (the screen it stood on is gone): the window keeps its start-up
+// place.
+// PlaceOnScreen({1590, 990}, 809, 569, {{0, 0, 1600, 1000}}) == TScreenPoint{791, 431}
+std::optional<TScreenPoint> PlaceOnScreen(TScreenPoint corner, int32_t width, int32_t height,
+                                          const std::vector<TScreenRect>& screens);
+
 // Leaves out every value no control can take: a text longer than kMostRememberedTextBytes or
 // holding a control character, an index beyond its control's items, an elevation that is not
 // a number of 0 to kMaxElevationMetres, an empty zone name or one longer than 64 bytes. (Whether
-// Qt knows the zone, and whether the position lies on a screen, the window decides.)
+// Qt knows the zone the window decides, and where the position leaves it PlaceOnScreen, over the
+// window's screens.)
 void DropUnusable(TWindowMemory& memory);
 
 }  // namespace zenthra

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Program.h"
 
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -50,7 +51,14 @@ int RunZenthra(int& argc, char** argv, const std::function<void(QWidget&)>& befo
   // window; the AppStream metainfo carries the same id.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zenthra"));
   auto memory = std::make_unique<TWindowSettings>();
-  if (command.Reset) memory->Forget();
+  if (command.Reset) {
+    // A file that cannot be written keeps what it held (said on stderr); the window starts
+    // with its start-up values all the same.
+    try {
+      memory->Forget();
+    } catch (const std::exception&) {
+    }
+  }
   TForm1 Form1(SystemRegionalSettings(), std::make_unique<TSystemClock>(),
                TInstallSettings::Configured(), std::move(memory));
   if (beforeShow) beforeShow(Form1);

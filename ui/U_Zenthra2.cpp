@@ -246,14 +246,22 @@ void TForm1::Recall(const TWindowMemory& memory) {
 }
 
 void TForm1::RecallPosition(const TWindowMemory& memory) {
-  if (!memory.Position) return;
-  const QPoint corner(memory.Position->X, memory.Position->Y);
-  // Only where a screen shows it now: the screen it stood on may be gone.
+  m_recalledPosition = memory.Position;
+  PlaceAtRecalledPosition();
+}
+
+void TForm1::PlaceAtRecalledPosition() {
+  if (!m_recalledPosition) return;
+  // Only where a screen shows it now (the screen it stood on may be gone), and wholly on it.
+  std::vector<TScreenRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) {
-    if (screen->availableGeometry().contains(corner)) {
-      move(corner);
-      return;
-    }
+    const QRect area = screen->availableGeometry();
+    screens.push_back(TScreenRect{area.x(), area.y(), area.width(), area.height()});
+  }
+  const QSize frame = frameGeometry().size();
+  if (const std::optional<TScreenPoint> corner =
+          PlaceOnScreen(*m_recalledPosition, frame.width(), frame.height(), screens)) {
+    move(corner->X, corner->Y);
   }
 }
 
@@ -1100,6 +1108,8 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!m_activated) {
     m_activated = true;
     RunHandler([this] { FormActivate(); });
+    // Its frame is known now: placed again, with it.
+    PlaceAtRecalledPosition();
   }
 }
 
@@ -1121,7 +1131,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   // Written once, as the window closes; a window never shown has nothing of its own yet.
-  if (m_memory && m_activated) m_memory->Write(Remembered());
+  if (!m_memory || !m_activated) return;
+  try {
+    m_memory->Write(Remembered());
+  } catch (const std::exception& error) {
+    // Not saved (said on stderr already): the user is told before the window goes.
+    ShowMessage(error.what());
+  }
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -202,8 +202,10 @@ class TForm1 : public QWidget, private IZenthraView {
   // The controls as `memory` remembers them, before any handler is connected; the zone is
   // selected at the first activation, on today's date.
   void Recall(const TWindowMemory& memory);
-  // Where the window stood, when that is on one of the screens.
+  // Where the window stood, when that is on one of the screens, moved to lie wholly on it;
+  // placed again as the window is first shown, with its frame.
   void RecallPosition(const TWindowMemory& memory);
+  void PlaceAtRecalledPosition();
   // The model the "Precise model" box chooses, and the elevation field open with it.
   void ApplyModelChoice();
   // The zone list's item `index` selected by code, and the daylight-saving choice shown for it.
@@ -250,6 +252,7 @@ class TForm1 : public QWidget, private IZenthraView {
   QByteArray m_startZoneName;
   QString m_placeName;
   bool m_activated = false;
+  std::optional<TScreenPoint> m_recalledPosition;  // where the window stood in the last run
   std::optional<std::string> m_paintFailureShown;
   QCompleter* m_zoneCompleter = nullptr;
   QStringListModel* m_zoneNames = nullptr;  // empty until the zone field first has the focus

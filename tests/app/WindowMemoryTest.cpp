@@ -5,11 +5,18 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/WindowMemory.h"
 
 namespace zenthra {
+
+// A failure prints the corner.
+void PrintTo(const TScreenPoint& p, std::ostream* out) { *out << p.X << "," << p.Y; }
+
 namespace {
 
 // Every value usable: the memory of a window in Berlin with the precise model.
@@ -91,6 +98,48 @@ TEST(WindowMemory, DropsWhatNoControlTakes) {
     TWindowMemory want = Usable();
     c.lose(want);
     EXPECT_EQ(memory, want);
+  }
+}
+
+// The window's outer frame, 809 x 569 px with no decorations, over one screen of 1600 x 1000
+// px or two side by side (the second to the right, taller, from 1600,-200) and one with a panel
+// along its top (its area from 0,40).
+constexpr int32_t kWidthPx = 809;
+constexpr int32_t kHeightPx = 569;
+const TScreenRect kLaptop{0, 0, 1600, 1000};
+const TScreenRect kRightScreen{1600, -200, 1200, 1920};
+const TScreenRect kBelowPanel{0, 40, 1600, 960};
+const TScreenRect kSmallScreen{0, 0, 800, 500};
+
+TEST(WindowMemory, APositionIsMovedTheLeastThatPutsTheWindowWhollyOnItsScreen) {
+  const struct {
+    const char* what;
+    TScreenPoint corner;
+    std::vector<TScreenRect> screens;
+    std::optional<TScreenPoint> shown;
+  } cases[] = {
+      {"wholly on the screen already", {40, 50}, {kLaptop}, TScreenPoint{40, 50}},
+      {"at the screen's far corner", {791, 431}, {kLaptop}, TScreenPoint{791, 431}},
+      // 80 x 10 px of it showed: its bottom right corner on the screen's.
+      {"mostly off the bottom right", {1590, 990}, {kLaptop}, TScreenPoint{791, 431}},
+      {"beyond the right edge only", {1200, 100}, {kLaptop}, TScreenPoint{791, 100}},
+      {"beyond the bottom edge only", {300, 700}, {kLaptop}, TScreenPoint{300, 431}},
+      {"under the panel's edge", {300, 45}, {kBelowPanel}, TScreenPoint{300, 45}},
+      {"on the second screen, beyond its bottom", {1900, 1700}, {kLaptop, kRightScreen},
+       TScreenPoint{1900, 1151}},
+      // Not pulled back onto the first: it lies wholly on the one that holds its corner.
+      {"on the first screen, reaching into the second", {1000, 100}, {kLaptop, kRightScreen},
+       TScreenPoint{791, 100}},
+      // Larger than the screen: it covers it from its top left.
+      {"wider and taller than a small screen", {300, 200}, {kSmallScreen}, TScreenPoint{0, 0}},
+      {"on no screen", {-30000, -30000}, {kLaptop}, std::nullopt},
+      {"just beyond the screen's right edge", {1600, 10}, {kLaptop}, std::nullopt},
+      {"far beyond any screen", {2147483647, 2147483647}, {kLaptop, kRightScreen}, std::nullopt},
+      {"with no screen at all", {40, 50}, {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PlaceOnScreen(c.corner, kWidthPx, kHeightPx, c.screens), c.shown);
   }
 }
 

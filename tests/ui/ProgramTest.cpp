@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "FileStates.h"
 #include "places/PlaceDatabase.h"
 #include "tests/support/ScratchSettings.h"
 #include "ui/Controls.h"
@@ -42,7 +43,7 @@ struct TSeen {
   std::string latitude, zone;
   int analemma = -1;
   bool precise = false;
-  std::string settingsFile;  // where the program's QSettings keep the user's settings
+  std::vector<std::string> messages;  // the window's message boxes, answered at once
 };
 
 // Runs the program with `arguments` after its name until the window is up, then reads the
@@ -58,13 +59,14 @@ TSeen RunOnce(std::vector<std::string> arguments, bool closeTheWindow) {
   int argc = static_cast<int>(words.size());
   TSeen seen;
   const int status = RunZenthra(argc, argv.data(), [&](QWidget& window) {
+    dynamic_cast<TForm1&>(window).SetMessageSink(
+        [&](const std::string& text) { seen.messages.push_back(text); });
     QTimer::singleShot(0, &window, [&] {
       auto& form = dynamic_cast<TForm1&>(window);
       seen.latitude = form.LatEdt->text().toStdString();
       seen.zone = form.TzBox->currentText().toStdString();
       seen.analemma = form.AnTypegrp->ItemIndex();
       seen.precise = form.PreciseBox->isChecked();
-      seen.settingsFile = QSettings().fileName().toStdString();
       if (closeTheWindow) {
         window.close();  // the last window: the program ends with it
       } else {
@@ -80,7 +82,7 @@ const std::string kEastern = "GMT-05:00 Eastern Time (US & Canada), Indiana(East
 
 // The application's settings file in the test's folder of settings, as the organisation and
 // application names place it.
-QString SettingsFileIn(const testing::TScratchSettings& scratch) {
+QString SettingsFileIn(const ::zenthra::testing::TScratchSettings& scratch) {
   return QDir(scratch.Folder()).filePath(QStringLiteral("Zenthra/Zenthra.conf"));
 }
 
@@ -94,19 +96,24 @@ void StoreAnEarlierSession(const QString& file) {
 }
 
 TEST(Program, TheFirstStartHasTheStartUpValuesAndStoresThemInTheApplicationsSettings) {
-  const testing::TScratchSettings scratch;
+  const ::zenthra::testing::TScratchSettings scratch;
   const TSeen first = RunOnce({}, true);
   EXPECT_EQ(first.latitude, "32 45 22");
   EXPECT_EQ(first.zone, kEastern);
   EXPECT_FALSE(first.precise);
-  EXPECT_EQ(first.settingsFile, SettingsFileIn(scratch).toStdString());
+  // Where QSettings keeps the user's settings of the application.
+  EXPECT_EQ(QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zenthra"),
+                      QStringLiteral("Zenthra"))
+                .fileName(),
+            SettingsFileIn(scratch));
+  EXPECT_TRUE(first.messages.empty());
   const QSettings stored(SettingsFileIn(scratch), QSettings::IniFormat);
   EXPECT_EQ(stored.value(QStringLiteral("place/latitude")).toString(), QStringLiteral("32 45 22"));
   EXPECT_EQ(stored.value(QStringLiteral("zone/entry")).toInt(), 7);
 }
 
 TEST(Program, TheNextStartShowsWhatWasRemembered) {
-  const testing::TScratchSettings scratch;
+  const ::zenthra::testing::TScratchSettings scratch;
   StoreAnEarlierSession(SettingsFileIn(scratch));
   // Ended as a session's end ends it: the window gets its close first.
   const TSeen remembered = RunOnce({}, false);
@@ -120,7 +127,7 @@ TEST(Program, TheNextStartShowsWhatWasRemembered) {
 }
 
 TEST(Program, ResetForgetsWhatWasRemembered) {
-  const testing::TScratchSettings scratch;
+  const ::zenthra::testing::TScratchSettings scratch;
   StoreAnEarlierSession(SettingsFileIn(scratch));
   const TSeen reset = RunOnce({"--reset"}, true);
   EXPECT_EQ(reset.latitude, "32 45 22");
@@ -256,6 +263,27 @@ TEST(Program, TheManualPageDocumentsEveryOptionOfTheHelp) {
                             [&](const std::string& line) { return holds(line, roff); }))
         << option;
   }
+}
+
+TEST(Program, AFifoAsTheSettingsFileIsLeftAsItIsAndTheWindowShowsItsStartUpValues) {
+  const ::zenthra::testing::TScratchSettings scratch;
+  const QString path = SettingsFileIn(scratch);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+  const ui::testing::TFifoWatch fifo(path);
+  ASSERT_TRUE(fifo.Made());
+  ::testing::internal::CaptureStderr();
+  const TSeen seen = RunOnce({}, true);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(fifo.WasOpened()) << "the FIFO was opened for reading";
+  EXPECT_EQ(seen.latitude, "32 45 22");
+  EXPECT_EQ(seen.zone, kEastern);
+  // Said as the program started, on stderr, and as the window closed, in the window.
+  EXPECT_NE(said.find(path.toStdString() + " is a FIFO, not a regular file"), std::string::npos)
+      << said;
+  ASSERT_EQ(seen.messages.size(), 1U);
+  EXPECT_NE(seen.messages[0].find(path.toStdString()), std::string::npos) << seen.messages[0];
+  const ui::testing::TFileState state = ui::testing::FileStateAt(path);
+  EXPECT_EQ(state.EntryType, S_IFIFO);
 }
 
 }  // namespace
