@@ -37,39 +37,41 @@ class TKeep {
   explicit TKeep(const TPlaceReading& reading) {
     if (!reading.PlacesFitting) return;
     // The text's whole fold, and its fold before each comma: the names Find compares; the whole
-    // fold is also the code it compares.
-    Code_ = FoldPlaceText(*reading.PlacesFitting);
-    CityNames_.emplace({Code_});
-    for (qsizetype comma = Code_.indexOf(u','); comma >= 0;
-         comma = Code_.indexOf(u',', comma + 1)) {
-      CityNames_->push_back(Code_.left(comma));
+    // fold is also the code it compares, and its first word the code of a station's label.
+    Text_ = FoldPlaceText(*reading.PlacesFitting);
+    Names_.emplace({Text_});
+    for (qsizetype comma = Text_.indexOf(u','); comma >= 0;
+         comma = Text_.indexOf(u',', comma + 1)) {
+      Names_->push_back(Text_.left(comma));
     }
+    FirstWord_ = Text_.section(u' ', 0, 0);
   }
 
-  bool Filters() const { return CityNames_.has_value(); }
+  bool Filters() const { return Names_.has_value(); }
 
   bool City(const QString& name) const {
-    if (!CityNames_) return true;
+    if (!Names_) return true;
     const QString folded = FoldPlaceText(name);
-    return std::find(CityNames_->begin(), CityNames_->end(), folded) != CityNames_->end();
+    return std::find(Names_->begin(), Names_->end(), folded) != Names_->end();
   }
 
-  bool Code(const QString& code) const { return !CityNames_ || FoldPlaceText(code) == Code_; }
-
-  // Whether a name element's raw text may be a kept city's name: certainly when it folds to one
-  // of them, and whenever markup or a reference in it leaves the bytes short of the text.
-  bool MayBeCity(QByteArrayView text) const {
-    if (HoldsMarkup(text)) return true;
-    return City(QString::fromUtf8(text));
-  }
-
-  static bool HoldsMarkup(QByteArrayView text) {
-    return text.contains('<') || text.contains('&');
+  // A station: by its code, its label ("EDDT Berlin-Tegel, Berlin, Germany"), its name, or the
+  // first words of its name ("La Palma" of "La Palma Airport").
+  bool Station(const QString& code, const QString& name) const {
+    if (!Names_) return true;
+    const QString foldedCode = FoldPlaceText(code);
+    if (foldedCode == Text_ || foldedCode == FirstWord_) return true;
+    const QString folded = FoldPlaceText(name);
+    if (std::find(Names_->begin(), Names_->end(), folded) != Names_->end()) return true;
+    return folded.startsWith(Text_) &&
+           (folded.size() == Text_.size() || folded[Text_.size()] == u' ' ||
+            folded[Text_.size()] == u',');
   }
 
  private:
-  std::optional<std::vector<QString>> CityNames_;
-  QString Code_;
+  std::optional<std::vector<QString>> Names_;
+  QString Text_;
+  QString FirstWord_;
 };
 
 // ---- The elements, as one pass and every piece read them
@@ -127,10 +129,8 @@ bool ReadCoordinates(const QString& text, TPlace& place) {
 }
 
 // A <city> or <location> element: kept when it has a name (a city) or a code (a station) and
-// readable coordinates, and a station only when `keep` keeps its code; `codeKept` is set for a
-// station whose code it keeps, readable or not (the cities of its country are kept then).
-void ReadPlace(QXmlStreamReader& xml, TPlaceKind kind, const TKeep& keep,
-               std::vector<TPlace>& places, bool& codeKept) {
+// readable coordinates.
+void ReadPlace(QXmlStreamReader& xml, TPlaceKind kind, std::vector<TPlace>& places) {
   TPlace place;
   place.Kind = kind;
   int nameRank = 0;
@@ -149,11 +149,7 @@ void ReadPlace(QXmlStreamReader& xml, TPlaceKind kind, const TKeep& keep,
       xml.skipCurrentElement();
     }
   }
-  bool kept = kind == TPlaceKind::City ? !place.Name.isEmpty() : !place.Code.isEmpty();
-  if (kind == TPlaceKind::Station && kept && keep.Filters()) {
-    kept = keep.Code(place.Code);
-    codeKept = codeKept || kept;
-  }
+  const bool kept = kind == TPlaceKind::City ? !place.Name.isEmpty() : !place.Code.isEmpty();
   if (located && kept) places.push_back(std::move(place));
 }
 
@@ -170,8 +166,7 @@ void ReadZones(QXmlStreamReader& xml, QStringList& zones) {
 
 // The children of a <country> (`states` receives its states) or of a <state> (`states` null),
 // up to the element's end.
-void ReadOwner(QXmlStreamReader& xml, const TKeep& keep, TReadOwner& owner,
-               std::vector<TReadOwner>* states, bool& codeKept) {
+void ReadOwner(QXmlStreamReader& xml, TReadOwner& owner, std::vector<TReadOwner>* states) {
   while (xml.readNextStartElement()) {
     const QStringView name = xml.name();
     if (name == u"_name" || name == u"name") {
@@ -182,46 +177,107 @@ void ReadOwner(QXmlStreamReader& xml, const TKeep& keep, TReadOwner& owner,
       ReadZones(xml, owner.Zones);
     } else if (name == u"state" && states != nullptr) {
       TReadOwner state;
-      ReadOwner(xml, keep, state, nullptr, codeKept);
+      ReadOwner(xml, state, nullptr);
       states->push_back(std::move(state));
     } else if (name == u"city") {
-      ReadPlace(xml, TPlaceKind::City, keep, owner.Places, codeKept);
+      ReadPlace(xml, TPlaceKind::City, owner.Places);
     } else if (name == u"location") {
-      ReadPlace(xml, TPlaceKind::Station, keep, owner.Places, codeKept);
+      ReadPlace(xml, TPlaceKind::Station, owner.Places);
     } else {
       xml.skipCurrentElement();
     }
   }
 }
 
+// The central angle between two places, in radians.
+double AngleBetween(const TPlace& a, const TPlace& b) {
+  const double lat1 = a.Latitude * kDegToRadDouble, lat2 = b.Latitude * kDegToRadDouble;
+  const double dLat = lat2 - lat1, dLon = (b.Longitude - a.Longitude) * kDegToRadDouble;
+  const double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
+                   std::cos(lat1) * std::cos(lat2) * std::sin(dLon / 2) * std::sin(dLon / 2);
+  return 2 * std::asin(std::sqrt(std::min(1.0, h)));
+}
+
+// A station the data gives no zone of its own (its country's or state's hint names one zone of
+// several: Spain's is Europe/Madrid, also for the Canary Islands) takes the zone of the nearest
+// city of its state that has one, else of its country; without such a city, its state's or
+// country's zone. `pending` holds those stations, each with the index of its state (0 none) and
+// that zone; `cities` the cities by the index of their state.
+struct TZonelessStation {
+  TPlace* Station = nullptr;
+  size_t State = 0;
+  QString Fallback;
+};
+
+const TPlace* NearestCity(const TPlace& station, const std::vector<const TPlace*>& cities) {
+  const TPlace* nearest = nullptr;
+  double nearestAngle = std::numeric_limits<double>::infinity();
+  for (const TPlace* city : cities) {
+    const double angle = AngleBetween(station, *city);
+    if (angle < nearestAngle) {
+      nearest = city;
+      nearestAngle = angle;
+    }
+  }
+  return nearest;
+}
+
+void ZonesFromNearestCities(std::vector<std::vector<const TPlace*>>& cities,
+                            std::vector<TZonelessStation>& pending) {
+  std::vector<const TPlace*> all;
+  for (std::vector<const TPlace*>& some : cities) {
+    std::erase_if(some, [](const TPlace* city) { return city->Zone.isEmpty(); });
+    all.insert(all.end(), some.begin(), some.end());
+  }
+  for (TZonelessStation& zoneless : pending) {
+    const TPlace* nearest = nullptr;
+    if (zoneless.State != 0) nearest = NearestCity(*zoneless.Station, cities[zoneless.State]);
+    if (nearest == nullptr) nearest = NearestCity(*zoneless.Station, all);
+    zoneless.Station->Zone = nearest != nullptr ? nearest->Zone : std::move(zoneless.Fallback);
+  }
+}
+
 // A <country> element: its places outside its states, then each state's, named after their state
 // and country, a place without a zone hint of its own taking its state's, its country's or the
-// country's one zone. Where `keep` keeps only some places, a city is kept when it keeps its name,
-// or when the country holds a station of the code it keeps (`stationCountry` says so for a
-// piece, which may not hold that station): its zone may be the station's.
-void ReadCountry(QXmlStreamReader& xml, const TKeep& keep, bool stationCountry,
-                 std::vector<TPlace>& out) {
+// country's one zone, a station the nearest city's; then those `keep` keeps.
+void ReadCountry(QXmlStreamReader& xml, const TKeep& keep, std::vector<TPlace>& out) {
   TReadOwner country;
   std::vector<TReadOwner> states;
-  bool codeKept = false;
-  ReadOwner(xml, keep, country, &states, codeKept);
-  const bool allCities = !keep.Filters() || stationCountry || codeKept;
+  ReadOwner(xml, country, &states);
   const QString countryZone = !country.Hint.isEmpty()       ? country.Hint
                               : country.Zones.size() == 1 ? country.Zones.front()
                                                           : QString();
-  const auto take = [&](TReadOwner& owner, const QString& state, const QString& ownerZone) {
+  // The cities by their state's index, those under no state at 0.
+  std::vector<std::vector<const TPlace*>> cities(states.size() + 1);
+  std::vector<TZonelessStation> pending;
+  const auto zone = [&](TReadOwner& owner, size_t index, const QString& state,
+                        const QString& ownerZone) {
     for (TPlace& place : owner.Places) {
-      if (place.Kind == TPlaceKind::City && !allCities && !keep.City(place.Name)) continue;
       place.State = state;
       place.Country = country.Name;
-      if (place.Zone.isEmpty()) place.Zone = ownerZone;
-      out.push_back(std::move(place));
+      if (place.Kind == TPlaceKind::City) {
+        if (place.Zone.isEmpty()) place.Zone = ownerZone;
+        cities[index].push_back(&place);
+      } else if (place.Zone.isEmpty()) {
+        pending.push_back({&place, index, ownerZone});
+      }
     }
   };
-  take(country, QString(), countryZone);
-  for (TReadOwner& state : states) {
-    take(state, state.Name, state.Hint.isEmpty() ? countryZone : state.Hint);
+  zone(country, 0, QString(), countryZone);
+  for (size_t i = 0; i < states.size(); ++i) {
+    TReadOwner& state = states[i];
+    zone(state, i + 1, state.Name, state.Hint.isEmpty() ? countryZone : state.Hint);
   }
+  ZonesFromNearestCities(cities, pending);
+  const auto take = [&](TReadOwner& owner) {
+    for (TPlace& place : owner.Places) {
+      const bool kept = place.Kind == TPlaceKind::City ? keep.City(place.Name)
+                                                       : keep.Station(place.Code, place.Name);
+      if (kept) out.push_back(std::move(place));
+    }
+  };
+  take(country);
+  for (TReadOwner& state : states) take(state);
 }
 
 // What is left of the document after its root element: only its end, or a fault.
@@ -252,27 +308,11 @@ std::vector<TPlace> ReadWhole(const QByteArray& document, const TKeep& keep) {
     }
     while (xml.readNextStartElement()) {
       if (xml.name() == u"country") {
-        ReadCountry(xml, keep, false, places);
+        ReadCountry(xml, keep, places);
       } else {
         xml.skipCurrentElement();
       }
     }
-  }
-  ReadToEnd(xml);
-  return places;
-}
-
-// One piece: a <country> with its own elements and some of its places.
-struct TPiece {
-  QByteArray Xml;
-  bool StationCountry = false;  // the country holds a station of the code the reading keeps
-};
-
-std::vector<TPlace> ReadPiece(const TPiece& piece, const TKeep& keep) {
-  QXmlStreamReader xml(piece.Xml);
-  std::vector<TPlace> places;
-  if (xml.readNextStartElement() && xml.name() == u"country") {
-    ReadCountry(xml, keep, piece.StationCountry, places);
   }
   ReadToEnd(xml);
   return places;
@@ -286,26 +326,14 @@ struct TSpan {
   qsizetype End = 0;
 };
 
-// A city or station element.
-struct TPlaceSpan {
-  TSpan Element;
-  bool Spare = false;  // a city the reading keeps only in a country of the station it keeps
-};
-
-// A country or a state as its pieces hold it: the start tag, the children the readers take
-// besides places and states (names and zones), the places the reading may keep, the end tag.
-struct TOwnerSpans {
-  TSpan StartTag;
-  std::vector<TSpan> Own;
-  std::vector<TPlaceSpan> Places;
-  TSpan EndTag;
-};
-
-struct TCountrySpans {
-  TOwnerSpans Country;
-  std::vector<TOwnerSpans> States;
-  bool StationCountry = false;  // it holds a station of the code the reading keeps
-};
+// One <country> element, its bytes as the document has them.
+std::vector<TPlace> ReadPiece(const QByteArray& piece, const TKeep& keep) {
+  QXmlStreamReader xml(piece);
+  std::vector<TPlace> places;
+  if (xml.readNextStartElement() && xml.name() == u"country") ReadCountry(xml, keep, places);
+  ReadToEnd(xml);
+  return places;
+}
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -331,19 +359,16 @@ bool IsUtf8Document(QByteArrayView document) {
   return encoding == "utf-8" || encoding == "utf8";
 }
 
-// Finds the countries of the document and, in each, the spans its pieces are made of, by the
-// document's tags alone: comments, processing instructions and character data are stepped over,
-// quoted attribute values read through. None when the document leaves the form the pieces follow
-// (a tag left open or closed out of turn, a document type with declarations of its own, a root
-// other than <gweather>): the reading in one pass then reads it, or names its fault. Where the
-// reading keeps only the places of one search, a station is left out unless its code is the
-// one (a code written with a reference or markup leaves the pieces to the reading in one pass),
-// and a city unless one of its name elements may be the name or the country holds that station.
+// Finds the <country> elements of the document's regions by its tags alone: comments,
+// processing instructions and character data are stepped over, quoted attribute values read
+// through. None when the document leaves the form the pieces follow (a tag left open or closed
+// out of turn, a document type with declarations of its own, a root other than <gweather>): the
+// reading in one pass then reads it, or names its fault.
 class TCountryScan {
  public:
-  TCountryScan(QByteArrayView document, const TKeep& keep) : Document_(document), Keep_(keep) {}
+  explicit TCountryScan(QByteArrayView document) : Document_(document) {}
 
-  std::optional<std::vector<TCountrySpans>> Run() {
+  std::optional<std::vector<TSpan>> Run() {
     if (!IsUtf8Document(Document_)) return std::nullopt;
     const char* const data = Document_.data();
     const qsizetype size = Document_.size();
@@ -369,13 +394,11 @@ class TCountryScan {
       }
       if (pos < 0) return std::nullopt;
     }
-    if (!RootSeen_ || !Open_.empty() || UnsureCode_) return std::nullopt;
+    if (!RootSeen_ || !Open_.empty()) return std::nullopt;
     return std::move(Countries_);
   }
 
  private:
-  enum class TChild : uint8_t { Own, Place, Skipped, State };
-
   // The position after the next `text` from `from`; -1 when there is none.
   qsizetype After(const char* text, qsizetype from) const {
     const qsizetype found = Document_.indexOf(QByteArrayView(text), from);
@@ -413,210 +436,76 @@ class TCountryScan {
       }
     }
     if (close >= size || nameEnd == nameBegin) return -1;
-    const TSpan tag{at, close + 1};
     const QByteArrayView name = Document_.sliced(nameBegin, nameEnd - nameBegin);
+    const bool empty = !endTag && data[close - 1] == '/';
     if (endTag) {
       if (Open_.empty() || Open_.back() != name) return -1;
       Open_.pop_back();
-      return Closed(name, tag) ? tag.End : -1;
-    }
-    if (!Opened(name, tag)) return -1;
-    if (data[close - 1] == '/') return Closed(name, tag) ? tag.End : -1;
-    Open_.push_back(name);
-    return tag.End;
-  }
-
-  // An element begins at depth Open_.size() (the root at 0, a region at 1, a country at 2).
-  bool Opened(QByteArrayView name, TSpan tag) {
-    const size_t depth = Open_.size();
-    if (FilteredPlace_ != 0 && depth == FilteredPlace_ + 1 &&
-        (ChildIsStation_ ? name == "code" : name == "_name" || name == "name")) {
-      PlaceText_ = tag.End;
-      return true;
-    }
-    if (depth == 0) {
-      if (RootSeen_) return false;  // a second root: the reading in one pass names the fault
+    } else if (Open_.empty()) {
+      if (RootSeen_) return -1;  // a second root: the reading in one pass names the fault
       RootSeen_ = true;
-      return name == "gweather";
+      if (name != "gweather") return -1;
     }
-    if (depth == 2 && Open_[1] == "region" && name == "country") {
-      InCountry_ = true;
-      Country_ = {};
-      Country_.Country.StartTag = tag;
-    } else if (depth == 3 && InCountry_) {
-      ChildOpened(name, tag, depth, true);
-      if (ChildKind_ == TChild::State) {
-        InState_ = true;
-        State_ = {};
-        State_.StartTag = tag;
-      }
-    } else if (depth == 4 && InState_) {
-      ChildOpened(name, tag, depth, false);
+    // A country at depth 2, in a region of the root.
+    if (!endTag && Open_.size() == 2 && Open_[1] == "region" && name == "country") {
+      CountryBegin_ = at;
     }
-    return true;
-  }
-
-  // A child of a country (or of a state) begins: its kind, and for a place the reading keeps
-  // only by its name or code, the watch on its names or codes.
-  void ChildOpened(QByteArrayView name, TSpan tag, size_t depth, bool ofCountry) {
-    ChildBegin_ = tag.Begin;
-    ChildKind_ = KindOf(name, ofCountry);
-    if (ChildKind_ == TChild::Place && Keep_.Filters()) {
-      FilteredPlace_ = depth;
-      ChildIsStation_ = name == "location";
-      PlaceFits_ = false;
-      PlaceText_ = -1;
+    if ((endTag || empty) && Open_.size() == 2 && Open_[1] == "region" && name == "country") {
+      Countries_.push_back({CountryBegin_, close + 1});
     }
-  }
-
-  // An element ends; Open_ no longer holds it, so it stood at depth Open_.size().
-  bool Closed(QByteArrayView name, TSpan tag) {
-    const size_t depth = Open_.size();
-    if (FilteredPlace_ != 0 && depth == FilteredPlace_ + 1 && PlaceText_ >= 0) {
-      const QByteArrayView text = Document_.sliced(PlaceText_, std::max<qsizetype>(
-                                                                   0, tag.Begin - PlaceText_));
-      if (!ChildIsStation_) {
-        PlaceFits_ = PlaceFits_ || Keep_.MayBeCity(text);
-      } else if (TKeep::HoldsMarkup(text)) {
-        UnsureCode_ = true;
-      } else {
-        // The station's last code is the one it has, as the readers take it.
-        PlaceFits_ = Keep_.Code(QString::fromUtf8(text));
-      }
-      PlaceText_ = -1;
-      return true;
-    }
-    if (depth == 2 && InCountry_ && name == "country") {
-      Country_.Country.EndTag = tag;
-      if (!Country_.StationCountry) {
-        DropSpareCities(Country_.Country);
-        for (TOwnerSpans& state : Country_.States) DropSpareCities(state);
-      }
-      Countries_.push_back(std::move(Country_));
-      InCountry_ = false;
-    } else if (depth == 3 && InState_ && name == "state") {
-      State_.EndTag = tag;
-      Country_.States.push_back(std::move(State_));
-      InState_ = false;
-    } else if (depth == 3 && InCountry_ && !InState_) {
-      Keep(Country_.Country, tag);
-    } else if (depth == 4 && InState_) {
-      Keep(State_, tag);
-    }
-    return true;
-  }
-
-  TChild KindOf(QByteArrayView name, bool ofCountry) const {
-    if (name == "state" && ofCountry) return TChild::State;
-    if (name == "city" || name == "location") return TChild::Place;
-    // What the readers take of a country or a state besides its places: its names and zones.
-    if (name == "_name" || name == "name" || name == "tz-hint" || name == "timezones") {
-      return TChild::Own;
-    }
-    return TChild::Skipped;
-  }
-
-  // The child that ends with `tag`, from ChildBegin_.
-  void Keep(TOwnerSpans& owner, TSpan tag) {
-    const TSpan child{ChildBegin_, tag.End};
-    const bool filtered = FilteredPlace_ != 0;
-    FilteredPlace_ = 0;
-    if (ChildKind_ == TChild::Own) owner.Own.push_back(child);
-    if (ChildKind_ != TChild::Place) return;
-    if (!filtered) {
-      owner.Places.push_back({child, false});
-    } else if (ChildIsStation_) {
-      if (!PlaceFits_) return;
-      owner.Places.push_back({child, false});
-      Country_.StationCountry = true;
-    } else {
-      owner.Places.push_back({child, !PlaceFits_});
-    }
-  }
-
-  static void DropSpareCities(TOwnerSpans& owner) {
-    std::erase_if(owner.Places, [](const TPlaceSpan& place) { return place.Spare; });
+    if (!endTag && !empty) Open_.push_back(name);
+    return close + 1;
   }
 
   QByteArrayView Document_;
-  const TKeep& Keep_;
   std::vector<QByteArrayView> Open_;  // the names of the open elements, the root first
-  std::vector<TCountrySpans> Countries_;
+  std::vector<TSpan> Countries_;
   bool RootSeen_ = false;
-  bool InCountry_ = false;
-  bool InState_ = false;
-  TCountrySpans Country_;
-  TOwnerSpans State_;
-  qsizetype ChildBegin_ = 0;
-  TChild ChildKind_ = TChild::Own;
-  // The place the reading keeps only by its name or code: its depth (0 outside one), whether it
-  // is a station, whether it may be kept, and where the text of its open name or code element
-  // begins.
-  size_t FilteredPlace_ = 0;
-  bool ChildIsStation_ = false;
-  bool PlaceFits_ = false;
-  qsizetype PlaceText_ = -1;
-  bool UnsureCode_ = false;  // a station's code written with a reference or markup
+  qsizetype CountryBegin_ = 0;
 };
 
-void Append(QByteArray& piece, QByteArrayView document, TSpan span) {
-  piece.append(document.sliced(span.Begin, span.End - span.Begin));
-}
-
-void AppendHead(QByteArray& piece, QByteArrayView document, const TOwnerSpans& owner) {
-  Append(piece, document, owner.StartTag);
-  for (const TSpan& own : owner.Own) Append(piece, document, own);
-}
-
-// The pieces in the order of the places they hold: for each country its places outside its
-// states, then each state's, each piece a <country> element with the country's own children (and
-// the state's).
-std::vector<TPiece> PiecesOf(QByteArrayView document, const std::vector<TCountrySpans>& countries) {
-  std::vector<TPiece> pieces;
-  const auto appendPlaces = [&](QByteArray& piece, const TOwnerSpans& owner) {
-    for (const TPlaceSpan& place : owner.Places) Append(piece, document, place.Element);
-  };
-  for (const TCountrySpans& country : countries) {
-    const TOwnerSpans& spans = country.Country;
-    if (!spans.Places.empty()) {
-      TPiece& piece = pieces.emplace_back();
-      piece.StationCountry = country.StationCountry;
-      AppendHead(piece.Xml, document, spans);
-      appendPlaces(piece.Xml, spans);
-      Append(piece.Xml, document, spans.EndTag);
-    }
-    for (const TOwnerSpans& state : country.States) {
-      if (state.Places.empty()) continue;
-      TPiece& piece = pieces.emplace_back();
-      piece.StationCountry = country.StationCountry;
-      AppendHead(piece.Xml, document, spans);
-      AppendHead(piece.Xml, document, state);
-      appendPlaces(piece.Xml, state);
-      Append(piece.Xml, document, state.EndTag);
-      Append(piece.Xml, document, spans.EndTag);
-    }
+// The document without its countries' contents, each country an empty <country/>: what the
+// pieces leave out, read in one pass for its faults.
+QByteArray SkeletonOf(QByteArrayView document, const std::vector<TSpan>& countries) {
+  QByteArray skeleton;
+  qsizetype from = 0;
+  for (const TSpan& country : countries) {
+    skeleton.append(document.sliced(from, country.Begin - from));
+    skeleton.append("<country/>");
+    from = country.End;
   }
-  return pieces;
+  skeleton.append(document.sliced(from));
+  return skeleton;
 }
 
-// The pieces read on `threads` threads (this one among them), their places in the pieces'
-// order; none when a piece does not read.
-std::optional<std::vector<TPlace>> ReadPieces(const std::vector<TPiece>& pieces,
+// The document's countries read on `threads` threads (this one among them), their places in the
+// document's order, and what they leave of it read for its faults; none when a piece does not
+// read, or the rest holds places the pieces missed.
+std::optional<std::vector<TPlace>> ReadPieces(const QByteArray& document,
+                                              const std::vector<TSpan>& countries,
                                               const TKeep& keep, int threads) {
-  std::vector<std::vector<TPlace>> read(pieces.size());
+  std::vector<std::vector<TPlace>> read(countries.size());
+  const size_t jobs = countries.size() + 1;  // the countries, then the rest
   std::atomic<size_t> next{0};
   std::atomic<bool> failed{false};
   const auto work = [&] {
-    for (size_t i; !failed && (i = next++) < pieces.size();) {
+    for (size_t i; !failed && (i = next++) < jobs;) {
       try {
-        read[i] = ReadPiece(pieces[i], keep);
+        if (i < countries.size()) {
+          const TSpan span = countries[i];
+          read[i] = ReadPiece(QByteArray::fromRawData(document.constData() + span.Begin,
+                                                      span.End - span.Begin),
+                              keep);
+        } else if (!ReadWhole(SkeletonOf(document, countries), TKeep({})).empty()) {
+          failed = true;
+        }
       } catch (...) {
         failed = true;
       }
     }
   };
   std::vector<std::thread> helpers;
-  const int wanted = std::min(threads, static_cast<int>(pieces.size()));
+  const int wanted = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), jobs));
   for (int t = 1; t < wanted; ++t) {
     try {
       helpers.emplace_back(work);
@@ -637,43 +526,6 @@ std::optional<std::vector<TPlace>> ReadPieces(const std::vector<TPiece>& pieces,
   return places;
 }
 
-// The central angle between two places, in radians.
-double AngleBetween(const TPlace& a, const TPlace& b) {
-  const double lat1 = a.Latitude * kDegToRadDouble, lat2 = b.Latitude * kDegToRadDouble;
-  const double dLat = lat2 - lat1, dLon = (b.Longitude - a.Longitude) * kDegToRadDouble;
-  const double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
-                   std::cos(lat1) * std::cos(lat2) * std::sin(dLon / 2) * std::sin(dLon / 2);
-  return 2 * std::asin(std::sqrt(std::min(1.0, h)));
-}
-
-// A station the data gives no zone takes the zone of the nearest city of its country that has
-// one. The places of a country stand together, so each run of one country is searched alone.
-void ZonesFromNearestCities(std::vector<TPlace>& places) {
-  for (size_t begin = 0, end = 0; begin < places.size(); begin = end) {
-    end = begin + 1;
-    while (end < places.size() && places[end].Country == places[begin].Country) ++end;
-    // The zones the data gives, not those found here, are the ones taken.
-    std::vector<std::pair<size_t, QString>> found;
-    for (size_t i = begin; i < end; ++i) {
-      const TPlace& place = places[i];
-      if (place.Kind != TPlaceKind::Station || !place.Zone.isEmpty()) continue;
-      const TPlace* nearest = nullptr;
-      double nearestAngle = std::numeric_limits<double>::infinity();
-      for (size_t j = begin; j < end; ++j) {
-        const TPlace& city = places[j];
-        if (city.Kind != TPlaceKind::City || city.Zone.isEmpty()) continue;
-        const double angle = AngleBetween(place, city);
-        if (angle < nearestAngle) {
-          nearest = &city;
-          nearestAngle = angle;
-        }
-      }
-      if (nearest != nullptr) found.emplace_back(i, nearest->Zone);
-    }
-    for (auto& [i, zone] : found) places[i].Zone = std::move(zone);
-  }
-}
-
 int ReadingThreads(int threads) {
   if (threads > 0) return threads;
   const unsigned cores = std::thread::hardware_concurrency();
@@ -687,13 +539,12 @@ std::vector<TPlace> ReadLocationsXml(const QByteArray& xml, const TPlaceReading&
   const int threads = ReadingThreads(reading.Threads);
   std::optional<std::vector<TPlace>> places;
   if (threads > 1) {
-    if (const std::optional<std::vector<TCountrySpans>> countries = TCountryScan(xml, keep).Run()) {
-      places = ReadPieces(PiecesOf(xml, *countries), keep, threads);
+    if (const std::optional<std::vector<TSpan>> countries = TCountryScan(xml).Run()) {
+      places = ReadPieces(xml, *countries, keep, threads);
     }
   }
   // A document the pieces cannot follow, or with a fault: its fault named at its own line.
   if (!places) places = ReadWhole(xml, keep);
-  ZonesFromNearestCities(*places);
   return std::move(*places);
 }
 

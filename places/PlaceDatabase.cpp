@@ -112,26 +112,31 @@ struct TPlaceDatabase::TIndex {
   // and "name, country" of a city in a state; each station's code.
   std::vector<TCompletionKey> Names;
   std::vector<TCompletionKey> Codes;
+  std::vector<TCompletionKey> StationNames;  // as the cities' names, of the stations
 
   void BuildCompletion(const std::vector<TPlace>& places) {
     for (size_t i = 0; i < places.size(); ++i) {
       const TFoldedPlace& folded = Folded[i];
       const auto place = static_cast<uint32_t>(i);
+      std::vector<TCompletionKey>* names = &Names;
       if (places[i].Kind == TPlaceKind::Station) {
         Codes.push_back({folded.Code, place});
-        continue;
+        if (folded.Name.isEmpty()) continue;
+        names = &StationNames;
       }
       const QString nameAndCountry = folded.Name + kCommaBlank + folded.Country;
       if (folded.State.isEmpty()) {
-        Names.push_back({nameAndCountry, place});
+        names->push_back({nameAndCountry, place});
       } else {
-        Names.push_back({folded.Name + kCommaBlank + folded.State + kCommaBlank + folded.Country, place});
-        Names.push_back({nameAndCountry, place});
+        names->push_back(
+            {folded.Name + kCommaBlank + folded.State + kCommaBlank + folded.Country, place});
+        names->push_back({nameAndCountry, place});
       }
     }
     // Stable: the places of one text stay in the data's order.
     std::stable_sort(Names.begin(), Names.end(), TextBefore);
     std::stable_sort(Codes.begin(), Codes.end(), TextBefore);
+    std::stable_sort(StationNames.begin(), StationNames.end(), TextBefore);
   }
 };
 
@@ -160,13 +165,12 @@ TPlaceDatabase::TPlaceDatabase(std::vector<TPlace> places) : TPlaceDatabase() {
       country = place.Country;
       foldedCountry = FoldPlaceText(country);
     }
-    TFoldedPlace folded{QString(), foldedState, foldedCountry, QString()};
+    TFoldedPlace folded{FoldPlaceText(place.Name), foldedState, foldedCountry, QString()};
     if (place.Kind == TPlaceKind::Station) {
       folded.Code = FoldPlaceText(place.Code);
       if (codes.contains(folded.Code)) continue;  // a station listed under two countries
       codes.insert(folded.Code);
     } else {
-      folded.Name = FoldPlaceText(place.Name);
       std::vector<uint32_t>& named = cities[folded.Name];
       const std::vector<TFoldedPlace>& kept = Index_->Folded;
       if (std::any_of(named.begin(), named.end(), [&](uint32_t i) {
@@ -198,11 +202,36 @@ TPlaceMatch TPlaceDatabase::Find(const QString& text) const {
       match.Candidates.push_back(&Places_[i]);
     }
   }
+  // Then a station: by its code or its label, the code before its name ("EDDT Berlin-Tegel,
+  // Berlin, Germany"); by its name as a city's; by the first words of its name ("La Palma" of
+  // "La Palma Airport").
+  const auto stations = [&](const auto& fits) {
+    for (size_t i = 0; match.Candidates.empty() && i < Places_.size(); ++i) {
+      if (Places_[i].Kind == TPlaceKind::Station && fits(folded[i])) {
+        match.Candidates.push_back(&Places_[i]);
+      }
+    }
+  };
+  stations([&](const TFoldedPlace& station) {
+    if (station.Code == wanted) return true;
+    const QStringView view(wanted);
+    return view.size() > station.Code.size() + 1 && view.startsWith(station.Code) &&
+           view[station.Code.size()] == u' ' &&
+           Fits(view.sliced(station.Code.size() + 1), station);
+  });
   if (match.Candidates.empty()) {
     for (size_t i = 0; i < Places_.size(); ++i) {
-      if (Places_[i].Kind == TPlaceKind::Station && folded[i].Code == wanted) {
+      if (Places_[i].Kind == TPlaceKind::Station && Fits(wanted, folded[i])) {
         match.Candidates.push_back(&Places_[i]);
-        break;
+      }
+    }
+  }
+  if (match.Candidates.empty()) {
+    for (size_t i = 0; i < Places_.size(); ++i) {
+      const QString& name = folded[i].Name;
+      if (Places_[i].Kind == TPlaceKind::Station && name.size() > wanted.size() &&
+          name.startsWith(wanted) && (name[wanted.size()] == u' ' || name[wanted.size()] == u',')) {
+        match.Candidates.push_back(&Places_[i]);
       }
     }
   }
@@ -238,6 +267,7 @@ std::vector<const TPlace*> TPlaceDatabase::Complete(const QString& typed, size_t
   };
   offer(index.Names);
   offer(index.Codes);
+  offer(index.StationNames);
   return offered;
 }
 

@@ -42,10 +42,11 @@ struct TPlace {
   QString Code;     // a station's ICAO code, "EDDT"; empty for a city
   double Latitude = 0;   // decimal degrees, north positive, -90 to 90
   double Longitude = 0;  // decimal degrees, east positive, -180 to 180
-  // The IANA time zone ("Europe/Berlin"): the place's own, else its state's, else its
-  // country's (its only zone when the country names no other); for a station where the data
-  // gives none of them (in a country of several zones), the zone of the nearest city of its
-  // country. Empty when even that is missing.
+  // The IANA time zone ("Europe/Berlin"): a city's own, else its state's, else its country's
+  // (its only zone when the country names no other); a station's own, else that of the nearest
+  // city of its state that has one, else of its country (the data's hint for a country or state
+  // is one of its zones: Spain's Europe/Madrid is not the Canary Islands'), else its state's or
+  // country's. Empty when even that is missing.
   QString Zone;
 };
 
@@ -72,9 +73,8 @@ class TPlaceDataError : public std::runtime_error {
 struct TPlaceReading {
   // Only the places Find(*PlacesFitting) can find: the cities whose name is the text or the text
   // before one of its commas (case and accents not counting), and the stations whose code is
-  // the text, with the cities of their country (the nearest may give a station its zone). All
-  // that one search needs, read in a fraction of the time the whole data takes. None: every
-  // place.
+  // the text or its first word, whose name is one of those or begins with the text's words. The
+  // zones are those of the whole data; the file is read whole all the same. None: every place.
   std::optional<QString> PlacesFitting;
   // How many threads read the data's pieces at once: 0 for as many as the processor has (up to
   // 8), 1 to read it in one pass.
@@ -98,16 +98,18 @@ class TPlaceDatabase {
   const std::vector<TPlace>& Places() const;
 
   // The place a text names: a city's name, alone or followed by its state, its country, or both
-  // after commas ("Springfield, Illinois, United States"); else a station's ICAO code. Cities come
-  // first: a station is found only when no city fits. Blanks around commas and runs of blanks do
-  // not count. Find(PlaceQueryText(p)).Place == &p for every city p, and for every station whose
-  // code is no city's name (the city Enna hides the station ENNA).
+  // after commas ("Springfield, Illinois, United States"); else a station's ICAO code; else a
+  // station's name as a city's ("Berlin-Tegel"); else the stations whose name begins with the
+  // text's words ("La Palma" of "La Palma Airport"). Cities come first: a station is found only
+  // when no city fits. Blanks around commas and runs of blanks do not count.
+  // Find(PlaceQueryText(p)).Place == &p for every city p, and for every station whose code is no
+  // city's name (the city Enna hides the station ENNA).
   TPlaceMatch Find(const QString& text) const;
 
   // The places a completion offers for what has been typed: the cities whose name, "name,
   // state", "name, state, country" or "name, country" begins with the text (case and accents
   // not counting), in the order of those texts, then the stations whose ICAO code begins with
-  // it; at most `most` of them. An empty text begins every text. A search of the sorted texts
+  // it, then the stations whose name does as a city's; at most `most` of them. An empty text begins every text. A search of the sorted texts
   // the database keeps: microseconds, whatever the number of places.
   std::vector<const TPlace*> Complete(const QString& typed,
                                       size_t most = std::numeric_limits<size_t>::max()) const;

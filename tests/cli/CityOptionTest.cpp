@@ -65,6 +65,10 @@ TEST_F(CityOption, ReportsThePlacesCoordinatesInItsZone) {
       {{"--city", "Zurich", "--time", "06:00"},
        {"--place", "47.366667,8.55", "--tz", "Europe/Zurich", "--time", "06:00"}, ""},
       {{"--city", "EDDT"}, {"--place", "52.566667,13.316667", "--tz", "Europe/Berlin"}, ""},
+      {{"--city", "Berlin-Tegel"}, {"--place", "52.566667,13.316667", "--tz", "Europe/Berlin"}, ""},
+      // A station on an island takes the zone of its nearest city, not its country's hint.
+      {{"--city", "GCLA"}, {"--place", "28.616667,-17.75", "--tz", "Atlantic/Canary"}, ""},
+      {{"--city", "La Palma"}, {"--place", "28.616667,-17.75", "--tz", "Atlantic/Canary"}, ""},
       {{"--city", "Kathmandu", "--json"},
        {"--place", "27.7,85.316667", "--tz", "Asia/Kathmandu", "--json"}, ""},
       {{"--city", "Manaus", "--from", "2001-05-16", "--to", "2001-05-18", "--csv"},
@@ -120,7 +124,7 @@ TEST_F(CityOption, ANameOfSeveralPlacesListsThem) {
 }
 
 TEST_F(CityOption, AnUnknownNamePointsToTheList) {
-  for (const char* name : {"Xyz", "Springfield, IL", "Berlin-Tegel", "ZZZZ"}) {
+  for (const char* name : {"Xyz", "Springfield, IL", "Berlin-Teg", "La Pal", "ZZZZ"}) {
     const Outcome run = RunWith({"--city", name});
     EXPECT_EQ(run.status, 2) << name;
     EXPECT_EQ(run.out, "") << name;
@@ -152,8 +156,11 @@ TEST_F(CityOption, ListCitiesPrintsThePlacesAPatternBegins) {
   const Case cases[] = {
       {"Spring", 0,
        "Springfield, Illinois, United States\t39.801717,-89.643711\tAmerica/Chicago\n"
-       "Springfield, Massachusetts, United States\t42.101483,-72.589811\tAmerica/New_York\n",
+       "Springfield, Massachusetts, United States\t42.101483,-72.589811\tAmerica/New_York\n"
+       "KSPI Springfield, Abraham Lincoln Capital Airport, Illinois, United States\t"
+       "39.844167,-89.678056\tAmerica/Chicago\n",
        ""},
+      {"la p", 0, "GCLA La Palma Airport, Spain\t28.616667,-17.75\tAtlantic/Canary\n", ""},
       {"sao", 0, "São Paulo, São Paulo, Brazil\t-23.533333,-46.616667\tAmerica/Sao_Paulo\n", ""},
       {"ED", 0,
        "EDDM Munich, Bavaria, Germany\t48.35,11.783333\tEurope/Berlin\n"

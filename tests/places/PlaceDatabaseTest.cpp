@@ -7,8 +7,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QTimeZone>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -128,6 +131,10 @@ TEST(PlaceDatabase, ReadsThePlacesInTheDatasOrder) {
       "Tromsø, Norway",
       "Bern, Switzerland",
       "Zürich, Switzerland",
+      "GCLA La Palma Airport, Spain",
+      "LEVS Madrid Airport, Cuatro Vientos, Spain",
+      "Las Palmas, Spain",
+      "Madrid, Spain",
       "Kathmandu, Nepal",
       "KPHX Phoenix, Phoenix Sky Harbor International Airport, Arizona, United States",
       "Phoenix, Arizona, United States",
@@ -176,6 +183,10 @@ TEST(PlaceDatabase, EachPlaceTakesTheNearestZoneTheDataGives) {
       {"KPHX Phoenix, Phoenix Sky Harbor International Airport, Arizona, United States",
        "America/Phoenix", "a station without any: the nearest city's of its country"},
       {"Tucson, Arizona, United States", "", "a city without any keeps none"},
+      {"GCLA La Palma Airport, Spain", "Atlantic/Canary",
+       "a station on an island: its nearest city's, not its country's hint"},
+      {"LEVS Madrid Airport, Cuatro Vientos, Spain", "Europe/Madrid",
+       "a station on the mainland: its nearest city's, the country's hint"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlaceLabelled(Fixture(), c.label).Zone.toStdString(), c.zone) << c.why;
@@ -211,7 +222,13 @@ TEST(PlaceDatabase, FindsAPlaceByItsNameStateCountryOrCode) {
       {u"eddt", "EDDT Berlin-Tegel, Berlin, Germany", 1, "in any case"},
       {u"LFSB", "LFSB Bale-Mulhouse, France", 1, "a code two countries list: the first"},
       {u"Enna", "Enna, Italy", 1, "cities first: the city Enna hides the station ENNA"},
-      {u"Berlin-Tegel", "(none)", 0, "stations are found by their code alone"},
+      {u"Berlin-Tegel", "EDDT Berlin-Tegel, Berlin, Germany", 1, "a station's name"},
+      {u"berlin-tegel, germany", "EDDT Berlin-Tegel, Berlin, Germany", 1, "with its country"},
+      {u"La Palma", "GCLA La Palma Airport, Spain", 1, "the first words of a station's name"},
+      {u"La Palma Airport, Spain", "GCLA La Palma Airport, Spain", 1, "all of them"},
+      {u"Madrid Airport", "LEVS Madrid Airport, Cuatro Vientos, Spain", 1,
+       "a station's name before its comma"},
+      {u"La Pal", "(none)", 0, "but not part of a word"},
       {u"Tucson", "Tucson, Arizona, United States", 1, "a city without a zone"},
       {u"Xyz", "(none)", 0, "an unknown name"},
       {u"Germany", "(none)", 0, "a country is no place"},
@@ -253,13 +270,16 @@ TEST(PlaceDatabase, CompletesTheFirstLettersTyped) {
   };
   const Case cases[] = {
       {u"ber", 10,
-       {"Berlin, Berlin, Germany", "Berlin, New Hampshire, United States", "Bern, Switzerland"}},
+       {"Berlin, Berlin, Germany", "Berlin, New Hampshire, United States", "Bern, Switzerland",
+        "EDDT Berlin-Tegel, Berlin, Germany"}},
       {u"ber", 2, {"Berlin, Berlin, Germany", "Berlin, New Hampshire, United States"}},
       {u"Berlin, G", 10, {"Berlin, Berlin, Germany"}},
       {u"Springfield, M", 10, {"Springfield, Massachusetts, United States"}},
       {u"zu", 10, {"Zürich, Switzerland"}},
       {u"SÃO", 10, {"São Paulo, São Paulo, Brazil"}},
       {u"ED", 10, {"EDDM Munich, Bavaria, Germany", "EDDT Berlin-Tegel, Berlin, Germany"}},
+      {u"la p", 10, {"GCLA La Palma Airport, Spain"}},  // a station's name, as a city's
+      {u"mad", 10, {"Madrid, Spain", "LEVS Madrid Airport, Cuatro Vientos, Spain"}},
       {u"e", 4,
        {"Eirunepé, Amazonas, Brazil", "Enna, Italy", "Évreux, France",
         "EDDM Munich, Bavaria, Germany"}},
@@ -303,16 +323,12 @@ TEST(PlaceDatabase, ReadsOnlyThePlacesASearchCanFind) {
       {u"berlin", {"Berlin, Berlin, Germany", "Berlin, New Hampshire, United States"}},
       {u"Zurich", {"Zürich, Switzerland"}},
       {u"tromso", {"Tromsø, Norway"}},  // written with a reference in the file
-      // A station with the cities of its country, the nearest of which may give it its zone.
-      {u"EDDT",
-       {"Munich, Bavaria, Germany", "EDDT Berlin-Tegel, Berlin, Germany",
-        "Berlin, Berlin, Germany"}},
-      {u"kphx",
-       {"KPHX Phoenix, Phoenix Sky Harbor International Airport, Arizona, United States",
-        "Phoenix, Arizona, United States", "Tucson, Arizona, United States",
-        "Paris, Illinois, United States", "Springfield, Illinois, United States",
-        "Springfield, Massachusetts, United States", "Berlin, New Hampshire, United States"}},
-      {u"Enna", {"Enna, Italy", "ENNA Banak, Norway", "Tromsø, Norway"}},
+      // A station with the zone of the nearest city of its country, which is not kept.
+      {u"EDDT", {"EDDT Berlin-Tegel, Berlin, Germany"}},
+      {u"kphx", {"KPHX Phoenix, Phoenix Sky Harbor International Airport, Arizona, United States"}},
+      {u"GCLA", {"GCLA La Palma Airport, Spain"}},
+      {u"Enna", {"Enna, Italy", "ENNA Banak, Norway"}},
+      {u"la palma", {"GCLA La Palma Airport, Spain"}},
       {u"Xyz", {}},
   };
   const QByteArray xml = FixtureXml();
@@ -468,6 +484,42 @@ TEST_F(InstalledLocations, EachPlacesQueryTextFindsIt) {
     EXPECT_EQ(place.Kind, TPlaceKind::Station) << PlaceQueryText(place).toStdString();
     ASSERT_NE(match.Place, nullptr) << PlaceQueryText(place).toStdString();
     EXPECT_EQ(FoldPlaceText(match.Place->Name), FoldPlaceText(place.Code));
+  }
+}
+
+// A place's zone lies within 3 hours of its mean solar time (its longitude's), unless some city
+// whose zone it is lies as far: zones such as Asia/Urumqi or Pacific/Kiritimati stand farther
+// from the sun on purpose, a station given its country's capital's zone by mistake does not.
+TEST_F(InstalledLocations, EachPlacesZoneFitsItsLongitude) {
+  constexpr double kMostHoursFromTheSun = 3;
+  const TPlaceDatabase places = LoadPlaceDatabase(QString::fromLatin1(kDebianLocationsPath));
+  const QDateTime january(QDate(2026, 1, 15), QTime(12, 0), QTimeZone::utc());
+  const auto hoursFromTheSun = [&](const TPlace& place) {
+    const double zoneHours = QTimeZone(place.Zone.toUtf8()).standardTimeOffset(january) / 3600.0;
+    return std::fabs(std::remainder(zoneHours - place.Longitude / 15, 24));
+  };
+  std::map<QString, double> farthestCity;  // by zone
+  for (const TPlace& place : places.Places()) {
+    if (place.Kind != TPlaceKind::City || !QTimeZone(place.Zone.toUtf8()).isValid()) continue;
+    double& farthest = farthestCity[place.Zone];
+    farthest = std::max(farthest, hoursFromTheSun(place));
+  }
+  int checked = 0;
+  for (const TPlace& place : places.Places()) {
+    if (!QTimeZone(place.Zone.toUtf8()).isValid()) continue;
+    ++checked;
+    const double hours = hoursFromTheSun(place);
+    if (hours <= kMostHoursFromTheSun || farthestCity[place.Zone] > kMostHoursFromTheSun) continue;
+    ADD_FAILURE() << PlaceLabel(place).toStdString() << " at " << PlaceCoordinatesText(place)
+                  << ": " << place.Zone.toStdString() << " is " << hours
+                  << " h from its mean solar time";
+  }
+  EXPECT_GT(checked, 8000);
+  const TPlaceMatch laPalma = places.Find(QStringLiteral("La Palma"));
+  ASSERT_NE(laPalma.Place, nullptr);
+  EXPECT_EQ(laPalma.Place->Code, "GCLA");
+  for (const char* code : {"GCLA", "GCFV", "GCTS", "GCXO", "GCLP", "GCRR"}) {
+    EXPECT_EQ(places.Find(QString::fromLatin1(code)).Place->Zone, "Atlantic/Canary") << code;
   }
 }
 
