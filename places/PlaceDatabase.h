@@ -98,12 +98,14 @@ class TPlaceDatabase {
   const std::vector<TPlace>& Places() const;
 
   // The place a text names: a city's name, alone or followed by its state, its country, or both
-  // after commas ("Springfield, Illinois, United States"); else a station's ICAO code; else a
+  // after commas ("Springfield, Illinois, United States"); else a station's ICAO code, alone or
+  // followed by its name as a city's (its PlaceLabel, "EDDT Berlin-Tegel, Berlin"); else a
   // station's name as a city's ("Berlin-Tegel"); else the stations whose name begins with the
   // text's words ("La Palma" of "La Palma Airport"). Cities come first: a station is found only
   // when no city fits. Blanks around commas and runs of blanks do not count.
-  // Find(PlaceQueryText(p)).Place == &p for every city p, and for every station whose code is no
-  // city's name (the city Enna hides the station ENNA).
+  // Find(PlaceLabel(p)).Place == &p for every place p, and Find(PlaceQueryText(p)).Place == &p
+  // for every city p and every station whose code is no city's name (the city Enna hides the
+  // station ENNA).
   TPlaceMatch Find(const QString& text) const;
 
   // The places a completion offers for what has been typed: the cities whose name, "name,

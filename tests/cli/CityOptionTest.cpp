@@ -146,6 +146,31 @@ TEST_F(CityOption, MissingLocationDataIsAnErrorOfTheRun) {
   }
 }
 
+// The first column of --list-cities is a name --city takes, and it names that line's place.
+TEST_F(CityOption, EachNameTheListPrintsIsTaken) {
+  const Outcome all = RunWith({"--list-cities", ""});
+  ASSERT_EQ(all.status, 0);
+  std::istringstream lines(all.out);
+  int taken = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab = line.find('\t'), zoneTab = line.rfind('\t');
+    const std::string name = line.substr(0, tab);
+    const std::string coordinates = line.substr(tab + 1, zoneTab - tab - 1);
+    const std::string zone = line.substr(zoneTab + 1);
+    const Outcome byName = RunWith({"--city", name, "--date", "2001-05-16"});
+    EXPECT_EQ(byName.status, 0) << name << ": " << byName.err;
+    std::vector<std::string> place = {"--place", coordinates, "--date", "2001-05-16"};
+    if (!zone.empty()) place.insert(place.end(), {"--tz", zone});
+    EXPECT_EQ(byName.out, RunWith(place).out) << name;
+    ++taken;
+  }
+  EXPECT_GT(taken, 20);
+  const Outcome tegel =
+      RunWith({"--city", "EDDT Berlin-Tegel, Berlin, Germany", "--date", "2001-05-16"});
+  EXPECT_EQ(tegel.status, 0) << tegel.err;
+  EXPECT_EQ(tegel.out, RunWith({"--city", "EDDT", "--date", "2001-05-16"}).out);
+}
+
 TEST_F(CityOption, ListCitiesPrintsThePlacesAPatternBegins) {
   struct Case {
     const char* pattern;

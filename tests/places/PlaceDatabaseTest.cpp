@@ -259,7 +259,13 @@ TEST(PlaceDatabase, EachPlacesQueryTextFindsIt) {
     } else {
       EXPECT_EQ(match.Place, &place) << PlaceQueryText(place).toStdString();
     }
+    // The label a list shows names the place too, a station's as well as a city's.
+    EXPECT_EQ(Fixture().Find(PlaceLabel(place)).Place, &place) << Label(&place);
   }
+  EXPECT_EQ(Label(Fixture().Find(QStringLiteral(" enna  banak ,NORWAY")).Place),
+            "ENNA Banak, Norway");
+  EXPECT_EQ(Fixture().Find(QStringLiteral("EDDT Berlin-Tegel, Bavaria")).Place, nullptr)
+      << "a label with another state";
 }
 
 TEST(PlaceDatabase, CompletesTheFirstLettersTyped) {
@@ -478,6 +484,7 @@ TEST_F(InstalledLocations, ReadingInPiecesGivesWhatOnePassGives) {
 TEST_F(InstalledLocations, EachPlacesQueryTextFindsIt) {
   const TPlaceDatabase places = LoadPlaceDatabase(QString::fromLatin1(kDebianLocationsPath));
   for (const TPlace& place : places.Places()) {
+    EXPECT_EQ(places.Find(PlaceLabel(place)).Place, &place) << PlaceLabel(place).toStdString();
     const TPlaceMatch match = places.Find(PlaceQueryText(place));
     if (match.Place == &place) continue;
     // Only a station whose code is a city's name is hidden by it.
