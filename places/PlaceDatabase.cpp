@@ -7,8 +7,16 @@
 #include <QSet>
 #include <QStringView>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <new>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -102,6 +110,67 @@ std::string DegreesText(double degrees) {
   }
   if (text == "-0") text = "0";
   return text;
+}
+
+// What a file that is not a regular one is, for a message.
+const char* KindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a file";
+}
+
+// The bytes of the location file, copied into memory: a file changed while it is read gives
+// the bytes read, never a signal, as a mapping of its pages would on a file cut short. Only a
+// regular file is read (a FIFO would block, a device give bytes without end), opened without
+// blocking, and at most kMostLocationsBytes of it.
+QByteArray ReadLocationsFile(const QString& path) {
+  const std::string name = path.toStdString();
+  const QByteArray encoded = QFile::encodeName(path);
+  const auto failed = [&](const std::string& why) {
+    return TPlaceDataError("place search cannot read " + name + ": " + why);
+  };
+  struct stat info {};
+  if (::stat(encoded.constData(), &info) != 0) {
+    if (errno == ENOENT) {
+      throw TPlaceDataError("place search needs libgweather-4-common: " + name + " is missing");
+    }
+    throw failed(std::strerror(errno));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    throw failed(std::string(KindOfFile(info.st_mode)) + ", not a regular file");
+  }
+  const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw failed(std::strerror(errno));
+  struct TClose {
+    int Fd;
+    ~TClose() { ::close(Fd); }
+  } closer{fd};
+  // The file opened may not be the one looked at: a link changed between the two.
+  if (::fstat(fd, &info) != 0) throw failed(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) {
+    throw failed(std::string(KindOfFile(info.st_mode)) + ", not a regular file");
+  }
+  const std::string tooLarge = name + " is larger than " +
+                               std::to_string(kMostLocationsBytes >> 20) +
+                               " MB: not libgweather's location data";
+  if (info.st_size > kMostLocationsBytes) throw TPlaceDataError(tooLarge);
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(info.st_size) + 1);
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw failed(std::strerror(errno));
+    }
+    if (got == 0) break;
+    // A file that grows while it is read is bounded as well.
+    if (bytes.size() + got > kMostLocationsBytes) throw TPlaceDataError(tooLarge);
+    bytes.append(chunk, static_cast<qsizetype>(got));
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -276,32 +345,19 @@ TPlaceDatabase ReadPlaceDatabase(const QByteArray& xml, const TPlaceReading& rea
 }
 
 TPlaceDatabase LoadPlaceDatabase(const QString& path, const TPlaceReading& reading) {
-  QFile file(path);
-  if (!file.exists()) {
-    throw TPlaceDataError("place search needs libgweather-4-common: " + path.toStdString() +
-                          " is missing");
-  }
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw TPlaceDataError("place search cannot read " + path.toStdString() + ": " +
-                          file.errorString().toStdString());
-  }
-  // The file's pages as they are, without a copy; read whole where they cannot be mapped.
+  const std::string name = path.toStdString();
   QByteArray xml;
-  if (uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr) {
-    xml = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
-                                  static_cast<qsizetype>(file.size()));
-  } else {
-    xml = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-      throw TPlaceDataError("place search cannot read " + path.toStdString() + ": " +
-                            file.errorString().toStdString());
-    }
+  try {
+    xml = ReadLocationsFile(path);
+  } catch (const std::bad_alloc&) {
+    throw TPlaceDataError("place search cannot read " + name + ": not enough memory");
   }
   try {
     return ReadPlaceDatabase(xml, reading);
   } catch (const TPlaceDataError& error) {
-    throw TPlaceDataError(path.toStdString() + " is not libgweather's location data: " +
-                          error.what());
+    throw TPlaceDataError(name + " is not libgweather's location data: " + error.what());
+  } catch (const std::bad_alloc&) {
+    throw TPlaceDataError("place search cannot read " + name + ": not enough memory");
   }
 }
 

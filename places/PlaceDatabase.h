@@ -28,6 +28,9 @@ inline constexpr const char* kDebianLocationsPath = "/usr/share/libgweather-4/Lo
 // The environment variable that names another file of the same form (tests, other systems).
 inline constexpr const char* kLocationsFileVariable = "ZENTHRA_LOCATIONS_FILE";
 
+// The most bytes a location file may hold: Debian's has 1.6 MB.
+inline constexpr long long kMostLocationsBytes = 64LL << 20;
+
 // The location data's path: ZENTHRA_LOCATIONS_FILE when it is set and not empty, else Debian's.
 QString LocationsPath();
 
@@ -122,9 +125,12 @@ class TPlaceDatabase {
   std::unique_ptr<TIndex> Index_;
 };
 
-// The database of the location data at `path` (LocationsPath() when none is given). Throws
-// TPlaceDataError when the file is missing, cannot be read, or holds no location data of
-// libgweather's form (its message names the file, the line and the fault).
+// The database of the location data at `path` (LocationsPath() when none is given), read from a
+// copy of the file in memory: a file changed meanwhile gives what was read or a fault, never a
+// signal. Throws TPlaceDataError when the file is missing, is no regular file (a folder, a FIFO,
+// a device, through a link or not), holds more than kMostLocationsBytes, cannot be read or held
+// in memory, or holds no location data of libgweather's form (its message names the file, the
+// line and the fault).
 TPlaceDatabase LoadPlaceDatabase(const QString& path = LocationsPath(),
                                  const TPlaceReading& reading = {});
 

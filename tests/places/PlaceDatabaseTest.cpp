@@ -9,7 +9,16 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <thread>
 #include <cmath>
 #include <map>
 #include <cstdlib>
@@ -400,6 +409,111 @@ TEST(PlaceDatabase, ALocationFileThatCannotBeReadIsAnErrorNamingIt) {
             path + " is not libgweather's location data: line 3, column 0: Premature end of "
                    "document.");
   std::filesystem::remove(path);
+}
+
+// A scratch folder of the test's own, removed after it.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zenthra-places-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
+    Path_ = pattern;
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(Path_); }
+  std::string operator/(const char* name) const { return (Path_ / name).string(); }
+
+ private:
+  std::filesystem::path Path_;
+};
+
+std::string LoadMessage(const std::string& path) {
+  try {
+    LoadPlaceDatabase(QString::fromStdString(path));
+  } catch (const TPlaceDataError& error) {
+    return error.what();
+  }
+  return "(no error)";
+}
+
+// Only a regular file is read, without blocking and up to 64 MB; a link to one is followed.
+TEST(PlaceDatabase, OnlyARegularFileOfBoundedSizeIsRead) {
+  const ScratchFolder folder;
+  const std::string fifo = folder / "fifo.xml", zero = folder / "zero.xml",
+                    dangling = folder / "dangling.xml", large = folder / "large.xml",
+                    linked = folder / "linked.xml";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", zero);
+  std::filesystem::create_symlink(folder / "none.xml", dangling);
+  std::filesystem::create_symlink(kFixturePath.toStdString(), linked);
+  {
+    // Sparse: 64 MB and one byte, of which nothing is written.
+    std::ofstream file(large);
+    file.seekp((64 << 20));
+    file.put('<');
+  }
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {fifo, "place search cannot read " + fifo + ": a FIFO, not a regular file"},
+      {zero, "place search cannot read " + zero + ": a device, not a regular file"},
+      {"/dev/urandom", "place search cannot read /dev/urandom: a device, not a regular file"},
+      {dangling, "place search needs libgweather-4-common: " + dangling + " is missing"},
+      {large, large + " is larger than 64 MB: not libgweather's location data"},
+      {linked, "(no error)"},
+  };
+  for (const Case& c : cases) {
+    // A reading that blocks is set free by a writer that comes and goes, so that it fails.
+    auto load = std::async(std::launch::async, [&] { return LoadMessage(c.path); });
+    if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << c.path << " blocks";
+      const int writer = open(c.path.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+    }
+    EXPECT_EQ(load.get(), c.message);
+  }
+}
+
+// A file cut short and written again while it is read gives its places or a fault, never a
+// signal (as a mapping of its pages gives, SIGBUS).
+TEST(PlaceDatabase, AFileChangedWhileItIsReadGivesItsPlacesOrAFault) {
+  const ScratchFolder folder;
+  const std::string path = folder / "changing.xml";
+  // The fixture's countries many times over: a file that takes a while to read.
+  QByteArray xml = FixtureXml();
+  const qsizetype first = xml.indexOf("<region>"), last = xml.lastIndexOf("</region>") + 9;
+  const QByteArray regions = xml.mid(first, last - first);
+  QByteArray many = xml.left(first);
+  for (int i = 0; i < 400; ++i) many += regions;
+  many += xml.mid(last);
+  const auto write = [&](qsizetype size) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(many.constData(), size);
+  };
+  write(many.size());
+  std::atomic<bool> done{false};
+  std::thread changer([&] {
+    for (int round = 0; !done; ++round) {
+      std::filesystem::resize_file(path, round % 2 == 0 ? 0 : many.size() / 3);
+      write(many.size());
+    }
+  });
+  int read = 0, faults = 0;
+  for (int i = 0; i < 30; ++i) {
+    try {
+      EXPECT_GT(LoadPlaceDatabase(QString::fromStdString(path)).Places().size(), 0U);
+      ++read;
+    } catch (const TPlaceDataError& error) {
+      ++faults;
+      EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    }
+  }
+  done = true;
+  changer.join();
+  EXPECT_EQ(read + faults, 30);
+  RecordProperty("read", read);
+  RecordProperty("faults", faults);
 }
 
 TEST(PlaceCoordinatesText, WritesDegreesAsPlaceTakesThem) {
