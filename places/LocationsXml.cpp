@@ -12,8 +12,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cctype>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <iterator>
 #include <optional>
 #include <system_error>
@@ -34,7 +36,7 @@ constexpr double kMostLongitudeDeg = 180;
 // What a reading keeps: every place, or those a search for one text can find.
 class TKeep {
  public:
-  explicit TKeep(const TPlaceReading& reading) {
+  explicit TKeep(const TPlaceReading& reading) : Stop_(reading.Stop) {
     if (!reading.PlacesFitting) return;
     // The text's whole fold, and its fold before each comma: the names Find compares; the whole
     // fold is also the code it compares, and its first word the code of a station's label.
@@ -48,6 +50,13 @@ class TKeep {
   }
 
   bool Filters() const { return Names_.has_value(); }
+
+  // Ends the reading when its owner has asked it to stop (a window closed meanwhile).
+  void ThrowIfStopped() const {
+    if (Stop_ != nullptr && Stop_->load(std::memory_order_relaxed)) {
+      throw TPlaceDataError("the reading was stopped");
+    }
+  }
 
   bool City(const QString& name) const {
     if (!Names_) return true;
@@ -69,6 +78,7 @@ class TKeep {
   }
 
  private:
+  const std::atomic<bool>* Stop_ = nullptr;
   std::optional<std::vector<QString>> Names_;
   QString Text_;
   QString FirstWord_;
@@ -166,8 +176,10 @@ void ReadZones(QXmlStreamReader& xml, QStringList& zones) {
 
 // The children of a <country> (`states` receives its states) or of a <state> (`states` null),
 // up to the element's end.
-void ReadOwner(QXmlStreamReader& xml, TReadOwner& owner, std::vector<TReadOwner>* states) {
+void ReadOwner(QXmlStreamReader& xml, const TKeep& keep, TReadOwner& owner,
+               std::vector<TReadOwner>* states) {
   while (xml.readNextStartElement()) {
+    keep.ThrowIfStopped();
     const QStringView name = xml.name();
     if (name == u"_name" || name == u"name") {
       OfferName(xml, owner.Name, owner.NameRank);
@@ -177,7 +189,7 @@ void ReadOwner(QXmlStreamReader& xml, TReadOwner& owner, std::vector<TReadOwner>
       ReadZones(xml, owner.Zones);
     } else if (name == u"state" && states != nullptr) {
       TReadOwner state;
-      ReadOwner(xml, state, nullptr);
+      ReadOwner(xml, keep, state, nullptr);
       states->push_back(std::move(state));
     } else if (name == u"city") {
       ReadPlace(xml, TPlaceKind::City, owner.Places);
@@ -209,30 +221,106 @@ struct TZonelessStation {
   QString Fallback;
 };
 
-const TPlace* NearestCity(const TPlace& station, const std::vector<const TPlace*>& cities) {
-  const TPlace* nearest = nullptr;
-  double nearestAngle = std::numeric_limits<double>::infinity();
-  for (const TPlace* city : cities) {
-    const double angle = AngleBetween(station, *city);
-    if (angle < nearestAngle) {
-      nearest = city;
-      nearestAngle = angle;
+// The cities that have a zone, in a tree of their points on the unit sphere (a k-d tree, split
+// by x, y and z in turn at the median): the nearest to a station in about log n steps, where
+// comparing it with every city took n. The nearest is the one of the least central angle, of
+// several at that angle the first in the data's order.
+class TNearestCities {
+ public:
+  explicit TNearestCities(const std::vector<const TPlace*>& cities) {
+    Points_.reserve(cities.size());
+    for (size_t i = 0; i < cities.size(); ++i) {
+      const TPlace* city = cities[i];
+      if (city->Zone.isEmpty()) continue;
+      const double lat = city->Latitude * kDegToRadDouble, lon = city->Longitude * kDegToRadDouble;
+      Points_.push_back({{std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon),
+                          std::sin(lat)},
+                         city,
+                         i});
+    }
+    Build(0, Points_.size(), 0);
+  }
+
+  const TPlace* Nearest(const TPlace& station) const {
+    if (Points_.empty()) return nullptr;
+    // Stations at one point (a hostile file's thousands, equally far from every city of a
+    // circle) are looked up once.
+    const std::pair<double, double> at{station.Latitude, station.Longitude};
+    if (const auto found = Found_.find(at); found != Found_.end()) return found->second;
+    const double lat = station.Latitude * kDegToRadDouble, lon = station.Longitude * kDegToRadDouble;
+    TSearch search{&station,
+                   {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)}};
+    Search(0, Points_.size(), 0, search);
+    Found_.emplace(at, search.Best);
+    return search.Best;
+  }
+
+ private:
+  struct TPoint {
+    double At[3];
+    const TPlace* City;
+    size_t Order;  // in the data
+  };
+  struct TSearch {
+    const TPlace* Station;
+    double At[3];
+    const TPlace* Best = nullptr;
+    double BestAngle = std::numeric_limits<double>::infinity();
+    size_t BestOrder = 0;
+  };
+
+  void Build(size_t begin, size_t end, int axis) {
+    if (end - begin < 2) return;
+    const size_t middle = begin + (end - begin) / 2;
+    std::nth_element(Points_.begin() + static_cast<std::ptrdiff_t>(begin),
+                     Points_.begin() + static_cast<std::ptrdiff_t>(middle),
+                     Points_.begin() + static_cast<std::ptrdiff_t>(end),
+                     [axis](const TPoint& a, const TPoint& b) { return a.At[axis] < b.At[axis]; });
+    Build(begin, middle, (axis + 1) % 3);
+    Build(middle + 1, end, (axis + 1) % 3);
+  }
+
+  void Search(size_t begin, size_t end, int axis, TSearch& search) const {
+    if (begin >= end) return;
+    const size_t middle = begin + (end - begin) / 2;
+    const TPoint& point = Points_[middle];
+    const double angle = AngleBetween(*search.Station, *point.City);
+    if (angle < search.BestAngle || (angle == search.BestAngle && point.Order < search.BestOrder)) {
+      search.Best = point.City;
+      search.BestAngle = angle;
+      search.BestOrder = point.Order;
+    }
+    const double offset = search.At[axis] - point.At[axis];
+    const int next = (axis + 1) % 3;
+    const bool lower = offset < 0;
+    Search(lower ? begin : middle + 1, lower ? middle : end, next, search);
+    // The points beyond the plane are a chord of at least |offset| away: an angle of at least
+    // 2 asin(|offset| / 2), less a margin for the rounding of either formula.
+    constexpr double kMargin = 1e-9;
+    if (2 * std::asin(std::min(1.0, std::fabs(offset) / 2)) <= search.BestAngle + kMargin) {
+      Search(lower ? middle + 1 : begin, lower ? end : middle, next, search);
     }
   }
-  return nearest;
-}
 
-void ZonesFromNearestCities(std::vector<std::vector<const TPlace*>>& cities,
+  std::vector<TPoint> Points_;
+  mutable std::map<std::pair<double, double>, const TPlace*> Found_;
+};
+
+void ZonesFromNearestCities(const std::vector<std::vector<const TPlace*>>& cities,
                             std::vector<TZonelessStation>& pending) {
+  if (pending.empty()) return;
   std::vector<const TPlace*> all;
-  for (std::vector<const TPlace*>& some : cities) {
-    std::erase_if(some, [](const TPlace* city) { return city->Zone.isEmpty(); });
-    all.insert(all.end(), some.begin(), some.end());
-  }
+  for (const std::vector<const TPlace*>& some : cities) all.insert(all.end(), some.begin(), some.end());
+  const TNearestCities ofCountry(all);
+  std::vector<std::optional<TNearestCities>> ofState(cities.size());
   for (TZonelessStation& zoneless : pending) {
     const TPlace* nearest = nullptr;
-    if (zoneless.State != 0) nearest = NearestCity(*zoneless.Station, cities[zoneless.State]);
-    if (nearest == nullptr) nearest = NearestCity(*zoneless.Station, all);
+    if (zoneless.State != 0) {
+      std::optional<TNearestCities>& state = ofState[zoneless.State];
+      if (!state) state.emplace(cities[zoneless.State]);
+      nearest = state->Nearest(*zoneless.Station);
+    }
+    if (nearest == nullptr) nearest = ofCountry.Nearest(*zoneless.Station);
     zoneless.Station->Zone = nearest != nullptr ? nearest->Zone : std::move(zoneless.Fallback);
   }
 }
@@ -243,7 +331,7 @@ void ZonesFromNearestCities(std::vector<std::vector<const TPlace*>>& cities,
 void ReadCountry(QXmlStreamReader& xml, const TKeep& keep, std::vector<TPlace>& out) {
   TReadOwner country;
   std::vector<TReadOwner> states;
-  ReadOwner(xml, country, &states);
+  ReadOwner(xml, keep, country, &states);
   const QString countryZone = !country.Hint.isEmpty()       ? country.Hint
                               : country.Zones.size() == 1 ? country.Zones.front()
                                                           : QString();
@@ -526,6 +614,71 @@ std::optional<std::vector<TPlace>> ReadPieces(const QByteArray& document,
   return places;
 }
 
+// The most attributes one element may have: the data's have one or two. QXmlStreamReader
+// compares each attribute with those before it, so that 200,000 on one element took a minute.
+constexpr qsizetype kMostAttributes = 64;
+
+// Refuses an element with more than kMostAttributes attributes, naming its line, before either
+// reading reads it: a linear pass over the tags (comments, processing instructions, character
+// data sections and declarations stepped over), counting each tag's '=' outside quoted values.
+void RefuseCrowdedElements(QByteArrayView document) {
+  const char* const data = document.data();
+  const qsizetype size = document.size();
+  const auto after = [&](QByteArrayView text, qsizetype from) {
+    const qsizetype found = document.indexOf(text, from);
+    return found < 0 ? size : found + text.size();
+  };
+  qsizetype pos = 0;
+  while (pos < size) {
+    const void* found = std::memchr(data + pos, '<', static_cast<size_t>(size - pos));
+    if (found == nullptr) return;
+    const qsizetype at = static_cast<const char*>(found) - data;
+    const QByteArrayView rest = document.sliced(at);
+    if (rest.startsWith("<!--")) {
+      pos = after("-->", at + 4);
+    } else if (rest.startsWith("<![CDATA[")) {
+      pos = after("]]>", at + 9);
+    } else if (rest.startsWith("<?")) {
+      pos = after("?>", at + 2);
+    } else if (rest.startsWith("<!") || rest.startsWith("</")) {
+      pos = after(">", at + 2);
+    } else {
+      qsizetype attributes = 0;
+      char quote = 0;
+      qsizetype end = at + 1;
+      for (; end < size; ++end) {
+        const char c = data[end];
+        if (quote != 0) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '=') {
+          ++attributes;
+        } else if (c == '>' || c == '<') {
+          break;
+        }
+      }
+      if (attributes > kMostAttributes) {
+        const qsizetype line = 1 + std::count(data, data + at, '\n');
+        // Its name, as far as it is one of the data's (letters, digits, '_', '-', '.', ':').
+        qsizetype nameEnd = at + 1;
+        while (nameEnd < size && nameEnd - at <= 40 &&
+               (std::isalnum(static_cast<unsigned char>(data[nameEnd])) != 0 ||
+                std::strchr("_-.:", data[nameEnd]) != nullptr)) {
+          ++nameEnd;
+        }
+        throw TPlaceDataError(
+            QStringLiteral("line %1: an element <%2> with more than %3 attributes")
+                .arg(line)
+                .arg(QString::fromUtf8(document.sliced(at + 1, nameEnd - at - 1)))
+                .arg(kMostAttributes)
+                .toStdString());
+      }
+      pos = end;
+    }
+  }
+}
+
 int ReadingThreads(int threads) {
   if (threads > 0) return threads;
   const unsigned cores = std::thread::hardware_concurrency();
@@ -535,6 +688,7 @@ int ReadingThreads(int threads) {
 }  // namespace
 
 std::vector<TPlace> ReadLocationsXml(const QByteArray& xml, const TPlaceReading& reading) {
+  RefuseCrowdedElements(xml);
   const TKeep keep(reading);
   const int threads = ReadingThreads(reading.Threads);
   std::optional<std::vector<TPlace>> places;
@@ -545,6 +699,7 @@ std::vector<TPlace> ReadLocationsXml(const QByteArray& xml, const TPlaceReading&
   }
   // A document the pieces cannot follow, or with a fault: its fault named at its own line.
   if (!places) places = ReadWhole(xml, keep);
+  keep.ThrowIfStopped();
   return std::move(*places);
 }
 

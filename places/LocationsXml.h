@@ -23,8 +23,10 @@ namespace zenthra {
 // piece is read all the same and the others are left out after. A document
 // whose form the pieces cannot follow (an encoding other than UTF-8,
 // a document type with declarations of its own, tags out of turn) is read in one pass, and so
-// is one with a fault, so that the fault's line and column are the file's. Throws
-// TPlaceDataError naming the fault: "line 12, column 5: Opening and ending tag mismatch."
+// is one with a fault, so that the fault's line and column are the file's. An element with more
+// than 64 attributes is refused before either reading, with its line (the XML reader's check
+// of their names takes time that grows as their square). Throws TPlaceDataError naming the
+// fault: "line 12, column 5: Opening and ending tag mismatch."
 std::vector<TPlace> ReadLocationsXml(const QByteArray& xml, const TPlaceReading& reading);
 
 }  // namespace zenthra

@@ -124,8 +124,8 @@ const char* KindOfFile(mode_t mode) {
 // The bytes of the location file, copied into memory: a file changed while it is read gives
 // the bytes read, never a signal, as a mapping of its pages would on a file cut short. Only a
 // regular file is read (a FIFO would block, a device give bytes without end), opened without
-// blocking, and at most kMostLocationsBytes of it.
-QByteArray ReadLocationsFile(const QString& path) {
+// blocking, and at most kMostLocationsBytes of it; `stop`, when set and true, ends the reading.
+QByteArray ReadLocationsFile(const QString& path, const std::atomic<bool>* stop) {
   const std::string name = path.toStdString();
   const QByteArray encoded = QFile::encodeName(path);
   const auto failed = [&](const std::string& why) {
@@ -166,6 +166,9 @@ QByteArray ReadLocationsFile(const QString& path) {
       throw failed(std::strerror(errno));
     }
     if (got == 0) break;
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+      throw TPlaceDataError("the reading was stopped");
+    }
     // A file that grows while it is read is bounded as well.
     if (bytes.size() + got > kMostLocationsBytes) throw TPlaceDataError(tooLarge);
     bytes.append(chunk, static_cast<qsizetype>(got));
@@ -348,13 +351,14 @@ TPlaceDatabase LoadPlaceDatabase(const QString& path, const TPlaceReading& readi
   const std::string name = path.toStdString();
   QByteArray xml;
   try {
-    xml = ReadLocationsFile(path);
+    xml = ReadLocationsFile(path, reading.Stop);
   } catch (const std::bad_alloc&) {
     throw TPlaceDataError("place search cannot read " + name + ": not enough memory");
   }
   try {
     return ReadPlaceDatabase(xml, reading);
   } catch (const TPlaceDataError& error) {
+    if (reading.Stop != nullptr && reading.Stop->load()) throw;
     throw TPlaceDataError(name + " is not libgweather's location data: " + error.what());
   } catch (const std::bad_alloc&) {
     throw TPlaceDataError("place search cannot read " + name + ": not enough memory");

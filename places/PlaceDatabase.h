@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -82,6 +84,9 @@ struct TPlaceReading {
   // How many threads read the data's pieces at once: 0 for as many as the processor has (up to
   // 8), 1 to read it in one pass.
   int Threads = 0;
+  // When set and true, the reading ends soon with TPlaceDataError: its owner needs it no more
+  // (a window closed while its worker reads a large file).
+  const std::atomic<bool>* Stop = nullptr;
 };
 
 class TPlaceDatabase {

@@ -516,6 +516,98 @@ TEST(PlaceDatabase, AFileChangedWhileItIsReadGivesItsPlacesOrAFault) {
   RecordProperty("faults", faults);
 }
 
+// A country of many cities, each in a zone of its own, and as many stations without one, at
+// points of a fixed pseudo-random sequence: each station takes its nearest city's zone, in a
+// time that grows as n log n (comparing each station with each city took minutes).
+TEST(PlaceDatabase, EachStationOfALargeCountryTakesItsNearestCitysZoneAtOnce) {
+  constexpr int kCities = 20000, kStations = 20000;
+  uint64_t state = 12345;
+  const auto next = [&](double low, double high) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return low + (high - low) * static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  QByteArray xml = "<gweather format=\"1.0\"><region><country><_name>Testland</_name>\n";
+  std::vector<std::pair<double, double>> cities, stations;
+  for (int i = 0; i < kCities; ++i) {
+    // Every tenth city at the point of another: the first in the data's order gives the zone.
+    const auto at = i % 10 == 9 ? cities[static_cast<size_t>(i / 2)]
+                                : std::pair{next(-89, 89), next(-180, 180)};
+    cities.push_back(at);
+    xml += QStringLiteral("<city><name>C%1</name><coordinates>%2 %3</coordinates>"
+                          "<tz-hint>Test/C%1</tz-hint></city>\n")
+               .arg(i)
+               .arg(at.first, 0, 'f', 6)
+               .arg(at.second, 0, 'f', 6)
+               .toUtf8();
+  }
+  for (int i = 0; i < kStations; ++i) {
+    const std::pair at{next(-90, 90), next(-180, 180)};
+    stations.push_back(at);
+    xml += QStringLiteral("<location><code>S%1</code><coordinates>%2 %3</coordinates></location>\n")
+               .arg(i)
+               .arg(at.first, 0, 'f', 6)
+               .arg(at.second, 0, 'f', 6)
+               .toUtf8();
+  }
+  xml += "</country></region></gweather>\n";
+  QElapsedTimer timer;
+  timer.start();
+  const TPlaceDatabase database = ReadPlaceDatabase(xml, Reading(1));
+  RecordProperty("read_ms", std::to_string(timer.elapsed()));
+  EXPECT_LT(timer.elapsed(), 5000);
+  // The coordinates as the file writes them, to six decimals.
+  std::vector<const TPlace*> cityPlaces, stationPlaces;
+  for (const TPlace& place : database.Places()) {
+    (place.Kind == TPlaceKind::City ? cityPlaces : stationPlaces).push_back(&place);
+  }
+  ASSERT_EQ(stationPlaces.size(), static_cast<size_t>(kStations));
+  const auto angle = [](const TPlace& a, const TPlace& b) {
+    const double rad = M_PI / 180, lat1 = a.Latitude * rad, lat2 = b.Latitude * rad;
+    const double h = std::pow(std::sin((lat2 - lat1) / 2), 2) +
+                     std::cos(lat1) * std::cos(lat2) *
+                         std::pow(std::sin((b.Longitude - a.Longitude) * rad / 2), 2);
+    return 2 * std::asin(std::sqrt(std::min(1.0, h)));
+  };
+  for (size_t s = 0; s < stationPlaces.size(); s += 97) {
+    const TPlace& station = *stationPlaces[s];
+    const TPlace* nearest = nullptr;
+    for (const TPlace* city : cityPlaces) {
+      if (nearest == nullptr || angle(station, *city) < angle(station, *nearest)) nearest = city;
+    }
+    // Within the formulas' rounding, the nearest city's zone.
+    const TPlace& taken = **std::find_if(cityPlaces.begin(), cityPlaces.end(),
+                                         [&](const TPlace* c) { return c->Zone == station.Zone; });
+    EXPECT_NEAR(angle(station, taken), angle(station, *nearest), 1e-12) << station.Code.toStdString();
+    if (taken.Latitude == nearest->Latitude && taken.Longitude == nearest->Longitude) {
+      EXPECT_EQ(&taken, nearest) << "of cities at one point, the first";
+    }
+  }
+}
+
+// An element of 200,000 attributes is refused with its line, at once by either reading (the
+// XML reader's own check of their names took a minute).
+TEST(PlaceDatabase, AnElementOfTooManyAttributesIsRefusedWithItsLine) {
+  QByteArray xml = "<gweather format=\"1.0\">\n<region><country><_name>A</_name>\n<city";
+  for (int i = 0; i < 200000; ++i) xml += " a" + QByteArray::number(i) + "=\"\"";
+  xml += "><name>B</name><coordinates>1 2</coordinates></city></country></region></gweather>";
+  for (const int threads : {1, 4}) {
+    QElapsedTimer timer;
+    timer.start();
+    try {
+      ReadPlaceDatabase(xml, Reading(threads));
+      ADD_FAILURE() << "read";
+    } catch (const TPlaceDataError& error) {
+      EXPECT_STREQ(error.what(), "line 3: an element <city> with more than 64 attributes");
+    }
+    EXPECT_LT(timer.elapsed(), 2000) << threads << " threads";
+  }
+  // 64 of them are read.
+  QByteArray some = "<gweather><region><country><_name>A</_name><city";
+  for (int i = 0; i < 64; ++i) some += " a" + QByteArray::number(i) + "='='";
+  some += "><name>B</name><coordinates>1 2</coordinates></city></country></region></gweather>";
+  EXPECT_EQ(ReadPlaceDatabase(some, Reading(1)).Places().size(), 1U);
+}
+
 TEST(PlaceCoordinatesText, WritesDegreesAsPlaceTakesThem) {
   struct Case {
     double latitude, longitude;
