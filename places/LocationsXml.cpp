@@ -96,11 +96,26 @@ struct TReadOwner {
   std::vector<TPlace> Places;
 };
 
+// A fault's text on one line: the reader quotes the character it met, which may be a control
+// character (a NUL, a line break): each is written as U+XXXX.
+QString PrintableFault(const QString& fault) {
+  QString printable;
+  for (const QChar c : fault) {
+    if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator) {
+      printable += QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    } else {
+      printable += c;
+    }
+  }
+  return printable;
+}
+
 QString FaultText(const QXmlStreamReader& xml, const QString& fault) {
   return QStringLiteral("line %1, column %2: %3")
       .arg(xml.lineNumber())
       .arg(xml.columnNumber())
-      .arg(fault);
+      .arg(PrintableFault(fault));
 }
 
 // A <_name> or <name> element's text, kept when it ranks above the name chosen so far: the
@@ -679,6 +694,66 @@ void RefuseCrowdedElements(QByteArrayView document) {
   }
 }
 
+// The length of the UTF-8 sequence at `at`, 0 when it is none (a stray continuation byte, an
+// overlong form, a surrogate, beyond U+10FFFF, cut short).
+qsizetype Utf8SequenceAt(const unsigned char* data, qsizetype size, qsizetype at) {
+  const unsigned char lead = data[at];
+  if (lead < 0x80) return 1;
+  qsizetype length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at + length > size || data[at + 1] < low || data[at + 1] > high) return 0;
+  for (qsizetype i = 2; i < length; ++i) {
+    if (data[at + i] < 0x80 || data[at + i] > 0xBF) return 0;
+  }
+  return length;
+}
+
+// Refuses a document the reader would read as UTF-8 that holds bytes of no UTF-8 character, or
+// a control character XML allows nowhere (all below U+0020 but tab, line feed and carriage
+// return), naming its line: the reader names the line of the declaration for the one, and
+// quotes the character unseen for the other.
+void RefuseBytesOfNoCharacter(QByteArrayView document) {
+  if (!IsUtf8Document(document)) return;
+  // A document in UTF-16 without a byte-order mark is the reader's to tell.
+  if (document.size() >= 2 && (document[0] == '\0' || document[1] == '\0')) return;
+  const auto* data = reinterpret_cast<const unsigned char*>(document.data());
+  const qsizetype size = document.size();
+  const auto refuse = [&](qsizetype at, const char* what) {
+    const qsizetype line = 1 + std::count(data, data + at, '\n');
+    throw TPlaceDataError(QStringLiteral("line %1: %2 (0x%3)")
+                              .arg(line)
+                              .arg(QLatin1String(what))
+                              .arg(QString::number(data[at], 16).rightJustified(2, u'0').toUpper())
+                              .toStdString());
+  };
+  for (qsizetype at = 0; at < size;) {
+    const unsigned char c = data[at];
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      refuse(at, "a control character XML does not allow");
+    }
+    if (c < 0x80) {
+      ++at;
+      continue;
+    }
+    const qsizetype length = Utf8SequenceAt(data, size, at);
+    if (length == 0) refuse(at, "a byte of no UTF-8 character");
+    at += length;
+  }
+}
+
 int ReadingThreads(int threads) {
   if (threads > 0) return threads;
   const unsigned cores = std::thread::hardware_concurrency();
@@ -688,6 +763,7 @@ int ReadingThreads(int threads) {
 }  // namespace
 
 std::vector<TPlace> ReadLocationsXml(const QByteArray& xml, const TPlaceReading& reading) {
+  RefuseBytesOfNoCharacter(xml);
   RefuseCrowdedElements(xml);
   const TKeep keep(reading);
   const int threads = ReadingThreads(reading.Threads);

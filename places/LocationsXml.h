@@ -19,14 +19,20 @@ namespace zenthra {
 // city of its state that has one, else of its country, else its state's or country's.
 //
 // QXmlStreamReader reads the document in pieces, each a <country> element as the document has
-// it; several threads read them at once. Where only the places of one search are kept, every
-// piece is read all the same and the others are left out after. A document
-// whose form the pieces cannot follow (an encoding other than UTF-8,
-// a document type with declarations of its own, tags out of turn) is read in one pass, and so
-// is one with a fault, so that the fault's line and column are the file's. An element with more
-// than 64 attributes is refused before either reading, with its line (the XML reader's check
-// of their names takes time that grows as their square). Throws TPlaceDataError naming the
-// fault: "line 12, column 5: Opening and ending tag mismatch."
+// it, and the rest of the document (each country an empty element there) for its faults;
+// several threads read them at once. Every byte is read by one of them, so that a fault
+// anywhere refuses the document whatever is kept and on any number of threads. Where only the
+// places of one search are kept, every piece is read all the same and the others left out
+// after. A document whose form the pieces cannot follow (an encoding other than UTF-8, a
+// document type with declarations of its own, tags out of turn) is read in one pass, and so is
+// one with a fault, so that the fault's line and column are the file's.
+//
+// Before either reading, a document read as UTF-8 with a byte of no UTF-8 character or a
+// control character XML does not allow (a NUL) is refused with its line, and so is an element
+// of more than 64 attributes (the XML reader's check of their names takes time that grows as
+// their square). Throws TPlaceDataError naming the fault: "line 12, column 5: Opening and ending
+// tag mismatch.", "line 27: a control character XML does not allow (0x00)"; a character the
+// reader's message quotes is written U+XXXX when it is a control character.
 std::vector<TPlace> ReadLocationsXml(const QByteArray& xml, const TPlaceReading& reading);
 
 }  // namespace zenthra

@@ -171,6 +171,32 @@ TEST_F(CityOption, EachNameTheListPrintsIsTaken) {
   EXPECT_EQ(tegel.out, RunWith({"--city", "EDDT", "--date", "2001-05-16"}).out);
 }
 
+// A faulty location file is refused by every query with the same line, wherever its fault lies
+// (here never in Germany's part).
+TEST_F(CityOption, AFaultyFileIsRefusedByEveryQuery) {
+  for (const char* name : {"Locations-invalid-utf8.xml", "Locations-control-byte.xml",
+                           "Locations-nul-between-children.xml", "Locations-tag-mismatch.xml"}) {
+    const std::string path = std::string(ZENTHRA_SOURCE_DIR "/tests/places/") + name;
+    setenv(kLocationsFileVariable, path.c_str(), 1);
+    std::string first;
+    for (const std::vector<std::string>& query :
+         {std::vector<std::string>{"--city", "Berlin"}, {"--city", "EDDT"},
+          {"--city", "Berlin-Tegel"}, {"--city", "Xyz"}, {"--list-cities", ""},
+          {"--list-cities", "Ber"}}) {
+      const Outcome run = RunWith(query);
+      EXPECT_EQ(run.status, 1) << name << " " << query[0] << " " << query[1];
+      EXPECT_EQ(run.out, "") << name;
+      EXPECT_EQ(run.err.rfind("zenthra-report: " + path + " is not libgweather's location data: ",
+                              0),
+                0U)
+          << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      if (first.empty()) first = run.err;
+      EXPECT_EQ(run.err, first) << name << " " << query[0] << " " << query[1];
+    }
+  }
+}
+
 TEST_F(CityOption, ListCitiesPrintsThePlacesAPatternBegins) {
   struct Case {
     const char* pattern;

@@ -608,6 +608,64 @@ TEST(PlaceDatabase, AnElementOfTooManyAttributesIsRefusedWithItsLine) {
   EXPECT_EQ(ReadPlaceDatabase(some, Reading(1)).Places().size(), 1U);
 }
 
+// The tests' location file with one fault (tests/places/Locations-*.xml): refused with the same
+// message, or read to the same places, by every reading: in one pass or in pieces on any number
+// of threads, of every place or of those one search finds, wherever the fault lies.
+TEST(PlaceDatabase, AFaultyFileIsRefusedOrReadAlikeByEveryReading) {
+  struct Case {
+    const char* file;
+    const char* fault;  // "": read
+  };
+  const Case cases[] = {
+      {"Locations-invalid-utf8.xml", "line 288: a byte of no UTF-8 character (0xC3)"},
+      {"Locations-control-byte.xml", "line 189: a control character XML does not allow (0x01)"},
+      {"Locations-nul-between-children.xml",
+       "line 27: a control character XML does not allow (0x00)"},
+      {"Locations-tag-mismatch.xml", "line 135, column 53: Opening and ending tag mismatch."},
+      {"Locations-undeclared-entity.xml", ""},
+      {"Locations-bad-coordinates.xml", ""},
+  };
+  const std::optional<QString> searches[] = {std::nullopt,
+                                             QStringLiteral("Berlin"),
+                                             QStringLiteral("EDDT"),
+                                             QStringLiteral("Zurich"),
+                                             QStringLiteral("Manaus"),
+                                             QStringLiteral("Xyz")};
+  for (const Case& c : cases) {
+    QFile file(QStringLiteral(ZENTHRA_SOURCE_DIR "/tests/places/") + QLatin1String(c.file));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
+    const QByteArray xml = file.readAll();
+    std::optional<TPlaceDatabase> all;
+    for (const std::optional<QString>& search : searches) {
+      for (const int threads : {1, 2, 4, 8}) {
+        const std::string what = std::string(c.file) + ", " +
+                                 (search ? search->toStdString() : "every place") + ", " +
+                                 std::to_string(threads) + " threads";
+        try {
+          TPlaceDatabase read = ReadPlaceDatabase(xml, Reading(threads, search));
+          EXPECT_STREQ(c.fault, "") << what << ": read";
+          if (!search) {
+            if (!all) {
+              all = std::move(read);
+            } else {
+              EXPECT_EQ(Records(read), Records(*all)) << what;
+            }
+            continue;
+          }
+          ASSERT_TRUE(all.has_value());
+          const TPlaceMatch among = read.Find(*search), found = all->Find(*search);
+          EXPECT_EQ(Labels(among.Candidates), Labels(found.Candidates)) << what;
+          if (among.Place != nullptr && found.Place != nullptr) {
+            EXPECT_EQ(among.Place->Zone, found.Place->Zone) << what;
+          }
+        } catch (const TPlaceDataError& error) {
+          EXPECT_STREQ(error.what(), c.fault) << what;
+        }
+      }
+    }
+  }
+}
+
 TEST(PlaceCoordinatesText, WritesDegreesAsPlaceTakesThem) {
   struct Case {
     double latitude, longitude;
