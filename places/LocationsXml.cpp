@@ -581,6 +581,292 @@ QByteArray SkeletonOf(QByteArrayView document, const std::vector<TSpan>& countri
   return skeleton;
 }
 
+// ---- A country the search keeps nothing or little of
+
+// Checks a <country> element's bytes for the well-formedness QXmlStreamReader would find, within
+// a plain form: elements and attributes of plain names (xml:lang the one prefixed), quoted
+// values and text without '<' and with only the predefined entities and character references,
+// comments; anything else (a character data section, a processing instruction, a namespace, a
+// name beyond ASCII) leaves it unsure, and the XML reader reads the piece. Where it is sure, it
+// gives the spans a piece of the places a search keeps is made of, as the piece holds them: the
+// country's start tag, its own children the readers take (names, zone hint, zones), each of its
+// states with its own, and the places whose name or code the search may keep; and whether a
+// station is among them (its zone may then be any city's of the country).
+class TPieceScan {
+ public:
+  TPieceScan(QByteArrayView piece, const TKeep& keep) : Piece_(piece), Keep_(keep) {}
+
+  struct TOwner {
+    TSpan StartTag, EndTag;
+    std::vector<TSpan> Own, Places;
+  };
+
+  // Whether the piece is surely well-formed; the spans then.
+  bool Run() {
+    const char* const data = Piece_.data();
+    const qsizetype size = Piece_.size();
+    qsizetype pos = 0;
+    while (pos < size) {
+      const void* found = std::memchr(data + pos, '<', static_cast<size_t>(size - pos));
+      const qsizetype at = found == nullptr ? size : static_cast<const char*>(found) - data;
+      if (!PlainText(pos, at)) return false;
+      if (at == size) break;
+      if (Open_.empty() && at != 0) return false;  // after the root: not one element
+      if (Piece_.sliced(at).startsWith("<!--")) {
+        const qsizetype end = Piece_.indexOf("-->", at + 4);
+        if (end < 0 || Piece_.sliced(at + 4, end - at - 4).contains("--")) return false;
+        pos = end + 3;
+      } else if (at + 1 < size && data[at + 1] == '/') {
+        pos = EndTag(at);
+      } else {
+        pos = StartTag(at);
+      }
+      if (pos < 0) return false;
+      if (Open_.empty()) return pos == size;
+    }
+    return false;
+  }
+
+  TOwner Country;
+  std::vector<TOwner> States;
+  bool StationKept = false;
+
+ private:
+  static bool NameStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  }
+  static bool NameChar(char c) {
+    return NameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+  }
+
+  // A plain name at `at`: its end, or -1.
+  qsizetype NameEnd(qsizetype at) const {
+    const qsizetype size = Piece_.size();
+    if (at >= size || !NameStart(Piece_[at])) return -1;
+    qsizetype end = at + 1;
+    while (end < size && NameChar(Piece_[end])) ++end;
+    return end;
+  }
+
+  // Whether text or a value from `begin` to `end` holds only what the XML reader surely takes:
+  // no '<', '&' only in the predefined entities or a reference to a character XML allows, no
+  // "]]>" (for text). The control characters are refused before.
+  bool PlainText(qsizetype begin, qsizetype end) const {
+    const QByteArrayView text = Piece_.sliced(begin, end - begin);
+    if (text.contains('<') || text.contains("]]>")) return false;
+    for (qsizetype amp = text.indexOf('&'); amp >= 0; amp = text.indexOf('&', amp + 1)) {
+      const qsizetype semicolon = text.indexOf(';', amp);
+      if (semicolon < 0) return false;
+      const QByteArrayView name = text.sliced(amp + 1, semicolon - amp - 1);
+      if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") {
+        continue;
+      }
+      if (!name.startsWith('#') || name.size() < 2 || name.size() > 8) return false;
+      const bool hex = name[1] == 'x';
+      const QByteArrayView digits = name.sliced(hex ? 2 : 1);
+      if (digits.isEmpty()) return false;
+      char32_t code = 0;
+      for (const char c : digits) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0) return false;
+        code = code * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+      }
+      const bool allowed = code == 0x9 || code == 0xA || code == 0xD ||
+                           (code >= 0x20 && code <= 0xD7FF) || (code >= 0xE000 && code <= 0xFFFD) ||
+                           (code >= 0x10000 && code <= 0x10FFFF);
+      if (!allowed) return false;
+    }
+    return true;
+  }
+
+  qsizetype StartTag(qsizetype at) {
+    const qsizetype size = Piece_.size();
+    const qsizetype nameEnd = NameEnd(at + 1);
+    if (nameEnd < 0) return -1;
+    const QByteArrayView name = Piece_.sliced(at + 1, nameEnd - at - 1);
+    if (Open_.empty() && name != "country") return -1;
+    std::vector<QByteArrayView> attributes;
+    qsizetype pos = nameEnd;
+    for (;;) {
+      const qsizetype blanks = pos;
+      while (pos < size && IsXmlBlank(Piece_[pos])) ++pos;
+      if (pos >= size) return -1;
+      if (Piece_[pos] == '>' || Piece_[pos] == '/') break;
+      if (pos == blanks) return -1;  // attributes apart by blanks
+      qsizetype attributeEnd = -1;
+      if (Piece_.sliced(pos).startsWith("xml:lang")) {
+        attributeEnd = pos + 8;
+        if (attributeEnd < size && NameChar(Piece_[attributeEnd])) return -1;
+      } else {
+        attributeEnd = NameEnd(pos);
+        if (attributeEnd < 0 || Piece_.sliced(pos).startsWith("xmlns")) return -1;
+      }
+      const QByteArrayView attribute = Piece_.sliced(pos, attributeEnd - pos);
+      if (std::find(attributes.begin(), attributes.end(), attribute) != attributes.end()) return -1;
+      attributes.push_back(attribute);
+      pos = attributeEnd;
+      while (pos < size && IsXmlBlank(Piece_[pos])) ++pos;
+      if (pos >= size || Piece_[pos] != '=') return -1;
+      ++pos;
+      while (pos < size && IsXmlBlank(Piece_[pos])) ++pos;
+      if (pos >= size || (Piece_[pos] != '"' && Piece_[pos] != '\'')) return -1;
+      const qsizetype close = Piece_.indexOf(Piece_[pos], pos + 1);
+      if (close < 0 || !PlainText(pos + 1, close)) return -1;
+      pos = close + 1;
+    }
+    const bool empty = Piece_[pos] == '/';
+    if (empty && (pos + 1 >= size || Piece_[pos + 1] != '>')) return -1;
+    const TSpan tag{at, pos + (empty ? 2 : 1)};
+    Opened(name, tag);
+    if (empty) {
+      Closed(tag);
+    } else {
+      Open_.push_back(name);
+    }
+    return tag.End;
+  }
+
+  qsizetype EndTag(qsizetype at) {
+    const qsizetype size = Piece_.size();
+    const qsizetype nameEnd = NameEnd(at + 2);
+    if (nameEnd < 0 || Open_.empty() || Piece_.sliced(at + 2, nameEnd - at - 2) != Open_.back()) {
+      return -1;
+    }
+    qsizetype pos = nameEnd;
+    while (pos < size && IsXmlBlank(Piece_[pos])) ++pos;
+    if (pos >= size || Piece_[pos] != '>') return -1;
+    Open_.pop_back();
+    Closed({at, pos + 1});
+    return pos + 1;
+  }
+
+  // An element begins at depth Open_.size(): the country at 0, its children at 1, a state's at 2.
+  void Opened(QByteArrayView name, TSpan tag) {
+    const size_t depth = Open_.size();
+    if (depth == 0) {
+      Country.StartTag = tag;
+    } else if (depth == 1 || (depth == 2 && InState_)) {
+      ChildBegin_ = tag.Begin;
+      ChildName_ = name;
+      const bool ofCountry = depth == 1;
+      Kind_ = name == "city" || name == "location"                      ? TKind::Place
+              : ofCountry && name == "state"                             ? TKind::State
+              : name == "_name" || name == "name" || name == "tz-hint" ||
+                      (ofCountry && name == "timezones")               ? TKind::Own
+                                                                         : TKind::Skipped;
+      if (Kind_ == TKind::State) {
+        InState_ = true;
+        States.emplace_back().StartTag = tag;
+      }
+      if (Kind_ == TKind::Place) {
+        PlaceDepth_ = depth;
+        Names_.clear();
+        Codes_.clear();
+        Unsure_ = false;
+      }
+    } else if (PlaceDepth_ != 0 && depth == PlaceDepth_ + 1) {
+      TextBegin_ = -1;
+      if (name == "_name" || name == "name" || name == "code") {
+        TextBegin_ = tag.End;
+        TextName_ = name;
+      }
+    }
+  }
+
+  void Closed(TSpan tag) {
+    const size_t depth = Open_.size();
+    if (PlaceDepth_ != 0 && depth == PlaceDepth_ + 1) {
+      if (TextBegin_ >= 0) {
+        const QByteArrayView text = Piece_.sliced(TextBegin_, std::max<qsizetype>(0, tag.Begin - TextBegin_));
+        if (text.contains('<') || text.contains('&')) Unsure_ = true;
+        (TextName_ == "code" ? Codes_ : Names_).push_back(QString::fromUtf8(text));
+      }
+      TextBegin_ = -1;
+      return;
+    }
+    if (depth == 0) {
+      Country.EndTag = tag;
+    } else if (depth == 1 && Kind_ == TKind::State) {
+      States.back().EndTag = tag;
+      InState_ = false;
+    } else if (depth == 1 || (depth == 2 && InState_)) {
+      TOwner& owner = depth == 2 ? States.back() : Country;
+      const TSpan child{ChildBegin_, tag.End};
+      if (Kind_ == TKind::Own) owner.Own.push_back(child);
+      if (Kind_ == TKind::Place) {
+        PlaceDepth_ = 0;
+        if (MayKeep()) {
+          owner.Places.push_back(child);
+          StationKept = StationKept || ChildName_ == "location";
+        }
+      }
+      if (depth == 2) Kind_ = TKind::State;  // back in the state
+    }
+  }
+
+  // Whether the place that ends may be one the search keeps: any of its names or codes.
+  bool MayKeep() const {
+    if (Unsure_) return true;
+    if (ChildName_ == "city") {
+      return std::any_of(Names_.begin(), Names_.end(),
+                         [&](const QString& name) { return Keep_.City(name); });
+    }
+    std::vector<QString> names = Names_;
+    names.push_back(QString());
+    for (const QString& code : Codes_) {
+      for (const QString& name : names) {
+        if (Keep_.Station(code.trimmed(), name)) return true;
+      }
+    }
+    return false;
+  }
+
+  enum class TKind : uint8_t { Own, Place, State, Skipped };
+
+  QByteArrayView Piece_;
+  const TKeep& Keep_;
+  std::vector<QByteArrayView> Open_;
+  bool InState_ = false;
+  qsizetype ChildBegin_ = 0;
+  QByteArrayView ChildName_;
+  TKind Kind_ = TKind::Skipped;
+  size_t PlaceDepth_ = 0;
+  qsizetype TextBegin_ = -1;
+  QByteArrayView TextName_;
+  std::vector<QString> Names_, Codes_;
+  bool Unsure_ = false;
+};
+
+// The piece of the places a search keeps, from a country the scan was sure of: its start tag
+// and own children, its places the search may keep, each state of such places with its own
+// children, the end tags. Empty when it keeps none.
+QByteArray KeptPiece(QByteArrayView piece, const TPieceScan& scan) {
+  const auto append = [&](QByteArray& out, TSpan span) {
+    out.append(piece.sliced(span.Begin, span.End - span.Begin));
+  };
+  const auto head = [&](QByteArray& out, const TPieceScan::TOwner& owner) {
+    append(out, owner.StartTag);
+    for (const TSpan& own : owner.Own) append(out, own);
+  };
+  bool any = !scan.Country.Places.empty();
+  for (const TPieceScan::TOwner& state : scan.States) any = any || !state.Places.empty();
+  if (!any) return {};
+  QByteArray out;
+  head(out, scan.Country);
+  for (const TSpan& place : scan.Country.Places) append(out, place);
+  for (const TPieceScan::TOwner& state : scan.States) {
+    if (state.Places.empty()) continue;
+    head(out, state);
+    for (const TSpan& place : state.Places) append(out, place);
+    append(out, state.EndTag);
+  }
+  append(out, scan.Country.EndTag);
+  return out;
+}
+
 // The document's countries read on `threads` threads (this one among them), their places in the
 // document's order, and what they leave of it read for its faults; none when a piece does not
 // read, or the rest holds places the pieces missed.
@@ -596,9 +882,17 @@ std::optional<std::vector<TPlace>> ReadPieces(const QByteArray& document,
       try {
         if (i < countries.size()) {
           const TSpan span = countries[i];
-          read[i] = ReadPiece(QByteArray::fromRawData(document.constData() + span.Begin,
-                                                      span.End - span.Begin),
-                              keep);
+          const QByteArray piece = QByteArray::fromRawData(document.constData() + span.Begin,
+                                                           span.End - span.Begin);
+          // Of a country surely well-formed, a search reads only the places it may keep,
+          // unless they hold a station, whose zone may be any city's of the country.
+          TPieceScan scan(piece, keep);
+          if (keep.Filters() && scan.Run() && !scan.StationKept) {
+            const QByteArray kept = KeptPiece(piece, scan);
+            if (!kept.isEmpty()) read[i] = ReadPiece(kept, keep);
+          } else {
+            read[i] = ReadPiece(piece, keep);
+          }
         } else if (!ReadWhole(SkeletonOf(document, countries), TKeep({})).empty()) {
           failed = true;
         }
@@ -743,6 +1037,10 @@ void RefuseBytesOfNoCharacter(QByteArrayView document) {
     const unsigned char c = data[at];
     if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
       refuse(at, "a control character XML does not allow");
+    }
+    // U+FFFE and U+FFFF, no characters either.
+    if (c == 0xEF && at + 2 < size && data[at + 1] == 0xBF && data[at + 2] >= 0xBE) {
+      refuse(at, "a character XML does not allow");
     }
     if (c < 0x80) {
       ++at;

@@ -22,8 +22,10 @@ namespace zenthra {
 // it, and the rest of the document (each country an empty element there) for its faults;
 // several threads read them at once. Every byte is read by one of them, so that a fault
 // anywhere refuses the document whatever is kept and on any number of threads. Where only the
-// places of one search are kept, every piece is read all the same and the others left out
-// after. A document whose form the pieces cannot follow (an encoding other than UTF-8, a
+// places of one search are kept, a scan checks each country's bytes for well-formedness within
+// a plain form; of a country it is sure of, only the places the search may keep are read (the
+// whole country when a station is among them, for its nearest city), and any other country is
+// read whole. A document whose form the pieces cannot follow (an encoding other than UTF-8, a
 // document type with declarations of its own, tags out of turn) is read in one pass, and so is
 // one with a fault, so that the fault's line and column are the file's.
 //

@@ -79,7 +79,8 @@ struct TPlaceReading {
   // Only the places Find(*PlacesFitting) can find: the cities whose name is the text or the text
   // before one of its commas (case and accents not counting), and the stations whose code is
   // the text or its first word, whose name is one of those or begins with the text's words. The
-  // zones are those of the whole data; the file is read whole all the same. None: every place.
+  // zones are those of the whole data, and a fault anywhere in the file refuses it as a reading
+  // of every place does. None: every place.
   std::optional<QString> PlacesFitting;
   // How many threads read the data's pieces at once: 0 for as many as the processor has (up to
   // 8), 1 to read it in one pass.
