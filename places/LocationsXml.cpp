@@ -1061,9 +1061,11 @@ int ReadingThreads(int threads) {
 }  // namespace
 
 std::vector<TPlace> ReadLocationsXml(const QByteArray& xml, const TPlaceReading& reading) {
-  RefuseBytesOfNoCharacter(xml);
-  RefuseCrowdedElements(xml);
   const TKeep keep(reading);
+  RefuseBytesOfNoCharacter(xml);
+  keep.ThrowIfStopped();
+  RefuseCrowdedElements(xml);
+  keep.ThrowIfStopped();
   const int threads = ReadingThreads(reading.Threads);
   std::optional<std::vector<TPlace>> places;
   if (threads > 1) {

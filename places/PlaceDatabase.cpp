@@ -186,7 +186,8 @@ struct TPlaceDatabase::TIndex {
   std::vector<TCompletionKey> Codes;
   std::vector<TCompletionKey> StationNames;  // as the cities' names, of the stations
 
-  void BuildCompletion(const std::vector<TPlace>& places) {
+  template <class Stop>
+  void BuildCompletion(const std::vector<TPlace>& places, const Stop& stopIfAsked) {
     for (size_t i = 0; i < places.size(); ++i) {
       const TFoldedPlace& folded = Folded[i];
       const auto place = static_cast<uint32_t>(i);
@@ -206,7 +207,9 @@ struct TPlaceDatabase::TIndex {
       }
     }
     // Stable: the places of one text stay in the data's order.
+    stopIfAsked();
     std::stable_sort(Names.begin(), Names.end(), TextBefore);
+    stopIfAsked();
     std::stable_sort(Codes.begin(), Codes.end(), TextBefore);
     std::stable_sort(StationNames.begin(), StationNames.end(), TextBefore);
   }
@@ -219,7 +222,16 @@ QString LocationsPath() {
 
 TPlaceDatabase::TPlaceDatabase() : Index_(std::make_unique<TIndex>()) {}
 
-TPlaceDatabase::TPlaceDatabase(std::vector<TPlace> places) : TPlaceDatabase() {
+TPlaceDatabase::TPlaceDatabase(std::vector<TPlace> places)
+    : TPlaceDatabase(std::move(places), nullptr) {}
+
+TPlaceDatabase::TPlaceDatabase(std::vector<TPlace> places, const std::atomic<bool>* stop)
+    : TPlaceDatabase() {
+  const auto stopIfAsked = [stop] {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+      throw TPlaceDataError("the reading was stopped");
+    }
+  };
   // The cities read so far by their folded name, and the stations' folded codes.
   QHash<QString, std::vector<uint32_t>> cities;
   QSet<QString> codes;
@@ -229,6 +241,7 @@ TPlaceDatabase::TPlaceDatabase(std::vector<TPlace> places) : TPlaceDatabase() {
   Places_.reserve(places.size());
   Index_->Folded.reserve(places.size());
   for (TPlace& place : places) {
+    if ((Places_.size() & 4095) == 0) stopIfAsked();
     if (place.State != state || foldedState.isNull()) {
       state = place.State;
       foldedState = FoldPlaceText(state);
@@ -255,7 +268,8 @@ TPlaceDatabase::TPlaceDatabase(std::vector<TPlace> places) : TPlaceDatabase() {
     Places_.push_back(std::move(place));
     Index_->Folded.push_back(std::move(folded));
   }
-  Index_->BuildCompletion(Places_);
+  stopIfAsked();
+  Index_->BuildCompletion(Places_, stopIfAsked);
 }
 
 TPlaceDatabase::TPlaceDatabase(TPlaceDatabase&&) noexcept = default;
@@ -344,7 +358,7 @@ std::vector<const TPlace*> TPlaceDatabase::Complete(const QString& typed, size_t
 }
 
 TPlaceDatabase ReadPlaceDatabase(const QByteArray& xml, const TPlaceReading& reading) {
-  return TPlaceDatabase(ReadLocationsXml(xml, reading));
+  return TPlaceDatabase(ReadLocationsXml(xml, reading), reading.Stop);
 }
 
 TPlaceDatabase LoadPlaceDatabase(const QString& path, const TPlaceReading& reading) {

@@ -97,6 +97,8 @@ class TPlaceDatabase {
   // without a second listing of one city (the same name, state and country, case and accents
   // not counting) or of one station code.
   explicit TPlaceDatabase(std::vector<TPlace> places);
+  // The same, ended with TPlaceDataError between its steps once `stop` is set and true.
+  TPlaceDatabase(std::vector<TPlace> places, const std::atomic<bool>* stop);
   TPlaceDatabase(TPlaceDatabase&&) noexcept;
   TPlaceDatabase& operator=(TPlaceDatabase&&) noexcept;
   ~TPlaceDatabase();

@@ -327,7 +327,9 @@ TEST_F(LargePlaceDataTest, AWindowClosedWhileItsDataIsReadStopsTheReading) {
   QElapsedTimer timer;
   timer.start();
   EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
-  EXPECT_LT(timer.elapsed(), 300) << "the worker read on after its window closed";
+  // Reading on, it took 1.7 s more on an idle machine; a stop waits for one step at most (one
+  // sort of the completion's texts).
+  EXPECT_LT(timer.elapsed(), 700) << "the worker read on after its window closed";
 }
 
 }  // namespace
