@@ -262,7 +262,8 @@ class TNearestCities {
     // circle) are looked up once.
     const std::pair<double, double> at{station.Latitude, station.Longitude};
     if (const auto found = Found_.find(at); found != Found_.end()) return found->second;
-    const double lat = station.Latitude * kDegToRadDouble, lon = station.Longitude * kDegToRadDouble;
+    const double lat = station.Latitude * kDegToRadDouble;
+    const double lon = station.Longitude * kDegToRadDouble;
     TSearch search{&station,
                    {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)}};
     Search(0, Points_.size(), 0, search);
@@ -325,7 +326,9 @@ void ZonesFromNearestCities(const std::vector<std::vector<const TPlace*>>& citie
                             std::vector<TZonelessStation>& pending) {
   if (pending.empty()) return;
   std::vector<const TPlace*> all;
-  for (const std::vector<const TPlace*>& some : cities) all.insert(all.end(), some.begin(), some.end());
+  for (const std::vector<const TPlace*>& some : cities) {
+    all.insert(all.end(), some.begin(), some.end());
+  }
   const TNearestCities ofCountry(all);
   std::vector<std::optional<TNearestCities>> ofState(cities.size());
   for (TZonelessStation& zoneless : pending) {
@@ -780,7 +783,8 @@ class TPieceScan {
     const size_t depth = Open_.size();
     if (PlaceDepth_ != 0 && depth == PlaceDepth_ + 1) {
       if (TextBegin_ >= 0) {
-        const QByteArrayView text = Piece_.sliced(TextBegin_, std::max<qsizetype>(0, tag.Begin - TextBegin_));
+        const QByteArrayView text =
+            Piece_.sliced(TextBegin_, std::max<qsizetype>(0, tag.Begin - TextBegin_));
         if (text.contains('<') || text.contains('&')) Unsure_ = true;
         (TextName_ == "code" ? Codes_ : Names_).push_back(QString::fromUtf8(text));
       }

@@ -122,8 +122,9 @@ class TPlaceDatabase {
   // The places a completion offers for what has been typed: the cities whose name, "name,
   // state", "name, state, country" or "name, country" begins with the text (case and accents
   // not counting), in the order of those texts, then the stations whose ICAO code begins with
-  // it, then the stations whose name does as a city's; at most `most` of them. An empty text begins every text. A search of the sorted texts
-  // the database keeps: microseconds, whatever the number of places.
+  // it, then the stations whose name does as a city's; at most `most` of them. An empty text
+  // begins every text. A search of the sorted texts the database keeps: microseconds, whatever
+  // the number of places.
   std::vector<const TPlace*> Complete(const QString& typed,
                                       size_t most = std::numeric_limits<size_t>::max()) const;
 

@@ -33,6 +33,16 @@
 
 #include "cli/ReportCommand.h"
 
+// GCC says so by __SANITIZE_ADDRESS__, clang by __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZENTHRA_HAS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef ZENTHRA_HAS_ADDRESS_SANITIZER
+#define ZENTHRA_HAS_ADDRESS_SANITIZER 0
+#endif
+
 namespace zenthra {
 namespace {
 
@@ -649,7 +659,7 @@ TEST_F(ReportProgram, AHostileLocationFileEndsWithOneLine) {
                              why + ", not a regular file\n");
     }
   }
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || ZENTHRA_HAS_ADDRESS_SANITIZER
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
 #else
   // The fixture's regions many times over, 28 MB: at each limit the places are read, or one

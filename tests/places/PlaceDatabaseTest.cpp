@@ -415,7 +415,8 @@ TEST(PlaceDatabase, ALocationFileThatCannotBeReadIsAnErrorNamingIt) {
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zenthra-places-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zenthra-places-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
     Path_ = pattern;
   }
@@ -577,7 +578,8 @@ TEST(PlaceDatabase, EachStationOfALargeCountryTakesItsNearestCitysZoneAtOnce) {
     // Within the formulas' rounding, the nearest city's zone.
     const TPlace& taken = **std::find_if(cityPlaces.begin(), cityPlaces.end(),
                                          [&](const TPlace* c) { return c->Zone == station.Zone; });
-    EXPECT_NEAR(angle(station, taken), angle(station, *nearest), 1e-12) << station.Code.toStdString();
+    EXPECT_NEAR(angle(station, taken), angle(station, *nearest), 1e-12)
+        << station.Code.toStdString();
     if (taken.Latitude == nearest->Latitude && taken.Longitude == nearest->Longitude) {
       EXPECT_EQ(&taken, nearest) << "of cities at one point, the first";
     }

@@ -34,6 +34,16 @@ namespace zenthra::ui::testing {
 namespace {
 
 constexpr int kLoadWaitMs = 10000;
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZENTHRA_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ZENTHRA_TEST_SANITIZED)
+constexpr bool kSanitized = true;  // AddressSanitizer: every step a few times slower
+#else
+constexpr bool kSanitized = false;
+#endif
 constexpr qint64 kKeystrokeBudgetNs = 20'000'000;  // 20 ms
 constexpr double kDegreeTolerance = 1e-6;
 
@@ -327,9 +337,10 @@ TEST_F(LargePlaceDataTest, AWindowClosedWhileItsDataIsReadStopsTheReading) {
   QElapsedTimer timer;
   timer.start();
   EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
-  // Reading on, it took 1.7 s more on an idle machine; a stop waits for one step at most (one
-  // sort of the completion's texts).
-  EXPECT_LT(timer.elapsed(), 700) << "the worker read on after its window closed";
+  // Reading on, it took 1.7 s more on an idle machine (several times that with the sanitizers);
+  // a stop waits for one step at most (one sort of the completion's texts).
+  EXPECT_LT(timer.elapsed(), kSanitized ? 3000 : 700)
+      << "the worker read on after its window closed";
 }
 
 }  // namespace
