@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <new>
 #include <ostream>
 
 #include "cli/OptionValues.h"
@@ -11,6 +12,8 @@
 namespace zenthra {
 
 namespace {
+
+constexpr const char* kNoMemoryForPlaces = "not enough memory for the location data";
 
 // Arguments are bytes; the location data's names are Unicode, written in UTF-8.
 QString TextOf(const std::string& bytes) {
@@ -48,6 +51,9 @@ int PlaceOfCity(const TReportOptions& options, std::ostream& err, TReportOptions
     LookUp(TextOf(name), lookup);
   } catch (const TPlaceDataError& error) {
     err << kProgramName << ": " << error.what() << '\n';
+    return 1;
+  } catch (const std::bad_alloc&) {
+    err << kProgramName << ": " << kNoMemoryForPlaces << '\n';
     return 1;
   }
   const TPlaceMatch& match = lookup.Match;
@@ -91,20 +97,22 @@ int PlaceOfCity(const TReportOptions& options, std::ostream& err, TReportOptions
 }
 
 int RunListCities(const std::string& pattern, std::ostream& out, std::ostream& err) {
-  TPlaceDatabase places;
+  std::string text;
   try {
-    places = LoadPlaceDatabase(LocationsPath());
+    const TPlaceDatabase places = LoadPlaceDatabase(LocationsPath());
+    const std::vector<const TPlace*> found = places.Complete(TextOf(pattern));
+    if (found.empty()) {
+      err << kProgramName << ": no place begins with " << Quoted(pattern) << '\n';
+      return 1;
+    }
+    for (const TPlace* place : found) text += PlaceLine(*place) + '\n';
   } catch (const TPlaceDataError& error) {
     err << kProgramName << ": " << error.what() << '\n';
     return 1;
-  }
-  const std::vector<const TPlace*> found = places.Complete(TextOf(pattern));
-  if (found.empty()) {
-    err << kProgramName << ": no place begins with " << Quoted(pattern) << '\n';
+  } catch (const std::bad_alloc&) {
+    err << kProgramName << ": " << kNoMemoryForPlaces << '\n';
     return 1;
   }
-  std::string text;
-  for (const TPlace* place : found) text += PlaceLine(*place) + '\n';
   out << text;
   return FinishOutput(out, err);
 }

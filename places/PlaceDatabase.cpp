@@ -7,8 +7,16 @@
 #include <QSet>
 #include <QStringView>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <new>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -104,6 +112,70 @@ std::string DegreesText(double degrees) {
   return text;
 }
 
+// What a file that is not a regular one is, for a message.
+const char* KindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a file";
+}
+
+// The bytes of the location file, copied into memory: a file changed while it is read gives
+// the bytes read, never a signal, as a mapping of its pages would on a file cut short. Only a
+// regular file is read (a FIFO would block, a device give bytes without end), opened without
+// blocking, and at most kMostLocationsBytes of it; `stop`, when set and true, ends the reading.
+QByteArray ReadLocationsFile(const QString& path, const std::atomic<bool>* stop) {
+  const std::string name = path.toStdString();
+  const QByteArray encoded = QFile::encodeName(path);
+  const auto failed = [&](const std::string& why) {
+    return TPlaceDataError("place search cannot read " + name + ": " + why);
+  };
+  struct stat info {};
+  if (::stat(encoded.constData(), &info) != 0) {
+    if (errno == ENOENT) {
+      throw TPlaceDataError("place search needs libgweather-4-common: " + name + " is missing");
+    }
+    throw failed(std::strerror(errno));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    throw failed(std::string(KindOfFile(info.st_mode)) + ", not a regular file");
+  }
+  const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw failed(std::strerror(errno));
+  struct TClose {
+    int Fd;
+    ~TClose() { ::close(Fd); }
+  } closer{fd};
+  // The file opened may not be the one looked at: a link changed between the two.
+  if (::fstat(fd, &info) != 0) throw failed(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) {
+    throw failed(std::string(KindOfFile(info.st_mode)) + ", not a regular file");
+  }
+  const std::string tooLarge = name + " is larger than " +
+                               std::to_string(kMostLocationsBytes >> 20) +
+                               " MB: not libgweather's location data";
+  if (info.st_size > kMostLocationsBytes) throw TPlaceDataError(tooLarge);
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(info.st_size) + 1);
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw failed(std::strerror(errno));
+    }
+    if (got == 0) break;
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+      throw TPlaceDataError("the reading was stopped");
+    }
+    // A file that grows while it is read is bounded as well.
+    if (bytes.size() + got > kMostLocationsBytes) throw TPlaceDataError(tooLarge);
+    bytes.append(chunk, static_cast<qsizetype>(got));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 struct TPlaceDatabase::TIndex {
@@ -112,26 +184,34 @@ struct TPlaceDatabase::TIndex {
   // and "name, country" of a city in a state; each station's code.
   std::vector<TCompletionKey> Names;
   std::vector<TCompletionKey> Codes;
+  std::vector<TCompletionKey> StationNames;  // as the cities' names, of the stations
 
-  void BuildCompletion(const std::vector<TPlace>& places) {
+  template <class Stop>
+  void BuildCompletion(const std::vector<TPlace>& places, const Stop& stopIfAsked) {
     for (size_t i = 0; i < places.size(); ++i) {
       const TFoldedPlace& folded = Folded[i];
       const auto place = static_cast<uint32_t>(i);
+      std::vector<TCompletionKey>* names = &Names;
       if (places[i].Kind == TPlaceKind::Station) {
         Codes.push_back({folded.Code, place});
-        continue;
+        if (folded.Name.isEmpty()) continue;
+        names = &StationNames;
       }
       const QString nameAndCountry = folded.Name + kCommaBlank + folded.Country;
       if (folded.State.isEmpty()) {
-        Names.push_back({nameAndCountry, place});
+        names->push_back({nameAndCountry, place});
       } else {
-        Names.push_back({folded.Name + kCommaBlank + folded.State + kCommaBlank + folded.Country, place});
-        Names.push_back({nameAndCountry, place});
+        names->push_back(
+            {folded.Name + kCommaBlank + folded.State + kCommaBlank + folded.Country, place});
+        names->push_back({nameAndCountry, place});
       }
     }
     // Stable: the places of one text stay in the data's order.
+    stopIfAsked();
     std::stable_sort(Names.begin(), Names.end(), TextBefore);
+    stopIfAsked();
     std::stable_sort(Codes.begin(), Codes.end(), TextBefore);
+    std::stable_sort(StationNames.begin(), StationNames.end(), TextBefore);
   }
 };
 
@@ -142,7 +222,16 @@ QString LocationsPath() {
 
 TPlaceDatabase::TPlaceDatabase() : Index_(std::make_unique<TIndex>()) {}
 
-TPlaceDatabase::TPlaceDatabase(std::vector<TPlace> places) : TPlaceDatabase() {
+TPlaceDatabase::TPlaceDatabase(std::vector<TPlace> places)
+    : TPlaceDatabase(std::move(places), nullptr) {}
+
+TPlaceDatabase::TPlaceDatabase(std::vector<TPlace> places, const std::atomic<bool>* stop)
+    : TPlaceDatabase() {
+  const auto stopIfAsked = [stop] {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+      throw TPlaceDataError("the reading was stopped");
+    }
+  };
   // The cities read so far by their folded name, and the stations' folded codes.
   QHash<QString, std::vector<uint32_t>> cities;
   QSet<QString> codes;
@@ -152,6 +241,7 @@ TPlaceDatabase::TPlaceDatabase(std::vector<TPlace> places) : TPlaceDatabase() {
   Places_.reserve(places.size());
   Index_->Folded.reserve(places.size());
   for (TPlace& place : places) {
+    if ((Places_.size() & 4095) == 0) stopIfAsked();
     if (place.State != state || foldedState.isNull()) {
       state = place.State;
       foldedState = FoldPlaceText(state);
@@ -160,13 +250,12 @@ TPlaceDatabase::TPlaceDatabase(std::vector<TPlace> places) : TPlaceDatabase() {
       country = place.Country;
       foldedCountry = FoldPlaceText(country);
     }
-    TFoldedPlace folded{QString(), foldedState, foldedCountry, QString()};
+    TFoldedPlace folded{FoldPlaceText(place.Name), foldedState, foldedCountry, QString()};
     if (place.Kind == TPlaceKind::Station) {
       folded.Code = FoldPlaceText(place.Code);
       if (codes.contains(folded.Code)) continue;  // a station listed under two countries
       codes.insert(folded.Code);
     } else {
-      folded.Name = FoldPlaceText(place.Name);
       std::vector<uint32_t>& named = cities[folded.Name];
       const std::vector<TFoldedPlace>& kept = Index_->Folded;
       if (std::any_of(named.begin(), named.end(), [&](uint32_t i) {
@@ -179,7 +268,8 @@ TPlaceDatabase::TPlaceDatabase(std::vector<TPlace> places) : TPlaceDatabase() {
     Places_.push_back(std::move(place));
     Index_->Folded.push_back(std::move(folded));
   }
-  Index_->BuildCompletion(Places_);
+  stopIfAsked();
+  Index_->BuildCompletion(Places_, stopIfAsked);
 }
 
 TPlaceDatabase::TPlaceDatabase(TPlaceDatabase&&) noexcept = default;
@@ -198,11 +288,36 @@ TPlaceMatch TPlaceDatabase::Find(const QString& text) const {
       match.Candidates.push_back(&Places_[i]);
     }
   }
+  // Then a station: by its code or its label, the code before its name ("EDDT Berlin-Tegel,
+  // Berlin, Germany"); by its name as a city's; by the first words of its name ("La Palma" of
+  // "La Palma Airport").
+  const auto stations = [&](const auto& fits) {
+    for (size_t i = 0; match.Candidates.empty() && i < Places_.size(); ++i) {
+      if (Places_[i].Kind == TPlaceKind::Station && fits(folded[i])) {
+        match.Candidates.push_back(&Places_[i]);
+      }
+    }
+  };
+  stations([&](const TFoldedPlace& station) {
+    if (station.Code == wanted) return true;
+    const QStringView view(wanted);
+    return view.size() > station.Code.size() + 1 && view.startsWith(station.Code) &&
+           view[station.Code.size()] == u' ' &&
+           Fits(view.sliced(station.Code.size() + 1), station);
+  });
   if (match.Candidates.empty()) {
     for (size_t i = 0; i < Places_.size(); ++i) {
-      if (Places_[i].Kind == TPlaceKind::Station && folded[i].Code == wanted) {
+      if (Places_[i].Kind == TPlaceKind::Station && Fits(wanted, folded[i])) {
         match.Candidates.push_back(&Places_[i]);
-        break;
+      }
+    }
+  }
+  if (match.Candidates.empty()) {
+    for (size_t i = 0; i < Places_.size(); ++i) {
+      const QString& name = folded[i].Name;
+      if (Places_[i].Kind == TPlaceKind::Station && name.size() > wanted.size() &&
+          name.startsWith(wanted) && (name[wanted.size()] == u' ' || name[wanted.size()] == u',')) {
+        match.Candidates.push_back(&Places_[i]);
       }
     }
   }
@@ -238,40 +353,29 @@ std::vector<const TPlace*> TPlaceDatabase::Complete(const QString& typed, size_t
   };
   offer(index.Names);
   offer(index.Codes);
+  offer(index.StationNames);
   return offered;
 }
 
 TPlaceDatabase ReadPlaceDatabase(const QByteArray& xml, const TPlaceReading& reading) {
-  return TPlaceDatabase(ReadLocationsXml(xml, reading));
+  return TPlaceDatabase(ReadLocationsXml(xml, reading), reading.Stop);
 }
 
 TPlaceDatabase LoadPlaceDatabase(const QString& path, const TPlaceReading& reading) {
-  QFile file(path);
-  if (!file.exists()) {
-    throw TPlaceDataError("place search needs libgweather-4-common: " + path.toStdString() +
-                          " is missing");
-  }
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw TPlaceDataError("place search cannot read " + path.toStdString() + ": " +
-                          file.errorString().toStdString());
-  }
-  // The file's pages as they are, without a copy; read whole where they cannot be mapped.
+  const std::string name = path.toStdString();
   QByteArray xml;
-  if (uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr) {
-    xml = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
-                                  static_cast<qsizetype>(file.size()));
-  } else {
-    xml = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-      throw TPlaceDataError("place search cannot read " + path.toStdString() + ": " +
-                            file.errorString().toStdString());
-    }
+  try {
+    xml = ReadLocationsFile(path, reading.Stop);
+  } catch (const std::bad_alloc&) {
+    throw TPlaceDataError("place search cannot read " + name + ": not enough memory");
   }
   try {
     return ReadPlaceDatabase(xml, reading);
   } catch (const TPlaceDataError& error) {
-    throw TPlaceDataError(path.toStdString() + " is not libgweather's location data: " +
-                          error.what());
+    if (reading.Stop != nullptr && reading.Stop->load()) throw;
+    throw TPlaceDataError(name + " is not libgweather's location data: " + error.what());
+  } catch (const std::bad_alloc&) {
+    throw TPlaceDataError("place search cannot read " + name + ": not enough memory");
   }
 }
 

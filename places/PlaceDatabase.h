@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -28,6 +30,9 @@ inline constexpr const char* kDebianLocationsPath = "/usr/share/libgweather-4/Lo
 // The environment variable that names another file of the same form (tests, other systems).
 inline constexpr const char* kLocationsFileVariable = "ZENTHRA_LOCATIONS_FILE";
 
+// The most bytes a location file may hold: Debian's has 1.6 MB.
+inline constexpr long long kMostLocationsBytes = 64LL << 20;
+
 // The location data's path: ZENTHRA_LOCATIONS_FILE when it is set and not empty, else Debian's.
 QString LocationsPath();
 
@@ -42,10 +47,11 @@ struct TPlace {
   QString Code;     // a station's ICAO code, "EDDT"; empty for a city
   double Latitude = 0;   // decimal degrees, north positive, -90 to 90
   double Longitude = 0;  // decimal degrees, east positive, -180 to 180
-  // The IANA time zone ("Europe/Berlin"): the place's own, else its state's, else its
-  // country's (its only zone when the country names no other); for a station where the data
-  // gives none of them (in a country of several zones), the zone of the nearest city of its
-  // country. Empty when even that is missing.
+  // The IANA time zone ("Europe/Berlin"): a city's own, else its state's, else its country's
+  // (its only zone when the country names no other); a station's own, else that of the nearest
+  // city of its state that has one, else of its country (the data's hint for a country or state
+  // is one of its zones: Spain's Europe/Madrid is not the Canary Islands'), else its state's or
+  // country's. Empty when even that is missing.
   QString Zone;
 };
 
@@ -72,13 +78,16 @@ class TPlaceDataError : public std::runtime_error {
 struct TPlaceReading {
   // Only the places Find(*PlacesFitting) can find: the cities whose name is the text or the text
   // before one of its commas (case and accents not counting), and the stations whose code is
-  // the text, with the cities of their country (the nearest may give a station its zone). All
-  // that one search needs, read in a fraction of the time the whole data takes. None: every
-  // place.
+  // the text or its first word, whose name is one of those or begins with the text's words. The
+  // zones are those of the whole data, and a fault anywhere in the file refuses it as a reading
+  // of every place does. None: every place.
   std::optional<QString> PlacesFitting;
   // How many threads read the data's pieces at once: 0 for as many as the processor has (up to
   // 8), 1 to read it in one pass.
   int Threads = 0;
+  // When set and true, the reading ends soon with TPlaceDataError: its owner needs it no more
+  // (a window closed while its worker reads a large file).
+  const std::atomic<bool>* Stop = nullptr;
 };
 
 class TPlaceDatabase {
@@ -88,6 +97,8 @@ class TPlaceDatabase {
   // without a second listing of one city (the same name, state and country, case and accents
   // not counting) or of one station code.
   explicit TPlaceDatabase(std::vector<TPlace> places);
+  // The same, ended with TPlaceDataError between its steps once `stop` is set and true.
+  TPlaceDatabase(std::vector<TPlace> places, const std::atomic<bool>* stop);
   TPlaceDatabase(TPlaceDatabase&&) noexcept;
   TPlaceDatabase& operator=(TPlaceDatabase&&) noexcept;
   ~TPlaceDatabase();
@@ -98,17 +109,22 @@ class TPlaceDatabase {
   const std::vector<TPlace>& Places() const;
 
   // The place a text names: a city's name, alone or followed by its state, its country, or both
-  // after commas ("Springfield, Illinois, United States"); else a station's ICAO code. Cities come
-  // first: a station is found only when no city fits. Blanks around commas and runs of blanks do
-  // not count. Find(PlaceQueryText(p)).Place == &p for every city p, and for every station whose
-  // code is no city's name (the city Enna hides the station ENNA).
+  // after commas ("Springfield, Illinois, United States"); else a station's ICAO code, alone or
+  // followed by its name as a city's (its PlaceLabel, "EDDT Berlin-Tegel, Berlin"); else a
+  // station's name as a city's ("Berlin-Tegel"); else the stations whose name begins with the
+  // text's words ("La Palma" of "La Palma Airport"). Cities come first: a station is found only
+  // when no city fits. Blanks around commas and runs of blanks do not count.
+  // Find(PlaceLabel(p)).Place == &p for every place p, and Find(PlaceQueryText(p)).Place == &p
+  // for every city p and every station whose code is no city's name (the city Enna hides the
+  // station ENNA).
   TPlaceMatch Find(const QString& text) const;
 
   // The places a completion offers for what has been typed: the cities whose name, "name,
   // state", "name, state, country" or "name, country" begins with the text (case and accents
   // not counting), in the order of those texts, then the stations whose ICAO code begins with
-  // it; at most `most` of them. An empty text begins every text. A search of the sorted texts
-  // the database keeps: microseconds, whatever the number of places.
+  // it, then the stations whose name does as a city's; at most `most` of them. An empty text
+  // begins every text. A search of the sorted texts the database keeps: microseconds, whatever
+  // the number of places.
   std::vector<const TPlace*> Complete(const QString& typed,
                                       size_t most = std::numeric_limits<size_t>::max()) const;
 
@@ -118,9 +134,12 @@ class TPlaceDatabase {
   std::unique_ptr<TIndex> Index_;
 };
 
-// The database of the location data at `path` (LocationsPath() when none is given). Throws
-// TPlaceDataError when the file is missing, cannot be read, or holds no location data of
-// libgweather's form (its message names the file, the line and the fault).
+// The database of the location data at `path` (LocationsPath() when none is given), read from a
+// copy of the file in memory: a file changed meanwhile gives what was read or a fault, never a
+// signal. Throws TPlaceDataError when the file is missing, is no regular file (a folder, a FIFO,
+// a device, through a link or not), holds more than kMostLocationsBytes, cannot be read or held
+// in memory, or holds no location data of libgweather's form (its message names the file, the
+// line and the fault).
 TPlaceDatabase LoadPlaceDatabase(const QString& path = LocationsPath(),
                                  const TPlaceReading& reading = {});
 

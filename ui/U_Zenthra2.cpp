@@ -296,6 +296,9 @@ void TForm1::SetPlaceName(const QString& name) { m_placeName = name; }
 QString TForm1::PlaceName() const { return m_placeName; }
 
 TForm1::~TForm1() {
+  // The worker reading the place data stops at its next element: the process ends without
+  // waiting for a large file's reading.
+  m_placeLoadStop->store(true);
   // The controls are destroyed after this form's own part, by QWidget: a field that loses the
   // focus then (the zone or the place field ends its editing) must reach no handler of a form
   // that is gone.
@@ -781,10 +784,12 @@ void TForm1::StartLoadingPlaces() {
   connect(m_placeLoad, &QFutureWatcherBase::finished, this,
           [this] { RunHandler([this] { TakeLoadedPlaces(); }); });
   // The task holds nothing of the window: a window closed meanwhile leaves it to end alone.
-  m_placeLoad->setFuture(QtConcurrent::run([path = LocationsPath()] {
+  m_placeLoad->setFuture(QtConcurrent::run([path = LocationsPath(), stop = m_placeLoadStop] {
     TPlaceLoad load;
     try {
-      load.Database = std::make_shared<const TPlaceDatabase>(LoadPlaceDatabase(path));
+      TPlaceReading reading;
+      reading.Stop = stop.get();
+      load.Database = std::make_shared<const TPlaceDatabase>(LoadPlaceDatabase(path, reading));
     } catch (const std::exception& error) {
       load.Error = QString::fromUtf8(error.what());
     }

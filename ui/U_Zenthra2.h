@@ -10,6 +10,7 @@
 #include <QFutureWatcher>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -262,6 +263,8 @@ class TForm1 : public QWidget, private IZenthraView {
     QString Error;
   };
   QFutureWatcher<TPlaceLoad>* m_placeLoad = nullptr;
+  // Set when the form goes: its worker then stops reading, and the process need not wait for it.
+  std::shared_ptr<std::atomic<bool>> m_placeLoadStop = std::make_shared<std::atomic<bool>>(false);
   bool m_placeLoadStarted = false;
   std::shared_ptr<const TPlaceDatabase> m_places;
   QString m_placeDataError;

@@ -66,6 +66,10 @@ TEST_F(CityOption, ReportsThePlacesCoordinatesInItsZone) {
       {{"--city", "Zurich", "--time", "06:00"},
        {"--place", "47.366667,8.55", "--tz", "Europe/Zurich", "--time", "06:00"}, ""},
       {{"--city", "EDDT"}, {"--place", "52.566667,13.316667", "--tz", "Europe/Berlin"}, ""},
+      {{"--city", "Berlin-Tegel"}, {"--place", "52.566667,13.316667", "--tz", "Europe/Berlin"}, ""},
+      // A station on an island takes the zone of its nearest city, not its country's hint.
+      {{"--city", "GCLA"}, {"--place", "28.616667,-17.75", "--tz", "Atlantic/Canary"}, ""},
+      {{"--city", "La Palma"}, {"--place", "28.616667,-17.75", "--tz", "Atlantic/Canary"}, ""},
       {{"--city", "Kathmandu", "--json"},
        {"--place", "27.7,85.316667", "--tz", "Asia/Kathmandu", "--json"}, ""},
       {{"--city", "Manaus", "--from", "2001-05-16", "--to", "2001-05-18", "--csv"},
@@ -141,7 +145,7 @@ TEST_F(CityOption, ANameOfSeveralPlacesListsThem) {
 }
 
 TEST_F(CityOption, AnUnknownNamePointsToTheList) {
-  for (const char* name : {"Xyz", "Springfield, IL", "Berlin-Tegel", "ZZZZ"}) {
+  for (const char* name : {"Xyz", "Springfield, IL", "Berlin-Teg", "La Pal", "ZZZZ"}) {
     const Outcome run = RunWith({"--city", name});
     EXPECT_EQ(run.status, 2) << name;
     EXPECT_EQ(run.out, "") << name;
@@ -163,6 +167,57 @@ TEST_F(CityOption, MissingLocationDataIsAnErrorOfTheRun) {
   }
 }
 
+// The first column of --list-cities is a name --city takes, and it names that line's place.
+TEST_F(CityOption, EachNameTheListPrintsIsTaken) {
+  const Outcome all = RunWith({"--list-cities", ""});
+  ASSERT_EQ(all.status, 0);
+  std::istringstream lines(all.out);
+  int taken = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab = line.find('\t'), zoneTab = line.rfind('\t');
+    const std::string name = line.substr(0, tab);
+    const std::string coordinates = line.substr(tab + 1, zoneTab - tab - 1);
+    const std::string zone = line.substr(zoneTab + 1);
+    const Outcome byName = RunWith({"--city", name, "--date", "2001-05-16"});
+    EXPECT_EQ(byName.status, 0) << name << ": " << byName.err;
+    std::vector<std::string> place = {"--place", coordinates, "--date", "2001-05-16"};
+    if (!zone.empty()) place.insert(place.end(), {"--tz", zone});
+    EXPECT_EQ(byName.out, RunWith(place).out) << name;
+    ++taken;
+  }
+  EXPECT_GT(taken, 20);
+  const Outcome tegel =
+      RunWith({"--city", "EDDT Berlin-Tegel, Berlin, Germany", "--date", "2001-05-16"});
+  EXPECT_EQ(tegel.status, 0) << tegel.err;
+  EXPECT_EQ(tegel.out, RunWith({"--city", "EDDT", "--date", "2001-05-16"}).out);
+}
+
+// A faulty location file is refused by every query with the same line, wherever its fault lies
+// (here never in Germany's part).
+TEST_F(CityOption, AFaultyFileIsRefusedByEveryQuery) {
+  for (const char* name : {"Locations-invalid-utf8.xml", "Locations-control-byte.xml",
+                           "Locations-nul-between-children.xml", "Locations-tag-mismatch.xml"}) {
+    const std::string path = std::string(ZENTHRA_SOURCE_DIR "/tests/places/") + name;
+    setenv(kLocationsFileVariable, path.c_str(), 1);
+    std::string first;
+    for (const std::vector<std::string>& query :
+         {std::vector<std::string>{"--city", "Berlin"}, {"--city", "EDDT"},
+          {"--city", "Berlin-Tegel"}, {"--city", "Xyz"}, {"--list-cities", ""},
+          {"--list-cities", "Ber"}}) {
+      const Outcome run = RunWith(query);
+      EXPECT_EQ(run.status, 1) << name << " " << query[0] << " " << query[1];
+      EXPECT_EQ(run.out, "") << name;
+      EXPECT_EQ(run.err.rfind("zenthra-report: " + path + " is not libgweather's location data: ",
+                              0),
+                0U)
+          << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      if (first.empty()) first = run.err;
+      EXPECT_EQ(run.err, first) << name << " " << query[0] << " " << query[1];
+    }
+  }
+}
+
 TEST_F(CityOption, ListCitiesPrintsThePlacesAPatternBegins) {
   struct Case {
     const char* pattern;
@@ -173,8 +228,11 @@ TEST_F(CityOption, ListCitiesPrintsThePlacesAPatternBegins) {
   const Case cases[] = {
       {"Spring", 0,
        "Springfield, Illinois, United States\t39.801717,-89.643711\tAmerica/Chicago\n"
-       "Springfield, Massachusetts, United States\t42.101483,-72.589811\tAmerica/New_York\n",
+       "Springfield, Massachusetts, United States\t42.101483,-72.589811\tAmerica/New_York\n"
+       "KSPI Springfield, Abraham Lincoln Capital Airport, Illinois, United States\t"
+       "39.844167,-89.678056\tAmerica/Chicago\n",
        ""},
+      {"la p", 0, "GCLA La Palma Airport, Spain\t28.616667,-17.75\tAtlantic/Canary\n", ""},
       {"sao", 0, "São Paulo, São Paulo, Brazil\t-23.533333,-46.616667\tAmerica/Sao_Paulo\n", ""},
       {"ED", 0,
        "EDDM Munich, Bavaria, Germany\t48.35,11.783333\tEurope/Berlin\n"

@@ -33,6 +33,16 @@
 
 #include "cli/ReportCommand.h"
 
+// GCC says so by __SANITIZE_ADDRESS__, clang by __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZENTHRA_HAS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef ZENTHRA_HAS_ADDRESS_SANITIZER
+#define ZENTHRA_HAS_ADDRESS_SANITIZER 0
+#endif
+
 namespace zenthra {
 namespace {
 
@@ -75,6 +85,7 @@ class ReportProgram : public ::testing::Test {
     bool SigpipeIgnored = false;   // started with SIGPIPE ignored, as some shells and services do
     bool StdoutClosed = false;     // no standard output at all (as `>&-` leaves it)
     rlim_t FileSizeLimit = RLIM_INFINITY;
+    rlim_t AddressSpaceLimit = RLIM_INFINITY;  // bytes of memory the program may map
   };
 
   // Runs the program as Start does, connected as `how` says.
@@ -101,6 +112,8 @@ class ReportProgram : public ::testing::Test {
       // Only what is safe between fork and exec: limits, descriptors, exec.
       const rlimit limit{how.FileSizeLimit, how.FileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
+      const rlimit memory{how.AddressSpaceLimit, how.AddressSpaceLimit};
+      setrlimit(RLIMIT_AS, &memory);
       if (how.SigpipeIgnored) signal(SIGPIPE, SIG_IGN);
       const int out = piped ? pipeEnds[1]
                             : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -642,6 +655,54 @@ TEST_F(ReportProgram, LooksPlacesUpInTheFileZenthraLocationsFileNames) {
   EXPECT_EQ(missing.err,
             "zenthra-report: place search needs libgweather-4-common: /nonexistent.xml is "
             "missing\n");
+}
+
+// A location file that is no regular file, or too large for the memory the program has, ends
+// each place option at once with one line and exit status 1: no block, no abort.
+TEST_F(ReportProgram, AHostileLocationFileEndsWithOneLine) {
+  const fs::path fifo = Dir / "fifo.xml", zero = Dir / "zero.xml";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", zero);
+  const std::vector<std::vector<std::string>> queries = {{"--city", "Berlin"},
+                                                         {"--list-cities", "Ber"}};
+  for (const auto& [path, why] : {std::pair{fifo, "a FIFO"}, std::pair{zero, "a device"}}) {
+    for (const std::vector<std::string>& query : queries) {
+      const Outcome run = Start(query, {"LC_ALL=C", "ZENTHRA_LOCATIONS_FILE=" + path.string()});
+      EXPECT_EQ(run.status, 1) << path << " " << query[0];
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "zenthra-report: place search cannot read " + path.string() + ": " +
+                             why + ", not a regular file\n");
+    }
+  }
+#if defined(__SANITIZE_ADDRESS__) || ZENTHRA_HAS_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+  // The fixture's regions many times over, 28 MB: at each limit the places are read, or one
+  // line says the memory did not suffice.
+  std::string xml = ReadWhole(ZENTHRA_SOURCE_DIR "/tests/places/Locations.xml");
+  const size_t first = xml.find("<region>"), last = xml.rfind("</region>") + 9;
+  std::string large = xml.substr(0, first);
+  for (int i = 0; i < 3000; ++i) large.append(xml, first, last - first);
+  large += xml.substr(last);
+  const fs::path path = Dir / "large.xml";
+  std::ofstream(path, std::ios::binary) << large;
+  const std::string named = "ZENTHRA_LOCATIONS_FILE=" + path.string();
+  int refused = 0;
+  for (const rlim_t megabytes : {100, 150, 200, 300}) {
+    TSpawn how;
+    how.AddressSpaceLimit = megabytes << 20;
+    for (const std::vector<std::string>& query : queries) {
+      const Outcome run = StartWith(how, query, {"LC_ALL=C", named});
+      if (run.status == 0) continue;
+      ++refused;
+      EXPECT_EQ(run.status, 1) << megabytes << " MB, " << query[0] << ": " << run.err;
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(LinesOf(run.err).size(), 1U) << run.err;
+      EXPECT_NE(run.err.find("memory"), std::string::npos) << run.err;
+    }
+  }
+  EXPECT_GT(refused, 0) << "no limit was too small: the test tests nothing";
+#endif
 }
 
 }  // namespace

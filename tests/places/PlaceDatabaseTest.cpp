@@ -7,8 +7,20 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QTimeZone>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <thread>
+#include <cmath>
+#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -128,6 +140,10 @@ TEST(PlaceDatabase, ReadsThePlacesInTheDatasOrder) {
       "Tromsø, Norway",
       "Bern, Switzerland",
       "Zürich, Switzerland",
+      "GCLA La Palma Airport, Spain",
+      "LEVS Madrid Airport, Cuatro Vientos, Spain",
+      "Las Palmas, Spain",
+      "Madrid, Spain",
       "Kathmandu, Nepal",
       "KPHX Phoenix, Phoenix Sky Harbor International Airport, Arizona, United States",
       "Phoenix, Arizona, United States",
@@ -176,6 +192,10 @@ TEST(PlaceDatabase, EachPlaceTakesTheNearestZoneTheDataGives) {
       {"KPHX Phoenix, Phoenix Sky Harbor International Airport, Arizona, United States",
        "America/Phoenix", "a station without any: the nearest city's of its country"},
       {"Tucson, Arizona, United States", "", "a city without any keeps none"},
+      {"GCLA La Palma Airport, Spain", "Atlantic/Canary",
+       "a station on an island: its nearest city's, not its country's hint"},
+      {"LEVS Madrid Airport, Cuatro Vientos, Spain", "Europe/Madrid",
+       "a station on the mainland: its nearest city's, the country's hint"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlaceLabelled(Fixture(), c.label).Zone.toStdString(), c.zone) << c.why;
@@ -211,7 +231,13 @@ TEST(PlaceDatabase, FindsAPlaceByItsNameStateCountryOrCode) {
       {u"eddt", "EDDT Berlin-Tegel, Berlin, Germany", 1, "in any case"},
       {u"LFSB", "LFSB Bale-Mulhouse, France", 1, "a code two countries list: the first"},
       {u"Enna", "Enna, Italy", 1, "cities first: the city Enna hides the station ENNA"},
-      {u"Berlin-Tegel", "(none)", 0, "stations are found by their code alone"},
+      {u"Berlin-Tegel", "EDDT Berlin-Tegel, Berlin, Germany", 1, "a station's name"},
+      {u"berlin-tegel, germany", "EDDT Berlin-Tegel, Berlin, Germany", 1, "with its country"},
+      {u"La Palma", "GCLA La Palma Airport, Spain", 1, "the first words of a station's name"},
+      {u"La Palma Airport, Spain", "GCLA La Palma Airport, Spain", 1, "all of them"},
+      {u"Madrid Airport", "LEVS Madrid Airport, Cuatro Vientos, Spain", 1,
+       "a station's name before its comma"},
+      {u"La Pal", "(none)", 0, "but not part of a word"},
       {u"Tucson", "Tucson, Arizona, United States", 1, "a city without a zone"},
       {u"Xyz", "(none)", 0, "an unknown name"},
       {u"Germany", "(none)", 0, "a country is no place"},
@@ -242,7 +268,13 @@ TEST(PlaceDatabase, EachPlacesQueryTextFindsIt) {
     } else {
       EXPECT_EQ(match.Place, &place) << PlaceQueryText(place).toStdString();
     }
+    // The label a list shows names the place too, a station's as well as a city's.
+    EXPECT_EQ(Fixture().Find(PlaceLabel(place)).Place, &place) << Label(&place);
   }
+  EXPECT_EQ(Label(Fixture().Find(QStringLiteral(" enna  banak ,NORWAY")).Place),
+            "ENNA Banak, Norway");
+  EXPECT_EQ(Fixture().Find(QStringLiteral("EDDT Berlin-Tegel, Bavaria")).Place, nullptr)
+      << "a label with another state";
 }
 
 TEST(PlaceDatabase, CompletesTheFirstLettersTyped) {
@@ -253,13 +285,16 @@ TEST(PlaceDatabase, CompletesTheFirstLettersTyped) {
   };
   const Case cases[] = {
       {u"ber", 10,
-       {"Berlin, Berlin, Germany", "Berlin, New Hampshire, United States", "Bern, Switzerland"}},
+       {"Berlin, Berlin, Germany", "Berlin, New Hampshire, United States", "Bern, Switzerland",
+        "EDDT Berlin-Tegel, Berlin, Germany"}},
       {u"ber", 2, {"Berlin, Berlin, Germany", "Berlin, New Hampshire, United States"}},
       {u"Berlin, G", 10, {"Berlin, Berlin, Germany"}},
       {u"Springfield, M", 10, {"Springfield, Massachusetts, United States"}},
       {u"zu", 10, {"Zürich, Switzerland"}},
       {u"SÃO", 10, {"São Paulo, São Paulo, Brazil"}},
       {u"ED", 10, {"EDDM Munich, Bavaria, Germany", "EDDT Berlin-Tegel, Berlin, Germany"}},
+      {u"la p", 10, {"GCLA La Palma Airport, Spain"}},  // a station's name, as a city's
+      {u"mad", 10, {"Madrid, Spain", "LEVS Madrid Airport, Cuatro Vientos, Spain"}},
       {u"e", 4,
        {"Eirunepé, Amazonas, Brazil", "Enna, Italy", "Évreux, France",
         "EDDM Munich, Bavaria, Germany"}},
@@ -303,16 +338,12 @@ TEST(PlaceDatabase, ReadsOnlyThePlacesASearchCanFind) {
       {u"berlin", {"Berlin, Berlin, Germany", "Berlin, New Hampshire, United States"}},
       {u"Zurich", {"Zürich, Switzerland"}},
       {u"tromso", {"Tromsø, Norway"}},  // written with a reference in the file
-      // A station with the cities of its country, the nearest of which may give it its zone.
-      {u"EDDT",
-       {"Munich, Bavaria, Germany", "EDDT Berlin-Tegel, Berlin, Germany",
-        "Berlin, Berlin, Germany"}},
-      {u"kphx",
-       {"KPHX Phoenix, Phoenix Sky Harbor International Airport, Arizona, United States",
-        "Phoenix, Arizona, United States", "Tucson, Arizona, United States",
-        "Paris, Illinois, United States", "Springfield, Illinois, United States",
-        "Springfield, Massachusetts, United States", "Berlin, New Hampshire, United States"}},
-      {u"Enna", {"Enna, Italy", "ENNA Banak, Norway", "Tromsø, Norway"}},
+      // A station with the zone of the nearest city of its country, which is not kept.
+      {u"EDDT", {"EDDT Berlin-Tegel, Berlin, Germany"}},
+      {u"kphx", {"KPHX Phoenix, Phoenix Sky Harbor International Airport, Arizona, United States"}},
+      {u"GCLA", {"GCLA La Palma Airport, Spain"}},
+      {u"Enna", {"Enna, Italy", "ENNA Banak, Norway"}},
+      {u"la palma", {"GCLA La Palma Airport, Spain"}},
       {u"Xyz", {}},
   };
   const QByteArray xml = FixtureXml();
@@ -378,6 +409,263 @@ TEST(PlaceDatabase, ALocationFileThatCannotBeReadIsAnErrorNamingIt) {
             path + " is not libgweather's location data: line 3, column 0: Premature end of "
                    "document.");
   std::filesystem::remove(path);
+}
+
+// A scratch folder of the test's own, removed after it.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zenthra-places-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
+    Path_ = pattern;
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(Path_); }
+  std::string operator/(const char* name) const { return (Path_ / name).string(); }
+
+ private:
+  std::filesystem::path Path_;
+};
+
+std::string LoadMessage(const std::string& path) {
+  try {
+    LoadPlaceDatabase(QString::fromStdString(path));
+  } catch (const TPlaceDataError& error) {
+    return error.what();
+  }
+  return "(no error)";
+}
+
+// Only a regular file is read, without blocking and up to 64 MB; a link to one is followed.
+TEST(PlaceDatabase, OnlyARegularFileOfBoundedSizeIsRead) {
+  const ScratchFolder folder;
+  const std::string fifo = folder / "fifo.xml", zero = folder / "zero.xml",
+                    dangling = folder / "dangling.xml", large = folder / "large.xml",
+                    linked = folder / "linked.xml";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", zero);
+  std::filesystem::create_symlink(folder / "none.xml", dangling);
+  std::filesystem::create_symlink(kFixturePath.toStdString(), linked);
+  {
+    // Sparse: 64 MB and one byte, of which nothing is written.
+    std::ofstream file(large);
+    file.seekp((64 << 20));
+    file.put('<');
+  }
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {fifo, "place search cannot read " + fifo + ": a FIFO, not a regular file"},
+      {zero, "place search cannot read " + zero + ": a device, not a regular file"},
+      {"/dev/urandom", "place search cannot read /dev/urandom: a device, not a regular file"},
+      {dangling, "place search needs libgweather-4-common: " + dangling + " is missing"},
+      {large, large + " is larger than 64 MB: not libgweather's location data"},
+      {linked, "(no error)"},
+  };
+  for (const Case& c : cases) {
+    // A reading that blocks is set free by a writer that comes and goes, so that it fails.
+    auto load = std::async(std::launch::async, [&] { return LoadMessage(c.path); });
+    if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << c.path << " blocks";
+      const int writer = open(c.path.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+    }
+    EXPECT_EQ(load.get(), c.message);
+  }
+}
+
+// A file cut short and written again while it is read gives its places or a fault, never a
+// signal (as a mapping of its pages gives, SIGBUS).
+TEST(PlaceDatabase, AFileChangedWhileItIsReadGivesItsPlacesOrAFault) {
+  const ScratchFolder folder;
+  const std::string path = folder / "changing.xml";
+  // The fixture's countries many times over: a file that takes a while to read.
+  QByteArray xml = FixtureXml();
+  const qsizetype first = xml.indexOf("<region>"), last = xml.lastIndexOf("</region>") + 9;
+  const QByteArray regions = xml.mid(first, last - first);
+  QByteArray many = xml.left(first);
+  for (int i = 0; i < 400; ++i) many += regions;
+  many += xml.mid(last);
+  const auto write = [&](qsizetype size) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(many.constData(), size);
+  };
+  write(many.size());
+  std::atomic<bool> done{false};
+  std::thread changer([&] {
+    for (int round = 0; !done; ++round) {
+      std::filesystem::resize_file(path, round % 2 == 0 ? 0 : many.size() / 3);
+      write(many.size());
+    }
+  });
+  int read = 0, faults = 0;
+  for (int i = 0; i < 30; ++i) {
+    try {
+      EXPECT_GT(LoadPlaceDatabase(QString::fromStdString(path)).Places().size(), 0U);
+      ++read;
+    } catch (const TPlaceDataError& error) {
+      ++faults;
+      EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    }
+  }
+  done = true;
+  changer.join();
+  EXPECT_EQ(read + faults, 30);
+  RecordProperty("read", read);
+  RecordProperty("faults", faults);
+}
+
+// A country of many cities, each in a zone of its own, and as many stations without one, at
+// points of a fixed pseudo-random sequence: each station takes its nearest city's zone, in a
+// time that grows as n log n (comparing each station with each city took minutes).
+TEST(PlaceDatabase, EachStationOfALargeCountryTakesItsNearestCitysZoneAtOnce) {
+  constexpr int kCities = 20000, kStations = 20000;
+  uint64_t state = 12345;
+  const auto next = [&](double low, double high) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return low + (high - low) * static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  QByteArray xml = "<gweather format=\"1.0\"><region><country><_name>Testland</_name>\n";
+  std::vector<std::pair<double, double>> cities, stations;
+  for (int i = 0; i < kCities; ++i) {
+    // Every tenth city at the point of another: the first in the data's order gives the zone.
+    const auto at = i % 10 == 9 ? cities[static_cast<size_t>(i / 2)]
+                                : std::pair{next(-89, 89), next(-180, 180)};
+    cities.push_back(at);
+    xml += QStringLiteral("<city><name>C%1</name><coordinates>%2 %3</coordinates>"
+                          "<tz-hint>Test/C%1</tz-hint></city>\n")
+               .arg(i)
+               .arg(at.first, 0, 'f', 6)
+               .arg(at.second, 0, 'f', 6)
+               .toUtf8();
+  }
+  for (int i = 0; i < kStations; ++i) {
+    const std::pair at{next(-90, 90), next(-180, 180)};
+    stations.push_back(at);
+    xml += QStringLiteral("<location><code>S%1</code><coordinates>%2 %3</coordinates></location>\n")
+               .arg(i)
+               .arg(at.first, 0, 'f', 6)
+               .arg(at.second, 0, 'f', 6)
+               .toUtf8();
+  }
+  xml += "</country></region></gweather>\n";
+  QElapsedTimer timer;
+  timer.start();
+  const TPlaceDatabase database = ReadPlaceDatabase(xml, Reading(1));
+  RecordProperty("read_ms", std::to_string(timer.elapsed()));
+  EXPECT_LT(timer.elapsed(), 5000);
+  // The coordinates as the file writes them, to six decimals.
+  std::vector<const TPlace*> cityPlaces, stationPlaces;
+  for (const TPlace& place : database.Places()) {
+    (place.Kind == TPlaceKind::City ? cityPlaces : stationPlaces).push_back(&place);
+  }
+  ASSERT_EQ(stationPlaces.size(), static_cast<size_t>(kStations));
+  const auto angle = [](const TPlace& a, const TPlace& b) {
+    const double rad = M_PI / 180, lat1 = a.Latitude * rad, lat2 = b.Latitude * rad;
+    const double h = std::pow(std::sin((lat2 - lat1) / 2), 2) +
+                     std::cos(lat1) * std::cos(lat2) *
+                         std::pow(std::sin((b.Longitude - a.Longitude) * rad / 2), 2);
+    return 2 * std::asin(std::sqrt(std::min(1.0, h)));
+  };
+  for (size_t s = 0; s < stationPlaces.size(); s += 97) {
+    const TPlace& station = *stationPlaces[s];
+    const TPlace* nearest = nullptr;
+    for (const TPlace* city : cityPlaces) {
+      if (nearest == nullptr || angle(station, *city) < angle(station, *nearest)) nearest = city;
+    }
+    // Within the formulas' rounding, the nearest city's zone.
+    const TPlace& taken = **std::find_if(cityPlaces.begin(), cityPlaces.end(),
+                                         [&](const TPlace* c) { return c->Zone == station.Zone; });
+    EXPECT_NEAR(angle(station, taken), angle(station, *nearest), 1e-12)
+        << station.Code.toStdString();
+    if (taken.Latitude == nearest->Latitude && taken.Longitude == nearest->Longitude) {
+      EXPECT_EQ(&taken, nearest) << "of cities at one point, the first";
+    }
+  }
+}
+
+// An element of 200,000 attributes is refused with its line, at once by either reading (the
+// XML reader's own check of their names took a minute).
+TEST(PlaceDatabase, AnElementOfTooManyAttributesIsRefusedWithItsLine) {
+  QByteArray xml = "<gweather format=\"1.0\">\n<region><country><_name>A</_name>\n<city";
+  for (int i = 0; i < 200000; ++i) xml += " a" + QByteArray::number(i) + "=\"\"";
+  xml += "><name>B</name><coordinates>1 2</coordinates></city></country></region></gweather>";
+  for (const int threads : {1, 4}) {
+    QElapsedTimer timer;
+    timer.start();
+    try {
+      ReadPlaceDatabase(xml, Reading(threads));
+      ADD_FAILURE() << "read";
+    } catch (const TPlaceDataError& error) {
+      EXPECT_STREQ(error.what(), "line 3: an element <city> with more than 64 attributes");
+    }
+    EXPECT_LT(timer.elapsed(), 2000) << threads << " threads";
+  }
+  // 64 of them are read.
+  QByteArray some = "<gweather><region><country><_name>A</_name><city";
+  for (int i = 0; i < 64; ++i) some += " a" + QByteArray::number(i) + "='='";
+  some += "><name>B</name><coordinates>1 2</coordinates></city></country></region></gweather>";
+  EXPECT_EQ(ReadPlaceDatabase(some, Reading(1)).Places().size(), 1U);
+}
+
+// The tests' location file with one fault (tests/places/Locations-*.xml): refused with the same
+// message, or read to the same places, by every reading: in one pass or in pieces on any number
+// of threads, of every place or of those one search finds, wherever the fault lies.
+TEST(PlaceDatabase, AFaultyFileIsRefusedOrReadAlikeByEveryReading) {
+  struct Case {
+    const char* file;
+    const char* fault;  // "": read
+  };
+  const Case cases[] = {
+      {"Locations-invalid-utf8.xml", "line 288: a byte of no UTF-8 character (0xC3)"},
+      {"Locations-control-byte.xml", "line 189: a control character XML does not allow (0x01)"},
+      {"Locations-nul-between-children.xml",
+       "line 27: a control character XML does not allow (0x00)"},
+      {"Locations-tag-mismatch.xml", "line 135, column 53: Opening and ending tag mismatch."},
+      {"Locations-undeclared-entity.xml", ""},
+      {"Locations-bad-coordinates.xml", ""},
+  };
+  const std::optional<QString> searches[] = {std::nullopt,
+                                             QStringLiteral("Berlin"),
+                                             QStringLiteral("EDDT"),
+                                             QStringLiteral("Zurich"),
+                                             QStringLiteral("Manaus"),
+                                             QStringLiteral("Xyz")};
+  for (const Case& c : cases) {
+    QFile file(QStringLiteral(ZENTHRA_SOURCE_DIR "/tests/places/") + QLatin1String(c.file));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
+    const QByteArray xml = file.readAll();
+    std::optional<TPlaceDatabase> all;
+    for (const std::optional<QString>& search : searches) {
+      for (const int threads : {1, 2, 4, 8}) {
+        const std::string what = std::string(c.file) + ", " +
+                                 (search ? search->toStdString() : "every place") + ", " +
+                                 std::to_string(threads) + " threads";
+        try {
+          TPlaceDatabase read = ReadPlaceDatabase(xml, Reading(threads, search));
+          EXPECT_STREQ(c.fault, "") << what << ": read";
+          if (!search) {
+            if (!all) {
+              all = std::move(read);
+            } else {
+              EXPECT_EQ(Records(read), Records(*all)) << what;
+            }
+            continue;
+          }
+          ASSERT_TRUE(all.has_value());
+          const TPlaceMatch among = read.Find(*search), found = all->Find(*search);
+          EXPECT_EQ(Labels(among.Candidates), Labels(found.Candidates)) << what;
+          if (among.Place != nullptr && found.Place != nullptr) {
+            EXPECT_EQ(among.Place->Zone, found.Place->Zone) << what;
+          }
+        } catch (const TPlaceDataError& error) {
+          EXPECT_STREQ(error.what(), c.fault) << what;
+        }
+      }
+    }
+  }
 }
 
 TEST(PlaceCoordinatesText, WritesDegreesAsPlaceTakesThem) {
@@ -462,12 +750,49 @@ TEST_F(InstalledLocations, ReadingInPiecesGivesWhatOnePassGives) {
 TEST_F(InstalledLocations, EachPlacesQueryTextFindsIt) {
   const TPlaceDatabase places = LoadPlaceDatabase(QString::fromLatin1(kDebianLocationsPath));
   for (const TPlace& place : places.Places()) {
+    EXPECT_EQ(places.Find(PlaceLabel(place)).Place, &place) << PlaceLabel(place).toStdString();
     const TPlaceMatch match = places.Find(PlaceQueryText(place));
     if (match.Place == &place) continue;
     // Only a station whose code is a city's name is hidden by it.
     EXPECT_EQ(place.Kind, TPlaceKind::Station) << PlaceQueryText(place).toStdString();
     ASSERT_NE(match.Place, nullptr) << PlaceQueryText(place).toStdString();
     EXPECT_EQ(FoldPlaceText(match.Place->Name), FoldPlaceText(place.Code));
+  }
+}
+
+// A place's zone lies within 3 hours of its mean solar time (its longitude's), unless some city
+// whose zone it is lies as far: zones such as Asia/Urumqi or Pacific/Kiritimati stand farther
+// from the sun on purpose, a station given its country's capital's zone by mistake does not.
+TEST_F(InstalledLocations, EachPlacesZoneFitsItsLongitude) {
+  constexpr double kMostHoursFromTheSun = 3;
+  const TPlaceDatabase places = LoadPlaceDatabase(QString::fromLatin1(kDebianLocationsPath));
+  const QDateTime january(QDate(2026, 1, 15), QTime(12, 0), QTimeZone::utc());
+  const auto hoursFromTheSun = [&](const TPlace& place) {
+    const double zoneHours = QTimeZone(place.Zone.toUtf8()).standardTimeOffset(january) / 3600.0;
+    return std::fabs(std::remainder(zoneHours - place.Longitude / 15, 24));
+  };
+  std::map<QString, double> farthestCity;  // by zone
+  for (const TPlace& place : places.Places()) {
+    if (place.Kind != TPlaceKind::City || !QTimeZone(place.Zone.toUtf8()).isValid()) continue;
+    double& farthest = farthestCity[place.Zone];
+    farthest = std::max(farthest, hoursFromTheSun(place));
+  }
+  int checked = 0;
+  for (const TPlace& place : places.Places()) {
+    if (!QTimeZone(place.Zone.toUtf8()).isValid()) continue;
+    ++checked;
+    const double hours = hoursFromTheSun(place);
+    if (hours <= kMostHoursFromTheSun || farthestCity[place.Zone] > kMostHoursFromTheSun) continue;
+    ADD_FAILURE() << PlaceLabel(place).toStdString() << " at " << PlaceCoordinatesText(place)
+                  << ": " << place.Zone.toStdString() << " is " << hours
+                  << " h from its mean solar time";
+  }
+  EXPECT_GT(checked, 8000);
+  const TPlaceMatch laPalma = places.Find(QStringLiteral("La Palma"));
+  ASSERT_NE(laPalma.Place, nullptr);
+  EXPECT_EQ(laPalma.Place->Code, "GCLA");
+  for (const char* code : {"GCLA", "GCFV", "GCTS", "GCXO", "GCLP", "GCRR"}) {
+    EXPECT_EQ(places.Find(QString::fromLatin1(code)).Place->Zone, "Atlantic/Canary") << code;
   }
 }
 

@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cstdlib>
 #include <iostream>
@@ -32,6 +34,16 @@ namespace zenthra::ui::testing {
 namespace {
 
 constexpr int kLoadWaitMs = 10000;
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZENTHRA_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ZENTHRA_TEST_SANITIZED)
+constexpr bool kSanitized = true;  // AddressSanitizer: every step a few times slower
+#else
+constexpr bool kSanitized = false;
+#endif
 constexpr qint64 kKeystrokeBudgetNs = 20'000'000;  // 20 ms
 constexpr double kDegreeTolerance = 1e-6;
 
@@ -285,6 +297,50 @@ TEST_F(MissingPlaceDataTest, TheSearchIsDisabledWithTheMessageAndTheRestWorks) {
             0u)
       << LastReportPlaceLine();
   EXPECT_TRUE(Messages.empty());
+}
+
+// A location file that takes a while to read (40 MB, one country, so one thread reads it):
+// the window closed meanwhile stops its worker, and nothing waits for the reading's end.
+class LargePlaceDataTest : public PlaceSearchTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Folder.isValid());
+    Path = Folder.filePath(QStringLiteral("Locations.xml"));
+    QFile file(Path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray xml = "<gweather format=\"1.0\"><region><country><_name>Testland</_name>"
+                     "<tz-hint>UTC</tz-hint>\n";
+    for (int i = 0; xml.size() < 40'000'000; ++i) {
+      xml += "<city><name>City " + QByteArray::number(i) + "</name><coordinates>" +
+             QByteArray::number((i * 37) % 170 - 85) + " " + QByteArray::number((i * 53) % 350 - 175) +
+             "</coordinates></city>\n";
+    }
+    xml += "</country></region></gweather>\n";
+    ASSERT_EQ(file.write(xml), xml.size());
+    file.close();
+    setenv(kLocationsFileVariable, Path.toLocal8Bit().constData(), 1);
+    PlaceSearchTest::SetUp();
+  }
+  void TearDown() override {
+    PlaceSearchTest::TearDown();
+    setenv(kLocationsFileVariable, kFixtureLocationsPath, 1);
+  }
+  QTemporaryDir Folder;
+  QString Path;
+};
+
+TEST_F(LargePlaceDataTest, AWindowClosedWhileItsDataIsReadStopsTheReading) {
+  // The reading begins 200 ms after the first frame, and takes seconds.
+  QTest::qWait(600);
+  ASSERT_FALSE(Form->PlacesLoaded()) << "read already: the file is too small to show the fault";
+  Form.reset();
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+  // Reading on, it took 1.7 s more on an idle machine (several times that with the sanitizers);
+  // a stop waits for one step at most (one sort of the completion's texts).
+  EXPECT_LT(timer.elapsed(), kSanitized ? 3000 : 700)
+      << "the worker read on after its window closed";
 }
 
 }  // namespace
