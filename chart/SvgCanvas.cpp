@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "chart/SvgCanvas.h"
 
+#include <QXmlStreamWriter>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -59,18 +61,10 @@ std::string SvgNumber(double value) {
 }
 
 std::string XmlEscaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
+  QString escaped;
+  QXmlStreamWriter writer(&escaped);
+  writer.writeCharacters(QStringOf(text));
+  return Utf8Of(escaped);
 }
 
 TSvgCanvas::TSvgCanvas(TChartSize size, std::string title, const QString& fontFamily)

@@ -576,7 +576,29 @@ TEST(SvgText, NumbersAndTextAreWrittenAlikeInEveryLocale) {
   for (const Case& c : cases) EXPECT_EQ(SvgNumber(c.Value), c.Text) << c.Value;
   std::setlocale(LC_NUMERIC, saved.c_str());
   if (!german) GTEST_LOG_(INFO) << "no de_DE locale here: the numbers were read in " << saved;
-  EXPECT_EQ(XmlEscaped("Sun & \"shadow\" <above>"), "Sun &amp; &quot;shadow&quot; &lt;above&gt;");
+}
+
+TEST(SvgText, ReservedCharactersAreEntitiesAndTheRestStaysAsTyped) {
+  struct TCase {
+    std::string_view Text;
+    std::string_view Written;
+  };
+  static constexpr std::array<TCase, 6> kCases{{
+      {"Sun & \"shadow\" <above>", "Sun &amp; &quot;shadow&quot; &lt;above&gt;"},
+      {"Coeur d'Alene ]]>", "Coeur d'Alene ]]&gt;"},
+      {"Tromsø ☀ Ñandú", "Tromsø ☀ Ñandú"},
+      {"a\tb\nc\rd", "a\tb\nc\rd"},
+      // A character no XML document may hold is left out: the document stays readable.
+      {"Bad\x01\x1b name", "Bad name"},
+      {"", ""},
+  }};
+  for (const TCase& c : kCases) EXPECT_EQ(XmlEscaped(c.Text), c.Written) << c.Text;
+  TSvgCanvas canvas({320, 200}, "Sun path \x02 <here>");
+  canvas.BeginGroup("part", "a \x7f b \x03");
+  canvas.Text({0, 0, 100, 20}, "x \x04 & y", {12, false}, {0, 0, 0}, TTextAlign::Left);
+  QXmlStreamReader xml(QByteArray::fromStdString(canvas.Document()));
+  while (!xml.atEnd()) xml.readNext();
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
 }
 
 // Fonts need the application; the offscreen platform needs no display.
