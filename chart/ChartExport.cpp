@@ -19,6 +19,7 @@
 #include "chart/PainterCanvas.h"
 #include "chart/PngEncoding.h"
 #include "chart/SvgCanvas.h"
+#include "report/QtText.h"
 
 namespace zenthra {
 
@@ -110,7 +111,7 @@ bool MakeFileBytes(const TChart& chart, TChartFormat format, TChartSize size, QB
                                             size.Height * kPointsPerPixel),
                                      QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-        writer.setTitle(QString::fromStdString(chart.Title));
+        writer.setTitle(QStringOf(chart.Title));
         writer.setCreator(QStringLiteral("Zenthra"));
         QPainter painter;
         if (!painter.begin(&writer)) {

@@ -9,19 +9,10 @@
 #include <vector>
 
 #include "chart/ChartCanvas.h"
+#include "chart/ChartSize.h"
 #include "core/DateSerial.h"
 
 namespace zenthra {
-
-// A picture's size in pixels.
-struct TChartSize {
-  double Width = 1600;
-  double Height = 1000;
-};
-// The sizes a chart is laid out for: from a small window to a poster.
-inline constexpr double kLeastChartWidthPx = 320;
-inline constexpr double kLeastChartHeightPx = 200;
-inline constexpr double kMostChartSidePx = 10000;
 
 // The measures a picture is drawn with: the text and the lines grow with the picture, from its
 // size at 1600 x 1000; the text never below kLeastTextPx, the lines never below one pixel.

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include "report/QtText.h"
+
 namespace zenthra {
 
 namespace {
@@ -24,9 +26,6 @@ QPolygonF ToQPolygon(std::span<const TChartPoint> points) {
   polygon.reserve(static_cast<qsizetype>(points.size()));
   for (const TChartPoint& p : points) polygon << QPointF(p.X, p.Y);
   return polygon;
-}
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -58,7 +57,7 @@ const QFontMetricsF& TPainterCanvas::MetricsOf(const TChartFont& font) const {
 
 TTextExtent TPainterCanvas::MeasureText(std::string_view text, const TChartFont& font) const {
   const QFontMetricsF& metrics = MetricsOf(font);
-  return {metrics.horizontalAdvance(ToQString(text)), metrics.ascent(), metrics.descent()};
+  return {metrics.horizontalAdvance(QStringOf(text)), metrics.ascent(), metrics.descent()};
 }
 
 void TPainterCanvas::PushClip(const TChartRect& clip) {
@@ -129,7 +128,7 @@ void TPainterCanvas::Text(const TChartRect& box, std::string_view text, const TC
                           TChartColor color, TTextAlign) {
   m_painter.setFont(FontOf(font));
   m_painter.setPen(ToQColor(color));
-  m_painter.drawText(QPointF(box.Left, box.Top + MetricsOf(font).ascent()), ToQString(text));
+  m_painter.drawText(QPointF(box.Left, box.Top + MetricsOf(font).ascent()), QStringOf(text));
 }
 
 }  // namespace zenthra

@@ -3,24 +3,17 @@
 
 #include <QImage>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace zenthra {
 
 namespace {
-
-constexpr std::array<uint32_t, 256> CrcTable() {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-constexpr std::array<uint32_t, 256> kCrcTable = CrcTable();
 
 void AppendBigEndian(QByteArray& out, uint32_t value) {
   out.append(static_cast<char>(value >> 24));
@@ -45,11 +38,17 @@ constexpr qsizetype kQtLengthPrefix = 4;
 }  // namespace
 
 uint32_t Crc32Of(const char* data, size_t size, uint32_t crc) {
-  uint32_t c = ~crc;
-  for (size_t i = 0; i < size; ++i) {
-    c = kCrcTable[(c ^ static_cast<uint8_t>(data[i])) & 0xFF] ^ (c >> 8);
+  // zlib's CRC-32 is PNG's (the same polynomial, reflected, and the same complements), taken in
+  // pieces zlib's length type holds.
+  uLong c = crc;
+  const auto* bytes = reinterpret_cast<const Bytef*>(data);
+  while (size > 0) {
+    const auto piece = static_cast<uInt>(std::min<size_t>(size, std::numeric_limits<uInt>::max()));
+    c = crc32(c, bytes, piece);
+    bytes += piece;
+    size -= piece;
   }
-  return ~c;
+  return static_cast<uint32_t>(c);
 }
 
 QByteArray FastPngOf(const QImage& source) {

@@ -18,7 +18,8 @@ namespace zenthra {
 // std::bad_alloc when Qt does (the rows, three bytes a pixel, are made whole first).
 QByteArray FastPngOf(const QImage& image);
 
-// The CRC-32 of PNG's chunks (ISO 3309, the polynomial 0xEDB88320 reflected) over the bytes.
+// The CRC-32 of PNG's chunks (ISO 3309, the polynomial 0xEDB88320 reflected) over the bytes,
+// zlib's; `crc` carries on an earlier piece's.
 // Crc32Of("IEND") == 0xAE426082
 uint32_t Crc32Of(const char* data, size_t size, uint32_t crc = 0);
 

@@ -589,98 +589,94 @@ std::vector<TChartRect> SideBoxes(const TSunPathLayout& layout, TChartPoint anch
   return boxes;
 }
 
-}  // namespace
+// The hour lines, each hour's in a group of its own.
+void DrawHourLines(IChartCanvas& canvas, const TSunPathLayout& layout, const TSunPathData& data,
+                   TLabelPlacer& labels) {
+  TCanvasGroup lines(canvas, "hour-lines",
+                     "Hour lines: the sun at each whole hour of the clock through the year");
+  for (const THourLine& line : data.HourLines) {
+    const std::string hour = WholeHourText(line.Hour);
+    TCanvasGroup group(canvas, "hour-" + hour.substr(0, 2),
+                       "The sun at " + hour + " " + UtcOffsetText(data.ClockOffsetSeconds) +
+                           " through " + std::to_string(data.Year));
+    StrokeTracks(canvas, layout, line.Tracks, HourStroke(layout.Scale), labels, kHourCurve);
+  }
+}
 
-void DrawSunPathChart(IChartCanvas& canvas, const TSunPathData& data, TSkyProjection projection,
-                      TChartSize size) {
-  const TSunPathLayout layout = SunPathLayoutOf(canvas, data, projection, size);
+// The paths of the 21st of each month: the solstices' and equinoxes' months over the others.
+void DrawMonthPaths(IChartCanvas& canvas, const TSunPathLayout& layout, const TSunPathData& data,
+                    TLabelPlacer& labels) {
+  TCanvasGroup paths(canvas, "month-paths", "The sun's path on the 21st of each month");
+  for (const bool setApart : {false, true}) {
+    for (int32_t month = 1; month <= 12; ++month) {
+      if (IsSolsticeOrEquinoxMonth(month) != setApart) continue;
+      const TDayPath& path = data.Months[static_cast<size_t>(month - 1)];
+      TCanvasGroup group(canvas, "path-" + TwoDigitMonth(month),
+                         "The sun's path on 21 " + std::string(MonthName(month)) + " " +
+                             std::to_string(data.Year));
+      StrokeTracks(canvas, layout, path.Tracks, MonthStroke(month, layout.Scale), labels,
+                   kPathCurve);
+    }
+  }
+}
+
+// The picked date's path on its halo, with a ring at each of its whole hours.
+void DrawPickedDate(IChartCanvas& canvas, const TSunPathLayout& layout, const TSunPathData& data,
+                    TLabelPlacer& labels) {
   const TChartScale& s = layout.Scale;
   const double em = s.Em();
-  canvas.FillRect({0, 0, size.Width, size.Height}, kPaperColor);
-  DrawTitle(canvas, layout.Title, SunPathTitleOf(data, projection), s);
-  const std::vector<TLegendEntry> legend = LegendOf(data, s);
-  DrawLegend(canvas, legend, layout.Legend, s);
-  const bool polar = projection == TSkyProjection::Polar;
-  if (polar) {
-    DrawPolarGrid(canvas, layout);
-    DrawPolarCompass(canvas, layout);
-  } else {
-    DrawCylindricalGrid(canvas, layout);
+  TCanvasGroup group(canvas, "picked-date",
+                     "The sun's path on " + DayMonthText(data.Picked.Date, true) +
+                         " with its whole hours");
+  const TChartStroke halo = PickedHalo(s);
+  StrokeTracks(canvas, layout, data.Picked.Tracks, PickedStroke(s), labels, kPathCurve, &halo);
+  for (const THourMark& mark : data.PickedHours) {
+    const TChartPoint p = layout.PointOf(mark.At);
+    canvas.FillCircle(p, 0.32 * em, kPaperColor);
+    canvas.StrokeCircle(p, 0.32 * em, {kPickedPathColor, std::max(1.0, s.LinePx * 0.8), {}});
   }
+}
 
-  // Labels side by side a space apart.
-  TLabelPlacer labels(layout.Sky, 2 * em, 0.3 * em);
-  {
-    TCanvasClip clip(canvas, layout.Sky);
-    {
-      TCanvasGroup lines(canvas, "hour-lines",
-                         "Hour lines: the sun at each whole hour of the clock through the year");
-      for (const THourLine& line : data.HourLines) {
-        const std::string hour = WholeHourText(line.Hour);
-        TCanvasGroup group(canvas, "hour-" + hour.substr(0, 2),
-                           "The sun at " + hour + " " + UtcOffsetText(data.ClockOffsetSeconds) +
-                               " through " + std::to_string(data.Year));
-        StrokeTracks(canvas, layout, line.Tracks, HourStroke(s), labels, kHourCurve);
-      }
-    }
-    {
-      TCanvasGroup paths(canvas, "month-paths", "The sun's path on the 21st of each month");
-      // The solstices' and equinoxes' months over the others.
-      for (const bool setApart : {false, true}) {
-        for (int32_t month = 1; month <= 12; ++month) {
-          if (IsSolsticeOrEquinoxMonth(month) != setApart) continue;
-          const TDayPath& path = data.Months[static_cast<size_t>(month - 1)];
-          TCanvasGroup group(canvas, "path-" + TwoDigitMonth(month),
-                             "The sun's path on 21 " + std::string(MonthName(month)) + " " +
-                                 std::to_string(data.Year));
-          StrokeTracks(canvas, layout, path.Tracks, MonthStroke(month, s), labels, kPathCurve);
-        }
-      }
-    }
-    {
-      TCanvasGroup group(canvas, "picked-date",
-                         "The sun's path on " + DayMonthText(data.Picked.Date, true) +
-                             " with its whole hours");
-      const TChartStroke halo = PickedHalo(s);
-      StrokeTracks(canvas, layout, data.Picked.Tracks, PickedStroke(s), labels, kPathCurve, &halo);
-      for (const THourMark& mark : data.PickedHours) {
-        const TChartPoint p = layout.PointOf(mark.At);
-        canvas.FillCircle(p, 0.32 * em, kPaperColor);
-        canvas.StrokeCircle(p, 0.32 * em, {kPickedPathColor, std::max(1.0, s.LinePx * 0.8), {}});
-      }
-    }
-    if (data.Instant.AltitudeDeg >= 0) {
-      TCanvasGroup group(canvas, "sun-now", "The sun at " + data.InstantText);
-      const TChartPoint p = layout.PointOf(data.Instant);
-      canvas.FillCircle(p, 0.6 * em, kSunMarkColor);
-      canvas.StrokeCircle(p, 0.6 * em, {kInkColor, std::max(1.0, s.LinePx * 0.7), {}});
-      labels.AddBox({p.X - 0.7 * em, p.Y - 0.7 * em, 1.4 * em, 1.4 * em});
-    }
-  }
+// The sun at the entered instant, when it is above the horizon; the labels keep clear of it.
+void DrawSunNow(IChartCanvas& canvas, const TSunPathLayout& layout, const TSunPathData& data,
+                TLabelPlacer& labels) {
+  if (data.Instant.AltitudeDeg < 0) return;
+  const TChartScale& s = layout.Scale;
+  const double em = s.Em();
+  TCanvasGroup group(canvas, "sun-now", "The sun at " + data.InstantText);
+  const TChartPoint p = layout.PointOf(data.Instant);
+  canvas.FillCircle(p, 0.6 * em, kSunMarkColor);
+  canvas.StrokeCircle(p, 0.6 * em, {kInkColor, std::max(1.0, s.LinePx * 0.7), {}});
+  labels.AddBox({p.X - 0.7 * em, p.Y - 0.7 * em, 1.4 * em, 1.4 * em});
+}
 
-  // Labels, clear of the curves: the months, the hours, the altitude rings; within the disc.
-  TCanvasGroup group(canvas, "labels", "Labels of the paths, the hours and the altitudes");
-  const auto inSky = [&](const TChartRect& box) {
-    if (!polar) return true;
+// The boxes that lie within the sky: on the polar disc, those whose four corners lie within the
+// horizon's circle; on the cylindrical plot, all (the placer keeps them within the plot).
+std::vector<TChartRect> WithinSky(const TSunPathLayout& layout, std::vector<TChartRect> boxes) {
+  if (layout.Projection != TSkyProjection::Polar) return boxes;
+  const auto outside = [&](const TChartRect& box) {
     for (const TChartPoint corner :
          {TChartPoint{box.Left, box.Top}, TChartPoint{box.Right(), box.Top},
           TChartPoint{box.Left, box.Bottom()}, TChartPoint{box.Right(), box.Bottom()}}) {
       if (std::hypot(corner.X - layout.Centre.X, corner.Y - layout.Centre.Y) > layout.RadiusPx) {
-        return false;
+        return true;
       }
     }
-    return true;
+    return false;
   };
-  const auto checked = [&](std::vector<TChartRect> boxes) {
-    std::erase_if(boxes, [&](const TChartRect& b) { return !inSky(b); });
-    return boxes;
-  };
-  const double gap = 0.3 * em;
-  // A path's label on the side of its path toward the zenith (above it on the plot) where the
-  // paths leave room, else on the other.
-  // From the highest path down, so that a label that cannot stand above its path finds the room
-  // below it before the next path's label takes it.
-  const TChartFont monthFont{s.TextPx * 0.92, true};
+  std::erase_if(boxes, outside);
+  return boxes;
+}
+
+// The space between labels side by side, and between a label and the point or path it names.
+double LabelGapPx(const TSunPathLayout& layout) { return 0.3 * layout.Scale.Em(); }
+
+// A path's label on the side of its path toward the zenith (above it on the plot) where the
+// paths leave room, else on the other. From the highest path down, so that a label that cannot
+// stand above its path finds the room below it before the next path's label takes it.
+void LabelMonthPaths(IChartCanvas& canvas, const TSunPathLayout& layout,
+                     const TSunPathData& data, TLabelPlacer& labels) {
+  const TChartFont monthFont{layout.Scale.TextPx * 0.92, true};
   std::vector<TMonthPair> pairs(kMonthPairs.begin(), kMonthPairs.end());
   std::stable_sort(pairs.begin(), pairs.end(), [&](const TMonthPair& a, const TMonthPair& b) {
     return HighestOf(data.Months[static_cast<size_t>(a.First - 1)].Tracks) >
@@ -694,20 +690,27 @@ void DrawSunPathChart(IChartCanvas& canvas, const TSunPathData& data, TSkyProjec
     std::vector<TChartRect> candidates;
     for (const double sign : {1.0, -1.0}) {
       for (const TChartPoint& a : anchors) {
-        const std::vector<TChartRect> boxes = SideBoxes(layout, a, extent, sign, gap);
+        const std::vector<TChartRect> boxes = SideBoxes(layout, a, extent, sign, LabelGapPx(layout));
         candidates.insert(candidates.end(), boxes.begin(), boxes.end());
       }
     }
-    if (const auto box = labels.Take(checked(candidates), kPathCurve)) {
+    if (const auto box = labels.Take(WithinSky(layout, std::move(candidates)), kPathCurve)) {
       HaloText(canvas, *box, text, monthFont, MonthPathColor(pair.First), TTextAlign::Centre,
                kSkyColor);
     }
   }
-  const TChartFont hourFont = SmallFont(s);
+}
+
+// An hour line's label past the line's highest point: toward the zenith on the disc, above it
+// on the plot; else around that point.
+void LabelHourLines(IChartCanvas& canvas, const TSunPathLayout& layout, const TSunPathData& data,
+                    TLabelPlacer& labels) {
+  const double em = layout.Scale.Em();
+  const bool polar = layout.Projection == TSkyProjection::Polar;
+  const TChartFont hourFont = SmallFont(layout.Scale);
   for (const THourLine& line : data.HourLines) {
     const std::string text = std::to_string(line.Hour);
     const TTextExtent extent = canvas.MeasureText(text, hourFont);
-    // Past the line's highest point: toward the zenith on the disc, above it on the plot.
     std::optional<TSkyPoint> top;
     for (const TSkyTrack& track : line.Tracks) {
       for (const TSkyPoint& p : track) {
@@ -730,29 +733,68 @@ void DrawSunPathChart(IChartCanvas& canvas, const TSunPathData& data, TSkyProjec
       candidates.push_back({c.X - extent.Width / 2, c.Y - extent.Height() / 2, extent.Width,
                             extent.Height()});
     }
-    const auto around = BoxesAround(p, extent.Width, extent.Height(), gap);
+    const auto around = BoxesAround(p, extent.Width, extent.Height(), LabelGapPx(layout));
     candidates.insert(candidates.end(), around.begin(), around.end());
-    if (const auto box = labels.Take(checked(candidates))) {
+    if (const auto box = labels.Take(WithinSky(layout, std::move(candidates)))) {
       canvas.Text(*box, text, hourFont, kHourLineColor, TTextAlign::Centre);
     }
   }
-  if (polar) {
-    // The rings' altitudes along a spoke on the side the sun crosses least.
-    const double side = data.SouthOfEquator ? 180 : 0;
-    for (int32_t altitude = 10; altitude < 90; altitude += 10) {
-      const std::string text = std::to_string(altitude) + "\u00b0";
-      const TTextExtent extent = canvas.MeasureText(text, hourFont);
-      std::vector<TChartRect> candidates;
-      for (const double offset : {8.0, -8.0, 16.0, -16.0, 24.0, -24.0, 32.0, -32.0}) {
-        const TChartPoint c = layout.PointOf({side + offset, static_cast<double>(altitude)});
-        candidates.push_back({c.X - extent.Width / 2, c.Y - extent.Height() / 2, extent.Width,
-                              extent.Height()});
-      }
-      if (const auto box = labels.Take(checked(candidates))) {
-        canvas.Text(*box, text, hourFont, kQuietInkColor, TTextAlign::Centre);
-      }
+}
+
+// The polar rings' altitudes along a spoke on the side the sun crosses least.
+void LabelAltitudeRings(IChartCanvas& canvas, const TSunPathLayout& layout,
+                        const TSunPathData& data, TLabelPlacer& labels) {
+  const TChartFont hourFont = SmallFont(layout.Scale);
+  const double side = data.SouthOfEquator ? 180 : 0;
+  for (int32_t altitude = 10; altitude < 90; altitude += 10) {
+    const std::string text = std::to_string(altitude) + "\u00b0";
+    const TTextExtent extent = canvas.MeasureText(text, hourFont);
+    std::vector<TChartRect> candidates;
+    for (const double offset : {8.0, -8.0, 16.0, -16.0, 24.0, -24.0, 32.0, -32.0}) {
+      const TChartPoint c = layout.PointOf({side + offset, static_cast<double>(altitude)});
+      candidates.push_back({c.X - extent.Width / 2, c.Y - extent.Height() / 2, extent.Width,
+                            extent.Height()});
+    }
+    if (const auto box = labels.Take(WithinSky(layout, std::move(candidates)))) {
+      canvas.Text(*box, text, hourFont, kQuietInkColor, TTextAlign::Centre);
     }
   }
+}
+
+}  // namespace
+
+void DrawSunPathChart(IChartCanvas& canvas, const TSunPathData& data, TSkyProjection projection,
+                      TChartSize size) {
+  const TSunPathLayout layout = SunPathLayoutOf(canvas, data, projection, size);
+  const TChartScale& s = layout.Scale;
+  canvas.FillRect({0, 0, size.Width, size.Height}, kPaperColor);
+  DrawTitle(canvas, layout.Title, SunPathTitleOf(data, projection), s);
+  const std::vector<TLegendEntry> legend = LegendOf(data, s);
+  DrawLegend(canvas, legend, layout.Legend, s);
+  const bool polar = projection == TSkyProjection::Polar;
+  if (polar) {
+    DrawPolarGrid(canvas, layout);
+    DrawPolarCompass(canvas, layout);
+  } else {
+    DrawCylindricalGrid(canvas, layout);
+  }
+
+  // The curves within the sky, each kept out of the labels' way; labels side by side a space
+  // apart.
+  TLabelPlacer labels(layout.Sky, 2 * s.Em(), LabelGapPx(layout));
+  {
+    TCanvasClip clip(canvas, layout.Sky);
+    DrawHourLines(canvas, layout, data, labels);
+    DrawMonthPaths(canvas, layout, data, labels);
+    DrawPickedDate(canvas, layout, data, labels);
+    DrawSunNow(canvas, layout, data, labels);
+  }
+
+  // Labels, clear of the curves: the months, the hours, the altitude rings; within the disc.
+  TCanvasGroup group(canvas, "labels", "Labels of the paths, the hours and the altitudes");
+  LabelMonthPaths(canvas, layout, data, labels);
+  LabelHourLines(canvas, layout, data, labels);
+  if (polar) LabelAltitudeRings(canvas, layout, data, labels);
 }
 
 }  // namespace zenthra

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "chart/SvgCanvas.h"
 
+#include <QXmlStreamWriter>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "report/QtText.h"
+
 namespace zenthra {
 
 namespace {
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string ColorText(TChartColor c) {
   std::array<char, 8> text{};
@@ -61,18 +61,10 @@ std::string SvgNumber(double value) {
 }
 
 std::string XmlEscaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
+  QString escaped;
+  QXmlStreamWriter writer(&escaped);
+  writer.writeCharacters(QStringOf(text));
+  return Utf8Of(escaped);
 }
 
 TSvgCanvas::TSvgCanvas(TChartSize size, std::string title, const QString& fontFamily)
@@ -93,7 +85,7 @@ const QFontMetricsF& TSvgCanvas::MetricsOf(const TChartFont& font) const {
 
 TTextExtent TSvgCanvas::MeasureText(std::string_view text, const TChartFont& font) const {
   const QFontMetricsF& metrics = MetricsOf(font);
-  return {metrics.horizontalAdvance(ToQString(text)), metrics.ascent(), metrics.descent()};
+  return {metrics.horizontalAdvance(QStringOf(text)), metrics.ascent(), metrics.descent()};
 }
 
 void TSvgCanvas::BeginGroup(std::string_view id, std::string_view title) {
@@ -184,7 +176,7 @@ std::string TSvgCanvas::Document() const {
   doc += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
          SvgNumber(m_size.Width) + "\" height=\"" + SvgNumber(m_size.Height) +
          "\" viewBox=\"0 0 " + SvgNumber(m_size.Width) + " " + SvgNumber(m_size.Height) +
-         "\" font-family=\"" + XmlEscaped(m_fontFamily.toStdString()) +
+         "\" font-family=\"" + XmlEscaped(Utf8Of(m_fontFamily)) +
          ", Verdana, sans-serif\">\n";
   doc += "<title>" + XmlEscaped(m_title) + "</title>\n";
   doc += m_body;

@@ -62,7 +62,9 @@ class TSvgCanvas final : public IChartCanvas {
 // library's locale.
 std::string SvgNumber(double value);
 
-// Text with the characters XML reserves written as entities: "a < b & c" == "a &lt; b &amp; c".
+// Text with the characters XML reserves written as entities, by Qt's XML writer: "a < b & c" ==
+// "a &lt; b &amp; c"; a character XML cannot hold at all (a control character other than a tab,
+// a line feed or a carriage return) is left out, so that the document stays readable.
 std::string XmlEscaped(std::string_view text);
 
 }  // namespace zenthra

@@ -41,12 +41,6 @@ inline constexpr double kCivilTwilightAltitudeDeg = -6.0;
 // Nautical and astronomical twilight begin and end with the centre 12 and 18 degrees down.
 inline constexpr double kNauticalTwilightAltitudeDeg = -12.0;
 inline constexpr double kAstronomicalTwilightAltitudeDeg = -18.0;
-// The photographers' bands as most of them take them: the blue hour while the centre climbs
-// from 6 to 4 degrees below the horizon (or sinks back), the golden hour from 4 below to 6 above.
-inline constexpr double kBlueHourLowDeg = -6.0;
-inline constexpr double kBlueHourHighDeg = -4.0;
-inline constexpr double kGoldenHourLowDeg = -4.0;
-inline constexpr double kGoldenHourHighDeg = 6.0;
 // The dip of the sea horizon for an eye above the surrounding level: 1.76' times the square
 // root of the height in metres, the navigators' dip with the terrestrial refraction in it.
 inline constexpr double kHorizonDipArcminPerRootMetre = 1.76;

@@ -50,6 +50,9 @@ struct TObserverSettings {
   double ElevationMetres = 0;
   std::optional<double> PressureHpa;  // none: the standard atmosphere's at the elevation
   double TemperatureC = 10.0;
+  // The photographers' bands as most of them take them: the blue hour while the centre climbs
+  // from 6 to 4 degrees below the horizon (or sinks back), the golden hour from 4 below to 6
+  // above.
   TAltitudeBand BlueHour{-6.0, -4.0};
   TAltitudeBand GoldenHour{-4.0, 6.0};
   std::vector<double> AltitudesDeg;

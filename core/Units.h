@@ -27,7 +27,6 @@ inline constexpr long double kMinutesPerHour = 60;
 inline constexpr long double kSecondsPerHour = 3600;
 inline constexpr long double kDegPerHour = kDegPerTurn / kHoursPerDay;
 inline constexpr int32_t kWholeSecondsPerMinute = 60;
-inline constexpr int32_t kWholeSecondsPerHour = 3600;
 inline constexpr double kHoursPerDayDouble = 24;
 
 }  // namespace zenthra

@@ -49,21 +49,4 @@ class IDrawSurface {
   virtual void TextOut(int32_t x, int32_t y, const std::string& text) = 0;
 };
 
-// A surface that draws nothing: for a paint whose effect on the sun state is wanted but whose
-// picture has nowhere to go.
-class TNullSurface final : public IDrawSurface {
- public:
-  void SetPenColor(TColor) override {}
-  void SetBrushColor(TColor) override {}
-  void SetFontColor(TColor) override {}
-  void SetFontSize(int) override {}
-  void SetFontBold(bool) override {}
-  void Rectangle(int32_t, int32_t, int32_t, int32_t) override {}
-  void Ellipse(int32_t, int32_t, int32_t, int32_t) override {}
-  void Arc(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
-  void MoveTo(int32_t, int32_t) override {}
-  void LineTo(int32_t, int32_t) override {}
-  void TextOut(int32_t, int32_t, const std::string&) override {}
-};
-
 }  // namespace zenthra

@@ -15,6 +15,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/ChartExport.h"
@@ -510,9 +512,36 @@ TEST(ChartLabels, AreSizedWithThePicture) {
   EXPECT_GT(heights.back(), 4 * heights.front());
 }
 
+TEST(PngEncoding, ChunkCrcsAreTheStandardOnes) {
+  struct TCase {
+    std::string_view Bytes;
+    uint32_t Crc;
+  };
+  static constexpr std::array<TCase, 4> kCases{{
+      {std::string_view("IEND", 4), 0xAE426082u},  // every PNG's last four bytes
+      // The header of a 1 x 1 picture, 8-bit RGB, as every such PNG has it.
+      {std::string_view("IHDR\0\0\0\1\0\0\0\1\x08\x02\0\0\0", 17), 0x907753DEu},
+      {std::string_view("123456789", 9), 0xCBF43926u},  // the CRC-32 check value
+      {std::string_view(), 0u},
+  }};
+  for (const TCase& c : kCases) {
+    EXPECT_EQ(Crc32Of(c.Bytes.data(), c.Bytes.size()), c.Crc) << c.Bytes;
+    // Carried on over two pieces, as over the whole.
+    const size_t half = c.Bytes.size() / 2;
+    EXPECT_EQ(Crc32Of(c.Bytes.data() + half, c.Bytes.size() - half, Crc32Of(c.Bytes.data(), half)),
+              c.Crc)
+        << c.Bytes;
+  }
+  // The encoder's chunks carry them: a 1 x 1 picture's header chunk, after the signature.
+  QImage pixel(1, 1, QImage::Format_RGB32);
+  pixel.fill(qRgb(1, 2, 3));
+  const QByteArray png = FastPngOf(pixel);
+  ASSERT_GE(png.size(), 33);
+  EXPECT_EQ(png.mid(8, 25), QByteArray("\0\0\0\x0dIHDR\0\0\0\1\0\0\0\1\x08\x02\0\0\0\x90\x77\x53\xde", 25));
+  EXPECT_TRUE(png.endsWith(QByteArray("\0\0\0\0IEND\xae\x42\x60\x82", 12)));
+}
+
 TEST(PngEncoding, ReadsBackPixelForPixel) {
-  EXPECT_EQ(Crc32Of("IEND", 4), 0xAE426082u);  // every PNG's last four bytes
-  EXPECT_EQ(Crc32Of("123456789", 9), 0xCBF43926u);  // the CRC-32 check value
   // Every channel's values, odd sizes, flat runs and noise.
   for (const QSize size : {QSize(1, 1), QSize(257, 3), QSize(640, 400)}) {
     QImage image(size, QImage::Format_RGB32);
@@ -547,7 +576,29 @@ TEST(SvgText, NumbersAndTextAreWrittenAlikeInEveryLocale) {
   for (const Case& c : cases) EXPECT_EQ(SvgNumber(c.Value), c.Text) << c.Value;
   std::setlocale(LC_NUMERIC, saved.c_str());
   if (!german) GTEST_LOG_(INFO) << "no de_DE locale here: the numbers were read in " << saved;
-  EXPECT_EQ(XmlEscaped("Sun & \"shadow\" <above>"), "Sun &amp; &quot;shadow&quot; &lt;above&gt;");
+}
+
+TEST(SvgText, ReservedCharactersAreEntitiesAndTheRestStaysAsTyped) {
+  struct TCase {
+    std::string_view Text;
+    std::string_view Written;
+  };
+  static constexpr std::array<TCase, 6> kCases{{
+      {"Sun & \"shadow\" <above>", "Sun &amp; &quot;shadow&quot; &lt;above&gt;"},
+      {"Coeur d'Alene ]]>", "Coeur d'Alene ]]&gt;"},
+      {"Tromsø ☀ Ñandú", "Tromsø ☀ Ñandú"},
+      {"a\tb\nc\rd", "a\tb\nc\rd"},
+      // A character no XML document may hold is left out: the document stays readable.
+      {"Bad\x01\x1b name", "Bad name"},
+      {"", ""},
+  }};
+  for (const TCase& c : kCases) EXPECT_EQ(XmlEscaped(c.Text), c.Written) << c.Text;
+  TSvgCanvas canvas({320, 200}, "Sun path \x02 <here>");
+  canvas.BeginGroup("part", "a \x7f b \x03");
+  canvas.Text({0, 0, 100, 20}, "x \x04 & y", {12, false}, {0, 0, 0}, TTextAlign::Left);
+  QXmlStreamReader xml(QByteArray::fromStdString(canvas.Document()));
+  while (!xml.atEnd()) xml.readNext();
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
 }
 
 // Fonts need the application; the offscreen platform needs no display.

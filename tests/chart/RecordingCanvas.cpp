@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "report/QtText.h"
+
 namespace zenthra::testing {
 
 TRecordingCanvas::TRecordingCanvas() : m_device(1, 1, QImage::Format_RGB32) {}
@@ -19,8 +21,7 @@ TTextExtent TRecordingCanvas::MeasureText(std::string_view text, const TChartFon
     found = m_metrics.emplace(key, QFontMetricsF(f, &m_device)).first;
   }
   const QFontMetricsF& m = found->second;
-  return {m.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))),
-          m.ascent(), m.descent()};
+  return {m.horizontalAdvance(QStringOf(text)), m.ascent(), m.descent()};
 }
 
 bool TRecordingCanvas::In(const std::vector<std::string>& groups, const std::string& prefix) {
