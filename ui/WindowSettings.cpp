@@ -23,6 +23,7 @@ constexpr const char* kZoneNameKey = "zone/name";
 constexpr const char* kDaylightKey = "daylight/index";
 constexpr const char* kPreciseKey = "model/precise";
 constexpr const char* kElevationKey = "model/elevationMetres";
+constexpr const char* kShadowKey = "model/shadowHeightMetres";
 constexpr const char* kAnalemmaKey = "analemma/view";
 constexpr const char* kPositionKey = "window/position";
 
@@ -104,6 +105,7 @@ TWindowMemory TWindowSettings::Read() const {
   memory.DaylightIndex = IntAt(s, kDaylightKey);
   memory.Precise = BoolAt(s, kPreciseKey);
   memory.ElevationMetres = DoubleAt(s, kElevationKey);
+  memory.ShadowHeightMetres = DoubleAt(s, kShadowKey);
   memory.AnalemmaTypeIndex = IntAt(s, kAnalemmaKey);
   memory.Position = PointAt(s, kPositionKey);
   DropUnusable(memory);
@@ -123,6 +125,7 @@ void TWindowSettings::Write(const TWindowMemory& memory) {
   Put(s, kDaylightKey, memory.DaylightIndex);
   Put(s, kPreciseKey, memory.Precise);
   Put(s, kElevationKey, memory.ElevationMetres);
+  Put(s, kShadowKey, memory.ShadowHeightMetres);
   Put(s, kAnalemmaKey, memory.AnalemmaTypeIndex);
   if (memory.Position) s.setValue(Key(kPositionKey), QPoint(memory.Position->X, memory.Position->Y));
   s.sync();

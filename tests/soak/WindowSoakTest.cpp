@@ -66,6 +66,7 @@
 #include <vector>
 
 #include "app/ZoneChoice.h"
+#include "app/ZoneClock.h"
 #include "core/DmsText.h"
 #include "core/Errors.h"
 #include "core/Inputs.h"
@@ -124,6 +125,15 @@ class TSoakClock : public ISystemClock {
   int32_t DaylightBiasMinutes() const override { return DaylightBias; }
   std::string ZoneId() const override { return Zone; }
   double LocalNow() const override { return Now; }
+  // The local date and time less the offset in force: Bias, and DaylightBias while Daylight.
+  int64_t UtcNowMilliseconds() const override {
+    constexpr double kMillisecondsPerDay = 86400000.0;
+    constexpr int64_t kMillisecondsPerMinute = 60000;
+    const double day = std::floor(Now);
+    const int64_t local = LocalSecondsOf(day, 0) * 1000 +
+                          std::llround((Now - day) * kMillisecondsPerDay);
+    return local + (Bias + (Daylight ? DaylightBias : 0)) * kMillisecondsPerMinute;
+  }
 };
 
 // Answers every message box as a user would once it is up, by clicking OK or, now and then, by

@@ -173,7 +173,7 @@ TEST_F(ChartWindowTest, ChartsOpensOneWindowOfItsOwnRaisedWhenAskedAgain) {
 
 TEST_F(ChartWindowTest, ChartsStandsInTheFreeCornerBesideAnalemmaCoveringNothing) {
   const QPushButton* button = Form->ChartsBtn;
-  EXPECT_EQ(button->text().toStdString(), "Charts...");
+  EXPECT_EQ(button->text().toStdString(), "C&harts...");
   EXPECT_EQ(button->parentWidget(), Form.get());
   EXPECT_TRUE(button->isVisibleTo(Form.get()));
   EXPECT_GT(button->x(), Form->AnalemmaBtn->geometry().right());
@@ -192,8 +192,8 @@ TEST_F(ChartWindowTest, ChartsStandsInTheFreeCornerBesideAnalemmaCoveringNothing
     ++compared;
   }
   // The panel and the window's 10 other controls (the place search and its label among them), the
-  // panel's 17 (the elevation's label and field among them).
-  EXPECT_EQ(compared, 1 + 10 + 17);
+  // panel's 19 shown (the elevation's and the shadow's labels and fields among them).
+  EXPECT_EQ(compared, 1 + 10 + 19);
 }
 
 TEST_F(ChartWindowTest, TheYearChartFollowsTheLatitudeAndTheDate) {
@@ -367,9 +367,10 @@ TEST_F(ChartWindowTest, InputsThatCannotBeChartedLeaveNoWrongChart) {
   Click(Form->AnalemmaBtn);
   EXPECT_EQ(charts->YearData(), drawn);
 
-  // A latitude being typed, unreadable for now: the main window says so, the charts stay.
+  // A latitude being typed, unreadable for now: the main window says so under the field, the
+  // charts stay.
   Paste(Form->LatEdt, QStringLiteral("4x"));
-  EXPECT_FALSE(Messages.empty());
+  EXPECT_TRUE(Form->LatReasonLbl->isVisible());
   EXPECT_EQ(charts->YearData(), drawn);
   EXPECT_NE(charts->YearView->Chart(), nullptr);
   EXPECT_NE(charts->StatusLbl->text().indexOf(QStringLiteral("cannot be read")), -1)
