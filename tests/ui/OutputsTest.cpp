@@ -6,6 +6,7 @@
 #include "FormFixture.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QImage>
@@ -280,6 +281,27 @@ TEST_F(FormTest, ALatitudeInDecimalDegreesComputesAndOneBeyondAPoleShowsWhy) {
   EXPECT_EQ(LastReportPlaceLine(),
             "ZENTHRA: Longitude:-70 11  0.00, Latitude: 90  0  0.00  6/21/2024");
   EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(FormTest, KeysTypedIntoTheDateAndTheTimeGiveTheDateAndTimeMeant) {
+  Click(Form->ShowBtn);
+  // Tabbed into from the model's box, the date's month is highlighted: the digits fill the
+  // month, the day and the year in turn.
+  Form->PreciseBox->setFocus();
+  QTest::keyClick(Form->PreciseBox, Qt::Key_Tab);
+  ASSERT_TRUE(Form->DatePicker->hasFocus());
+  QTest::keyClicks(Form->DatePicker, QStringLiteral("6212027"));
+  QTest::keyClick(Form->DatePicker, Qt::Key_Tab);
+  EXPECT_EQ(Form->DatePicker->date(), QDate(2027, 6, 21));
+  EXPECT_EQ(LastReportPlaceLine(),
+            "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  6/21/2027");
+  // A time typed over the whole selected time.
+  Retype(Form->TimePicker, QStringLiteral("3:00:00 PM"));
+  EXPECT_EQ(Form->TimePicker->time(), QTime(15, 0));
+  const std::vector<std::string> report = FromLastReport();
+  ASSERT_GT(report.size(), 10u);
+  EXPECT_EQ(report[10].rfind("3:00:00 PM local time", 0), 0u) << report[10];
+  EXPECT_TRUE(Messages.empty());
 }
 
 struct TypedDateCase {
