@@ -111,6 +111,7 @@ constexpr const char* kNoTimeZoneInfoLine = "Time zone information not available
 constexpr const char* kDaylightCaption = "Daylight Saving";
 // The colour of a coordinate's reason under its field.
 constexpr QRgb kReasonRed = 0xB00000;
+constexpr int kReasonFontPixels = 10;
 // The shadow field's text: up to six whole digits and three decimals, with the regional
 // separator or a point.
 constexpr int kShadowDecimals = 3;
@@ -188,10 +189,13 @@ QString CoordinateFormsTip(TCoordinateKind kind, const std::string& dp) {
            latitude ? QStringLiteral("South") : QStringLiteral("West"));
 }
 
-// A coordinate's reason, under its field: the refusal's own text in dark red, on up to two
-// lines, taking no focus.
+// A coordinate's reason, under its field: the refusal's own text in dark red, a pixel smaller
+// than the window's font, on up to two lines, taking no focus.
 QLabel* ReasonLabel(QWidget* parent, const char* name, const QRect& place) {
   QLabel* label = FixedLabel(parent, name, QString());
+  QFont font = parent->font();
+  font.setPixelSize(kReasonFontPixels);
+  label->setFont(font);
   label->setGeometry(place);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

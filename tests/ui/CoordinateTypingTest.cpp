@@ -208,6 +208,27 @@ TEST_F(FormTest, NorthChosenForATextWithAMinusSignDropsTheSign) {
   EXPECT_TRUE(Messages.empty());
 }
 
+TEST_F(FormTest, EachReasonFitsBelowItsFieldCoveringNothing) {
+  Retype(Form->LatEdt, QString());
+  Retype(Form->LongEdt, QString());
+  for (QLabel* reason : {Form->LatReasonLbl, Form->LongReasonLbl}) {
+    SCOPED_TRACE(reason->objectName().toStdString());
+    ASSERT_TRUE(reason->isVisible());
+    // The longest reason whole on its lines.
+    EXPECT_LE(reason->heightForWidth(reason->width()), reason->height());
+    EXPECT_EQ(reason->focusPolicy(), Qt::NoFocus);
+    for (QWidget* other : Form->Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (other == reason || !other->isVisible()) continue;
+      EXPECT_FALSE(other->geometry().intersects(reason->geometry()))
+          << other->objectName().toStdString();
+    }
+  }
+  // Under its own field.
+  EXPECT_GT(Form->LatReasonLbl->y(), Form->LatEdt->geometry().bottom());
+  EXPECT_LT(Form->LatReasonLbl->geometry().bottom(), Form->LongEdt->y());
+  EXPECT_GT(Form->LongReasonLbl->y(), Form->LongEdt->geometry().bottom());
+}
+
 TEST_F(FormTest, TheCoordinateFieldsShowTheirThreeFormsAndKeepTheirCaptions) {
   const struct {
     QLineEdit* field;
