@@ -36,6 +36,7 @@
 #include <QCompleter>
 #include <QDate>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +100,7 @@ constexpr double kLeastReadableShare = 0.5;
 constexpr long double kLargestSaneDegrees = 1e6L;
 constexpr int kCalendarWaitMs = 2000;
 constexpr int kActivateWaitMs = 2000;
+constexpr int kActivateRetryMs = 100;
 // The window's design size; it cannot be made smaller.
 constexpr int kDesignWidthPx = 809;
 constexpr int kDesignHeightPx = 569;
@@ -734,8 +736,15 @@ class TSoak {
              QGuiApplication::focusWindow() == m_form.windowHandle();
     };
     if (active()) return true;
-    m_form.activateWindow();
-    return QTest::qWaitFor(active, kActivateWaitMs);
+    // Asked again while it waits, as a user clicks again: a request made while a closed message
+    // box still held the keyboard's window is lost.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kActivateWaitMs) {
+      m_form.activateWindow();
+      if (QTest::qWaitFor(active, kActivateRetryMs)) return true;
+    }
+    return false;
   }
 
   // The window dragged to another size, as small as 400 x 300 and as large as 1200 x 900.
