@@ -253,12 +253,13 @@ TEST_F(ChartWindowTest, TheYearChartFollowsTheLatitudeAndTheDate) {
   EXPECT_EQ(ShownBandAt(charts->YearView, *next, {2025, 12, 21}, 0.5), TSkyBand::Night);
   EXPECT_EQ(ShownBandAt(charts->YearView, *next, {2025, 6, 21}, 12.0), TSkyBand::Day);
 
-  // Drawn at the tab's size, however large the window is made.
+  // Drawn at the tab's size, however large the window is made. Half past noon: at this size
+  // noon's hour line can fall on the probed pixel.
   charts->resize(1500, 1000);
   QTest::qWait(0);
   EXPECT_GT(charts->YearView->width(), 1400);
   EXPECT_EQ(ShownBandAt(charts->YearView, *next, {2025, 12, 21}, 0.5), TSkyBand::Night);
-  EXPECT_EQ(ShownBandAt(charts->YearView, *next, {2025, 6, 21}, 12.0), TSkyBand::Day);
+  EXPECT_EQ(ShownBandAt(charts->YearView, *next, {2025, 6, 21}, 12.5), TSkyBand::Day);
   // And never smaller than the least size the charts are laid out for.
   charts->resize(200, 150);
   QTest::qWait(0);
