@@ -178,10 +178,10 @@ QString CoordinateFormsTip(TCoordinateKind kind, const std::string& dp) {
   const bool latitude = kind == TCoordinateKind::Latitude;
   const QString sep = Q(dp);
   const QString dms = latitude ? QStringLiteral("52 31 12") : QStringLiteral("13 24 18");
-  const QString minutes =
-      latitude ? QStringLiteral("52 31") + sep + QLatin1Char('2') : QStringLiteral("13 24") + sep + QLatin1Char('3');
-  const QString degrees =
-      latitude ? QStringLiteral("52") + sep + QStringLiteral("52") : QStringLiteral("13") + sep + QStringLiteral("405");
+  const QString minutes = latitude ? QStringLiteral("52 31") + sep + QLatin1Char('2')
+                                   : QStringLiteral("13 24") + sep + QLatin1Char('3');
+  const QString degrees = latitude ? QStringLiteral("52") + sep + QStringLiteral("52")
+                                   : QStringLiteral("13") + sep + QStringLiteral("405");
   return QStringLiteral("Degrees, minutes and seconds (\"%1\"), degrees and decimal minutes "
                         "(\"%2\") or decimal degrees (\"%3\"). A minus sign before decimal "
                         "degrees or minutes means %4.")
@@ -286,7 +286,8 @@ void TForm1::Recall(const TWindowMemory& memory) {
   m_state.Observer.ElevationMetres = ElevationEdt->value();
   if (memory.ShadowHeightMetres) {
     ShadowEdt->setText(
-        Q(DecimalText(*memory.ShadowHeightMetres, kShadowDecimals, m_state.Regional.DecimalSeparator)));
+        Q(DecimalText(*memory.ShadowHeightMetres, kShadowDecimals,
+                      m_state.Regional.DecimalSeparator)));
   }
   m_state.ShadowHeight = ShadowHeightOfField();
   // A decimal text remembered with its minus sign is on its side whatever choice was stored.
@@ -427,7 +428,8 @@ void TForm1::CreatePlaceControls() {
   LongEdt = new QLineEdit(Q(kDefaultLongitudeText), Panel1);
   LongEdt->setObjectName(QStringLiteral("LongEdt"));
   LongEdt->setGeometry(136, 80, 97, 21);
-  LongEdt->setToolTip(CoordinateFormsTip(TCoordinateKind::Longitude, m_state.Regional.DecimalSeparator));
+  LongEdt->setToolTip(
+      CoordinateFormsTip(TCoordinateKind::Longitude, m_state.Regional.DecimalSeparator));
 
   EWRGrp = new TRadioGroup(QString(), {QStringLiteral("East"), QStringLiteral("West")}, Panel1);
   EWRGrp->setObjectName(QStringLiteral("EWRGrp"));
@@ -442,13 +444,14 @@ void TForm1::CreatePlaceControls() {
   LatEdt = new QLineEdit(Q(kDefaultLatitudeText), Panel1);
   LatEdt->setObjectName(QStringLiteral("LatEdt"));
   LatEdt->setGeometry(136, 32, 97, 21);
-  LatEdt->setToolTip(CoordinateFormsTip(TCoordinateKind::Latitude, m_state.Regional.DecimalSeparator));
+  LatEdt->setToolTip(
+      CoordinateFormsTip(TCoordinateKind::Latitude, m_state.Regional.DecimalSeparator));
 
   Label1 = FixedLabel(Panel1, "Label1", QStringLiteral("Latitude (D M S)"));
   PlaceAutoSizeLabel(Label1, 32, 36, 77, 13);
 
   // Each coordinate's reason in the free row below its caption and field, left of the
-  // hemisphere groups: two lines of the window's font.
+  // hemisphere groups: two lines of their font.
   LatReasonLbl = ReasonLabel(Panel1, "LatReasonLbl", QRect(32, 55, 214, 24));
   LongReasonLbl = ReasonLabel(Panel1, "LongReasonLbl", QRect(32, 102, 214, 24));
 }
@@ -547,7 +550,8 @@ void TForm1::CreateDateTimeAndZoneControls() {
   {
     QString separators = QStringLiteral("\\.");
     if (m_state.Regional.DecimalSeparator != ".") {
-      separators += QLatin1Char('|') + QRegularExpression::escape(Q(m_state.Regional.DecimalSeparator));
+      separators +=
+          QLatin1Char('|') + QRegularExpression::escape(Q(m_state.Regional.DecimalSeparator));
     }
     const QString pattern =
         QStringLiteral("[0-9]{0,6}(?:(?:%1)[0-9]{0,%2})?").arg(separators).arg(kShadowDecimals);
