@@ -714,6 +714,9 @@ class TSoak {
   // first Escape on ending it. So the window is made active before each key, as the user's
   // click into it would.
   QWidget* FocusOfTheActiveWindow() {
+    // A completion list open over the window (the place search's, the zone field's) has the
+    // keyboard, and a user's key goes to it.
+    if (QWidget* list = QApplication::activePopupWidget()) return list;
     if (!ActivateTheWindow()) {
       Broken = "the window cannot be made active";
       return nullptr;
@@ -1082,6 +1085,8 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
   // The entry first: while a named zone is chosen the daylight-saving choice is the zone's.
   ChooseZoneFromList(form.TzBox, 7);
   ClickRadioButton(form.DLSRGrp->Button(0));
+  // No shadow asked for, as in a fresh window (a key after Tab may have typed one).
+  Retype(form.ShadowEdt, QString());
   form.TimePicker->SetTime(0.5);
   form.DatePicker->SetDate(37027);
   QTest::qWait(5);
