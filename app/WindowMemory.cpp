@@ -71,6 +71,10 @@ void DropUnusable(TWindowMemory& memory) {
       !(*memory.ElevationMetres >= 0 && *memory.ElevationMetres <= kMaxElevationMetres)) {
     memory.ElevationMetres.reset();
   }
+  if (memory.ShadowHeightMetres &&
+      !(*memory.ShadowHeightMetres > 0 && *memory.ShadowHeightMetres <= kMostShadowHeightMetres)) {
+    memory.ShadowHeightMetres.reset();
+  }
 }
 
 }  // namespace zenthra

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the window remembers from one run to the next: the place (its coordinate texts and
 // hemispheres, and the name of a place chosen by name), the zone (an entry of the list or a zone
-// named by its IANA id), the daylight-saving choice, the "Precise model" box and the elevation,
+// named by its IANA id), the daylight-saving choice, the "Precise model" box, the elevation and
+// the height of the object whose shadow is asked for,
 // the analemma view and where the window stood on the screen. A value not remembered (none was
 // stored, or no control can take the one stored) leaves its control the start-up value.
 #pragma once
@@ -40,11 +41,15 @@ struct TWindowMemory {
   std::optional<int32_t> DaylightIndex;    // the user's own choice, also under a named zone
   std::optional<bool> Precise;
   std::optional<double> ElevationMetres;
+  std::optional<double> ShadowHeightMetres;  // none while no shadow is asked for
   std::optional<int32_t> AnalemmaTypeIndex;
   std::optional<TScreenPoint> Position;    // the window's outer top left corner on the screen
 
   friend bool operator==(const TWindowMemory&, const TWindowMemory&) = default;
 };
+
+// The tallest object whose shadow the window gives, in metres.
+inline constexpr double kMostShadowHeightMetres = 999999.999;
 
 // The longest text the window takes back from its memory, in bytes.
 inline constexpr size_t kMostRememberedTextBytes = 256;
@@ -61,9 +66,10 @@ std::optional<TScreenPoint> PlaceOnScreen(TScreenPoint corner, int32_t width, in
 
 // Leaves out every value no control can take: a text longer than kMostRememberedTextBytes or
 // holding a control character, an index beyond its control's items, an elevation that is not
-// a number of 0 to kMaxElevationMetres, an empty zone name or one longer than 64 bytes. (Whether
-// Qt knows the zone the window decides, and where the position leaves it PlaceOnScreen, over the
-// window's screens.)
+// a number of 0 to kMaxElevationMetres, a shadow's height that is not a number above 0 and up to
+// kMostShadowHeightMetres, an empty zone name or one longer than 64 bytes. (Whether Qt knows the
+// zone the window decides, and where the position leaves it PlaceOnScreen, over the window's
+// screens.)
 void DropUnusable(TWindowMemory& memory);
 
 }  // namespace zenthra

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ struct TZenthraState {
   TSunResult Result;  // what the model found last: the report reads it
   // The observer's height, air and bands for the precise model (the window sets the height).
   TObserverSettings Observer;
+  // The height of the vertical object whose shadow the precise model's report gives at the
+  // entered instant (ShadowLine, in the height's unit, metres in the window); none for no shadow.
+  std::optional<double> ShadowHeight;
 };
 
 }  // namespace zenthra

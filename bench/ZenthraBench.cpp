@@ -446,6 +446,11 @@ class TFixedClock : public ui::ISystemClock {
   int32_t DaylightBiasMinutes() const override { return -60; }
   std::string ZoneId() const override { return "America/New_York"; }
   double LocalNow() const override { return kDefaultDate + 0.5; }
+  // Noon at UTC-5: 17:00 UTC.
+  int64_t UtcNowMilliseconds() const override {
+    constexpr int64_t kSecondsAtFive = 17 * 3600;
+    return LocalSecondsOf(kDefaultDate, kSecondsAtFive) * 1000;
+  }
 };
 
 // Counts the paint events a widget receives.

@@ -278,7 +278,8 @@ std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunR
 }
 
 std::vector<std::string> SunReportLines(const TZenthraState& state) {
-  return SunReportLines(state.Input, state.Result, state.Model, state.Regional);
+  return SunReportLines(state.Input, state.Result, state.Model, state.Regional,
+                        TReportExtras{state.ShadowHeight});
 }
 
 void ShowSunPath(TZenthraState& state, IZenthraView& view) {

@@ -36,7 +36,8 @@ std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunR
                                         TSunModel model, const TRegionalSettings& regional,
                                         const TReportExtras& extras = {});
 
-// The same for the window's state: its inputs, the last result, its model and settings.
+// The same for the window's state: its inputs, the last result, its model and settings, and the
+// shadow asked for.
 std::vector<std::string> SunReportLines(const TZenthraState& state);
 
 // The notes of a day without a pair of events at the horizon ("Sun never sets", "Sun never

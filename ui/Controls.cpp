@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QWheelEvent>
 
@@ -156,6 +157,7 @@ QValidator::State TDatePicker::validate(QString& input, int& pos) const {
 
 void TDatePicker::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::SelectAll)) {
+    m_partIndex = -1;
     lineEdit()->selectAll();
     event->accept();
     return;
@@ -168,21 +170,148 @@ void TDatePicker::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
+      m_partIndex = -1;
       lineEdit()->event(event);
       return;
     default:
       break;
   }
-  // Printable characters go straight into the text: the date field's own section editing would
-  // turn a typed separator into a jump to the next field and lose it.
+  // Printable characters go into a highlighted part, or else straight into the text: the date
+  // field's own section editing would turn a typed separator into a jump to the next field and
+  // lose it, and keep only the digits a part holds ("6212027" typed into the month gave 11/4).
   const QString text = event->text();
   const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
                          !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
   if (printable) {
-    lineEdit()->event(event);
+    if (!TypeIntoPart(text)) lineEdit()->event(event);
+    event->accept();
     return;
   }
+  m_partIndex = -1;
   QDateEdit::keyPressEvent(event);
+}
+
+int TDatePicker::HighlightedPart() const {
+  const QLineEdit* field = lineEdit();
+  if (!field->hasSelectedText() || field->selectedText() == field->text()) return -1;
+  const int index = currentSectionIndex();
+  const Section part = sectionAt(index);
+  if (part != DaySection && part != MonthSection && part != YearSection) return -1;
+  return field->selectedText() == sectionText(part) ? index : -1;
+}
+
+namespace {
+
+// The largest value of a day or month part, by which a digit typed into it shows whether a
+// further digit could follow.
+constexpr int kMostDays = 31;
+constexpr int kMostMonths = 12;
+constexpr int kBase = 10;
+
+bool IsDecimalDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+}  // namespace
+
+bool TDatePicker::PartFull() const {
+  const Section part = sectionAt(m_partIndex);
+  const int value = m_partDigits.toInt();
+  if (part == YearSection) {
+    return m_partDigits.size() >= (displayFormat().contains(QLatin1String("yyyy")) ? 4 : 2);
+  }
+  const int most = part == DaySection ? kMostDays : kMostMonths;
+  return m_partDigits.size() >= 2 || value * kBase > most;
+}
+
+bool TDatePicker::TypeIntoPart(const QString& typed) {
+  QLineEdit* field = lineEdit();
+  // A click or a key elsewhere in the text since the last digit: the part is no longer typed
+  // into.
+  if (m_partIndex >= 0 &&
+      (field->hasSelectedText() || field->cursorPosition() != m_partStart + m_partLength)) {
+    m_partIndex = -1;
+  }
+  if (m_partIndex < 0) {
+    const int part = HighlightedPart();
+    if (part < 0) return false;
+    m_partIndex = part;
+    m_partStart = field->selectionStart();
+    m_partLength = static_cast<int>(field->selectedText().size());
+    m_partDigits.clear();
+  }
+  const QChar key = typed.at(0);
+  if (!IsDecimalDigit(key)) {
+    // A separator ends a part that holds digits; in a part just reached it does nothing, as
+    // after the "6" of "6/21".
+    if (!m_partDigits.isEmpty()) EndPart();
+    return true;
+  }
+  // A digit that would make a day or month no part can be ("1" then "3" of a month) ends the
+  // part before it and begins the next.
+  const Section part = sectionAt(m_partIndex);
+  if (part != YearSection && !m_partDigits.isEmpty() &&
+      (m_partDigits + key).toInt() > (part == DaySection ? kMostDays : kMostMonths)) {
+    EndPart();
+    return TypeIntoPart(typed);
+  }
+  m_partDigits += key;
+  QString text = field->text();
+  text.replace(m_partStart, m_partLength, m_partDigits);
+  m_partLength = static_cast<int>(m_partDigits.size());
+  {
+    // The digits stand in the text as typed; the date field reads nothing of them.
+    const QSignalBlocker quiet(field);
+    field->setText(text);
+  }
+  field->setCursorPosition(m_partStart + m_partLength);
+  if (PartFull()) EndPart();
+  return true;
+}
+
+void TDatePicker::EndPart() {
+  const int index = m_partIndex;
+  const Section part = sectionAt(index);
+  const int value = m_partDigits.toInt();
+  const bool fourDigitYear = part == YearSection && m_partDigits.size() == 4;
+  m_partIndex = -1;
+  m_partDigits.clear();
+  const int next = std::min(index + 1, sectionCount() - 1);
+  if (part == YearSection && !fourDigitYear) {
+    // Fewer digits of a year: read as the regional reading takes a typed date's year.
+    EndTyping();
+    HighlightPart(next);
+    return;
+  }
+  const QDate shown = date();
+  const int year = part == YearSection ? value : shown.year();
+  const int month = part == MonthSection ? value : shown.month();
+  QDate wanted;
+  if (QDate::isValid(year, month, 1)) {
+    const int lastDay = QDate(year, month, 1).daysInMonth();
+    const int day = part == DaySection ? value : shown.day();
+    if (day >= 1) wanted = QDate(year, month, std::min(day, lastDay));
+  }
+  if (!wanted.isValid() || wanted < minimumDate() || wanted > maximumDate()) {
+    // No date: the part shows the picked date's again, highlighted for another try.
+    {
+      const QSignalBlocker quiet(lineEdit());
+      lineEdit()->setText(textFromDateTime(dateTime()));
+    }
+    HighlightPart(index);
+    return;
+  }
+  if (wanted == shown) {
+    // Typed as it stood ("06" for June): the field shows the date as its format writes it.
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setText(textFromDateTime(dateTime()));
+  } else {
+    setDate(wanted);  // a change by the user: raises OnChange
+  }
+  HighlightPart(next);
+}
+
+void TDatePicker::HighlightPart(int index) {
+  setCurrentSectionIndex(index);
+  setSelectedSection(sectionAt(index));
 }
 
 void TDatePicker::focusOutEvent(QFocusEvent* event) {
@@ -243,6 +372,8 @@ QDateTimeEdit::Section TDatePicker::SectionAt(const QPoint& point) const {
 }
 
 void TDatePicker::EndTyping() {
+  m_partIndex = -1;
+  m_partDigits.clear();
   const QString typed = lineEdit()->text();
   const QString shown = textFromDateTime(dateTime());
   if (typed == shown) return;
@@ -314,6 +445,11 @@ void TTimePicker::keyPressEvent(QKeyEvent* event) {
   const QString text = event->text();
   const bool typed = (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier && !text.isEmpty() &&
                      text.at(0).isPrint();
+  // Typed over the whole selected text, a time goes into the parts from the first on: the time
+  // field would otherwise replace its text by the first key and refuse the rest.
+  if (typed && lineEdit()->hasSelectedText() && lineEdit()->selectedText() == lineEdit()->text()) {
+    HighlightPart(0);
+  }
   if (typed && !text.at(0).isDigit()) {
     // Digits go to the time field. Of the other characters a letter in the designator's part
     // may choose the half of the day; anything else moves on to the next part once digits were

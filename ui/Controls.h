@@ -3,9 +3,10 @@
 //
 // - A radio group raises OnClick when its choice changes, by the user or because code sets a
 //   different ItemIndex; setting the index it already has raises nothing.
-// - The date picker accepts any typed text and hands it to OnUserInput when the typing ends;
-//   the time picker has spin buttons and takes typed digits into its focused part, but reads no
-//   whole typed time. Both raise OnChange only for the user's changes, never for a value set by
+// - The date picker accepts any typed text and hands it to OnUserInput when the typing ends,
+//   and takes digits typed into a highlighted part into that part; the time picker has spin
+//   buttons and takes typed digits into its focused part, a whole time typed over its selected
+//   text among them. Both raise OnChange only for the user's changes, never for a value set by
 //   code.
 // - The paint box draws through OnPaint; the static text raises OnClick on a mouse click.
 //
@@ -79,6 +80,11 @@ QTime TimeOfDayFraction(double fraction);
 // The date picker: a date field with a drop-down calendar in the regional short date format.
 // Any text may be typed; when the typing ends (Enter or leaving the field) the text goes to
 // OnUserInput, which converts it or refuses it, and an accepted date becomes the picked date.
+// With a part highlighted (reached with Tab) digits go into that part, as in a native date
+// picker: the part takes them until it can take no more (a month after "6" or "12", a day after
+// "4" or "21", a year after four digits, or two where the format writes two), or until a
+// separator is typed; its value is then the date's (a day beyond the month's last is its last)
+// and the next part is highlighted. "6212027" in the month/day/year order is 21 June 2027.
 class TDatePicker : public QDateEdit {
   Q_OBJECT
 
@@ -117,15 +123,33 @@ class TDatePicker : public QDateEdit {
   Section SectionAt(const QPoint& point) const;
   void ShownDateChanged();
 
+  // Digits and separators typed into a part of the date; false for a key that is free typing
+  // (no part highlighted, the whole text selected).
+  bool TypeIntoPart(const QString& typed);
+  // The index of the part highlighted, -1 where the selection is none or no single part.
+  int HighlightedPart() const;
+  // Whether the part being typed into can take no further digit.
+  bool PartFull() const;
+  // The part's digits taken as its value, and the next part highlighted.
+  void EndPart();
+  void HighlightPart(int index);
+
   bool m_settingByCode = false;
   QDate m_lastDate;  // the date of the last change, so that a repeated one raises nothing
+  // The part typed into: its index, where its text begins in the field and how long it is, and
+  // the digits typed into it; index -1 while none is.
+  int m_partIndex = -1;
+  int m_partStart = 0;
+  int m_partLength = 0;
+  QString m_partDigits;
 };
 
 // The time picker: hours, minutes, seconds and the AM/PM designator, in the regional long time
 // format, stepped with spin buttons or the up and down keys. As in a native time picker the
 // focused part is highlighted and takes what is typed into it (digits, or a designator's first
-// letter): a click or the left and right keys choose the part. A whole time typed in one go is
-// not read.
+// letter): a click or the left and right keys choose the part. A time typed over the whole
+// selected text ("3:00:00 PM") goes into the parts from the first on, each separator moving to
+// the next.
 class TTimePicker : public QTimeEdit {
   Q_OBJECT
 

@@ -3,8 +3,11 @@
 // box ticked after "Compute Sunrise/Sunset", with a zone chosen by its name (Berlin on 21
 // June 2026), with a place chosen by its name in the place search (Sydney on the same date, from
 // the installed location data), then the charts' window with each of its charts for Berlin on 16
-// May 2026, into PNG files, for the documentation: zenthra-screenshot [output folder]. Run it on
-// a real display (xvfb-run). The window remembers nothing: it shows its start-up values.
+// May 2026, and last the window with a latitude being typed whose text cannot be read yet (its
+// reason under the field) and with Anchorage chosen in the place search and "Set date/time to
+// now" pressed (the instant on Anchorage's clock, its zone kept), into PNG files, for the
+// documentation: zenthra-screenshot [output folder]. Run it on a real display (xvfb-run). The
+// window remembers nothing: it shows its start-up values.
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,5 +122,25 @@ int main(int argc, char** argv) {
     charts.ShowKind(shot.Kind);
     saved = Save(charts, folder.filePath(QString::fromLatin1(shot.File))) && saved;
   }
+  charts.close();
+
+  // A southern latitude being typed over the whole text: after its first key, the minus sign,
+  // the text cannot be read yet; the reason stands under the field and the report above stays.
+  form.activateWindow();
+  form.LatEdt->setFocus();
+  QTest::keyClick(form.LatEdt, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(form.LatEdt, Qt::Key_Minus);
+  saved = Save(form, folder.filePath(QStringLiteral("screenshot-typing.png"))) && saved;
+
+  // Anchorage taken from the place search, then "Set date/time to now": the date and time are
+  // the instant now on Anchorage's clock, and its zone stays.
+  form.PlaceEdt->setFocus();
+  QTest::keyClick(form.PlaceEdt, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(form.PlaceEdt, QStringLiteral("Anchorage"));
+  QTest::keyClick(completer->popup(), Qt::Key_Down);
+  QTest::keyClick(completer->popup(), Qt::Key_Return);
+  form.GetSystimeBtn->click();
+  form.ShowBtn->setFocus();
+  saved = Save(form, folder.filePath(QStringLiteral("screenshot-now-named-zone.png"))) && saved;
   return saved ? 0 : 1;
 }

@@ -33,6 +33,8 @@ std::string TSystemClock::ZoneId() const {
   return id.toStdString();
 }
 
+int64_t TSystemClock::UtcNowMilliseconds() const { return QDateTime::currentMSecsSinceEpoch(); }
+
 double TSystemClock::LocalNow() const {
   const QDateTime now = QDateTime::currentDateTime();
   return DateSerialOf(now.date()) + DayFractionOf(now.time());

@@ -26,6 +26,8 @@ class ISystemClock {
   // The local date and time now as a date serial: days from 30 December 1899, the fraction the
   // time of day.
   virtual double LocalNow() const = 0;
+  // The same instant as milliseconds of UTC since 1970-01-01T00:00Z, for a zone's own clock.
+  virtual int64_t UtcNowMilliseconds() const = 0;
 };
 
 // The system's time zone as Qt knows it (QTimeZone::systemTimeZone) and the local clock.
@@ -37,6 +39,7 @@ class TSystemClock : public ISystemClock {
   int32_t DaylightBiasMinutes() const override;
   std::string ZoneId() const override;
   double LocalNow() const override;
+  int64_t UtcNowMilliseconds() const override;
 };
 
 }  // namespace zenthra::ui

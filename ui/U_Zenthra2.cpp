@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -20,6 +21,8 @@
 #include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -106,6 +109,12 @@ constexpr const char* kVersionNotes[] = {
 constexpr const char* kNoTimeZoneInfoLine = "Time zone information not available in  this system";
 
 constexpr const char* kDaylightCaption = "Daylight Saving";
+// The colour of a coordinate's reason under its field.
+constexpr QRgb kReasonRed = 0xB00000;
+constexpr int kReasonFontPixels = 10;
+// The shadow field's text: up to six whole digits and three decimals, with the regional
+// separator or a point.
+constexpr int kShadowDecimals = 3;
 // The zone list's entries come first; named zones follow them.
 constexpr int kZoneEntryCount = static_cast<int>(kTimeZoneEntries.size());
 
@@ -160,6 +169,40 @@ std::string NoZoneForTheSystemLine(int32_t biasMinutes) {
 QLabel* FixedLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(Q(name));
+  return label;
+}
+
+// The three forms a coordinate field reads, as its tooltip shows them with the regional decimal
+// separator: "52 31 12", "52 31.2", "52.52" for a latitude.
+QString CoordinateFormsTip(TCoordinateKind kind, const std::string& dp) {
+  const bool latitude = kind == TCoordinateKind::Latitude;
+  const QString sep = Q(dp);
+  const QString dms = latitude ? QStringLiteral("52 31 12") : QStringLiteral("13 24 18");
+  const QString minutes = latitude ? QStringLiteral("52 31") + sep + QLatin1Char('2')
+                                   : QStringLiteral("13 24") + sep + QLatin1Char('3');
+  const QString degrees = latitude ? QStringLiteral("52") + sep + QStringLiteral("52")
+                                   : QStringLiteral("13") + sep + QStringLiteral("405");
+  return QStringLiteral("Degrees, minutes and seconds (\"%1\"), degrees and decimal minutes "
+                        "(\"%2\") or decimal degrees (\"%3\"). A minus sign before decimal "
+                        "degrees or minutes means %4.")
+      .arg(dms, minutes, degrees,
+           latitude ? QStringLiteral("South") : QStringLiteral("West"));
+}
+
+// A coordinate's reason, under its field: the refusal's own text in dark red, a pixel smaller
+// than the window's font, on up to two lines, taking no focus.
+QLabel* ReasonLabel(QWidget* parent, const char* name, const QRect& place) {
+  QLabel* label = FixedLabel(parent, name, QString());
+  QFont font = parent->font();
+  font.setPixelSize(kReasonFontPixels);
+  label->setFont(font);
+  label->setGeometry(place);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, QColor(kReasonRed));
+  label->setPalette(palette);
+  label->hide();
   return label;
 }
 
@@ -241,6 +284,15 @@ void TForm1::Recall(const TWindowMemory& memory) {
   if (memory.Precise) PreciseBox->setChecked(*memory.Precise);
   if (memory.ElevationMetres) ElevationEdt->setValue(*memory.ElevationMetres);
   m_state.Observer.ElevationMetres = ElevationEdt->value();
+  if (memory.ShadowHeightMetres) {
+    ShadowEdt->setText(
+        Q(DecimalText(*memory.ShadowHeightMetres, kShadowDecimals,
+                      m_state.Regional.DecimalSeparator)));
+  }
+  m_state.ShadowHeight = ShadowHeightOfField();
+  // A decimal text remembered with its minus sign is on its side whatever choice was stored.
+  ShowSideOfText(LatEdt, NSRGrp, TCoordinateKind::Latitude);
+  ShowSideOfText(LongEdt, EWRGrp, TCoordinateKind::Longitude);
   ApplyModelChoice();
   if (memory.AnalemmaTypeIndex) AnTypegrp->SetItemIndexWithoutClick(*memory.AnalemmaTypeIndex);
 }
@@ -281,6 +333,7 @@ TWindowMemory TForm1::Remembered() const {
   memory.DaylightIndex = m_daylightShowsZone ? m_userDaylightIndex : DLSRGrp->ItemIndex();
   memory.Precise = PreciseBox->isChecked();
   memory.ElevationMetres = ElevationEdt->value();
+  memory.ShadowHeightMetres = ShadowHeightOfField();
   memory.AnalemmaTypeIndex = AnTypegrp->ItemIndex();
   // Wayland tells no window where it stands, nor lets it choose.
   if (QGuiApplication::platformName() != QLatin1String("wayland")) {
@@ -322,7 +375,8 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::CreateButtonsReportAndPanel() {
-  ShowBtn = new QPushButton(QStringLiteral("Compute Sunrise/Sunset"), this);
+  // Each button with its mnemonic: Alt and the underlined letter press it.
+  ShowBtn = new QPushButton(QStringLiteral("&Compute Sunrise/Sunset"), this);
   ShowBtn->setObjectName(QStringLiteral("ShowBtn"));
   ShowBtn->setGeometry(24, 280, 289, 25);
 
@@ -339,12 +393,12 @@ void TForm1::CreateButtonsReportAndPanel() {
   for (const char* line : kVersionNotes) Memo1->appendPlainText(Q(line));
   Memo1->moveCursor(QTextCursor::Start);
 
-  AnalemmaBtn = new QPushButton(QStringLiteral("Analemma"), this);
+  AnalemmaBtn = new QPushButton(QStringLiteral("&Analemma"), this);
   AnalemmaBtn->setObjectName(QStringLiteral("AnalemmaBtn"));
   AnalemmaBtn->setGeometry(520, 16, 75, 25);
 
   // The charts' window, opened from the free top right corner beside "Analemma".
-  ChartsBtn = new QPushButton(QStringLiteral("Charts..."), this);
+  ChartsBtn = new QPushButton(QStringLiteral("C&harts..."), this);
   ChartsBtn->setObjectName(QStringLiteral("ChartsBtn"));
   ChartsBtn->setGeometry(608, 16, 75, 25);
 
@@ -385,6 +439,8 @@ void TForm1::CreatePlaceControls() {
   LongEdt = new QLineEdit(Q(kDefaultLongitudeText), Panel1);
   LongEdt->setObjectName(QStringLiteral("LongEdt"));
   LongEdt->setGeometry(136, 80, 97, 21);
+  LongEdt->setToolTip(
+      CoordinateFormsTip(TCoordinateKind::Longitude, m_state.Regional.DecimalSeparator));
 
   EWRGrp = new TRadioGroup(QString(), {QStringLiteral("East"), QStringLiteral("West")}, Panel1);
   EWRGrp->setObjectName(QStringLiteral("EWRGrp"));
@@ -399,9 +455,16 @@ void TForm1::CreatePlaceControls() {
   LatEdt = new QLineEdit(Q(kDefaultLatitudeText), Panel1);
   LatEdt->setObjectName(QStringLiteral("LatEdt"));
   LatEdt->setGeometry(136, 32, 97, 21);
+  LatEdt->setToolTip(
+      CoordinateFormsTip(TCoordinateKind::Latitude, m_state.Regional.DecimalSeparator));
 
   Label1 = FixedLabel(Panel1, "Label1", QStringLiteral("Latitude (D M S)"));
   PlaceAutoSizeLabel(Label1, 32, 36, 77, 13);
+
+  // Each coordinate's reason in the free row below its caption and field, left of the
+  // hemisphere groups: two lines of their font.
+  LatReasonLbl = ReasonLabel(Panel1, "LatReasonLbl", QRect(32, 55, 214, 24));
+  LongReasonLbl = ReasonLabel(Panel1, "LongReasonLbl", QRect(32, 102, 214, 24));
 }
 
 void TForm1::CreateDateTimeAndZoneControls() {
@@ -456,12 +519,12 @@ void TForm1::CreateDateTimeAndZoneControls() {
   m_zoneCompleter->setCompletionMode(QCompleter::PopupCompletion);
   TzBox->lineEdit()->setCompleter(m_zoneCompleter);
 
-  GetSystimeBtn = new QPushButton(QStringLiteral("Set date/time to now"), Panel1);
+  GetSystimeBtn = new QPushButton(QStringLiteral("Set date/time to &now"), Panel1);
   GetSystimeBtn->setObjectName(QStringLiteral("GetSystimeBtn"));
   GetSystimeBtn->setGeometry(32, 216, 217, 25);
 
   // The model choice, in the panel's free corner to the right of the hemisphere groups.
-  PreciseBox = new QCheckBox(QStringLiteral("Precise model"), Panel1);
+  PreciseBox = new QCheckBox(QStringLiteral("&Precise model"), Panel1);
   PreciseBox->setObjectName(QStringLiteral("PreciseBox"));
   PreciseBox->setGeometry(344, 24, 113, 17);
   PreciseBox->setChecked(false);
@@ -483,6 +546,32 @@ void TForm1::CreateDateTimeAndZoneControls() {
   Label5->setBuddy(ElevationEdt);
   Label5->setEnabled(false);
   ElevationEdt->setEnabled(false);
+
+  // The height of a vertical object whose shadow the report gives at the entered time, below
+  // the elevation in the same column, open with it; empty for no shadow.
+  Label7 = FixedLabel(Panel1, "Label7", QStringLiteral("Shadow of (m)"));
+  PlaceAutoSizeLabel(Label7, 344, 104, 71, 13);
+
+  ShadowEdt = new QLineEdit(Panel1);
+  ShadowEdt->setObjectName(QStringLiteral("ShadowEdt"));
+  ShadowEdt->setGeometry(344, 118, 89, 21);
+  ShadowEdt->setToolTip(QStringLiteral(
+      "The height of a vertical object (a pole, a wall): the report gives the length and the "
+      "direction of its shadow at the local time. Empty for none."));
+  {
+    QString separators = QStringLiteral("\\.");
+    if (m_state.Regional.DecimalSeparator != ".") {
+      separators +=
+          QLatin1Char('|') + QRegularExpression::escape(Q(m_state.Regional.DecimalSeparator));
+    }
+    const QString pattern =
+        QStringLiteral("[0-9]{0,6}(?:(?:%1)[0-9]{0,%2})?").arg(separators).arg(kShadowDecimals);
+    ShadowEdt->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(pattern), ShadowEdt));
+  }
+  Label7->setBuddy(ShadowEdt);
+  Label7->setEnabled(false);
+  ShadowEdt->setEnabled(false);
 }
 
 void TForm1::CreatePlotAndCaptions() {
@@ -528,34 +617,54 @@ void TForm1::CreatePlotAndCaptions() {
 }
 
 void TForm1::SetTabOrder() {
-  // Tab order: in the window ShowBtn, Memo1, AnalemmaBtn, ChartsBtn, PlaceEdt, Panel1, AnTypegrp;
-  // inside Panel1 LongEdt, EWRGrp, NSRGrp, LatEdt, DatePicker, TimePicker, DLSRGrp, TzBox,
-  // GetSystimeBtn, PreciseBox, ElevationEdt (passed over while it is disabled).
-  // The credit line and the labels take no focus.
+  // Tab order, as the inputs are read: the latitude and its hemisphere, the longitude and its
+  // hemisphere, the model with the elevation and the shadow (passed over while they are
+  // disabled), the date, the zone, the daylight saving (passed over under a named zone) and the
+  // time, the buttons below them and the place beside the last; then the report area and the
+  // analemma's column. The credit line and the labels take no focus.
   StaticText1->setFocusPolicy(Qt::NoFocus);
-  QWidget* const order[] = {ShowBtn,    Memo1,      AnalemmaBtn, ChartsBtn,     PlaceEdt,
-                            LongEdt,    EWRGrp,     NSRGrp,      LatEdt,        DatePicker,
-                            TimePicker, DLSRGrp,    TzBox,       GetSystimeBtn, PreciseBox,
-                            ElevationEdt, AnTypegrp};
-  for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+  QWidget* const order[] = {LatEdt,     NSRGrp,       LongEdt,   EWRGrp,        PreciseBox,
+                            ElevationEdt, ShadowEdt,  DatePicker, TzBox,        DLSRGrp,
+                            TimePicker, GetSystimeBtn, ShowBtn,  PlaceEdt,      Memo1,
+                            AnalemmaBtn, ChartsBtn,   AnTypegrp};
+  // A radio group takes no focus itself: its items take their places in the chain, in order.
+  std::vector<QWidget*> stops;
+  for (QWidget* control : order) {
+    if (auto* group = qobject_cast<TRadioGroup*>(control)) {
+      for (int32_t i = 0; i < group->Count(); ++i) stops.push_back(group->Button(i));
+    } else {
+      stops.push_back(control);
+    }
+  }
+  for (size_t i = 0; i + 1 < stops.size(); ++i) setTabOrder(stops[i], stops[i + 1]);
 }
 
-std::function<void()> TForm1::UserEvent(void (TForm1::*handler)()) {
-  return UserEvent(std::function<void()>([this, handler] { (this->*handler)(); }));
+std::function<void()> TForm1::UserEvent(void (TForm1::*handler)(), TOutputCause cause) {
+  return UserEvent(std::function<void()>([this, handler] { (this->*handler)(); }), cause);
 }
 
-std::function<void()> TForm1::UserEvent(std::function<void()> handler) {
-  return [this, handler = std::move(handler)] {
+std::function<void()> TForm1::UserEvent(std::function<void()> handler, TOutputCause cause) {
+  return [this, handler = std::move(handler), cause] {
     {
       // An event raised by another's handler (code that sets a radio group's index) passes the
-      // handler's error on to the outer one: the count is kept through it.
+      // handler's error on to the outer one: the count is kept through it, and the cause of the
+      // outer event's output comes back after it.
       struct TDepth {
         int& Count;
-        explicit TDepth(int& count) : Count(count) { ++Count; }
-        ~TDepth() { --Count; }
+        TOutputCause& Cause;
+        TOutputCause Outer;
+        TDepth(int& count, TOutputCause& current, TOutputCause cause)
+            : Count(count), Cause(current), Outer(current) {
+          ++Count;
+          Cause = cause;
+        }
+        ~TDepth() {
+          --Count;
+          Cause = Outer;
+        }
         TDepth(const TDepth&) = delete;
         TDepth& operator=(const TDepth&) = delete;
-      } depth(m_userEventDepth);
+      } depth(m_userEventDepth, m_outputCause, cause);
       RunHandler([this, &handler] {
         m_paintFailureShown.reset();
         handler();
@@ -567,13 +676,15 @@ std::function<void()> TForm1::UserEvent(std::function<void()> handler) {
 }
 
 void TForm1::WireEvents() {
-  connect(ShowBtn, &QPushButton::clicked, this, UserEvent(&TForm1::ShowBtnClick));
-  connect(AnalemmaBtn, &QPushButton::clicked, this, UserEvent(&TForm1::AnalemmaBtnClick));
+  connect(ShowBtn, &QPushButton::clicked, this,
+          UserEvent(&TForm1::ShowBtnClick, TOutputCause::Button));
+  connect(AnalemmaBtn, &QPushButton::clicked, this,
+          UserEvent(&TForm1::AnalemmaBtnClick, TOutputCause::Button));
   connect(ChartsBtn, &QPushButton::clicked, this, UserEvent(&TForm1::ChartsBtnClick));
   connect(LongEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::LongEdtExit));
   EWRGrp->OnClick = UserEvent(&TForm1::PlaceEdited);
   NSRGrp->OnClick = UserEvent(&TForm1::PlaceEdited);
-  connect(LatEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::PlaceEdited));
+  connect(LatEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::LatEdtChange));
   DatePicker->OnChange = UserEvent(&TForm1::PlotLastClick);
   DatePicker->OnUserInput = [this](const QString& userString, double& dateAndTime,
                                    bool& allowChange) {
@@ -593,6 +704,7 @@ void TForm1::WireEvents() {
   connect(PreciseBox, &QCheckBox::toggled, this, UserEvent(&TForm1::PreciseBoxClick));
   connect(ElevationEdt, &QDoubleSpinBox::valueChanged, this,
           UserEvent(&TForm1::ElevationEdtChange));
+  connect(ShadowEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::ShadowEdtChange));
   // The place search offers places as the user types (not as code sets its text), chooses one
   // taken from the list, and looks the text up on Enter.
   connect(PlaceEdt, &QLineEdit::textEdited, this, UserEvent(&TForm1::PlaceEdtChange));
@@ -609,7 +721,58 @@ void TForm1::WireEvents() {
 
 void TForm1::ShowBtnClick() {
   ShowZoneDaylight();
+  if (!CoordinatesAllowOutput()) return;
   ::zenthra::ShowBtnClick(m_state, *this);
+}
+
+bool TForm1::CoordinatesAllowOutput() {
+  bool readable = true;
+  const struct {
+    const QLineEdit* Field;
+    const TRadioGroup* Sides;
+    TCoordinateKind Kind;
+    QLabel* Reason;
+  } coordinates[] = {{LongEdt, EWRGrp, TCoordinateKind::Longitude, LongReasonLbl},
+                     {LatEdt, NSRGrp, TCoordinateKind::Latitude, LatReasonLbl}};
+  for (const auto& c : coordinates) {
+    long double value = 0;
+    const TCoordinateFault fault =
+        ReadCoordinate(c.Field->text().toStdString(), c.Sides->ItemIndex(), c.Kind,
+                       m_state.Regional.DecimalSeparator, value);
+    c.Reason->setText(Q(CoordinateMessageOf(c.Kind, fault)));
+    c.Reason->setVisible(fault != TCoordinateFault::None);
+    readable = readable && fault == TCoordinateFault::None;
+  }
+  return readable || m_outputCause == TOutputCause::Button;
+}
+
+void TForm1::ShowSideOfText(const QLineEdit* field, TRadioGroup* sides, TCoordinateKind kind) {
+  // Read as if North or East were chosen: only the text's own minus sign makes it negative.
+  long double value = 0;
+  if (ReadCoordinate(field->text().toStdString(), 0, kind, m_state.Regional.DecimalSeparator,
+                     value) == TCoordinateFault::None &&
+      value < 0) {
+    sides->SetItemIndexWithoutClick(1);
+  }
+}
+
+void TForm1::TakeSideChosen(QLineEdit* field, const TRadioGroup* sides, TCoordinateKind kind) {
+  if (sides->ItemIndex() != 0) return;
+  const std::string& dp = m_state.Regional.DecimalSeparator;
+  long double value = 0;
+  if (ReadCoordinate(field->text().toStdString(), 0, kind, dp, value) != TCoordinateFault::None ||
+      !(value < 0)) {
+    return;
+  }
+  QString text = field->text();
+  text.remove(text.indexOf(QLatin1Char('-')), 1);
+  if (ReadCoordinate(text.toStdString(), 0, kind, dp, value) != TCoordinateFault::None ||
+      value < 0) {
+    return;
+  }
+  // Without the field's change handler: the one output follows the choice.
+  const QSignalBlocker quiet(field);
+  field->setText(text);
 }
 
 void TForm1::FormActivate() {
@@ -624,6 +787,7 @@ void TForm1::FormActivate() {
 
 void TForm1::AnalemmaBtnClick() {
   ShowZoneDaylight();
+  if (!CoordinatesAllowOutput()) return;
   ::zenthra::AnalemmaBtnClick(m_state, *this);
 }
 
@@ -656,8 +820,41 @@ void TForm1::PaintFailed(const std::string& message) {
 }
 
 void TForm1::PlaceEdited() {
-  // A place of the user's own: no longer the one chosen by its name.
+  // A place of the user's own: no longer the one chosen by its name. A hemisphere chosen
+  // against a text's minus sign wins over it.
   ForgetPlaceName();
+  TakeSideChosen(LatEdt, NSRGrp, TCoordinateKind::Latitude);
+  TakeSideChosen(LongEdt, EWRGrp, TCoordinateKind::Longitude);
+  PlotLastClick();
+}
+
+void TForm1::LatEdtChange() {
+  ForgetPlaceName();
+  ShowSideOfText(LatEdt, NSRGrp, TCoordinateKind::Latitude);
+  PlotLastClick();
+}
+
+std::optional<double> TForm1::ShadowHeightOfField() const {
+  const std::string& dp = m_state.Regional.DecimalSeparator;
+  std::string text = ShadowEdt->text().toStdString();
+  if (text.empty()) return std::nullopt;
+  // A point stands for the regional separator as well.
+  if (const size_t point = text.find('.'); point != std::string::npos && dp != ".") {
+    text.replace(point, 1, dp);
+  }
+  long double height = 0;
+  if (!TryReadDecimalNumber(text, dp, height) ||
+      !(height > 0 && height <= kMostShadowHeightMetres)) {
+    return std::nullopt;
+  }
+  return static_cast<double>(height);
+}
+
+void TForm1::ShadowEdtChange() {
+  // Only a new height repeats the output: "3" and "3.0" ask for the same shadow.
+  const std::optional<double> height = ShadowHeightOfField();
+  if (height == m_state.ShadowHeight) return;
+  m_state.ShadowHeight = height;
   PlotLastClick();
 }
 
@@ -826,6 +1023,7 @@ QString TForm1::PlaceDataError() const { return m_placeDataError; }
 
 void TForm1::LongEdtExit() {
   ForgetPlaceName();
+  ShowSideOfText(LongEdt, EWRGrp, TCoordinateKind::Longitude);
   long double value = 0;
   const std::string text = LongEdt->text().toStdString();
   if (ParseCoordinate(text, value, m_state.Regional.DecimalSeparator)) {
@@ -856,6 +1054,16 @@ void TForm1::StaticText1Click() {
 }
 
 void TForm1::GetSystimeBtnClick() {
+  // A zone the user chose by its name (typed, or a place's) stays: "now" is the current instant
+  // on its clock, its own offset and daylight saving with it. The one output follows.
+  if (const QByteArray named = NamedZoneId(); !named.isEmpty() && named != m_importedZone) {
+    const QDateTime now =
+        QDateTime::fromMSecsSinceEpoch(m_clock->UtcNowMilliseconds(), QTimeZone(named));
+    TimePicker->SetTime(DayFractionOf(now.time()));
+    DatePicker->SetDate(DateSerialOf(now.date()));
+    PlotLastClick();
+    return;
+  }
   if (!m_clock->HasTimeZoneInfo()) {
     AppendReportLines({"", kNoTimeZoneInfoLine});
     return;
@@ -883,7 +1091,10 @@ void TForm1::GetSystimeBtnClick() {
   const long double standardHours = ZoneHoursOfBias(m_clock->BiasMinutes());
   if (const auto zone = FirstZoneWithOffset(ZoneEntryTexts(), standardHours)) {
     SelectZone(*zone);
-  } else if (!ChooseNamedZone(QByteArray::fromStdString(m_clock->ZoneId()))) {
+  } else if (const QByteArray system = QByteArray::fromStdString(m_clock->ZoneId());
+             ChooseNamedZone(system)) {
+    m_importedZone = system;
+  } else {
     messages.push_back("");
     messages.push_back(NoZoneForTheSystemLine(m_clock->BiasMinutes()));
   }
@@ -955,6 +1166,8 @@ QByteArray TForm1::NamedZoneId() const {
 }
 
 void TForm1::SelectZone(int index) {
+  // The clock import marks the system's zone as its own after selecting it.
+  m_importedZone.clear();
   TzBox->setCurrentIndex(index);
   // The field shows the item also where it was selected already and other text was typed.
   if (TzBox->lineEdit()->text() != TzBox->itemText(index)) {
@@ -1021,9 +1234,12 @@ void TForm1::PreciseBoxClick() {
 void TForm1::ApplyModelChoice() {
   const bool precise = PreciseBox->isChecked();
   m_state.Model = precise ? TSunModel::Precise : TSunModel::Closed;
-  // The elevation is the precise model's alone: open while it is chosen, kept while it is not.
+  // The elevation and the shadow are the precise model's alone: open while it is chosen, kept
+  // while it is not.
   Label5->setEnabled(precise);
   ElevationEdt->setEnabled(precise);
+  Label7->setEnabled(precise);
+  ShadowEdt->setEnabled(precise);
 }
 
 void TForm1::ElevationEdtChange() {

@@ -142,6 +142,11 @@ class TForm1 : public QWidget, private IZenthraView {
   QPushButton* ChartsBtn;
   QLabel* Label6;
   QLineEdit* PlaceEdt;
+  QLabel* Label7;
+  QLineEdit* ShadowEdt;
+  // Why a coordinate text cannot be read yet, under its field while it cannot; hidden otherwise.
+  QLabel* LatReasonLbl;
+  QLabel* LongReasonLbl;
 
   // Event handlers, in declaration order.
   void ShowBtnClick();
@@ -158,6 +163,8 @@ class TForm1 : public QWidget, private IZenthraView {
   void TzBoxTypingEnd();
   void PlaceEdited();
   void ChartsBtnClick();
+  void LatEdtChange();
+  void ShadowEdtChange();
 
   // What the charts are drawn for: the place, date, clock time and zone the inputs hold (read
   // as the outputs read them, without their messages) with the observer's elevation; none
@@ -232,11 +239,29 @@ class TForm1 : public QWidget, private IZenthraView {
   // The named place forgotten: the user's own coordinates replace it, and the search field no
   // longer shows it.
   void ForgetPlaceName();
+  // What gave the output now running: its button, whose refusal of a coordinate text is a
+  // message box, or an input's change, which leaves the last output standing while a coordinate
+  // text cannot be read, its reason shown under the field.
+  enum class TOutputCause : uint8_t { Button, InputChange };
   // Wraps a handler for an event of the user: it runs through RunHandler, and a change of any
-  // input lets a paint failure be reported again.
-  std::function<void()> UserEvent(void (TForm1::*handler)());
+  // input lets a paint failure be reported again. An output it gives has `cause`.
+  std::function<void()> UserEvent(void (TForm1::*handler)(),
+                                  TOutputCause cause = TOutputCause::InputChange);
   // The same for a handler that takes what its event gives (a completion's text).
-  std::function<void()> UserEvent(std::function<void()> handler);
+  std::function<void()> UserEvent(std::function<void()> handler,
+                                  TOutputCause cause = TOutputCause::InputChange);
+  // Shows under each coordinate field why its text cannot be read, hides the reason of one that
+  // can, and answers whether the output may run: always for its button, which shows the refusal
+  // in a message box; for an input's change only while both texts can be read.
+  bool CoordinatesAllowOutput();
+  // The side a decimal text with a minus sign is taken on, South or West, shown by its
+  // hemisphere choice (without the choice's click).
+  void ShowSideOfText(const QLineEdit* field, TRadioGroup* sides, TCoordinateKind kind);
+  // North or East chosen for a text whose minus sign takes it south or west: the minus sign
+  // goes, and the text is the side chosen.
+  void TakeSideChosen(QLineEdit* field, const TRadioGroup* sides, TCoordinateKind kind);
+  // The shadow's height the field holds: none while it is empty or holds no height above 0.
+  std::optional<double> ShadowHeightOfField() const;
   // The open charts' window follows the inputs as they are after a user's event.
   void ChartsFollowInputs();
   // An error raised while painting: shown once after the paint, and not again for the same
@@ -278,6 +303,11 @@ class TForm1 : public QWidget, private IZenthraView {
   bool m_daylightShowsZone = false;
   TChartWindow* m_chartWindow = nullptr;  // a child window, made by the first "Charts..."
   int m_userEventDepth = 0;               // user events running, one inside another
+  // Outside any user's event (code that calls a handler) an output is as its button's.
+  TOutputCause m_outputCause = TOutputCause::Button;
+  // The system's zone by its name, as the clock import chose it last: "now" follows the system
+  // again while it is in use, and keeps any other named zone.
+  QByteArray m_importedZone;
 };
 
 }  // namespace zenthra::ui

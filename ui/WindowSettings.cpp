@@ -35,6 +35,7 @@ constexpr const char* kZoneNameKey = "zone/name";
 constexpr const char* kDaylightKey = "daylight/index";
 constexpr const char* kPreciseKey = "model/precise";
 constexpr const char* kElevationKey = "model/elevationMetres";
+constexpr const char* kShadowKey = "model/shadowHeightMetres";
 constexpr const char* kAnalemmaKey = "analemma/view";
 constexpr const char* kPositionKey = "window/position";
 
@@ -228,6 +229,7 @@ TWindowMemory TWindowSettings::Read() const {
   memory.DaylightIndex = IntAt(s, kDaylightKey);
   memory.Precise = BoolAt(s, kPreciseKey);
   memory.ElevationMetres = DoubleAt(s, kElevationKey);
+  memory.ShadowHeightMetres = DoubleAt(s, kShadowKey);
   memory.AnalemmaTypeIndex = IntAt(s, kAnalemmaKey);
   memory.Position = PointAt(s, kPositionKey);
   DropUnusable(memory);
@@ -252,6 +254,7 @@ void TWindowSettings::Write(const TWindowMemory& memory) {
   Put(s, kDaylightKey, memory.DaylightIndex);
   Put(s, kPreciseKey, memory.Precise);
   Put(s, kElevationKey, memory.ElevationMetres);
+  Put(s, kShadowKey, memory.ShadowHeightMetres);
   Put(s, kAnalemmaKey, memory.AnalemmaTypeIndex);
   if (memory.Position) s.setValue(Key(kPositionKey), QPoint(memory.Position->X, memory.Position->Y));
   Save(stored || !s.allKeys().isEmpty());

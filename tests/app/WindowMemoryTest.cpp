@@ -32,6 +32,7 @@ TWindowMemory Usable() {
   memory.DaylightIndex = 1;
   memory.Precise = true;
   memory.ElevationMetres = 34.5;
+  memory.ShadowHeightMetres = 3;
   memory.AnalemmaTypeIndex = 2;
   memory.Position = TScreenPoint{-10, 20};
   return memory;
@@ -48,6 +49,7 @@ TEST(WindowMemory, KeepsEveryUsableValue) {
   memory.ZoneEntry = 29;
   memory.DaylightIndex = 0;
   memory.ElevationMetres = 10000;
+  memory.ShadowHeightMetres = kMostShadowHeightMetres;
   memory.AnalemmaTypeIndex = 0;
   memory.ZoneName = "UTC+05:45";
   const TWindowMemory kept = memory;
@@ -86,6 +88,15 @@ TEST(WindowMemory, DropsWhatNoControlTakes) {
        [](TWindowMemory& m) { m.ElevationMetres.reset(); }},
       {"no number", [](TWindowMemory& m) { m.ElevationMetres = std::nan(""); },
        [](TWindowMemory& m) { m.ElevationMetres.reset(); }},
+      {"a shadow of nothing", [](TWindowMemory& m) { m.ShadowHeightMetres = 0; },
+       [](TWindowMemory& m) { m.ShadowHeightMetres.reset(); }},
+      {"a shadow's height below the ground", [](TWindowMemory& m) { m.ShadowHeightMetres = -3; },
+       [](TWindowMemory& m) { m.ShadowHeightMetres.reset(); }},
+      {"a shadow's height beyond the field's", [](TWindowMemory& m) { m.ShadowHeightMetres = 1e6; },
+       [](TWindowMemory& m) { m.ShadowHeightMetres.reset(); }},
+      {"a shadow's height that is no number",
+       [](TWindowMemory& m) { m.ShadowHeightMetres = std::nan(""); },
+       [](TWindowMemory& m) { m.ShadowHeightMetres.reset(); }},
       {"a fourth analemma view", [](TWindowMemory& m) { m.AnalemmaTypeIndex = 3; },
        [](TWindowMemory& m) { m.AnalemmaTypeIndex.reset(); }},
   };

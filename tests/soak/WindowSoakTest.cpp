@@ -36,6 +36,7 @@
 #include <QCompleter>
 #include <QDate>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,7 @@
 #include <vector>
 
 #include "app/ZoneChoice.h"
+#include "app/ZoneClock.h"
 #include "core/DmsText.h"
 #include "core/Errors.h"
 #include "core/Inputs.h"
@@ -98,6 +100,7 @@ constexpr double kLeastReadableShare = 0.5;
 constexpr long double kLargestSaneDegrees = 1e6L;
 constexpr int kCalendarWaitMs = 2000;
 constexpr int kActivateWaitMs = 2000;
+constexpr int kActivateRetryMs = 100;
 // The window's design size; it cannot be made smaller.
 constexpr int kDesignWidthPx = 809;
 constexpr int kDesignHeightPx = 569;
@@ -124,6 +127,15 @@ class TSoakClock : public ISystemClock {
   int32_t DaylightBiasMinutes() const override { return DaylightBias; }
   std::string ZoneId() const override { return Zone; }
   double LocalNow() const override { return Now; }
+  // The local date and time less the offset in force: Bias, and DaylightBias while Daylight.
+  int64_t UtcNowMilliseconds() const override {
+    constexpr double kMillisecondsPerDay = 86400000.0;
+    constexpr int64_t kMillisecondsPerMinute = 60000;
+    const double day = std::floor(Now);
+    const int64_t local = LocalSecondsOf(day, 0) * 1000 +
+                          std::llround((Now - day) * kMillisecondsPerDay);
+    return local + (Bias + (Daylight ? DaylightBias : 0)) * kMillisecondsPerMinute;
+  }
 };
 
 // Answers every message box as a user would once it is up, by clicking OK or, now and then, by
@@ -201,9 +213,10 @@ std::vector<std::string> LastReport(const TForm1& form) {
 
 class TSoak {
  public:
-  TSoak(TForm1& form, TSoakClock& clock, uint32_t seed)
+  TSoak(TForm1& form, TSoakClock& clock, const TBoxAnswerer& boxes, uint32_t seed)
       : m_form(form),
         m_clock(clock),
+        m_boxes(boxes),
         m_random(seed),
         m_separator(QString::fromStdString(form.State().Regional.DecimalSeparator)) {}
 
@@ -263,6 +276,7 @@ class TSoak {
     if (!m_form.NamedZoneId().isEmpty()) ++NamedZoneSteps;
     if (ChartsOpen()) ++ChartSteps;
     CheckTheCharts();
+    CheckTheSides();
     if (!m_form.PlaceName().isEmpty()) ++NamedPlaceSteps;
   }
 
@@ -365,7 +379,27 @@ class TSoak {
       const QString text = SaneCoordinate(field);
       Record("put the " + std::string(field == m_form.LatEdt ? "latitude" : "longitude") +
              " right as '" + text.toStdString() + "'");
-      Retype(field, text);
+      TypeKeepingEveryKey(field, [&] { Retype(field, text); }, text);
+    }
+  }
+
+  // What typing into a coordinate field must keep: every key typed in the field (Tab, which
+  // moves on, types nothing), and no refusal of the text in a message box, which would take the
+  // keys that follow. `type` types `wanted`'s keys, `wanted` the field's text afterwards.
+  void TypeKeepingEveryKey(QLineEdit* field, const std::function<void()>& type, QString wanted) {
+    const size_t boxes = m_boxes.Texts.size();
+    type();
+    wanted.remove(QLatin1Char('\t'));
+    if (field->text() != wanted) {
+      Broken = "typed keys were lost: the field holds '" + field->text().toStdString() +
+               "', not '" + wanted.toStdString() + "'";
+    }
+    for (size_t i = boxes; i < m_boxes.Texts.size(); ++i) {
+      const std::string& text = m_boxes.Texts[i];
+      if (text == kInvalidLongitudeMessage || text == kInvalidLatitudeMessage ||
+          text == kLatitudeBeyondPoleMessage) {
+        Broken = "typing a coordinate opened the message box '" + text + "'";
+      }
     }
   }
 
@@ -375,7 +409,11 @@ class TSoak {
     if (OneIn(3)) QTest::keyClick(field, OneIn(2) ? Qt::Key_Home : Qt::Key_End);
     if (OneIn(4)) QTest::keyClick(field, Qt::Key_Left);
     Record(std::string("type '") + keys.toStdString() + "' into the " + name);
-    TypeKeys(field, keys);
+    // The keys go in where the cursor stands, over a selection if there is one.
+    const int from = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+    const int length = field->hasSelectedText() ? static_cast<int>(field->selectedText().size()) : 0;
+    TypeKeepingEveryKey(field, [&] { TypeKeys(field, keys); },
+                        QString(field->text()).replace(from, length, keys));
   }
 
   void DeleteIn(QLineEdit* field, const char* name) {
@@ -384,15 +422,57 @@ class TSoak {
     Record(std::to_string(count) + (backwards ? " backspaces" : " deletes") + " in the " + name);
     field->setFocus();
     if (!backwards) QTest::keyClick(field, Qt::Key_Home);
-    for (int i = 0; i < count; ++i) {
-      QTest::keyClick(field, backwards ? Qt::Key_Backspace : Qt::Key_Delete);
+    // What the keys leave: a selection goes with the first, then a character each.
+    QString wanted = field->text();
+    int at = field->cursorPosition();
+    int left = count;
+    if (field->hasSelectedText()) {
+      at = field->selectionStart();
+      wanted.remove(at, field->selectedText().size());
+      --left;
     }
+    if (backwards) {
+      const int gone = std::min(left, at);
+      wanted.remove(at - gone, gone);
+    } else {
+      wanted.remove(at, left);
+    }
+    TypeKeepingEveryKey(field, [&] {
+      for (int i = 0; i < count; ++i) {
+        QTest::keyClick(field, backwards ? Qt::Key_Backspace : Qt::Key_Delete);
+      }
+    }, wanted);
   }
 
   void RetypeCoordinate(QLineEdit* field, const char* name) {
     const QString text = RandomCoordinate(field);
     Record(std::string("retype the ") + name + " as '" + text.toStdString() + "'");
-    Retype(field, text);
+    TypeKeepingEveryKey(field, [&] { Retype(field, text); }, text);
+  }
+
+  // A decimal text with a minus sign is south or west, and its hemisphere choice says so: the
+  // window never shows North for a southern latitude, nor East for a western longitude.
+  void CheckTheSides() {
+    if (!Broken.empty()) return;
+    const struct {
+      const QLineEdit* field;
+      const TRadioGroup* sides;
+      TCoordinateKind kind;
+      const char* shown;
+    } coordinates[] = {
+        {m_form.LatEdt, m_form.NSRGrp, TCoordinateKind::Latitude, "North for a southern latitude"},
+        {m_form.LongEdt, m_form.EWRGrp, TCoordinateKind::Longitude, "East for a western longitude"},
+    };
+    for (const auto& c : coordinates) {
+      long double value = 0;
+      if (ReadCoordinate(c.field->text().toStdString(), 0, c.kind,
+                         m_form.State().Regional.DecimalSeparator,
+                         value) == TCoordinateFault::None &&
+          value < 0 && c.sides->ItemIndex() != 1) {
+        Broken = std::string("the window shows ") + c.shown + " '" +
+                 c.field->text().toStdString() + "'";
+      }
+    }
   }
 
   void Choose(TRadioGroup* group, const char* name) {
@@ -634,6 +714,9 @@ class TSoak {
   // first Escape on ending it. So the window is made active before each key, as the user's
   // click into it would.
   QWidget* FocusOfTheActiveWindow() {
+    // A completion list open over the window (the place search's, the zone field's) has the
+    // keyboard, and a user's key goes to it.
+    if (QWidget* list = QApplication::activePopupWidget()) return list;
     if (!ActivateTheWindow()) {
       Broken = "the window cannot be made active";
       return nullptr;
@@ -656,8 +739,15 @@ class TSoak {
              QGuiApplication::focusWindow() == m_form.windowHandle();
     };
     if (active()) return true;
-    m_form.activateWindow();
-    return QTest::qWaitFor(active, kActivateWaitMs);
+    // Asked again while it waits, as a user clicks again: a request made while a closed message
+    // box still held the keyboard's window is lost.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kActivateWaitMs) {
+      m_form.activateWindow();
+      if (QTest::qWaitFor(active, kActivateRetryMs)) return true;
+    }
+    return false;
   }
 
   // The window dragged to another size, as small as 400 x 300 and as large as 1200 x 900.
@@ -775,6 +865,7 @@ class TSoak {
 
   TForm1& m_form;
   TSoakClock& m_clock;
+  const TBoxAnswerer& m_boxes;
   std::mt19937 m_random;
   QString m_separator;  // the regional decimal separator
   std::deque<std::string> m_trail;
@@ -948,7 +1039,7 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
   TWindow window(regional);
   ASSERT_TRUE(window.Active);
   TForm1& form = *window.Form;
-  TSoak soak(form, *window.Clock, seed);
+  TSoak soak(form, *window.Clock, boxes, seed);
   for (int step = 0; step < steps; ++step) {
     soak.Step();
     if (!App().Escaped.empty()) {
@@ -994,6 +1085,8 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
   // The entry first: while a named zone is chosen the daylight-saving choice is the zone's.
   ChooseZoneFromList(form.TzBox, 7);
   ClickRadioButton(form.DLSRGrp->Button(0));
+  // No shadow asked for, as in a fresh window (a key after Tab may have typed one).
+  Retype(form.ShadowEdt, QString());
   form.TimePicker->SetTime(0.5);
   form.DatePicker->SetDate(37027);
   QTest::qWait(5);

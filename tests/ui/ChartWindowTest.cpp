@@ -174,7 +174,7 @@ TEST_F(ChartWindowTest, ChartsOpensOneWindowOfItsOwnRaisedWhenAskedAgain) {
 
 TEST_F(ChartWindowTest, ChartsStandsInTheFreeCornerBesideAnalemmaCoveringNothing) {
   const QPushButton* button = Form->ChartsBtn;
-  EXPECT_EQ(button->text().toStdString(), "Charts...");
+  EXPECT_EQ(button->text().toStdString(), "C&harts...");
   EXPECT_EQ(button->parentWidget(), Form.get());
   EXPECT_TRUE(button->isVisibleTo(Form.get()));
   EXPECT_GT(button->x(), Form->AnalemmaBtn->geometry().right());
@@ -193,8 +193,8 @@ TEST_F(ChartWindowTest, ChartsStandsInTheFreeCornerBesideAnalemmaCoveringNothing
     ++compared;
   }
   // The panel and the window's 10 other controls (the place search and its label among them), the
-  // panel's 17 (the elevation's label and field among them).
-  EXPECT_EQ(compared, 1 + 10 + 17);
+  // panel's 19 shown (the elevation's and the shadow's labels and fields among them).
+  EXPECT_EQ(compared, 1 + 10 + 19);
 }
 
 TEST_F(ChartWindowTest, TheYearChartFollowsTheLatitudeAndTheDate) {
@@ -255,7 +255,8 @@ TEST_F(ChartWindowTest, TheYearChartFollowsTheLatitudeAndTheDate) {
   EXPECT_EQ(ShownBandAt(charts->YearView, *next, {2025, 12, 21}, 0.5), TSkyBand::Night);
   EXPECT_EQ(ShownBandAt(charts->YearView, *next, {2025, 6, 21}, 13.0), TSkyBand::Day);
 
-  // Drawn at the tab's size, however large the window is made.
+  // Drawn at the tab's size, however large the window is made. Half past noon: at this size
+  // noon's hour line can fall on the probed pixel.
   charts->resize(1500, 1000);
   QTest::qWait(0);
   EXPECT_GT(charts->YearView->width(), 1400);
@@ -407,9 +408,10 @@ TEST_F(ChartWindowTest, InputsThatCannotBeChartedLeaveNoWrongChart) {
   Click(Form->AnalemmaBtn);
   EXPECT_EQ(charts->YearData(), drawn);
 
-  // A latitude being typed, unreadable for now: the main window says so, the charts stay.
+  // A latitude being typed, unreadable for now: the main window says so under the field, the
+  // charts stay.
   Paste(Form->LatEdt, QStringLiteral("4x"));
-  EXPECT_FALSE(Messages.empty());
+  EXPECT_TRUE(Form->LatReasonLbl->isVisible());
   EXPECT_EQ(charts->YearData(), drawn);
   EXPECT_NE(charts->YearView->Chart(), nullptr);
   EXPECT_NE(charts->StatusLbl->text().indexOf(QStringLiteral("cannot be read")), -1)

@@ -7,6 +7,7 @@
 #include "FormFixture.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <QTimeZone>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "core/ZoneOffset.h"
@@ -248,6 +250,90 @@ TEST_F(FormTest, AfterTheImportTheNextChangeUsesTheImportedValues) {
             "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  3/10/2025");
   EXPECT_EQ(Form->State().Input.ZoneHours, 5.5L);
   EXPECT_DOUBLE_EQ(Form->State().Input.ClockTime, (9 * 3600 + 15 * 60 + 30) / 86400.0);
+}
+
+struct NamedNowCase {
+  const char* what;
+  std::function<void(FormTest&)> choose;  // how the user chose the zone by its name
+  const char* zone;
+  int32_t bias;  // the system's zone: UTC, or Berlin in winter
+  const char* systemZone;
+  QDate wantDate;  // the instant 2027-01-04 07:50 UTC on the chosen zone's clock
+  QTime wantTime;
+  const char* wantZoneLabel;
+};
+
+TEST_F(FormTest, NowWithAZoneChosenByNameIsTheInstantOnThatZonesClock) {
+  const auto typed = [](const char* zone) {
+    return [zone](FormTest& t) { t.TypeZone(QString::fromLatin1(zone)); };
+  };
+  const auto place = [](const char* name) {
+    return [name](FormTest& t) {
+      ASSERT_TRUE(QTest::qWaitFor([&t] { return t.Form->PlacesLoaded(); }, 10000));
+      t.Retype(t.Form->PlaceEdt, QString::fromLatin1(name));
+      QTest::keyClick(t.Form->PlaceEdt, Qt::Key_Return);
+    };
+  };
+  const NamedNowCase cases[] = {
+      {"Anchorage typed, the system in UTC", typed("America/Anchorage"), "America/Anchorage", 0,
+       "Etc/UTC", {2027, 1, 3}, {22, 50}, "America/Anchorage (UTC-09:00)"},
+      {"Anchorage typed, the system in Berlin", typed("America/Anchorage"), "America/Anchorage",
+       -60, "Europe/Berlin", {2027, 1, 3}, {22, 50}, "America/Anchorage (UTC-09:00)"},
+      {"the place Kathmandu, the system in Berlin", place("Kathmandu"), "Asia/Kathmandu", -60,
+       "Europe/Berlin", {2027, 1, 4}, {13, 35}, "Asia/Kathmandu (UTC+05:45)"},
+  };
+  for (const NamedNowCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChooseZone(kUserZone);
+    ClickRadio(Form->DLSRGrp, kUserDaylightIndex);
+    c.choose(*this);
+    ASSERT_EQ(Form->NamedZoneId().toStdString(), c.zone);
+    Clock->Daylight = false;
+    Clock->Bias = c.bias;
+    Clock->Zone = c.systemZone;
+    Clock->NowDate = QDate(2027, 1, 4);
+    Clock->NowTime = QTime(7, 50).addSecs(-60 * c.bias);
+    const std::vector<std::string> before = MemoLines();
+
+    Click(Form->GetSystimeBtn);
+
+    // The zone stays, and the pickers show the instant on its clock.
+    EXPECT_EQ(Form->NamedZoneId().toStdString(), c.zone);
+    EXPECT_EQ(Form->DatePicker->date(), c.wantDate);
+    EXPECT_EQ(Form->TimePicker->time(), c.wantTime);
+    // One output, naming the zone, and no line of the import's own.
+    const std::vector<std::string> after = MemoLines();
+    ASSERT_EQ(after.size(), before.size() + kReportLineCount);
+    const std::vector<std::string> report = FromLastReport();
+    const std::string placeLine = report.at(1);
+    EXPECT_EQ(placeLine.substr(placeLine.size() - std::string(c.wantZoneLabel).size()),
+              c.wantZoneLabel)
+        << placeLine;
+    // The very report the button gives for that date and time picked by hand.
+    Form->DatePicker->SetDate(DateSerialOf(c.wantDate));
+    Form->TimePicker->SetTime(DayFractionOf(c.wantTime));
+    Click(Form->ShowBtn);
+    EXPECT_EQ(FromLastReport(), report);
+    // The user's own daylight-saving choice comes back with an entry.
+    ChooseZone(kUserZone);
+    EXPECT_EQ(Form->DLSRGrp->ItemIndex(), kUserDaylightIndex);
+  }
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(FormTest, AZoneTheImportChoseByNameFollowsTheSystemAtTheNextImport) {
+  // The system's zone by its name is the system's, not the user's choice: the next import
+  // follows the system as it is then.
+  Clock->Bias = -345;
+  Clock->Zone = "Asia/Kathmandu";
+  Click(Form->GetSystimeBtn);
+  ASSERT_EQ(Form->NamedZoneId(), QByteArray("Asia/Kathmandu"));
+  Clock->Bias = 300;
+  Clock->Zone = "America/New_York";
+  Click(Form->GetSystimeBtn);
+  EXPECT_TRUE(Form->NamedZoneId().isEmpty());
+  EXPECT_EQ(Form->TzBox->currentIndex(), 7);
 }
 
 TEST(SystemClock, ReadsTheSystemsTimeZone) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The controls' event rules: a radio group clicks on every change of its choice and on no other
 // occasion; the pickers raise OnChange for the user's changes only; the date picker hands typed
-// text to OnUserInput when the typing ends; the time picker's focused part takes what is typed.
+// text to OnUserInput when the typing ends, and digits typed into a highlighted part of the date
+// fill that part and move on to the next; the time picker's focused part takes what is typed,
+// and a whole time typed over its selected text is taken.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <optional>
 
 #include "FormFixture.h"
+#include "report/TimeText.h"
 #include "ui/Controls.h"
 
 namespace zenthra::ui {
@@ -200,6 +203,81 @@ TEST_F(DatePickerTest, TheShownDateRetypedIsNoInput) {
   EXPECT_EQ(Changes, 0);
 }
 
+// A date picker as the window has it, its typed text read by StrToDate in the regional short
+// date format, with today in 2027; shown with one more field, counting its changes.
+class DatePartsTest : public ::testing::Test {
+ public:
+  void Start(const char* format, QDate shown) {
+    Regional.ShortDateFormat = format;
+    Picker->setLocale(QLocale::c());
+    Picker->setDisplayFormat(QString::fromLatin1(format));
+    Picker->SetDate(DateSerialOf(shown));
+    Picker->OnChange = [this] { ++Changes; };
+    Picker->OnUserInput = [this](const QString& text, double& date, bool& allow) {
+      if (const auto serial = StrToDate(text.toStdString(), Regional, 2027)) {
+        date = *serial;
+      } else {
+        allow = false;
+      }
+    };
+    Next->move(0, 40);
+    Window.show();
+    Window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+  }
+
+  TRegionalSettings Regional;
+  QWidget Window;
+  TDatePicker* Picker = new TDatePicker(&Window);
+  QLineEdit* Next = new QLineEdit(&Window);
+  int Changes = 0;
+};
+
+struct DatePartsCase {
+  const char* what;
+  const char* format;
+  QDate shown;
+  const char* keys;  // typed after Tab brought the keyboard to the date's first part
+  bool thenLeave;    // Tab to the next field afterwards
+  QDate want;
+};
+
+TEST_F(DatePartsTest, DigitsTypedIntoThePartsGiveTheDateMeant) {
+  const DatePartsCase cases[] = {
+      {"month, day and year run together", "M/d/yyyy", {2027, 1, 4}, "6212027", false,
+       {2027, 6, 21}},
+      {"two-digit month and day", "M/d/yyyy", {2027, 1, 4}, "12252005", false, {2005, 12, 25}},
+      {"with the separators", "M/d/yyyy", {2027, 1, 4}, "6/21/2027", false, {2027, 6, 21}},
+      {"a separator ends a one-digit part", "M/d/yyyy", {2027, 1, 4}, "1/2/2005", false,
+       {2005, 1, 2}},
+      {"a month with its leading zero", "M/d/yyyy", {2027, 1, 4}, "05212027", false,
+       {2027, 5, 21}},
+      {"the month alone", "M/d/yyyy", {2027, 1, 4}, "2", true, {2027, 2, 4}},
+      {"a digit that may begin a longer month, then Tab", "M/d/yyyy", {2027, 3, 4}, "1", true,
+       {2027, 1, 4}},
+      {"a month too short for the day", "M/d/yyyy", {2027, 1, 31}, "2", true, {2027, 2, 28}},
+      {"a two-digit year when leaving", "M/d/yyyy", {2027, 1, 4}, "6/21/30", true,
+       {2030, 6, 21}},
+      {"the day first", "dd.MM.yyyy", {2027, 1, 4}, "21062027", false, {2027, 6, 21}},
+      {"the day first with a two-digit year", "dd.MM.yy", {2027, 1, 4}, "210630", false,
+       {2030, 6, 21}},
+  };
+  for (const DatePartsCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.format, c.shown);
+    Changes = 0;
+    Next->setFocus();
+    Picker->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(Picker->hasFocus());
+    QTest::keyClicks(Picker, QString::fromLatin1(c.keys));
+    if (c.thenLeave) QTest::keyClick(Picker, Qt::Key_Tab);
+    EXPECT_EQ(Picker->date().toString(Qt::ISODate).toStdString(),
+              c.want.toString(Qt::ISODate).toStdString())
+        << Picker->text().toStdString();
+    EXPECT_EQ(Changes > 0, c.want != c.shown);
+  }
+}
+
 struct WheelCase {
   const char* where;
   std::function<QPoint(DatePickerTest&)> pointer;  // in the picker's coordinates
@@ -356,6 +434,32 @@ TEST_F(TimePickerTest, TheFocusedPartTakesWhatIsTyped) {
     QTest::keyClicks(Picker, QString::fromLatin1(c.keys));
     EXPECT_EQ(Picker->time(), c.want) << Picker->text().toStdString();
     EXPECT_EQ(Changes, c.wantChanges);
+  }
+}
+
+TEST_F(TimePickerTest, ATimeTypedOverTheWholeSelectedTextIsTaken) {
+  const struct {
+    const char* keys;
+    QTime want;
+  } cases[] = {
+      {"3:00:00 PM", {15, 0}},
+      {"3:00:00 AM", {3, 0}},
+      {"9:30:15 AM", {9, 30, 15}},
+      {"11:05:00 PM", {23, 5}},
+      {"12:00:00 AM", {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Next->setFocus();
+    Picker->SetTime(0.5);
+    Picker->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Picker, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(Field()->selectedText(), Field()->text());
+    QTest::keyClicks(Picker, QString::fromLatin1(c.keys));
+    EXPECT_EQ(Picker->time().toString().toStdString(), c.want.toString().toStdString());
+    // Leaving the field keeps it.
+    Next->setFocus();
+    EXPECT_EQ(Picker->time().toString().toStdString(), c.want.toString().toStdString());
   }
 }
 

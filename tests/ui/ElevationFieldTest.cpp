@@ -127,8 +127,9 @@ TEST_F(ElevationFieldTest, CoversNoOtherControlOfTheWindow) {
     }
   }
   // The label and the field each against the window's 11 controls besides the panel (the charts'
-  // button, the place search and its label among them) and the panel's 15 others.
-  EXPECT_EQ(compared, 2 * 26);
+  // button, the place search and its label among them) and the panel's 17 others shown (the
+  // shadow's field and label among them; the coordinates' reasons stand hidden).
+  EXPECT_EQ(compared, 2 * 28);
   // The caption and the largest value are shown whole.
   EXPECT_GE(Form->Label5->width(), Form->Label5->sizeHint().width());
   EXPECT_GE(Form->ElevationEdt->width(), Form->ElevationEdt->sizeHint().width());
@@ -229,12 +230,13 @@ TEST_F(ElevationFieldTest, ComesAfterThePreciseBoxInTheTabOrderWhileItIsOpen) {
   const auto isIn = [](QWidget* focus, QWidget* control) {
     return focus != nullptr && (focus == control || control->isAncestorOf(focus));
   };
-  // Cleared, the box leads on to the analemma view.
-  EXPECT_TRUE(isIn(tabFrom(Form->PreciseBox, false), Form->AnTypegrp));
+  // Cleared, the box leads on to the date.
+  EXPECT_TRUE(isIn(tabFrom(Form->PreciseBox, false), Form->DatePicker));
   QTest::mouseClick(Form->PreciseBox, Qt::LeftButton);
   EXPECT_TRUE(isIn(tabFrom(Form->PreciseBox, false), Form->ElevationEdt));
-  // Tab from the field to the analemma view, Shift+Tab back to the box.
-  EXPECT_TRUE(isIn(tabFrom(Form->ElevationEdt, false), Form->AnTypegrp));
+  // Tab from the field to the shadow's and on to the date, Shift+Tab back to the box.
+  EXPECT_TRUE(isIn(tabFrom(Form->ElevationEdt, false), Form->ShadowEdt));
+  EXPECT_TRUE(isIn(tabFrom(Form->ShadowEdt, false), Form->DatePicker));
   EXPECT_TRUE(isIn(tabFrom(Form->ElevationEdt, true), Form->PreciseBox));
   // Tabbed into, its text is selected for typing over.
   tabFrom(Form->PreciseBox, false);

@@ -162,8 +162,10 @@ TEST(MessageBoxes, AreModalWithAnOkButton) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.LatEdt->setFocus();
     QTest::keyClick(form.LatEdt, Qt::Key_A, Qt::ControlModifier);
-    AnswerNextBox(opened);
     QTest::keyClick(form.LatEdt, Qt::Key_Delete);
+    // Typing opens no box; the button's refusal does.
+    AnswerNextBox(opened);
+    QTest::mouseClick(form.ShowBtn, Qt::LeftButton);
   }
   AnswerNextBox(opened);
   ReportRunError("Floating point division by zero");

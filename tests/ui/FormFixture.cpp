@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDateTime>
+#include <QTimeZone>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -67,6 +69,12 @@ const std::vector<std::string> kVersionNoteLines = {
 };
 
 double TFakeClock::LocalNow() const { return DateSerialOf(NowDate) + DayFractionOf(NowTime); }
+
+int64_t TFakeClock::UtcNowMilliseconds() const {
+  constexpr int64_t kMillisecondsPerMinute = 60000;
+  const int64_t local = QDateTime(NowDate, NowTime, Qt::UTC).toMSecsSinceEpoch();
+  return local + (Bias + (Daylight ? DaylightBias : 0)) * kMillisecondsPerMinute;
+}
 
 TInstallSettings TestSettings() {
   return TInstallSettings{"Zenthra test credit", "https://zenthra.example.org/",

@@ -40,6 +40,8 @@ class TFakeClock : public ISystemClock {
   int32_t DaylightBiasMinutes() const override { return DaylightBias; }
   std::string ZoneId() const override { return Zone; }
   double LocalNow() const override;
+  // The local date and time less the offset in force: Bias, and DaylightBias while Daylight.
+  int64_t UtcNowMilliseconds() const override;
 };
 
 // The settings the window under test was built with.

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The two outputs and what repeats them: the buttons, every input change repeating the output
 // that came last, the zone and daylight choices always giving the sun report, an unreadable
-// latitude, one in decimal degrees and one beyond a pole, a typed date and the credit line.
+// latitude (its reason under the field while typing, a message box for the buttons), one in
+// decimal degrees and one beyond a pole, a typed date and the credit line.
 #include "FormFixture.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QImage>
@@ -70,11 +72,15 @@ TEST_F(FormTest, EachLatitudeKeystrokeAppendsAReportWhileTheSunReportCameLast) {
             "ZENTHRA: Longitude:-70 11  0.00, Latitude: 45  3  0.00  6/21/2024");
   EXPECT_TRUE(Messages.empty());
 
-  // A keystroke that leaves an unreadable text shows the latitude message and appends nothing.
+  // A keystroke that leaves an unreadable text keeps its key, shows why under the field and
+  // appends nothing; no message box takes the keyboard.
   QTest::keyClicks(Form->LatEdt, QStringLiteral("x"));
+  EXPECT_EQ(Form->LatEdt->text(), QStringLiteral("45 3x"));
   EXPECT_EQ(ReportCount(), 5);
-  EXPECT_EQ(Messages,
-            std::vector<std::string>{"Invalid latitude, must be 1 to 3 numbers separated by spaces"});
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_TRUE(Form->LatReasonLbl->isVisible());
+  EXPECT_EQ(Form->LatReasonLbl->text().toStdString(),
+            "Invalid latitude, must be 1 to 3 numbers separated by spaces");
 }
 
 TEST_F(FormTest, AnalemmaReplacesTheAreaAndADateChangeRepeatsIt) {
@@ -200,7 +206,7 @@ TEST_F(FormTest, HemisphereAndLatitudeChangesAfterTheAnalemmaRepeatTheAnalemma) 
   }
 }
 
-TEST_F(FormTest, UnreadableLatitudeShowsItsMessageAndChangesNothingElse) {
+TEST_F(FormTest, UnreadableLatitudeShowsWhyUnderItsFieldAndChangesNothingElse) {
   Click(Form->ShowBtn);
   const std::vector<std::string> memo = MemoLines();
   const TZenthraState before = Form->State();
@@ -208,8 +214,13 @@ TEST_F(FormTest, UnreadableLatitudeShowsItsMessageAndChangesNothingElse) {
 
   Retype(Form->LatEdt, QString());  // deleting the whole text
 
-  EXPECT_EQ(Messages,
-            std::vector<std::string>{"Invalid latitude, must be 1 to 3 numbers separated by spaces"});
+  // The reason stands under the field, which keeps the keyboard; no message box opened.
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_TRUE(Form->LatReasonLbl->isVisible());
+  EXPECT_EQ(Form->LatReasonLbl->text().toStdString(),
+            "Invalid latitude, must be 1 to 3 numbers separated by spaces");
+  EXPECT_FALSE(Form->LongReasonLbl->isVisible());
+  EXPECT_TRUE(Form->LatEdt->hasFocus());
   EXPECT_TRUE(Form->LatEdt->text().isEmpty());
   EXPECT_EQ(MemoLines(), memo);
   EXPECT_EQ(Form->ImageLbl->text(), caption);
@@ -223,9 +234,15 @@ TEST_F(FormTest, UnreadableLatitudeShowsItsMessageAndChangesNothingElse) {
   EXPECT_EQ(Form->DatePicker->date(), QDate(2024, 6, 21));
   EXPECT_EQ(Form->TimePicker->time(), QTime(12, 0));
   EXPECT_TRUE(Errors.empty());
+
+  // The button asks for the report: its refusal is the message box, and nothing is appended.
+  Click(Form->ShowBtn);
+  EXPECT_EQ(Messages,
+            std::vector<std::string>{"Invalid latitude, must be 1 to 3 numbers separated by spaces"});
+  EXPECT_EQ(MemoLines(), memo);
 }
 
-TEST_F(FormTest, ALatitudeInDecimalDegreesComputesAndOneBeyondAPoleShowsItsMessage) {
+TEST_F(FormTest, ALatitudeInDecimalDegreesComputesAndOneBeyondAPoleShowsWhy) {
   Click(Form->ShowBtn);
   Paste(Form->LatEdt, QStringLiteral("52.52"));
   EXPECT_EQ(ReportCount(), 2);
@@ -237,20 +254,20 @@ TEST_F(FormTest, ALatitudeInDecimalDegreesComputesAndOneBeyondAPoleShowsItsMessa
             "ZENTHRA: Longitude:-70 11  0.00, Latitude: 52 31 12.00  6/21/2024");
   EXPECT_TRUE(Messages.empty());
 
-  // Beyond a pole: the message, and nothing computed, appended or switched.
+  // Beyond a pole: its reason under the field, and nothing computed, appended or switched.
   const std::vector<std::string> memo = MemoLines();
   const TZenthraState before = Form->State();
   for (const char* beyond : {"95", "90.0001", "-95"}) {
-    Messages.clear();
     Paste(Form->LatEdt, QString::fromLatin1(beyond));
-    EXPECT_EQ(Messages, std::vector<std::string>{"Invalid latitude, must be 0 to 90 degrees"})
+    EXPECT_TRUE(Messages.empty()) << beyond;
+    EXPECT_EQ(Form->LatReasonLbl->text().toStdString(), "Invalid latitude, must be 0 to 90 degrees")
         << beyond;
+    EXPECT_TRUE(Form->LatReasonLbl->isVisible()) << beyond;
     EXPECT_EQ(MemoLines(), memo) << beyond;
     EXPECT_EQ(Form->State().Plot.LastReport, before.Plot.LastReport) << beyond;
     EXPECT_EQ(Form->State().Plot.PlotMode, before.Plot.PlotMode) << beyond;
   }
-  // The analemma refuses it alike.
-  Messages.clear();
+  // The analemma's button refuses it with the message box.
   Click(Form->AnalemmaBtn);
   EXPECT_EQ(Messages, std::vector<std::string>{"Invalid latitude, must be 0 to 90 degrees"});
   EXPECT_EQ(MemoLines(), memo);
@@ -259,10 +276,32 @@ TEST_F(FormTest, ALatitudeInDecimalDegreesComputesAndOneBeyondAPoleShowsItsMessa
   Messages.clear();
   Paste(Form->LatEdt, QStringLiteral("90"));
   EXPECT_TRUE(Messages.empty());
+  EXPECT_FALSE(Form->LatReasonLbl->isVisible());
   EXPECT_EQ(ReportCount(), 4);
   EXPECT_EQ(LastReportPlaceLine(),
             "ZENTHRA: Longitude:-70 11  0.00, Latitude: 90  0  0.00  6/21/2024");
   EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(FormTest, KeysTypedIntoTheDateAndTheTimeGiveTheDateAndTimeMeant) {
+  Click(Form->ShowBtn);
+  // Tabbed into from the model's box, the date's month is highlighted: the digits fill the
+  // month, the day and the year in turn.
+  Form->PreciseBox->setFocus();
+  QTest::keyClick(Form->PreciseBox, Qt::Key_Tab);
+  ASSERT_TRUE(Form->DatePicker->hasFocus());
+  QTest::keyClicks(Form->DatePicker, QStringLiteral("6212027"));
+  QTest::keyClick(Form->DatePicker, Qt::Key_Tab);
+  EXPECT_EQ(Form->DatePicker->date(), QDate(2027, 6, 21));
+  EXPECT_EQ(LastReportPlaceLine(),
+            "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  6/21/2027");
+  // A time typed over the whole selected time.
+  Retype(Form->TimePicker, QStringLiteral("3:00:00 PM"));
+  EXPECT_EQ(Form->TimePicker->time(), QTime(15, 0));
+  const std::vector<std::string> report = FromLastReport();
+  ASSERT_GT(report.size(), 10u);
+  EXPECT_EQ(report[10].rfind("3:00:00 PM local time", 0), 0u) << report[10];
+  EXPECT_TRUE(Messages.empty());
 }
 
 struct TypedDateCase {

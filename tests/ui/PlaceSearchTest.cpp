@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -207,12 +208,12 @@ TEST_F(PlaceSearchTest, TheSearchCoversNoOtherControl) {
       EXPECT_FALSE(place.intersects(rect)) << other->objectName().toStdString();
     }
   }
-  // In the tab order after the buttons and the report area, before the coordinates it sets.
-  Form->ChartsBtn->setFocus();
-  QTest::keyClick(Form->ChartsBtn, Qt::Key_Tab);
+  // In the tab order after the button it stands beside, before the report area below it.
+  Form->ShowBtn->setFocus();
+  QTest::keyClick(Form->ShowBtn, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), Form->PlaceEdt);
   QTest::keyClick(Form->PlaceEdt, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), Form->LongEdt);
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(Form->Memo1));
 }
 
 // The window's keystrokes in the search, the list opened for each; the slowest of them is timed.

@@ -18,7 +18,7 @@ constexpr const char* kPreciseLinePrefix = "Computed with the precise solar mode
 TEST_F(FormTest, PreciseBoxStandsClearedInThePanelsFreeCorner) {
   QCheckBox* box = Form->PreciseBox;
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->text().toStdString(), "Precise model");
+  EXPECT_EQ(box->text().toStdString(), "&Precise model");
   EXPECT_FALSE(box->isChecked());
   EXPECT_EQ(Form->State().Model, TSunModel::Closed);
   EXPECT_EQ(box->parentWidget(), Form->Panel1);

@@ -41,7 +41,7 @@ constexpr int kEntryCount = 30;
 
 // What a user sees in the controls that the window remembers, and its place.
 struct TShownControls {
-  QString latitude, longitude, zone;
+  QString latitude, longitude, zone, shadow;
   int northSouth, eastWest, zoneIndex, daylight, analemma;
   bool daylightEnabled, precise, elevationEnabled;
   double elevation;
@@ -51,7 +51,8 @@ struct TShownControls {
 
 TShownControls ShownControls(const TForm1& form) {
   return {form.LatEdt->text(),          form.LongEdt->text(),
-          form.TzBox->currentText(),    form.NSRGrp->ItemIndex(),
+          form.TzBox->currentText(),    form.ShadowEdt->text(),
+          form.NSRGrp->ItemIndex(),
           form.EWRGrp->ItemIndex(),     form.TzBox->currentIndex(),
           form.DLSRGrp->ItemIndex(),    form.AnTypegrp->ItemIndex(),
           form.DLSRGrp->isEnabled(),    form.PreciseBox->isChecked(),
@@ -63,7 +64,8 @@ void PrintTo(const TShownControls& c, std::ostream* out) {
   *out << "lat '" << c.latitude.toStdString() << "' " << c.northSouth << ", lon '"
        << c.longitude.toStdString() << "' " << c.eastWest << ", zone " << c.zoneIndex << " '"
        << c.zone.toStdString() << "', daylight " << c.daylight << (c.daylightEnabled ? "" : " (zone)")
-       << ", precise " << c.precise << " at " << c.elevation << " m, analemma " << c.analemma
+       << ", precise " << c.precise << " at " << c.elevation << " m, shadow '"
+       << c.shadow.toStdString() << "', analemma " << c.analemma
        << ", at " << c.position.x() << "," << c.position.y();
 }
 
@@ -171,6 +173,7 @@ TEST_F(RememberTest, ARestartShowsTheControlsAsTheyWereAndGivesTheSameReport) {
   TypeZone(QStringLiteral("Europe/Berlin"));
   Click(Form->PreciseBox);
   Form->ElevationEdt->setValue(34.5);
+  Retype(Form->ShadowEdt, QStringLiteral("2.5"));
   ClickRadio(Form->AnTypegrp, 2);
   // At the left edge: the window lies wholly on the screen there, and on the offscreen
   // platform's 800 px, narrower than the window, covers it.
@@ -186,6 +189,7 @@ TEST_F(RememberTest, ARestartShowsTheControlsAsTheyWereAndGivesTheSameReport) {
   EXPECT_EQ(Form->TzBox->currentIndex(), kEntryCount);
   EXPECT_EQ(Form->State().Model, TSunModel::Precise);
   EXPECT_EQ(Form->State().Observer.ElevationMetres, 34.5);
+  EXPECT_EQ(Form->State().ShadowHeight, std::optional<double>(2.5));
   EXPECT_EQ(MemoLines(), kVersionNoteLines);  // the report area is not remembered
   Click(Form->ShowBtn);
   EXPECT_EQ(FromLastReport(), report);
@@ -202,6 +206,14 @@ TEST_F(RememberTest, ARestartShowsTheControlsAsTheyWereAndGivesTheSameReport) {
   EXPECT_EQ(Form->TzBox->count(), kEntryCount);
   EXPECT_FALSE(Form->ElevationEdt->isEnabled());
   EXPECT_EQ(Form->ElevationEdt->value(), 34.5);  // kept for the next tick
+  EXPECT_EQ(Form->ShadowEdt->text(), QStringLiteral("2.5"));
+
+  // The shadow's field emptied: nothing of it is remembered.
+  Click(Form->PreciseBox);
+  Retype(Form->ShadowEdt, QString());
+  Restart();
+  EXPECT_TRUE(Form->ShadowEdt->text().isEmpty());
+  EXPECT_FALSE(Form->State().ShadowHeight.has_value());
   EXPECT_TRUE(Messages.empty());
   EXPECT_TRUE(Errors.empty());
 }
@@ -222,6 +234,7 @@ TEST_F(RememberTest, ValuesNoControlTakesLeaveTheirStartUpValues) {
       "[model]\n"
       "precise=maybe\n"
       "elevationMetres=20000\n"
+      "shadowHeightMetres=-3\n"
       "[analemma]\n"
       "view=1\n"
       "[window]\n"

@@ -3,7 +3,9 @@
 // the zone list, the version notes, the tab order and the defaults of the first activation.
 #include "FormFixture.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -20,7 +22,11 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <set>
+
 #include "core/ZoneOffset.h"
+#include "ui/ChartWindow.h"
 #include "ui/Controls.h"
 
 namespace zenthra::ui::testing {
@@ -158,8 +164,9 @@ TEST_F(FormTest, EveryCaptionFitsItsControl) {
     }
     ++checked;
   }
-  // 4 buttons, 10 radio items, the check box, 4 groups, 9 labels and the credit line.
-  EXPECT_EQ(checked, 28);
+  // 4 buttons, 10 radio items, the check box, 4 groups, 10 labels and the credit line (the
+  // coordinates' reasons stand hidden while their texts can be read).
+  EXPECT_EQ(checked, 29);
 
   // The plot's captions, each as its output sets it.
   std::vector<QString> captions;
@@ -193,9 +200,9 @@ TEST_F(FormTest, EveryControlHasItsKindParentPlaceAndText) {
        "Analemma assumes points are measured each day for year at the time specified in the "
        "panel at left.  (Should be daylight, typically 12 PM.)"},
       {"Memo1", "QPlainTextEdit", "Form1", {24, 312, 473, 217}, nullptr},
-      {"ShowBtn", "QPushButton", "Form1", {24, 280, 289, 25}, "Compute Sunrise/Sunset"},
-      {"AnalemmaBtn", "QPushButton", "Form1", {520, 16, 75, 25}, "Analemma"},
-      {"ChartsBtn", "QPushButton", "Form1", {608, 16, 75, 25}, "Charts..."},
+      {"ShowBtn", "QPushButton", "Form1", {24, 280, 289, 25}, "&Compute Sunrise/Sunset"},
+      {"AnalemmaBtn", "QPushButton", "Form1", {520, 16, 75, 25}, "&Analemma"},
+      {"ChartsBtn", "QPushButton", "Form1", {608, 16, 75, 25}, "C&harts..."},
       {"Panel1", "QFrame", "Form1", {24, 16, 465, 257}, nullptr},
       {"LongEdt", "QLineEdit", "Panel1", {136, 80, 97, 21}, "70 11 "},
       {"EWRGrp", "zenthra::ui::TRadioGroup", "Panel1", {248, 66, 81, 45}, ""},
@@ -205,9 +212,12 @@ TEST_F(FormTest, EveryControlHasItsKindParentPlaceAndText) {
       {"TimePicker", "zenthra::ui::TTimePicker", "Panel1", {32, 188, 89, 21}, nullptr},
       {"DLSRGrp", "zenthra::ui::TRadioGroup", "Panel1", {264, 176, 185, 65}, "Daylight Saving"},
       {"TzBox", "QComboBox", "Panel1", {152, 140, 297, 21}, nullptr},
-      {"GetSystimeBtn", "QPushButton", "Panel1", {32, 216, 217, 25}, "Set date/time to now"},
+      {"GetSystimeBtn", "QPushButton", "Panel1", {32, 216, 217, 25}, "Set date/time to &now"},
       {"PreciseBox", "QCheckBox", "Panel1", {344, 24, 113, 17}, nullptr},
       {"ElevationEdt", "QDoubleSpinBox", "Panel1", {344, 80, 89, 21}, nullptr},
+      {"ShadowEdt", "QLineEdit", "Panel1", {344, 118, 89, 21}, ""},
+      {"LatReasonLbl", "QLabel", "Panel1", {32, 55, 214, 24}, ""},
+      {"LongReasonLbl", "QLabel", "Panel1", {32, 102, 214, 24}, ""},
       {"PlaceEdt", "QLineEdit", "Form1", {356, 282, 141, 21}, ""},
       {"AnTypegrp", "zenthra::ui::TRadioGroup", "Form1", {520, 104, 233, 81}, "Analemma type"},
       {"StaticText1", "zenthra::ui::TStaticText", "Form1", {0, 552, 809, 17},
@@ -238,6 +248,7 @@ TEST_F(FormTest, SelfSizingLabelsStandAtTheirPlacesWithTheirCaptions) {
       {"Label8", "QLabel", "Panel1", {152, 126, 51, 13}, "Time Zone"},
       {"Label9", "QLabel", "Panel1", {32, 176, 51, 13}, "Local  time"},
       {"Label5", "QLabel", "Panel1", {344, 66, 65, 13}, "Elevation (m)"},
+      {"Label7", "QLabel", "Panel1", {344, 104, 71, 13}, "Shadow of (m)"},
       {"Label6", "QLabel", "Form1", {324, 286, 26, 13}, "Place"},
   };
   for (const ControlCase& c : cases) {
@@ -328,7 +339,7 @@ TEST_F(FormTest, AfterTabbingThroughTheZoneListItsTextShowsFromTheStart) {
   const struct {
     QWidget* from;
     Qt::Key key;
-  } ways[] = {{Form->DLSRGrp->Button(0), Qt::Key_Tab}, {Form->GetSystimeBtn, Qt::Key_Backtab}};
+  } ways[] = {{Form->DatePicker, Qt::Key_Tab}, {Form->DLSRGrp->Button(0), Qt::Key_Backtab}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
     way.from->setFocus();
@@ -360,20 +371,18 @@ TEST_F(FormTest, TheWindowCannotBeMadeSmallerThanItsDesignSize) {
   }
 }
 
-TEST_F(FormTest, TabVisitsTheControlsInTheirOrder) {
-  const std::vector<std::string> expected = {
-      "ShowBtn",    "Memo1",      "AnalemmaBtn", "ChartsBtn", "PlaceEdt",     "LongEdt",
-      "EWRGrp",     "NSRGrp",     "LatEdt",      "DatePicker", "TimePicker",   "DLSRGrp",
-      "TzBox",      "GetSystimeBtn", "PreciseBox", "AnTypegrp"};
+// The controls Tab visits from the latitude on until it is back there, each named once however
+// many of its parts (a group's items) it passes.
+std::vector<std::string> TabRound(TForm1& form) {
   // The control a focused widget belongs to: itself or the group it is an item of.
-  const auto owner = [this](QWidget* w) -> std::string {
-    for (; w != nullptr && w != Form.get(); w = w->parentWidget()) {
+  const auto owner = [&form](QWidget* w) -> std::string {
+    for (; w != nullptr && w != &form; w = w->parentWidget()) {
       const std::string name = w->objectName().toStdString();
       if (!name.empty() && name != "Panel1" && name.rfind("qt_", 0) != 0) return name;
     }
     return "?";
   };
-  Form->ShowBtn->setFocus();
+  form.LatEdt->setFocus();
   std::vector<std::string> visited = {owner(QApplication::focusWidget())};
   while (visited.size() < 40) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -381,7 +390,63 @@ TEST_F(FormTest, TabVisitsTheControlsInTheirOrder) {
     if (now == visited.front()) break;
     if (now != visited.back()) visited.push_back(now);
   }
-  EXPECT_EQ(visited, expected);
+  return visited;
+}
+
+TEST_F(FormTest, TabVisitsTheInputsInReadingOrder) {
+  // The latitude and its hemisphere, the longitude and its hemisphere, the model, the date, the
+  // zone, the daylight saving and the time, the buttons and the place beside the last; the
+  // report area and the analemma's column close the round.
+  std::vector<std::string> expected = {
+      "LatEdt",     "NSRGrp",        "LongEdt", "EWRGrp",   "PreciseBox", "DatePicker",
+      "TzBox",      "DLSRGrp",       "TimePicker", "GetSystimeBtn", "ShowBtn", "PlaceEdt",
+      "Memo1",      "AnalemmaBtn",   "ChartsBtn", "AnTypegrp"};
+  EXPECT_EQ(TabRound(*Form), expected);
+  // The precise model's fields follow its box while it is ticked.
+  Click(Form->PreciseBox);
+  expected.insert(expected.begin() + 5, {"ElevationEdt", "ShadowEdt"});
+  EXPECT_EQ(TabRound(*Form), expected);
+  // A named zone's own daylight saving is passed over.
+  Click(Form->PreciseBox);
+  ASSERT_TRUE(Form->ChooseNamedZone(QByteArrayLiteral("Europe/Berlin")));
+  expected.erase(expected.begin() + 5, expected.begin() + 7);
+  expected.erase(std::find(expected.begin(), expected.end(), "DLSRGrp"));
+  EXPECT_EQ(TabRound(*Form), expected);
+}
+
+TEST_F(FormTest, EachButtonHasAMnemonicThatPressesIt) {
+  const struct {
+    QAbstractButton* button;
+    Qt::Key key;
+  } cases[] = {{Form->ShowBtn, Qt::Key_C},      {Form->AnalemmaBtn, Qt::Key_A},
+               {Form->ChartsBtn, Qt::Key_H},    {Form->GetSystimeBtn, Qt::Key_N},
+               {Form->PreciseBox, Qt::Key_P}};
+  std::set<QKeySequence> mnemonics;
+  for (const auto& c : cases) {
+    const std::string name = c.button->objectName().toStdString();
+    const QKeySequence mnemonic = QKeySequence::mnemonic(c.button->text());
+    EXPECT_EQ(mnemonic, QKeySequence(Qt::AltModifier | c.key)) << name;
+    EXPECT_TRUE(mnemonics.insert(mnemonic).second) << name << " shares its mnemonic";
+    // Alt and the letter press the button wherever the keyboard is in the window.
+    int presses = 0;
+    const QMetaObject::Connection counted =
+        QObject::connect(c.button, &QAbstractButton::clicked, [&presses] { ++presses; });
+    Form->LatEdt->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+    // A mnemonic presses its button as a click does, shown pressed for a moment first.
+    EXPECT_TRUE(QTest::qWaitFor([&presses] { return presses > 0; }, 2000)) << name;
+    QObject::disconnect(counted);
+    EXPECT_EQ(presses, 1) << name;
+    if (TChartWindow* charts = Form->ChartWindow(); charts != nullptr && charts->isVisible()) {
+      charts->close();
+      Form->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    }
+  }
+  // The buttons' presses gave their outputs: the report, then the analemma, and the model's box
+  // ticked repeats the last.
+  EXPECT_EQ(Form->State().Plot.LastReport, 'A');
+  EXPECT_TRUE(Form->PreciseBox->isChecked());
 }
 
 TEST_F(FormTest, CreditLineIsABlueUnderlinedLink) {

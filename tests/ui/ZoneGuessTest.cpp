@@ -5,6 +5,7 @@
 #include "FormFixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -109,12 +110,14 @@ TEST_F(FormTest, EveryKeystrokeOfTheLongitudeGuessesAgain) {
   EXPECT_EQ(ReportCount(), 4);
 }
 
-TEST_F(FormTest, AnUnreadableLongitudeLeavesTheZoneAndShowsTheMessage) {
+TEST_F(FormTest, AnUnreadableLongitudeLeavesTheZoneAndShowsWhy) {
   ChooseZone(kStartZone);
   Paste(Form->LongEdt, QStringLiteral("70 1a"));
   EXPECT_EQ(Form->TzBox->currentIndex(), kStartZone);
-  EXPECT_EQ(Messages, std::vector<std::string>{
-                          "Invalid longitude, must be 1 to 3 numbers separated by spaces"});
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_TRUE(Form->LongReasonLbl->isVisible());
+  EXPECT_EQ(Form->LongReasonLbl->text().toStdString(),
+            "Invalid longitude, must be 1 to 3 numbers separated by spaces");
   EXPECT_EQ(ReportCount(), 1);  // the one of ChooseZone
 }
 
