@@ -442,10 +442,12 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
   }
   const bool aboveWithoutCrossing =
       horizon.Kind == TDayKind::AlwaysAbove ||
-      (horizon.Kind != TDayKind::AlwaysBelow && result.Transit.AltitudeDeg > horizon.AltitudeDeg);
+      (horizon.Kind != TDayKind::AlwaysBelow &&
+       result.Transit.TrueAltitudeDeg > horizon.AltitudeDeg);
   row.DayLengthHours = SunlitHours(std::move(ends), startUtc, endUtc, aboveWithoutCrossing);
 
-  row.NoonAltitude = shownNoon != nullptr ? shownNoon->AltitudeDeg : result.Transit.AltitudeDeg;
+  row.NoonAltitude =
+      shownNoon != nullptr ? shownNoon->AltitudeDeg : result.Transit.TrueAltitudeDeg;
   row.NoonAzimuth = shownNoon != nullptr ? *shownNoon->AzimuthDeg : result.Transit.AzimuthDeg;
   row.EqOfTimeMinutes = at.EqOfTimeMin;
   row.DeclinationDeg = at.DeclinationDeg;

@@ -131,7 +131,7 @@ struct TDayRow {
   bool HasFurther = false;
   std::array<TLevelEvents, kFurtherLevelCount> Further;
   std::vector<TLevelEvents> Altitudes;
-  long double NoonAltitude = 0;   // degrees, the date's solar noon
+  long double NoonAltitude = 0;   // degrees, the centre's true altitude at the date's solar noon
   long double NoonAzimuth = 0;    // 180 or 0, as the report writes it
   // The time within the date the sun's centre stands above the horizon's level: the sum of its
   // spans between the date's sunrises and sunsets, the whole date in polar day.

@@ -244,5 +244,46 @@ TEST(DateEvents, ADateWithTwoUpperTransitsListsBothAndItsRowTheFirst) {
   }
 }
 
+TEST(DateEvents, TheNoonAltitudeIsTheTrueOneAsEveryLevelIs) {
+  // The centre's true height at the upper transit is 90 degrees less the latitude plus the
+  // declination (the sun culminating south of the zenith), less the parallax (8.8'' at most).
+  // Refraction would lift it by 0.009 degrees at Berlin's midsummer noon and by about half a
+  // degree at the Arctic's midwinter noon, the sun's centre a hair above the horizon.
+  struct Case {
+    const char* What;
+    double Latitude, Longitude, ZoneHours;
+    int32_t Date[3];
+  };
+  const Case cases[] = {
+      {"Berlin at midsummer", 52.52, 13.405, 2, {2026, 6, 21}},
+      {"66.5 N at midwinter, the noon sun on the horizon", 66.5, 25, 2, {2026, 12, 21}},
+  };
+  constexpr double kParallaxDeg = 8.8 / 3600;
+  constexpr double kTolerance = 0.0005;  // the declination's change between noon and the transit
+  for (const Case& c : cases) {
+    const double serial = EncodeDateSerial(c.Date[0], c.Date[1], c.Date[2]);
+    const TZoneClock clock = TZoneClock::Fixed(c.ZoneHours, 0);
+    for (const TSunModel model : {TSunModel::Closed, TSunModel::Precise}) {
+      const std::string what = std::string(c.What) +
+                               (model == TSunModel::Precise ? ", precise" : ", closed");
+      const TDayPlace place = DayPlaceOf(c.Longitude, c.Latitude, model);
+      const TDayRow row = ComputeDayRow(place, serial, clock);
+      ASSERT_TRUE(row.Noon.Present) << what;
+      const double geometric = 90 - c.Latitude + static_cast<double>(row.DeclinationDeg);
+      const double parallax = model == TSunModel::Precise ? kParallaxDeg : 0;
+      EXPECT_NEAR(static_cast<double>(row.NoonAltitude), geometric - parallax / 2,
+                  parallax / 2 + kTolerance)
+          << what;
+      size_t noons = 0;
+      for (const TListedEvent& e : EventsOfDate(place, serial, clock)) {
+        if (e.Direction != TEventDirection::Transit) continue;
+        ++noons;
+        EXPECT_DOUBLE_EQ(e.AltitudeDeg, static_cast<double>(row.NoonAltitude)) << what;
+      }
+      EXPECT_EQ(noons, 1U) << what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zenthra
