@@ -244,6 +244,35 @@ TEST(DateEvents, ADateWithTwoUpperTransitsListsBothAndItsRowTheFirst) {
   }
 }
 
+TEST(DateEvents, ADateTheClocksSkipWholeListsNothingItsNeighboursTheirOwn) {
+  // Apia's 30 December 2011 has no second on its clock (29 December 23:59:59 -10:00 was followed
+  // by 31 December 00:00 +14:00): no event; the 29th and the 31st list those of a clock of their
+  // own offset, every one of them.
+  const double first = EncodeDateSerial(2011, 12, 29);
+  const TZoneClock apia = TZoneClock::OfTransitions(
+      -10 * 3600, {{LocalSecondsOf(first + 1, 0) + 10 * 3600, 14 * 3600}});
+  const struct {
+    double Serial;
+    double OwnOffsetHours;
+  } dates[] = {{first, -10}, {first + 2, 14}};
+  for (const TSunModel model : {TSunModel::Closed, TSunModel::Precise}) {
+    const TDayPlace place = DayPlaceOf(-171.76, -13.83, model);
+    EXPECT_TRUE(EventsOfDate(place, first + 1, apia).empty());
+    for (const auto& d : dates) {
+      const std::vector<TListedEvent> events = EventsOfDate(place, d.Serial, apia);
+      const std::vector<TListedEvent> own =
+          EventsOfDate(place, d.Serial, TZoneClock::Fixed(d.OwnOffsetHours, 0));
+      ASSERT_EQ(events.size(), own.size()) << d.Serial;
+      ASSERT_GE(events.size(), 5U) << d.Serial;
+      for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_STREQ(events[i].Name, own[i].Name) << d.Serial;
+        EXPECT_EQ(events[i].RoundedUtcSeconds, own[i].RoundedUtcSeconds) << d.Serial;
+        EXPECT_EQ(events[i].DateSerial, d.Serial);
+      }
+    }
+  }
+}
+
 TEST(DateEvents, TheNoonAltitudeIsTheTrueOneAsEveryLevelIs) {
   // The centre's true height at the upper transit is 90 degrees less the latitude plus the
   // declination (the sun culminating south of the zenith), less the parallax (8.8'' at most).
