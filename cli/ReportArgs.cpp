@@ -361,10 +361,8 @@ bool ReadObserverOption(TOptionId id, const std::string& text, std::string_view 
       o.AltitudesDeg.push_back(*value);
       // As written, with a point for the decimals: the name is a CSV header's and a JSON key's.
       std::string name = text;
-      if (const size_t at = decimalSeparator == "." ? std::string::npos
-                                                    : name.find(decimalSeparator);
-          at != std::string::npos) {
-        name.replace(at, decimalSeparator.size(), ".");
+      if (!ReadDecimalNumber(text, -90, 90)) {  // read with the regional separator
+        name.replace(name.find(decimalSeparator), decimalSeparator.size(), ".");
       }
       options.AltitudeTexts.push_back(name);
       return true;

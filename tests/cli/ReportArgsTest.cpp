@@ -188,6 +188,9 @@ TEST(ParseReportArgs, EqualAltitudesCountOnce) {
       {{"--altitude", "20", "--altitude", "-3,5", "--altitude", "20"}, ",", {20, -3.5},
        {"20", "-3.5"}},
       {{"--altitude", "5", "--altitude", "-5"}, ".", {5, -5}, {"5", "-5"}},
+      // A name keeps what the point reads; only a separator read as one becomes a point.
+      {{"--altitude", "15", "--altitude", "1.5"}, "5", {15, 1.5}, {"15", "1.5"}},
+      {{"--altitude", "1.5", "--altitude", "2"}, "", {1.5, 2}, {"1.5", "2"}},
   };
   for (const Case& c : cases) {
     TReportOptions o;
