@@ -70,4 +70,25 @@ TLocalInstant TZoneClock::Resolve(int64_t localSeconds) const {
   return {utc, OffsetAt(utc), TLocalReading::Skipped};
 }
 
+bool TZoneClock::ShowsDate(double dateSerial) const {
+  const int64_t start = LocalSecondsOf(dateSerial, 0);
+  const int64_t end = start + kSecondsPerDay;
+  // Each span of instants [from, to) with one offset shows the readings [from, to) + offset; the
+  // date is shown when one of them meets it. Offsets lie within a day of UTC: only the spans
+  // within two days of the date's readings can.
+  const int64_t last = end + 2 * kSecondsPerDay;
+  int64_t from = start - 2 * kSecondsPerDay;
+  auto next = std::upper_bound(
+      Transitions_.begin(), Transitions_.end(), from,
+      [](int64_t at, const std::pair<int64_t, int32_t>& t) { return at < t.first; });
+  while (from < last) {
+    const int64_t to = next == Transitions_.end() ? last : std::min(next->first, last);
+    const int32_t offset = OffsetAt(from);
+    if (std::max(from + offset, start) < std::min(to + offset, end)) return true;
+    from = to;
+    if (next != Transitions_.end()) ++next;
+  }
+  return false;
+}
+
 }  // namespace zenthra

@@ -58,6 +58,10 @@ class TZoneClock {
   // reading the clock showed twice is taken as its first occurrence (the earlier instant).
   TLocalInstant Resolve(int64_t localSeconds) const;
 
+  // Whether the clock shows any reading of the local date: false for a date its clocks skip
+  // whole, as Pacific/Apia's went from 29 December 2011 23:59:59 to 31 December 00:00:00.
+  bool ShowsDate(double dateSerial) const;
+
  private:
   bool Fixed_ = true;
   long double ZoneHours_ = 0;

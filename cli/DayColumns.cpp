@@ -44,16 +44,16 @@ std::vector<TDayColumn> UsualColumns() {
       {.Key = "day_length_h", .Kind = Number, .Number = &TDayRow::DayLengthHours,
        .Text = TTextCell::HoursMinutes, .Heading = "Day", .TextWidth = 5},
       {.Key = "eq_of_time_min", .Kind = Number, .Number = &TDayRow::EqOfTimeMinutes,
-       .Text = TTextCell::Decimals, .Heading = "Eq of time", .TextWidth = 10,
+       .AtNoon = true, .Text = TTextCell::Decimals, .Heading = "Eq of time", .TextWidth = 10,
        .TextDecimals = 2},
       {.Key = "declination_deg", .Kind = Number, .Number = &TDayRow::DeclinationDeg,
-       .Text = TTextCell::Decimals, .Heading = "Declination", .TextWidth = 11,
+       .AtNoon = true, .Text = TTextCell::Decimals, .Heading = "Declination", .TextWidth = 11,
        .TextDecimals = 2},
       // The text table's State column shows both states; the twilight's has no column of its
       // own.
       {.Key = "sun_state", .Kind = SunState, .Text = TTextCell::States, .Heading = "State"},
       {.Key = "twilight_state", .Kind = TwilightState},
-      {.Key = "utc_offset", .Kind = Offset},
+      {.Key = "utc_offset", .Kind = Offset, .AtNoon = true},
   };
 }
 
@@ -171,6 +171,7 @@ TLevelDayState LevelStateIn(const TDayColumn& column, const TDayRow& row) {
 }
 
 bool AbsentFrom(const TDayColumn& column, const TDayRow& row) {
+  if (column.AtNoon && row.Skipped) return true;
   switch (column.Kind) {
     case EventTime:
     case EventInstant:

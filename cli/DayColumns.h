@@ -49,6 +49,7 @@ struct TDayColumn {
   int32_t Further = -1;
   int32_t Altitude = -1;
   bool Rising = false;
+  bool AtNoon = false;  // Number, Offset: of the row's local noon, absent on a date skipped whole
   bool InCsv = true;                       // false: JSON only
   TTextCell Text = TTextCell::None;
   const char* Heading = "";  // the text table's heading
@@ -62,8 +63,8 @@ const TDayEvent* EventIn(const TDayColumn& column, const TDayRow& row);
 // The state a LevelState column shows of a row.
 TLevelDayState LevelStateIn(const TDayColumn& column, const TDayRow& row);
 
-// Whether a column's value is absent from a row: an event's that is not on the date, or a number
-// that belongs to such an event.
+// Whether a column's value is absent from a row: an event's that is not on the date, a number
+// that belongs to such an event, or a value of the local noon of a date the clocks skip.
 bool AbsentFrom(const TDayColumn& column, const TDayRow& row);
 
 // An event of a row as an ISO 8601 date, time (to the nearest second) and offset:

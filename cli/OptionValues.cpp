@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -119,21 +120,36 @@ std::optional<double> ReadDecimalDegrees(std::string_view text, double limit) {
   return value;
 }
 
-std::optional<double> ReadDecimalNumber(std::string_view text, double low, double high) {
+std::optional<double> ReadDecimalNumber(std::string_view text, double low, double high,
+                                        std::string_view decimalSeparator) {
   constexpr size_t kMostWholeDigits = 9;
-  const std::optional<double> value = PlainDecimal(text, kMostWholeDigits);
+  std::optional<double> value = PlainDecimal(text, kMostWholeDigits);
+  // The regional separator in the point's place (one only: PlainDecimal takes one point).
+  const size_t separator = decimalSeparator.empty() || decimalSeparator == "."
+                               ? std::string_view::npos
+                               : text.find(decimalSeparator);
+  if (!value && separator != std::string_view::npos) {
+    std::string pointed(text);
+    pointed.replace(separator, decimalSeparator.size(), ".");
+    value = PlainDecimal(pointed, kMostWholeDigits);
+  }
   if (!value || !(*value >= low && *value <= high)) return std::nullopt;
   return *value + 0.0;  // -0 is 0
 }
 
 std::optional<std::pair<double, double>> ReadDecimalPair(std::string_view text, double low,
-                                                         double high) {
-  const size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
-  const std::optional<double> a = ReadDecimalNumber(text.substr(0, comma), low, high);
-  const std::optional<double> b = ReadDecimalNumber(text.substr(comma + 1), low, high);
-  if (!a || !b || !(*a < *b)) return std::nullopt;
-  return std::pair{*a, *b};
+                                                         double high,
+                                                         std::string_view decimalSeparator) {
+  std::optional<std::pair<double, double>> pair;
+  for (size_t comma = text.find(','); comma != std::string_view::npos;
+       comma = text.find(',', comma + 1)) {
+    const auto a = ReadDecimalNumber(text.substr(0, comma), low, high, decimalSeparator);
+    const auto b = ReadDecimalNumber(text.substr(comma + 1), low, high, decimalSeparator);
+    if (!a || !b || !(*a < *b)) continue;
+    if (pair) return std::nullopt;  // the commas read as the pair's two ways
+    pair = std::pair{*a, *b};
+  }
+  return pair;
 }
 
 std::optional<TReportOptions::TPlace> ReadPlace(std::string_view text) {

@@ -42,12 +42,18 @@ std::optional<double> ReadClockTime(std::string_view text);
 std::optional<double> ReadDecimalDegrees(std::string_view text, double limit);
 
 // A decimal number as people type it ("-12", "0.5", "+1013.25": a sign, up to 9 digits, a
-// point and any decimals, no exponent) within [low, high]; none for any other text.
-std::optional<double> ReadDecimalNumber(std::string_view text, double low, double high);
+// point and any decimals, no exponent) within [low, high]; none for any other text. The
+// decimals may also follow the regional decimal separator instead of the point, as the
+// coordinates take them: ReadDecimalNumber("0,5", -1, 1, ",") == 0.5.
+std::optional<double> ReadDecimalNumber(std::string_view text, double low, double high,
+                                        std::string_view decimalSeparator = ".");
 
-// Two such numbers "LOW,HIGH" with LOW below HIGH, each within [low, high].
+// Two such numbers "LOW,HIGH" with LOW below HIGH, each within [low, high]. Where the regional
+// separator is the comma too, the pair is split at the one comma that leaves two such numbers
+// ("-6,5,-4" is -6.5 to -4); none where no comma or more than one does ("4,5,10").
 std::optional<std::pair<double, double>> ReadDecimalPair(std::string_view text, double low,
-                                                         double high);
+                                                         double high,
+                                                         std::string_view decimalSeparator = ".");
 
 // LAT,LON in signed decimal degrees, latitude first (the order of ISO 6709).
 std::optional<TReportOptions::TPlace> ReadPlace(std::string_view text);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdlib>
@@ -321,19 +322,24 @@ constexpr double kMostTemperatureC = 60;
 constexpr double kMostShadowHeight = 1e6;
 
 // The precise model's observer: --elevation, --pressure, --temperature, --blue, --golden,
-// --altitude and --shadow. Each turns the precise model on: the closed formulas have no horizon
-// but their own and no air.
-bool ReadObserverOption(TOptionId id, const std::string& text, TReportOptions& options,
-                        TUsageError& error) {
+// --altitude and --shadow, their decimals after a point or the regional decimal separator, as
+// the coordinates take them. Each turns the precise model on: the closed formulas have no
+// horizon but their own and no air.
+bool ReadObserverOption(TOptionId id, const std::string& text, std::string_view decimalSeparator,
+                        TReportOptions& options, TUsageError& error) {
   using enum TOptionId;
   options.Precise = true;
   TObserverSettings& o = options.Observer;
   const auto band = [&](TAltitudeBand& into, const char* name) {
-    const auto pair = ReadDecimalPair(text, -90, 90);
+    const auto pair = ReadDecimalPair(text, -90, 90, decimalSeparator);
     if (!pair) {
+      // With decimal commas a pair's commas may read more than one way ("4,5,10").
+      const char* commas = decimalSeparator == "," ? "; decimals with a point where the commas "
+                                                     "read more than one way"
+                                                   : "";
       return Refuse(error, std::string("invalid ") + name + " " + Quoted(text) +
                                ", expected LOW,HIGH in degrees of the sun's altitude, LOW below "
-                               "HIGH (-90 to 90)");
+                               "HIGH (-90 to 90)" + commas);
     }
     into = {pair->first, pair->second};
     return true;
@@ -342,17 +348,27 @@ bool ReadObserverOption(TOptionId id, const std::string& text, TReportOptions& o
   switch (id) {
     case Blue: return band(o.BlueHour, "blue hour");
     case Golden: return band(o.GoldenHour, "golden hour");
-    case Altitude:
-      value = ReadDecimalNumber(text, -90, 90);
+    case Altitude: {
+      value = ReadDecimalNumber(text, -90, 90, decimalSeparator);
       if (!value) {
         return Refuse(error, "invalid altitude " + Quoted(text) +
                                  ", expected degrees of the sun's altitude (-90 to 90)");
       }
+      // An altitude given again ("5" and "5.0") is the same level: its first text names it.
+      if (std::find(o.AltitudesDeg.begin(), o.AltitudesDeg.end(), *value) != o.AltitudesDeg.end()) {
+        return true;
+      }
       o.AltitudesDeg.push_back(*value);
-      options.AltitudeTexts.push_back(text);
+      // As written, with a point for the decimals: the name is a CSV header's and a JSON key's.
+      std::string name = text;
+      if (!ReadDecimalNumber(text, -90, 90)) {  // read with the regional separator
+        name.replace(name.find(decimalSeparator), decimalSeparator.size(), ".");
+      }
+      options.AltitudeTexts.push_back(name);
       return true;
+    }
     case Shadow:
-      value = ReadDecimalNumber(text, 0, kMostShadowHeight);
+      value = ReadDecimalNumber(text, 0, kMostShadowHeight, decimalSeparator);
       if (!value || !(*value > 0)) {
         return Refuse(error, "invalid height " + Quoted(text) +
                                  ", expected the height of a vertical object above 0");
@@ -360,7 +376,7 @@ bool ReadObserverOption(TOptionId id, const std::string& text, TReportOptions& o
       options.ShadowHeight = value;
       return true;
     case Elevation:
-      value = ReadDecimalNumber(text, 0, kMaxElevationMetres);
+      value = ReadDecimalNumber(text, 0, kMaxElevationMetres, decimalSeparator);
       if (!value) {
         return Refuse(error, "invalid elevation " + Quoted(text) +
                                  ", expected metres above the surrounding level (0 to 10000)");
@@ -368,14 +384,14 @@ bool ReadObserverOption(TOptionId id, const std::string& text, TReportOptions& o
       o.ElevationMetres = *value;
       return true;
     case Pressure:
-      value = ReadDecimalNumber(text, kLeastPressureHpa, kMostPressureHpa);
+      value = ReadDecimalNumber(text, kLeastPressureHpa, kMostPressureHpa, decimalSeparator);
       if (!value) {
         return Refuse(error, "invalid pressure " + Quoted(text) + ", expected hPa (100 to 1100)");
       }
       o.PressureHpa = value;
       return true;
     default:
-      value = ReadDecimalNumber(text, kLeastTemperatureC, kMostTemperatureC);
+      value = ReadDecimalNumber(text, kLeastTemperatureC, kMostTemperatureC, decimalSeparator);
       if (!value) {
         return Refuse(error, "invalid temperature " + Quoted(text) +
                                  ", expected degrees Celsius (-100 to 60)");
@@ -423,8 +439,8 @@ bool ReadChartOption(TOptionId id, const std::string& text, TReportOptions& opti
 }
 
 // One option of the command line with its value (empty for an option without one).
-bool ReadOption(const TOptionEntry& entry, const std::string& text, TReportOptions& options,
-                TUsageError& error) {
+bool ReadOption(const TOptionEntry& entry, const std::string& text,
+                std::string_view decimalSeparator, TReportOptions& options, TUsageError& error) {
   using enum TOptionId;
   switch (entry.Id) {
     case Lat: case Lon: case Place: case City: case ListCities:
@@ -435,7 +451,7 @@ bool ReadOption(const TOptionEntry& entry, const std::string& text, TReportOptio
     case Analemma: case Png: return ReadOutputOption(entry.Id, text, options, error);
     case Blue: case Golden: case Altitude: case Shadow: case Elevation: case Pressure:
     case Temperature:
-      return ReadObserverOption(entry.Id, text, options, error);
+      return ReadObserverOption(entry.Id, text, decimalSeparator, options, error);
     case Chart: case Svg: case Pdf: case Size:
       return ReadChartOption(entry.Id, text, options, error);
     case North: case South: case East: case West: case Csv: case Json: case ListZones:
@@ -448,8 +464,8 @@ bool ReadOption(const TOptionEntry& entry, const std::string& text, TReportOptio
 
 // Each option in the order of the command line, so that the last of two choices holds and the
 // first unreadable value is the one named; `given` marks every option met.
-bool ReadOptionsInOrder(const QCommandLineParser& parser, TReportOptions& options,
-                        TUsageError& error, TGivenOptions& given) {
+bool ReadOptionsInOrder(const QCommandLineParser& parser, std::string_view decimalSeparator,
+                        TReportOptions& options, TUsageError& error, TGivenOptions& given) {
   std::array<size_t, kOptionCount> valuesRead{};
   for (const QString& found : parser.optionNames()) {
     const TOptionEntry* entry = OptionEntryNamed(QStringToBytes(found));
@@ -461,7 +477,7 @@ bool ReadOptionsInOrder(const QCommandLineParser& parser, TReportOptions& option
       const QStringList values = parser.values(QString::fromLatin1(entry->Long));
       text = QStringToBytes(values.value(static_cast<qsizetype>(valuesRead[index]++)));
     }
-    if (!ReadOption(*entry, text, options, error)) return false;
+    if (!ReadOption(*entry, text, decimalSeparator, options, error)) return false;
   }
   return true;
 }
@@ -549,18 +565,18 @@ std::string UsageErrorLine(const TUsageError& error) {
 }
 
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
-                     TUsageError& error) {
+                     TUsageError& error, std::string_view decimalSeparator) {
   QCommandLineParser parser;
   if (!ParseWithQt(args, parser, error)) return false;
   TGivenOptions given{};
-  return ReadOptionsInOrder(parser, options, error, given) &&
+  return ReadOptionsInOrder(parser, decimalSeparator, options, error, given) &&
          CheckCombinations(given, options, error);
 }
 
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
-                     std::string& error) {
+                     std::string& error, std::string_view decimalSeparator) {
   TUsageError usage;
-  const bool ok = ParseReportArgs(args, options, usage);
+  const bool ok = ParseReportArgs(args, options, usage, decimalSeparator);
   error = usage.Text;
   return ok;
 }

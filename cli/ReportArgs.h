@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/WindowDefaults.h"
@@ -52,8 +53,8 @@ struct TReportOptions {
   std::optional<std::string> ListCities;  // print the places whose names begin with this text
   bool Precise = false;                 // the precise solar model instead of the closed formulas
   bool Events = false;                  // the list of every event of the dates
-  // The precise model's observer: elevation, air, bands and altitudes of the user's own (each
-  // altitude also as written, for the table's column names).
+  // The precise model's observer: elevation, air, bands and altitudes of the user's own, each
+  // altitude once (also as first written, decimals with a point, for the table's column names).
   TObserverSettings Observer;
   std::vector<std::string> AltitudeTexts;
   std::optional<double> ShadowHeight;   // the report's shadow of a vertical object this high
@@ -79,10 +80,12 @@ std::string UsageErrorLine(const TUsageError& error);
 // Reads the arguments (without the program name) into `options`. False on a usage error, with a
 // one-line description in `error`: an unknown option, a missing value, a value that cannot be
 // read (date, time, zone, time-zone name, place, year, daylight-saving offset, analemma view),
-// or options that cannot go together. A --city name is only kept: the run looks it up.
+// or options that cannot go together. A --city name is only kept: the run looks it up. The
+// observer's numbers take their decimals after a point or `decimalSeparator`, the regional one
+// the coordinates are read with (--lat "52,52" and --elevation "1200,5" alike).
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
-                     TUsageError& error);
+                     TUsageError& error, std::string_view decimalSeparator = ".");
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
-                     std::string& error);
+                     std::string& error, std::string_view decimalSeparator = ".");
 
 }  // namespace zenthra

@@ -73,7 +73,7 @@ int RunZenthraReport(const std::vector<std::string>& args, std::ostream& out, st
                      std::optional<int64_t> nowUtcSeconds) {
   TReportOptions options;
   TUsageError error;
-  if (!ParseReportArgs(args, options, error)) {
+  if (!ParseReportArgs(args, options, error, regional.DecimalSeparator)) {
     err << UsageErrorLine(error) << '\n';
     return 2;
   }

@@ -42,6 +42,7 @@ std::string PaddedLeft(const std::string& text, size_t width) {
 
 // The sun's and the twilight's states, each only when it is not the usual one.
 std::string StatesText(const TDayRow& row) {
+  if (row.Skipped) return StateName(row.SunState);  // one word for the date and all its levels
   std::string state;
   if (row.SunState != TSunDayState::RiseAndSet) state = StateName(row.SunState);
   if (row.TwilightState != TTwilightDayState::DawnAndDusk) {

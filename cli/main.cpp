@@ -106,12 +106,15 @@ int main(int argc, char** argv) {
   sigprocmask(SIG_UNBLOCK, &brokenPipe, nullptr);
   std::signal(SIGXFSZ, SIG_IGN);
 
+  // The regional settings are read before the options, whose numbers take the regional
+  // decimal separator; Qt reads them from the environment, with or without an application.
+  const zenthra::TRegionalSettings regional = zenthra::SystemRegionalSettings();
   const std::vector<std::string> args(argv + 1, argv + argc);
   zenthra::TReportOptions options;
   std::string error;
-  if (!zenthra::ParseReportArgs(args, options, error)) {
+  if (!zenthra::ParseReportArgs(args, options, error, regional.DecimalSeparator)) {
     // Same text and status as the library's own reading of the arguments.
-    return zenthra::RunZenthraReport(args, std::cout, std::cerr, {}, 0);
+    return zenthra::RunZenthraReport(args, std::cout, std::cerr, regional, 0);
   }
 
   std::unique_ptr<QCoreApplication> app;
@@ -131,6 +134,6 @@ int main(int argc, char** argv) {
   const QDateTime now = QDateTime::currentDateTime();
   const QDate date = now.date();
   const double today = zenthra::EncodeDateSerial(date.year(), date.month(), date.day());
-  return zenthra::RunReport(options, std::cout, std::cerr, zenthra::SystemRegionalSettings(),
-                            today, now.toSecsSinceEpoch());
+  return zenthra::RunReport(options, std::cout, std::cerr, regional, today,
+                            now.toSecsSinceEpoch());
 }

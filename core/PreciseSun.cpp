@@ -729,9 +729,10 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
     const double s = TransitNear(f, estimate, target);
     if (s < 0.0 || s > kHoursPerDayDouble) return;
     const TSunAt at = SunAt(f, s);
+    const double trueAltitude = TrueAltitudeDegOf(at.Horizon);
     r.Noons[static_cast<size_t>(r.NoonCount++)] = {
-        s, ApparentAltitudeDeg(TrueAltitudeDegOf(at.Horizon), air),
-        at.Horizon.North > 0 ? 0.0 : kHalfTurnDeg};
+        s, ApparentAltitudeDeg(trueAltitude, air), at.Horizon.North > 0 ? 0.0 : kHalfTurnDeg,
+        trueAltitude};
   });
   if (r.NoonCount > 0) {
     r.HasNoon = true;

@@ -205,8 +205,9 @@ struct TPreciseSun {
   // equation of time shortens the solar day below 24 hours.
   struct TTransit {
     double Clock = 0;
-    double AltitudeDeg = 0;
+    double AltitudeDeg = 0;      // apparent (refracted)
     double AzimuthDeg = 0;
+    double TrueAltitudeDeg = 0;  // without refraction
   };
   std::array<TTransit, kMaxTransits> Noons{};
   int32_t NoonCount = 0;

@@ -169,6 +169,7 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
 
   // 9. Noon altitude.
   noon.AltitudeDeg = Checked(90.0L - Deg(Zn));
+  noon.TrueAltitudeDeg = noon.AltitudeDeg;  // no refraction
 
   // 10. Noon on the local clock.
   noon.ClockHours = Checked(noonTime + L);
@@ -239,6 +240,7 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
     horizon.Set.AzimuthDeg = Checked(360.0L - horizon.Rise.AzimuthDeg);
     horizon.Rise.AltitudeDeg = kRiseSetAltitudeDeg;
     horizon.Set.AltitudeDeg = kRiseSetAltitudeDeg;
+    horizon.Rise.TrueAltitudeDeg = horizon.Set.TrueAltitudeDeg = kRiseSetAltitudeDeg;
     horizon.Rise.Present = horizon.Set.Present = true;
     horizon.Rise.UtcSeconds = horizon.Set.UtcSeconds = 0;
     horizon.Kind = TDayKind::RiseAndSet;
@@ -259,6 +261,7 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
     civil.Set.WrappedDays = t.EveningWrappedDays;
     civil.Rise.AltitudeDeg = kCivilLevelAltitudeDeg;
     civil.Set.AltitudeDeg = kCivilLevelAltitudeDeg;
+    civil.Rise.TrueAltitudeDeg = civil.Set.TrueAltitudeDeg = kCivilLevelAltitudeDeg;
     civil.Rise.Present = civil.Set.Present = true;
     civil.Rise.UtcSeconds = civil.Set.UtcSeconds = 0;
     civil.Rise.AzimuthDeg = civil.Set.AzimuthDeg = 0;

@@ -59,11 +59,16 @@ struct TSunEvent {
   double UtcSeconds = 0;        // the instant, seconds of UTC since 1 January 1970
   long double AzimuthDeg = 0;   // degrees from north at the event (0 for the closed formulas'
                                 // twilight, which they do not place)
-  long double AltitudeDeg = 0;  // the sun's altitude at the event (the transit's: its height)
+  // The sun's altitude at the event: the level crossed, or the transit's height (the precise
+  // model's refracted, as its report writes it).
+  long double AltitudeDeg = 0;
   // Whole days the closed formulas added to the clock time where they bring a negative angle
   // (or noon) up by whole turns (days): the event's instant lies this many days before its
   // clock time, at InstantHours(). 0 for the precise model.
   long double WrappedDays = 0;
+  // The centre's true (unrefracted) altitude at the event, as the levels are given: the level
+  // crossed, or the transit's height without refraction (the closed formulas refract nothing).
+  long double TrueAltitudeDeg = 0;
 
   // Hours after the date's local midnight in the model's offset of the event's instant.
   long double InstantHours() const { return ClockHours - WrappedDays * 24; }

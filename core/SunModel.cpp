@@ -53,6 +53,7 @@ void FillLevel(const TCrossings& crossings, double altitudeDeg, TLevelCrossings&
                        0, crossings.RiseAzimuthDeg, altitudeDeg};
   out.Set = TSunEvent{crossings.HasSet, crossings.HasSet ? ToSingle(crossings.SetClock) : 0.0f, 0,
                       crossings.SetAzimuthDeg, altitudeDeg};
+  out.Rise.TrueAltitudeDeg = out.Set.TrueAltitudeDeg = altitudeDeg;
   const size_t listed = std::min(static_cast<size_t>(crossings.Count), crossings.Each.size());
   out.EachCount = static_cast<int32_t>(listed);
   for (size_t i = 0; i < listed; ++i) {
@@ -150,10 +151,12 @@ void ComputePrecise(const TSunQuery& q, TSunResult& result, TSunNeeds needs) {
   }
   day.Transit = TSunEvent{precise.HasNoon, precise.NoonClock, 0, precise.NoonAzimuthDeg,
                           precise.NoonAltitudeDeg};
+  day.Transit.TrueAltitudeDeg = precise.HasNoon ? precise.Noons[0].TrueAltitudeDeg : 0.0;
   day.TransitCount = precise.NoonCount;
   for (size_t i = 0; i < static_cast<size_t>(precise.NoonCount); ++i) {
     const TPreciseSun::TTransit& t = precise.Noons[i];
     day.Transits[i] = TSunEvent{true, t.Clock, 0, t.AzimuthDeg, t.AltitudeDeg};
+    day.Transits[i].TrueAltitudeDeg = t.TrueAltitudeDeg;
   }
   day.EqOfTimeMin = precise.At.EqOfTimeMin;
   day.DeclinationDeg = precise.At.DeclinationDeg;

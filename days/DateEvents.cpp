@@ -88,7 +88,8 @@ void AddPreciseRun(const TSolarDay& run, const TZoneClock& clock, std::vector<TL
     TListedEvent e = ListedAt(transit.UtcSeconds, clock);
     e.Name = "solar_noon";
     e.Order = kNoonOrder;
-    e.AltitudeDeg = static_cast<double>(transit.AltitudeDeg);
+    // The true height, as every level crossed is a true altitude.
+    e.AltitudeDeg = static_cast<double>(transit.TrueAltitudeDeg);
     e.Direction = TEventDirection::Transit;
     e.AzimuthDeg = static_cast<double>(transit.AzimuthDeg);
     out.push_back(e);

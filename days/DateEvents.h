@@ -25,7 +25,7 @@ struct TListedEvent {
   int64_t RoundedUtcSeconds = 0;  // to the nearest second: what the texts show
   int32_t OffsetSeconds = 0;      // in force at the event
   const char* Name = "";          // "sunrise", "civil_dawn", "golden_hour_evening_start", ...
-  double AltitudeDeg = 0;         // the level crossed, or the transit's altitude
+  double AltitudeDeg = 0;         // the level crossed, or the transit's true altitude
   TEventDirection Direction = TEventDirection::Rising;
   std::optional<double> AzimuthDeg;  // none where the model does not place it
   int32_t Order = 0;              // among events of the same instant, the list's order of names

@@ -193,6 +193,7 @@ const char* StateName(TSunDayState state) {
     case TSunDayState::SetOnly: return "set-only";
     case TSunDayState::Neither: return "none";
     case TSunDayState::MoreThanOne: return "more-than-one";
+    case TSunDayState::Skipped: return "skipped";
   }
   return "";
 }
@@ -206,6 +207,7 @@ const char* StateName(TTwilightDayState state) {
     case TTwilightDayState::DuskOnly: return "dusk-only";
     case TTwilightDayState::Neither: return "none";
     case TTwilightDayState::MoreThanOne: return "more-than-one";
+    case TTwilightDayState::Skipped: return "skipped";
   }
   return "";
 }
@@ -219,6 +221,7 @@ const char* StateName(TLevelDayState state) {
     case TLevelDayState::SetOnly: return "set-only";
     case TLevelDayState::Neither: return "none";
     case TLevelDayState::MoreThanOne: return "more-than-one";
+    case TLevelDayState::Skipped: return "skipped";
   }
   return "";
 }
@@ -292,6 +295,18 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
   row.Date = DecodeDateSerial(dateSerial);
   FillSolarDay(place, dateSerial, secondsOfDay.value_or(kNoonSeconds), clock, row.Day);
   const TSolarDay& day = row.Day;
+  if (!clock.ShowsDate(dateSerial)) {
+    // No second of the date is on the clock: no event, whatever the run at the reading after
+    // the change finds (the next date's).
+    row.Skipped = true;
+    row.SunState = TSunDayState::Skipped;
+    row.TwilightState = TTwilightDayState::Skipped;
+    row.HasFurther = day.ModelResult.Day.Level(TSunLevel::Nautical).Found;
+    for (TLevelEvents& level : row.Further) level.State = TLevelDayState::Skipped;
+    row.Altitudes.resize(day.ModelResult.Day.Altitudes.size());
+    for (TLevelEvents& level : row.Altitudes) level.State = TLevelDayState::Skipped;
+    return row;
+  }
 
   // The neighbouring dates' solar days, run only when an event of this one left the date.
   // On the heap, and only when needed: most dates need neither, and the records are large.
@@ -442,10 +457,12 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
   }
   const bool aboveWithoutCrossing =
       horizon.Kind == TDayKind::AlwaysAbove ||
-      (horizon.Kind != TDayKind::AlwaysBelow && result.Transit.AltitudeDeg > horizon.AltitudeDeg);
+      (horizon.Kind != TDayKind::AlwaysBelow &&
+       result.Transit.TrueAltitudeDeg > horizon.AltitudeDeg);
   row.DayLengthHours = SunlitHours(std::move(ends), startUtc, endUtc, aboveWithoutCrossing);
 
-  row.NoonAltitude = shownNoon != nullptr ? shownNoon->AltitudeDeg : result.Transit.AltitudeDeg;
+  row.NoonAltitude =
+      shownNoon != nullptr ? shownNoon->AltitudeDeg : result.Transit.TrueAltitudeDeg;
   row.NoonAzimuth = shownNoon != nullptr ? *shownNoon->AzimuthDeg : result.Transit.AzimuthDeg;
   row.EqOfTimeMinutes = at.EqOfTimeMin;
   row.DeclinationDeg = at.DeclinationDeg;

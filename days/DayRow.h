@@ -74,6 +74,7 @@ enum class TSunDayState : uint8_t {
   SetOnly,     // the sunrise falls on another date
   Neither,     // both fall on other dates
   MoreThanOne, // the date holds more than one sunrise or sunset (the first and last shown)
+  Skipped,     // the zone's clocks skip the whole date: it has no events
 };
 // The same for civil twilight (the sun 6 degrees below the horizon).
 enum class TTwilightDayState : uint8_t {
@@ -84,6 +85,7 @@ enum class TTwilightDayState : uint8_t {
   DuskOnly,
   Neither,
   MoreThanOne,
+  Skipped,
 };
 // How the sun meets one of the precise model's further levels (the deeper twilights, the bands'
 // bounds, the user's own altitudes) on the date.
@@ -95,13 +97,16 @@ enum class TLevelDayState : uint8_t {
   SetOnly,
   Neither,
   MoreThanOne,  // the level is crossed more than twice on the date
+  Skipped,
 };
-// "rise-set", "polar-day", "polar-night", "rise-only", "set-only", "none", "more-than-one"
+// "rise-set", "polar-day", "polar-night", "rise-only", "set-only", "none", "more-than-one",
+// "skipped"
 const char* StateName(TSunDayState state);
 // "dawn-dusk", "no-civil-sunset", "no-civil-sunrise", "dawn-only", "dusk-only", "none",
-// "more-than-one"
+// "more-than-one", "skipped"
 const char* StateName(TTwilightDayState state);
-// "rise-set", "always-above", "always-below", "rise-only", "set-only", "none", "more-than-one"
+// "rise-set", "always-above", "always-below", "rise-only", "set-only", "none", "more-than-one",
+// "skipped"
 const char* StateName(TLevelDayState state);
 
 // An event of the date: present only when it happens on this date's civil clock.
@@ -123,6 +128,9 @@ inline constexpr size_t kFurtherLevelCount = kSunLevelCount - kClosedLevelCount;
 struct TDayRow {
   double DateSerial = 0;
   TCivilDate Date;
+  // The zone's clocks skip the whole date (TZoneClock::ShowsDate): no event, every state
+  // Skipped, a day's length of 0, and nothing of an instant of it.
+  bool Skipped = false;
   TDayEvent Dawn, Sunrise, Noon, Sunset, Dusk;
   TSunDayState SunState = TSunDayState::RiseAndSet;
   TTwilightDayState TwilightState = TTwilightDayState::DawnAndDusk;
@@ -131,7 +139,7 @@ struct TDayRow {
   bool HasFurther = false;
   std::array<TLevelEvents, kFurtherLevelCount> Further;
   std::vector<TLevelEvents> Altitudes;
-  long double NoonAltitude = 0;   // degrees, the date's solar noon
+  long double NoonAltitude = 0;   // degrees, the centre's true altitude at the date's solar noon
   long double NoonAzimuth = 0;    // 180 or 0, as the report writes it
   // The time within the date the sun's centre stands above the horizon's level: the sum of its
   // spans between the date's sunrises and sunsets, the whole date in polar day.
@@ -147,7 +155,8 @@ struct TDayRow {
 // place if it falls on this date (a second model run); otherwise the event is absent and the
 // state says so. With the precise model the row's events are those EventsOfDate lists for the
 // date (days/DateEvents.h): of each level the first climb and the last sinking, and the first
-// transit, the state saying where a level is crossed more than twice.
+// transit, the state saying where a level is crossed more than twice. A date the clocks skip
+// whole is a row of its own, Skipped, its model run (Day) at the reading the clock's rule takes.
 TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
                       std::optional<int64_t> secondsOfDay = std::nullopt);
 

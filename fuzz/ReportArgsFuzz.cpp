@@ -236,9 +236,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::vector<std::string> args = ArgumentsOf(bytes, size);
   const std::string& image = ScratchImage();
   RedirectImages(args, image);
+  const TRegionalSettings regional = RegionalFor(regionalChoice);
   TReportOptions options;
   std::string error;
-  const bool parsed = ParseReportArgs(args, options, error);
+  // Read as the run reads them: the observer's numbers take the regional decimal separator.
+  const bool parsed = ParseReportArgs(args, options, error, regional.DecimalSeparator);
   Require(parsed || !error.empty(), "a refused command line must say why");
   if (parsed && options.PngFile && *options.PngFile != image) {
     return 0;  // an image file would be written elsewhere: not this target's business
@@ -255,7 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::ostringstream err;
   int status = -1;
   fuzz::ResultOrSystemError(
-      [&] { status = RunZenthraReport(args, out, err, RegionalFor(regionalChoice), kTodaySerial); });
+      [&] { status = RunZenthraReport(args, out, err, regional, kTodaySerial); });
   std::filesystem::remove(image);
   for (const char* chart : {"/chart.svg", "/chart.pdf"}) {
     std::filesystem::remove(ScratchDirectory() + chart);

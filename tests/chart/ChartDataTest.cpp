@@ -309,7 +309,7 @@ double DegreesFromTrack(const TSkyPoint& p, const std::vector<TSkyTrack>& tracks
   return best;
 }
 
-TEST(SunPathData, PathsCulminateAtTheDayTablesNoonAltitude) {
+TEST(SunPathData, PathsCulminateAtTheRefractedNoonAltitude) {
   for (const TPlaceCase& c : kPlaces) {
     const TChartRequest request = RequestOf(c.Lat, c.Lon, c.Zone, {c.Year, 6, 21}, c.Elevation);
     const TSunPathData data = SunPathDataOf(request);
@@ -326,9 +326,12 @@ TEST(SunPathData, PathsCulminateAtTheDayTablesNoonAltitude) {
       }
       if (!row.Noon.Present || row.NoonAltitude < 1) continue;
       // Sampled at most a degree apart: the highest sample lies within a few hundredths of a
-      // degree of the top, also near the zenith.
-      EXPECT_NEAR(highest, static_cast<double>(row.NoonAltitude), 0.05)
+      // degree of the top, also near the zenith. The paths are apparent positions: their top is
+      // the transit's refracted altitude, the day table's noon altitude the true one below it.
+      const TSunEvent& transit = row.Day.ModelResult.Day.Transit;
+      EXPECT_NEAR(highest, static_cast<double>(transit.AltitudeDeg), 0.05)
           << c.What << " month " << path.Date.Month;
+      EXPECT_EQ(transit.TrueAltitudeDeg, row.NoonAltitude) << c.What << " month " << path.Date.Month;
     }
   }
 }

@@ -99,6 +99,108 @@ TEST(ParseReportArgs, ReadsEveryOption) {
   }
 }
 
+// The observer's numbers take the decimal separators --lat takes: the point, and the regional
+// separator where it is another (a comma, the Arabic decimal separator).
+TEST(ParseReportArgs, TheObserversNumbersTakeTheDecimalSeparatorsTheLatitudeTakes) {
+  struct Option {
+    const char* Name;
+    const char* Whole;
+    const char* Decimals;
+    double (*Read)(const TReportOptions&);
+  };
+  const Option options[] = {
+      {"--elevation", "1200", "5", [](const TReportOptions& o) { return o.Observer.ElevationMetres; }},
+      {"--pressure", "985", "5", [](const TReportOptions& o) { return *o.Observer.PressureHpa; }},
+      {"--temperature", "-12", "5", [](const TReportOptions& o) { return o.Observer.TemperatureC; }},
+      {"--shadow", "1", "8", [](const TReportOptions& o) { return *o.ShadowHeight; }},
+      {"--altitude", "-3", "5",
+       [](const TReportOptions& o) { return o.Observer.AltitudesDeg.at(0); }},
+  };
+  const std::string separators[] = {".", ",", "\u066B"};
+  for (const std::string& regional : separators) {
+    for (const std::string& written : separators) {
+      long double latitude = 0;
+      const bool latitudeRead = ReadCoordinate("52" + written + "5", 0, TCoordinateKind::Latitude,
+                                               regional, latitude) == TCoordinateFault::None;
+      ASSERT_EQ(latitudeRead, latitude == 52.5L);
+      for (const Option& option : options) {
+        const std::string text = std::string(option.Whole) + written + option.Decimals;
+        const std::string what = std::string(option.Name) + " " + text + " with '" + regional +
+                                 "' the regional separator";
+        TReportOptions o;
+        TUsageError error;
+        const bool read = ParseReportArgs({option.Name, text}, o, error, regional);
+        EXPECT_EQ(read, latitudeRead) << what << ": " << error.Text;
+        if (!read) continue;
+        EXPECT_EQ(option.Read(o), std::stod(std::string(option.Whole) + "." + option.Decimals))
+            << what;
+      }
+    }
+  }
+
+  // The bands' LOW,HIGH, where the regional separator is the pair's comma too: split at the one
+  // comma that leaves two numbers, LOW below HIGH.
+  struct Band {
+    const char* Separator;
+    const char* Text;
+    double Low, High;  // NaN: refused
+  };
+  const double kRefused = std::nan("");
+  const Band bands[] = {
+      {",", "-6,5,-4", -6.5, -4},
+      {",", "-6,5,-4,5", -6.5, -4.5},
+      {",", "-4,10", -4, 10},
+      {",", "-4.5,10,5", -4.5, 10.5},
+      {",", "4,5,10", kRefused, kRefused},  // 4 to 5.10 or 4.5 to 10
+      {",", "-4,-6", kRefused, kRefused},
+      {".", "-6,5,-4", kRefused, kRefused},
+      {".", "-6.5,-4", -6.5, -4},
+      {"\u066B", "-6\u066B5,-4", -6.5, -4},
+  };
+  for (const Band& b : bands) {
+    const std::string what = std::string("--blue ") + b.Text + " with '" + b.Separator + "'";
+    TReportOptions o;
+    TUsageError error;
+    const bool read = ParseReportArgs({"--blue", b.Text}, o, error, b.Separator);
+    EXPECT_EQ(read, !std::isnan(b.Low)) << what << ": " << error.Text;
+    if (read) {
+      EXPECT_EQ(o.Observer.BlueHour.LowDeg, b.Low) << what;
+      EXPECT_EQ(o.Observer.BlueHour.HighDeg, b.High) << what;
+    } else if (std::string(b.Separator) == ",") {
+      EXPECT_NE(error.Text.find("decimals with a point"), std::string::npos) << error.Text;
+    }
+  }
+}
+
+// An altitude given twice is one level, named as first written; the column names' decimals
+// have a point, whatever separator they were written with.
+TEST(ParseReportArgs, EqualAltitudesCountOnce) {
+  struct Case {
+    Args args;
+    const char* separator;
+    std::vector<double> altitudes;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {{"--altitude", "5", "--altitude", "5.0"}, ".", {5}, {"5"}},
+      {{"--altitude", "-0", "--altitude", "0"}, ".", {0}, {"-0"}},
+      {{"--altitude", "5,5", "--altitude", "5.5", "--altitude", "5.50"}, ",", {5.5}, {"5.5"}},
+      {{"--altitude", "20", "--altitude", "-3,5", "--altitude", "20"}, ",", {20, -3.5},
+       {"20", "-3.5"}},
+      {{"--altitude", "5", "--altitude", "-5"}, ".", {5, -5}, {"5", "-5"}},
+      // A name keeps what the point reads; only a separator read as one becomes a point.
+      {{"--altitude", "15", "--altitude", "1.5"}, "5", {15, 1.5}, {"15", "1.5"}},
+      {{"--altitude", "1.5", "--altitude", "2"}, "", {1.5, 2}, {"1.5", "2"}},
+  };
+  for (const Case& c : cases) {
+    TReportOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseReportArgs(c.args, o, error, c.separator)) << error;
+    EXPECT_EQ(o.Observer.AltitudesDeg, c.altitudes) << c.args[1] << " " << c.args[3];
+    EXPECT_EQ(o.AltitudeTexts, c.names) << c.args[1] << " " << c.args[3];
+  }
+}
+
 TEST(ParseReportArgs, UsageErrorsNameWhatIsWrong) {
   struct Case {
     Args args;

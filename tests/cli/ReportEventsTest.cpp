@@ -489,5 +489,41 @@ TEST(ReportEvents, TheFurtherColumnsComeWithThePreciseModel) {
   EXPECT_EQ(row.at("blue_hour_morning_start"), row.at("civil_dawn"));
 }
 
+// An altitude given again is one level: one set of columns and one rising and setting a date.
+TEST(ReportEvents, AnAltitudeGivenTwiceIsListedOnce) {
+  const Args at = {"--place", "52.52,13.405", "--tz", "Europe/Berlin", "--from", "2026-06-20",
+                   "--to", "2026-06-21", "--altitude", "5", "--altitude", "5.0"};
+  const Outcome table = RunWith(With(at, {"--csv"}));
+  ASSERT_EQ(table.status, 0) << table.err;
+  const auto rows = CsvRows(table.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].count("altitude_rising"), 1u) << table.out.substr(0, table.out.find('\n'));
+  EXPECT_EQ(rows[0].count("altitude_rising_5.0"), 0u);
+  EXPECT_EQ(rows[0], CsvRows(RunWith(With(at, {"--altitude", "5", "--csv"})).out).at(0));
+
+  const Outcome list = RunWith(With(at, {"--events", "--csv"}));
+  ASSERT_EQ(list.status, 0) << list.err;
+  std::map<std::string, int> risings;
+  for (const auto& e : CsvRows(list.out)) risings[e.at("date")] += e.at("event") == "altitude_rising";
+  EXPECT_EQ(risings, (std::map<std::string, int>{{"2026-06-20", 1}, {"2026-06-21", 1}}));
+}
+
+// In the regional settings' decimals: the observer's numbers as --lat takes them.
+TEST(ReportEvents, TheObserversNumbersTakeTheRegionalDecimals) {
+  const TRegionalSettings german{",", ":", "dd.MM.yy", "HH:mm:ss", "de_DE"};
+  const auto run = [&](const Args& args) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunZenthraReport(args, out, err, german, testing::kDefaultDate), 0) << err.str();
+    return out.str();
+  };
+  const Args at = {"--place", "46.5575,7.9056", "--tz", "Europe/Zurich", "--date", "2026-06-21"};
+  const std::string point =
+      run(With(at, {"--elevation", "3450.5", "--temperature", "-5.5", "--golden", "-4.5,10.5"}));
+  EXPECT_EQ(run(With(at, {"--elevation", "3450,5", "--temperature", "-5,5", "--golden",
+                          "-4,5,10,5"})),
+            point);
+  EXPECT_NE(point.find("3450,5"), std::string::npos) << point;
+}
+
 }  // namespace
 }  // namespace zenthra

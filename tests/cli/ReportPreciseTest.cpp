@@ -14,6 +14,7 @@
 #include "app/HeadlessView.h"
 #include "cli/ReportCommand.h"
 #include "core/DateSerial.h"
+#include "core/DmsText.h"
 #include "core/NumberText.h"
 #include "core/Solar.h"
 #include "core/SunModel.h"
@@ -244,6 +245,46 @@ TEST(ReportPrecise, ADateWithoutAnUpperTransitHasNoSolarNoon) {
       QJsonDocument::fromJson(QByteArray::fromStdString(doc.out)).object()["day"].toObject();
   EXPECT_TRUE(day["solar_noon"].isNull()) << doc.out;
   EXPECT_TRUE(day["noon_altitude_deg"].isNull()) << doc.out;
+}
+
+TEST(ReportPrecise, TablesAndListsGiveTheTrueNoonAltitudeTheReportTheRefractedOne) {
+  // Berlin at midsummer noon: the table's noon altitude and the list's solar noon are the
+  // centre's true altitude, as every level the list names; the report's noon line is refracted,
+  // as all of its altitudes, 0.0094 degrees higher (1010 hPa, 10 C at 60.9 degrees).
+  constexpr double kRefractionDeg = 0.0094;
+  constexpr double kTolerance = 0.0003;
+  const Args place = {"--precise", "--place", "52.52,13.405", "--tz", "Europe/Berlin", "--date",
+                      "2026-06-21"};
+  const auto with = [&](std::initializer_list<std::string> more) {
+    Args args = place;
+    args.insert(args.end(), more);
+    const Outcome run = RunWith(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+  };
+  const auto rows = testing::CsvRows(with({"--csv"}));
+  ASSERT_EQ(rows.size(), 1u);
+  const double table = std::stod(rows[0].at("noon_altitude_deg"));
+
+  double listed = 0;
+  for (const auto& e : testing::CsvRows(with({"--events", "--csv"}))) {
+    if (e.at("event") == "solar_noon") listed = std::stod(e.at("altitude_deg"));
+  }
+  EXPECT_EQ(listed, table);
+  const QJsonObject day =
+      QJsonDocument::fromJson(QByteArray::fromStdString(with({"--json"}))).object()["day"].toObject();
+  EXPECT_NEAR(day["noon_altitude_deg"].toDouble(), table, 1e-6);
+
+  const std::string report = with({});
+  const std::string mark = ", Altitude:";
+  const size_t noon = report.find("Solar noon:");
+  ASSERT_NE(noon, std::string::npos) << report;
+  const size_t at = report.find(mark, noon);
+  ASSERT_NE(at, std::string::npos) << report;
+  long double refracted = 0;
+  ASSERT_TRUE(ParseDMS(report.substr(at + mark.size(), report.find('\n', at) - at - mark.size()),
+                       refracted, "."));
+  EXPECT_NEAR(static_cast<double>(refracted) - table, kRefractionDeg, kTolerance);
 }
 
 }  // namespace

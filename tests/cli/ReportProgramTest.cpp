@@ -207,6 +207,38 @@ TEST_F(ReportProgram, TakesItsRegionalSettingsFromTheSystemLocale) {
   }
 }
 
+TEST_F(ReportProgram, TheObserversNumbersTakeTheLocalesDecimalsAsTheLatitudeDoes) {
+  // Whichever decimal separators --lat takes in a locale, the observer's options take too, read
+  // before the program's application starts: the comma in German, only the point in C.
+  struct Case {
+    std::vector<std::string> env;
+    bool commaTaken;
+  };
+  const Case cases[] = {
+      {{"LANG=de_DE.UTF-8"}, true},
+      {{"LC_ALL=de_DE.UTF-8"}, true},
+      {{"LC_NUMERIC=de_DE.UTF-8"}, false},  // the system locale's name is C's
+      {{"LC_ALL=C"}, false},
+  };
+  const std::vector<std::string> at = {"--place", "46.5575,7.9056", "--tz", "Europe/Zurich",
+                                       "--date", "2026-06-21", "--csv"};
+  for (const Case& c : cases) {
+    const std::string& what = c.env.front();
+    EXPECT_EQ(Start({"--lat", "46,5575", "--date", "2026-06-21"}, c.env).status == 0, c.commaTaken)
+        << what;
+    std::vector<std::string> comma = at, point = at;
+    comma.insert(comma.end(), {"--elevation", "3450,5", "--blue", "-6,5,-4"});
+    point.insert(point.end(), {"--elevation", "3450.5", "--blue", "-6.5,-4"});
+    const Outcome withComma = Start(comma, c.env);
+    EXPECT_EQ(withComma.status, c.commaTaken ? 0 : 2) << what << ": " << withComma.err;
+    if (c.commaTaken) {
+      EXPECT_EQ(withComma.out, Start(point, c.env).out) << what;
+    } else {
+      EXPECT_NE(withComma.err.find("invalid elevation '3450,5'"), std::string::npos) << what;
+    }
+  }
+}
+
 TEST_F(ReportProgram, ExitStatusByOutcome) {
   struct Case {
     std::vector<std::string> args;

@@ -368,6 +368,77 @@ TEST(ReportTables, SkippedAndRepeatedLocalTimesFollowTheDocumentedRule) {
   }
 }
 
+// Apia's clocks skipped 30 December 2011 whole: its row is there, "skipped", with no event and
+// nothing of its noon; the 29th and the 31st are the rows they are on their own.
+TEST(ReportTables, ADateTheClocksSkipWholeIsSkippedInEveryFormat) {
+  const Args apia = {"--place", "-13.83,-171.76", "--tz", "Pacific/Apia"};
+  const auto with = [&](Args more) {
+    Args args = apia;
+    args.insert(args.end(), more.begin(), more.end());
+    const Outcome run = RunWith(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+  };
+  const Args range = {"--from", "2011-12-29", "--to", "2011-12-31"};
+  for (const Args& model : {Args{}, Args{"--precise", "--altitude", "20"}}) {
+    const std::string what = model.empty() ? "closed" : "precise";
+    Args csv = range;
+    csv.insert(csv.end(), model.begin(), model.end());
+    csv.push_back("--csv");
+    const auto rows = CsvRows(with(csv));
+    ASSERT_EQ(rows.size(), 3U) << what;
+    const auto& skipped = rows[1];
+    EXPECT_EQ(skipped.at("date"), "2011-12-30");
+    size_t stateColumns = 0;
+    for (const auto& [key, cell] : skipped) {
+      if (key == "date" || key == "day_length_h") continue;
+      const bool state = key.size() > 6 && key.substr(key.size() - 6) == "_state";
+      stateColumns += state;
+      EXPECT_EQ(cell, state ? "skipped" : "") << what << " " << key;
+    }
+    // The sun's and the twilight's; with the precise model the six further levels' and the
+    // altitude's.
+    EXPECT_EQ(stateColumns, model.empty() ? 2U : 9U) << what;
+    EXPECT_EQ(skipped.at("day_length_h"), "0.000000") << what;
+    for (const size_t i : {size_t{0}, size_t{2}}) {
+      Args one = {"--date", rows[i].at("date"), "--csv"};
+      one.insert(one.end(), model.begin(), model.end());
+      EXPECT_EQ(rows[i], CsvRows(with(one)).at(0)) << what << " " << rows[i].at("date");
+    }
+
+    Args json = range;
+    json.insert(json.end(), model.begin(), model.end());
+    json.push_back("--json");
+    const QJsonObject day = ParsedJson(with(json)).array().at(1).toObject();
+    EXPECT_EQ(day["sun_state"].toString().toStdString(), "skipped") << what;
+    EXPECT_EQ(day["twilight_state"].toString().toStdString(), "skipped") << what;
+    for (const char* key : {"sunrise", "solar_noon_instant", "eq_of_time_min", "declination_deg",
+                            "utc_offset"}) {
+      EXPECT_TRUE(day[key].isNull()) << what << " " << key;
+    }
+
+    Args text = range;
+    text.insert(text.end(), model.begin(), model.end());
+    const std::vector<std::string> lines = LinesOf(with(text));
+    ASSERT_EQ(lines.size(), 5U) << what;
+    EXPECT_EQ(lines[3].rfind("12/30/2011", 0), 0U) << lines[3];
+    EXPECT_EQ(lines[3].substr(lines[3].size() - 9), "  skipped") << lines[3];
+
+    // The list of events: no line of the 30th, those of the 29th and the 31st as on their own.
+    Args events = range;
+    events.insert(events.end(), model.begin(), model.end());
+    events.insert(events.end(), {"--events", "--csv"});
+    std::map<std::string, std::vector<std::map<std::string, std::string>>> byDate;
+    for (const auto& e : CsvRows(with(events))) byDate[e.at("date")].push_back(e);
+    EXPECT_EQ(byDate.count("2011-12-30"), 0U) << what;
+    for (const char* date : {"2011-12-29", "2011-12-31"}) {
+      Args one = {"--date", date, "--events", "--csv"};
+      one.insert(one.end(), model.begin(), model.end());
+      EXPECT_EQ(byDate[date], CsvRows(with(one))) << what << " " << date;
+    }
+  }
+}
+
 TEST(ReportTables, ZoneTableRowsOfBerlinsChangeDays) {
   const Outcome run = RunWith({"--place", "52.52,13.405", "--tz", "Europe/Berlin", "--from",
                                "2026-03-28", "--to", "2026-03-30", "--csv"});

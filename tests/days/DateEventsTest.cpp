@@ -244,5 +244,75 @@ TEST(DateEvents, ADateWithTwoUpperTransitsListsBothAndItsRowTheFirst) {
   }
 }
 
+TEST(DateEvents, ADateTheClocksSkipWholeListsNothingItsNeighboursTheirOwn) {
+  // Apia's 30 December 2011 has no second on its clock (29 December 23:59:59 -10:00 was followed
+  // by 31 December 00:00 +14:00): no event; the 29th and the 31st list those of a clock of their
+  // own offset, every one of them.
+  const double first = EncodeDateSerial(2011, 12, 29);
+  const TZoneClock apia = TZoneClock::OfTransitions(
+      -10 * 3600, {{LocalSecondsOf(first + 1, 0) + 10 * 3600, 14 * 3600}});
+  const struct {
+    double Serial;
+    double OwnOffsetHours;
+  } dates[] = {{first, -10}, {first + 2, 14}};
+  for (const TSunModel model : {TSunModel::Closed, TSunModel::Precise}) {
+    const TDayPlace place = DayPlaceOf(-171.76, -13.83, model);
+    EXPECT_TRUE(EventsOfDate(place, first + 1, apia).empty());
+    for (const auto& d : dates) {
+      const std::vector<TListedEvent> events = EventsOfDate(place, d.Serial, apia);
+      const std::vector<TListedEvent> own =
+          EventsOfDate(place, d.Serial, TZoneClock::Fixed(d.OwnOffsetHours, 0));
+      ASSERT_EQ(events.size(), own.size()) << d.Serial;
+      ASSERT_GE(events.size(), 5U) << d.Serial;
+      for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_STREQ(events[i].Name, own[i].Name) << d.Serial;
+        EXPECT_EQ(events[i].RoundedUtcSeconds, own[i].RoundedUtcSeconds) << d.Serial;
+        EXPECT_EQ(events[i].DateSerial, d.Serial);
+      }
+    }
+  }
+}
+
+TEST(DateEvents, TheNoonAltitudeIsTheTrueOneAsEveryLevelIs) {
+  // The centre's true height at the upper transit is 90 degrees less the latitude plus the
+  // declination (the sun culminating south of the zenith), less the parallax (8.8'' at most).
+  // Refraction would lift it by 0.009 degrees at Berlin's midsummer noon and by about half a
+  // degree at the Arctic's midwinter noon, the sun's centre a hair above the horizon.
+  struct Case {
+    const char* What;
+    double Latitude, Longitude, ZoneHours;
+    int32_t Date[3];
+  };
+  const Case cases[] = {
+      {"Berlin at midsummer", 52.52, 13.405, 2, {2026, 6, 21}},
+      {"66.5 N at midwinter, the noon sun on the horizon", 66.5, 25, 2, {2026, 12, 21}},
+  };
+  constexpr double kParallaxDeg = 8.8 / 3600;
+  constexpr double kTolerance = 0.0005;  // the declination's change between noon and the transit
+  for (const Case& c : cases) {
+    const double serial = EncodeDateSerial(c.Date[0], c.Date[1], c.Date[2]);
+    const TZoneClock clock = TZoneClock::Fixed(c.ZoneHours, 0);
+    for (const TSunModel model : {TSunModel::Closed, TSunModel::Precise}) {
+      const std::string what = std::string(c.What) +
+                               (model == TSunModel::Precise ? ", precise" : ", closed");
+      const TDayPlace place = DayPlaceOf(c.Longitude, c.Latitude, model);
+      const TDayRow row = ComputeDayRow(place, serial, clock);
+      ASSERT_TRUE(row.Noon.Present) << what;
+      const double geometric = 90 - c.Latitude + static_cast<double>(row.DeclinationDeg);
+      const double parallax = model == TSunModel::Precise ? kParallaxDeg : 0;
+      EXPECT_NEAR(static_cast<double>(row.NoonAltitude), geometric - parallax / 2,
+                  parallax / 2 + kTolerance)
+          << what;
+      size_t noons = 0;
+      for (const TListedEvent& e : EventsOfDate(place, serial, clock)) {
+        if (e.Direction != TEventDirection::Transit) continue;
+        ++noons;
+        EXPECT_DOUBLE_EQ(e.AltitudeDeg, static_cast<double>(row.NoonAltitude)) << what;
+      }
+      EXPECT_EQ(noons, 1U) << what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zenthra

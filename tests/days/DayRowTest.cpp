@@ -129,6 +129,64 @@ TEST(ComputeDayRow, ZonesOfEveryKindGiveTheirCivilTime) {
   }
 }
 
+// Apia's clocks went from 29 December 2011 23:59:59 (-10:00) to 31 December 00:00 (+14:00): the
+// 30th is a row of no events, every state "skipped"; the 29th and the 31st have the events the
+// offset of each side gives them, as on a clock that never changed.
+TEST(ComputeDayRow, ADateTheClocksSkipWholeIsSkippedAndItsNeighboursKeepTheirEvents) {
+  struct Case {
+    int32_t d;
+    long double fixedOffsetHours;  // a clock of the date's own offset; 0: the skipped date
+  };
+  const Case cases[] = {{29, -10}, {30, 0}, {31, 14}};
+  const long double lat = -13.83L, lon = -171.76L;
+  const double first = EncodeDateSerial(2011, 12, 29), last = EncodeDateSerial(2011, 12, 31);
+  const TZoneClock apia = ZoneClock("Pacific/Apia", first, last);
+  TObserverSettings settings;
+  settings.AltitudesDeg = {20};
+  for (const TSunModel model : {TSunModel::Closed, TSunModel::Precise}) {
+    const TDayPlace place = DayPlaceOf(lon, lat, model, &settings);
+    for (const Case& c : cases) {
+      const std::string what = std::to_string(c.d) + " December 2011, " +
+                               (model == TSunModel::Precise ? "precise" : "closed");
+      const TDayRow row = ComputeDayRow(place, EncodeDateSerial(2011, 12, c.d), apia);
+      const std::vector<const TDayEvent*> events = {&row.Dawn, &row.Sunrise, &row.Noon,
+                                                    &row.Sunset, &row.Dusk};
+      if (c.fixedOffsetHours == 0) {
+        EXPECT_TRUE(row.Skipped) << what;
+        EXPECT_EQ(row.SunState, TSunDayState::Skipped) << what;
+        EXPECT_EQ(row.TwilightState, TTwilightDayState::Skipped) << what;
+        for (const TDayEvent* e : events) EXPECT_FALSE(e->Present) << what;
+        EXPECT_EQ(row.HasFurther, model == TSunModel::Precise) << what;
+        std::vector<TLevelEvents> levels(row.Altitudes);
+        if (row.HasFurther) levels.insert(levels.end(), row.Further.begin(), row.Further.end());
+        ASSERT_EQ(levels.size(), model == TSunModel::Precise ? 1 + kFurtherLevelCount : 0U);
+        for (const TLevelEvents& level : levels) {
+          EXPECT_EQ(level.State, TLevelDayState::Skipped) << what;
+          EXPECT_FALSE(level.Rise.Present || level.Set.Present) << what;
+        }
+        EXPECT_EQ(row.DayLengthHours, 0) << what;
+        EXPECT_STREQ(StateName(row.SunState), "skipped");
+        EXPECT_STREQ(StateName(row.TwilightState), "skipped");
+        EXPECT_STREQ(StateName(TLevelDayState::Skipped), "skipped");
+        continue;
+      }
+      const TDayRow own = ComputeDayRow(place, row.DateSerial,
+                                        TZoneClock::Fixed(c.fixedOffsetHours, 0));
+      EXPECT_FALSE(row.Skipped) << what;
+      EXPECT_EQ(row.SunState, own.SunState) << what;
+      EXPECT_EQ(row.TwilightState, own.TwilightState) << what;
+      const std::vector<const TDayEvent*> want = {&own.Dawn, &own.Sunrise, &own.Noon,
+                                                  &own.Sunset, &own.Dusk};
+      for (size_t i = 0; i < events.size(); ++i) {
+        ASSERT_TRUE(events[i]->Present && want[i]->Present) << what << ", event " << i;
+        EXPECT_NEAR(events[i]->Hours, want[i]->Hours, kSameHours) << what << ", event " << i;
+      }
+      EXPECT_NEAR(row.EqOfTimeMinutes, own.EqOfTimeMinutes, kSameHours) << what;
+      EXPECT_NEAR(row.DayLengthHours, own.DayLengthHours, kSameHours) << what;
+    }
+  }
+}
+
 // The events of local date D by their definition: of the model runs for D - 1, D and D + 1
 // (each in its date's fixed zone), the event whose instant, counted from D's midnight, lies in
 // [0, 24). An instant is the event's clock time less the whole days the closed formulas add

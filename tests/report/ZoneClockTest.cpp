@@ -110,5 +110,43 @@ TEST(ZoneClock, KnowsTheTransitionsOfAHundredYears) {
   }
 }
 
+TEST(ZoneClock, ShowsEveryDateButOneItsClocksSkipWhole) {
+  // Apia moved across the date line after 29 December 2011 23:59:59 (-10:00) to 31 December
+  // 00:00 (+14:00); Kwajalein after 20 August 1993 23:59:59 (-12:00) to 22 August (+12:00). A
+  // skipped hour leaves its date on the clock.
+  struct Case {
+    const char* zone;
+    int32_t y, m, d;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"Pacific/Apia", 2011, 12, 29, true},       {"Pacific/Apia", 2011, 12, 30, false},
+      {"Pacific/Apia", 2011, 12, 31, true},       {"Pacific/Kwajalein", 1993, 8, 20, true},
+      {"Pacific/Kwajalein", 1993, 8, 21, false},  {"Pacific/Kwajalein", 1993, 8, 22, true},
+      {"Europe/Berlin", 2026, 3, 29, true},       {"UTC", 2026, 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClockOf(c.zone, c.y).ShowsDate(EncodeDateSerial(c.y, c.m, c.d)), c.shown)
+        << c.zone << " " << c.y << "-" << c.m << "-" << c.d;
+  }
+  EXPECT_TRUE(TZoneClock::Fixed(14, 0).ShowsDate(EncodeDateSerial(2011, 12, 30)));
+
+  // Gaps of a day and more: a date is shown while any of its readings is, whichever reading of
+  // it the gap begins or ends at.
+  const double d = EncodeDateSerial(2026, 1, 10);
+  const int64_t twelve = 12 * 3600, thirteen = 13 * 3600;
+  // -12:00 to +13:00 at the date's first second: the date and the next's first hour skipped.
+  const TZoneClock early = TZoneClock::OfTransitions(
+      -static_cast<int32_t>(twelve), {{LocalSecondsOf(d, 0) + twelve, thirteen}});
+  EXPECT_TRUE(early.ShowsDate(d - 1));
+  EXPECT_FALSE(early.ShowsDate(d));
+  EXPECT_TRUE(early.ShowsDate(d + 1));
+  // -12:00 to +12:00 at the date's noon: its afternoon and the next's morning skipped.
+  const TZoneClock noon = TZoneClock::OfTransitions(
+      -static_cast<int32_t>(twelve), {{LocalSecondsOf(d, twelve) + twelve, twelve}});
+  EXPECT_TRUE(noon.ShowsDate(d));
+  EXPECT_TRUE(noon.ShowsDate(d + 1));
+}
+
 }  // namespace
 }  // namespace zenthra
