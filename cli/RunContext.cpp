@@ -157,10 +157,8 @@ bool ObservationOf(const TRunContext& run, TObservation& observation) {
   TObservedZone zone;
   if (options.TimeZone) {
     const QTimeZone named = ZoneNamed(*options.TimeZone);
-    const int32_t year = DecodeDateSerial(input.DateSerial).Year;
     zone.Named = NamedZoneReadingAt(named, input.DateSerial, input.ClockTime).Time;
-    zone.NamedClock =
-        ZoneClockOf(named, EncodeDateSerial(year, 1, 1), EncodeDateSerial(year, 12, 31));
+    zone.NamedClock = YearClockOf(named, input.DateSerial);
   } else {
     zone.EntryText = kTimeZoneEntries.at(static_cast<size_t>(options.ZoneIndex));
   }

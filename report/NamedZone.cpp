@@ -54,6 +54,11 @@ TZoneClock ZoneClockOf(const QTimeZone& zone, double firstSerial, double lastSer
   return TZoneClock::OfTransitions(initial, std::move(transitions));
 }
 
+TZoneClock YearClockOf(const QTimeZone& zone, double dateSerial) {
+  const int32_t year = DecodeDateSerial(dateSerial).Year;
+  return ZoneClockOf(zone, EncodeDateSerial(year, 1, 1), EncodeDateSerial(year, 12, 31));
+}
+
 TNamedZoneReading NamedZoneReadingAt(const QTimeZone& zone, double dateSerial, double clockTime) {
   const double midnight = std::floor(dateSerial);
   const TZoneClock clock = ZoneClockOf(zone, midnight, midnight);

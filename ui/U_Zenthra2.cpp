@@ -1271,9 +1271,8 @@ std::optional<TChartRequest> TForm1::ChartRequest() const {
   // and daylight saving as they apply.
   TZoneClock namedClock;
   if (raw.NamedZone) {
-    const int32_t year = DecodeDateSerial(raw.PickedDate).Year;
-    namedClock = ZoneClockOf(QTimeZone(QByteArray::fromStdString(raw.NamedZone->Name)),
-                             EncodeDateSerial(year, 1, 1), EncodeDateSerial(year, 12, 31));
+    namedClock = YearClockOf(QTimeZone(QByteArray::fromStdString(raw.NamedZone->Name)),
+                             raw.PickedDate);
   }
   // A place chosen by its name is named by it, as the command line's --city names its place.
   const std::optional<TObservation> observation =
