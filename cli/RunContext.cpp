@@ -54,6 +54,11 @@ TDayPlace DayPlaceOf(const TReportOptions& options, const TObserverInput& input)
                     options.Precise ? &options.Observer : nullptr);
 }
 
+TDayPlace DayPlaceOf(const TObservation& observation) {
+  return DayPlaceOf(observation.Longitude, observation.Latitude, observation.Model,
+                    observation.Model == TSunModel::Precise ? &observation.Observer : nullptr);
+}
+
 TDayTableShape DayTableShapeOf(const TReportOptions& options) {
   return {options.Precise, options.Precise ? options.AltitudeTexts : std::vector<std::string>{}};
 }

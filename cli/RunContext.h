@@ -77,6 +77,9 @@ TSunModel ModelOf(const TReportOptions& options);
 // refers to the options' settings, which outlive it.
 TDayPlace DayPlaceOf(const TReportOptions& options, const TObserverInput& input);
 
+// The observer of an observation, with its model; it refers to the observation's settings.
+TDayPlace DayPlaceOf(const TObservation& observation);
+
 // What the day table's rows hold beyond the usual columns: the precise model's further levels
 // and the user's altitudes.
 TDayTableShape DayTableShapeOf(const TReportOptions& options);

@@ -66,9 +66,7 @@ void RunSunReport(const TRunContext& run, const TObservation& observation, std::
                   TPictureSource& picture) {
   const TReportOptions& options = run.Options;
   const TSunModel model = observation.Model;
-  const TDayPlace place =
-      DayPlaceOf(observation.Longitude, observation.Latitude, model,
-                 model == TSunModel::Precise ? &observation.Observer : nullptr);
+  const TDayPlace place = DayPlaceOf(observation);
   TObserverInput input = ObserverInputOf(observation);
   TSunResult modelResult;
   TSunResult shown;
