@@ -42,6 +42,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -86,8 +87,6 @@ using testing::ChooseZoneFromList;
 using testing::ClickRadioButton;
 using testing::kAsteriskLine;
 using testing::MemoLines;
-using testing::Retype;
-using testing::TypeKeys;
 
 constexpr uint32_t kDefaultSeed = 20010516;
 constexpr int kDefaultSteps = 1200;  // in each regional setting
@@ -200,6 +199,14 @@ std::vector<std::string> LastReport(const TForm1& form) {
 }
 
 class TSoak {
+  // A user's action, how often it comes, and whether it begins with a click (on a control, or
+  // into a field to type there); the keyboard alone, the wheel and a repaint click nowhere.
+  struct TAction {
+    int weight;
+    std::function<void()> run;
+    bool clicks = true;
+  };
+
  public:
   TSoak(TForm1& form, TSoakClock& clock, uint32_t seed)
       : m_form(form),
@@ -211,7 +218,7 @@ class TSoak {
   void Step() {
     // A user who met an unreadable or absurd coordinate's message mostly puts it right.
     const bool unreadable = !Readable(m_form.LatEdt) || !Readable(m_form.LongEdt);
-    const std::vector<std::pair<int, std::function<void()>>> actions = {
+    const std::vector<TAction> actions = {
         {unreadable ? 40 : 0, [this] { PutCoordinatesRight(); }},
         {8, [this] { TypeInto(m_form.LatEdt, "latitude"); }},
         {8, [this] { TypeInto(m_form.LongEdt, "longitude"); }},
@@ -236,8 +243,8 @@ class TSoak {
         {2, [this] { ClickThePreciseBox(); }},
         {3, [this] { TypeElevation(); }},
         {2, [this] { StepDateOrTime(m_form.ElevationEdt, "elevation"); }},
-        {5, [this] { TurnTheWheel(); }},
-        {4, [this] { MoveFocusWithTab(); }},
+        {5, [this] { TurnTheWheel(); }, false},
+        {4, [this] { MoveFocusWithTab(); }, false},
         {3, [this] { ResizeTheWindow(); }},
         {2, [this] { OpenTheCharts(); }},
         {ChartsOpen() ? 4 : 0, [this] { ChooseAChart(); }},
@@ -245,17 +252,18 @@ class TSoak {
         {6, [this] { Press(m_form.ShowBtn, "Compute"); }},
         {5, [this] { Press(m_form.AnalemmaBtn, "Analemma"); }},
         {4, [this] { ImportClock(); }},
-        {3, [this] { LetTheWindowPaint(); }},
+        {3, [this] { LetTheWindowPaint(); }, false},
     };
     int total = 0;
-    for (const auto& action : actions) total += action.first;
+    for (const TAction& action : actions) total += action.weight;
     int pick = Uniform(0, total - 1);
-    for (const auto& action : actions) {
-      if (pick < action.first) {
-        action.second();
+    for (const TAction& action : actions) {
+      if (pick < action.weight) {
+        if (action.clicks) CloseAnOpenPopupAsAClickElsewhereDoes();
+        if (Broken.empty()) action.run();
         break;
       }
-      pick -= action.first;
+      pick -= action.weight;
     }
     // The window system gets its turn between the user's actions: repaints, timers, boxes.
     QCoreApplication::processEvents();
@@ -278,6 +286,19 @@ class TSoak {
   // What the run found wrong with the window itself, empty while nothing is.
   std::string Broken;
 
+  // A click anywhere outside an open popup (a list of completions that typing left open) goes to
+  // the popup first, which closes on it: the zone list or the calendar never opens over another
+  // list. Test clicks go straight to their widget, past Qt's routing to the popup, so the popup
+  // is given its click here, before the action's own.
+  void CloseAnOpenPopupAsAClickElsewhereDoes() {
+    const QPointer<QWidget> popup = QApplication::activePopupWidget();
+    if (popup == nullptr) return;
+    Record(std::string("  (the click closes the open ") + popup->metaObject()->className() + ")");
+    QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(-1, -1));
+    QCoreApplication::processEvents();
+    if (popup != nullptr && popup->isVisible()) Broken = "a click outside an open list leaves it open";
+  }
+
   std::string Trail() const {
     std::ostringstream out;
     for (const std::string& action : m_trail) out << "  " << action << '\n';
@@ -287,6 +308,28 @@ class TSoak {
  private:
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
   bool OneIn(int n) { return Uniform(1, n) == 1; }
+
+  // Keys as a user types them: the window system has its turn after each key, as between two
+  // keystrokes of a real keyboard, so that a list that one key opens is up before the next key
+  // closes it. (Keys sent in one burst would let the platform activate a list already hidden
+  // again, leaving the window without the keyboard, which no typing does.)
+  static void TypeKeys(QWidget* control, const QString& text) {
+    for (const QChar character : text) {
+      testing::TypeKeys(control, QString(character));
+      QCoreApplication::processEvents();
+    }
+  }
+  // A control's whole text typed over: the field taken, its text selected, the keys typed.
+  static void Retype(QWidget* control, const QString& text) {
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    if (text.isEmpty()) {
+      QTest::keyClick(control, Qt::Key_Delete);
+    } else {
+      TypeKeys(control, text);
+    }
+  }
 
   void Record(std::string action) {
     m_trail.push_back(std::move(action));
@@ -617,14 +660,25 @@ class TSoak {
     Record(std::to_string(moves) + (back ? " Shift+Tabs" : " Tabs") + ", then key " +
            QKeySequence(key).toString().toStdString());
     for (int i = 0; i <= moves; ++i) {
-      QWidget* focus = FocusOfTheActiveWindow();
+      QWidget* focus = KeyboardReceiver();
       if (focus == nullptr) return;
       if (i < moves) {
         QTest::keyClick(focus, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
       } else {
         QTest::keyClick(focus, key);
       }
+      QCoreApplication::processEvents();
     }
+  }
+
+  // Where the window system takes a user's key: an open popup (a list of completions that a
+  // key opened) has the keyboard while it shows, its own focus widget or itself; else the key
+  // goes to the focus widget of the active window.
+  QWidget* KeyboardReceiver() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+    }
+    return FocusOfTheActiveWindow();
   }
 
   // A user's keys reach the focus widget of the active window. A message box that a key raised,
@@ -987,9 +1041,11 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
 
   // Back to the defaults, as a user would set them, and the report they give: whatever the
   // actions did to the "Precise model" box, the one a fresh window gives with the box as it is.
-  Retype(form.LatEdt, QStringLiteral("32 45 22"));
+  soak.CloseAnOpenPopupAsAClickElsewhereDoes();
+  ASSERT_TRUE(soak.Broken.empty()) << soak.Broken;
+  testing::Retype(form.LatEdt, QStringLiteral("32 45 22"));
   ClickRadioButton(form.NSRGrp->Button(0));
-  Retype(form.LongEdt, QStringLiteral("70 11 "));
+  testing::Retype(form.LongEdt, QStringLiteral("70 11 "));
   ClickRadioButton(form.EWRGrp->Button(1));
   // The entry first: while a named zone is chosen the daylight-saving choice is the zone's.
   ChooseZoneFromList(form.TzBox, 7);
