@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCursor>
 #include <QDate>
 #include <QDoubleSpinBox>
 #include <QIcon>
@@ -101,6 +102,8 @@ constexpr int kActivateWaitMs = 2000;
 constexpr int kDesignWidthPx = 809;
 constexpr int kDesignHeightPx = 569;
 constexpr int kCreditLineHeightPx = 17;
+// A spot of the window above and left of every control.
+constexpr QPoint kBareSpot(6, 6);
 
 int EnvironmentNumber(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -288,13 +291,16 @@ class TSoak {
 
   // A click anywhere outside an open popup (a list of completions that typing left open) goes to
   // the popup first, which closes on it: the zone list or the calendar never opens over another
-  // list. Test clicks go straight to their widget, past Qt's routing to the popup, so the popup
-  // is given its click here, before the action's own.
+  // list. Test clicks go straight to their widget, past Qt's routing to the popup, so a user's
+  // click elsewhere is made here before the action's own: the pointer moved off the list to a
+  // bare spot of the window, and the click given to the window, which Qt routes to the list.
   void CloseAnOpenPopupAsAClickElsewhereDoes() {
     const QPointer<QWidget> popup = QApplication::activePopupWidget();
     if (popup == nullptr) return;
     Record(std::string("  (the click closes the open ") + popup->metaObject()->className() + ")");
-    QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(-1, -1));
+    QCursor::setPos(m_form.mapToGlobal(kBareSpot));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(m_form.windowHandle(), Qt::LeftButton, {}, kBareSpot);
     QCoreApplication::processEvents();
     if (popup != nullptr && popup->isVisible()) Broken = "a click outside an open list leaves it open";
   }
