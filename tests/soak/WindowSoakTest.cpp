@@ -14,7 +14,9 @@
 // the C locale's, a German one (a comma between whole part and decimals, day first, a 24-hour
 // clock) and one whose
 // decimal separator is the two-byte ARABIC DECIMAL SEPARATOR. Most steps leave both coordinates
-// readable, so that the outputs run rather than their messages.
+// readable, so that the outputs run rather than their messages. Keys and clicks reach the window
+// as a user's do: the window system has its turn between two keystrokes, a key goes to a list
+// that shows, and a click elsewhere closes that list before it does anything else.
 //
 // It must end with no crash, with no exception escaping every handler to the event loop's edge,
 // with every box showing one of the system's own texts (a foreign exception that a handler's
