@@ -56,6 +56,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdlib>
@@ -145,9 +146,15 @@ class TBoxAnswerer {
   bool EscapeIgnored = false;  // a box stayed open after Escape
 
  private:
+  // A box is up once the window system shows it: answered before that, faster than any user,
+  // it would be gone before the platform's activation of it arrives, which then leaves the keyboard
+  // with a hidden box and no window active.
   void AnswerOpenBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
+    if (box == nullptr || !box->isVisible() || box->windowHandle() == nullptr ||
+        !box->windowHandle()->isExposed()) {
+      return;
+    }
     Texts.push_back(box->text().toStdString());
     QAbstractButton* ok = box->button(QMessageBox::Ok);
     if (ok != nullptr && std::uniform_int_distribution<int>(0, 2)(m_random) != 0) {
