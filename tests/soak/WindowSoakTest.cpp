@@ -101,6 +101,7 @@ constexpr double kLeastReadableShare = 0.5;
 constexpr long double kLargestSaneDegrees = 1e6L;
 constexpr int kCalendarWaitMs = 2000;
 constexpr int kActivateWaitMs = 2000;
+constexpr int kActivateAgainMs = 250;
 // The window's design size; it cannot be made smaller.
 constexpr int kDesignWidthPx = 809;
 constexpr int kDesignHeightPx = 569;
@@ -719,14 +720,21 @@ class TSoak {
     return focus;
   }
 
+  // As a user who clicks into the window again when the first click did not bring it the
+  // keyboard: on an X server without a window manager, under load, a request for the input focus
+  // is now and then lost (an older time than the focus's last change is ignored) where the next
+  // one succeeds.
   bool ActivateTheWindow() {
     const auto active = [this] {
       return QApplication::activeWindow() == &m_form &&
              QGuiApplication::focusWindow() == m_form.windowHandle();
     };
-    if (active()) return true;
-    m_form.activateWindow();
-    return QTest::qWaitFor(active, kActivateWaitMs);
+    for (int waited = 0; waited < kActivateWaitMs; waited += kActivateAgainMs) {
+      if (active()) return true;
+      m_form.activateWindow();
+      if (QTest::qWaitFor(active, kActivateAgainMs)) return true;
+    }
+    return active();
   }
 
   // The window dragged to another size, as small as 400 x 300 and as large as 1200 x 900.
