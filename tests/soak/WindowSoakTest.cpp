@@ -342,11 +342,26 @@ class TSoak {
   // keystrokes of a real keyboard, so that a list that one key opens is up before the next key
   // closes it. (Keys sent in one burst would let the platform activate a list already hidden
   // again, leaving the window without the keyboard, which no typing does.)
+  // After a Tab the keys go to the control the keyboard moved to, as a user's next keys do.
   static void TypeKeys(QWidget* control, const QString& text) {
+    QWidget* target = control;
     for (const QChar character : text) {
-      testing::TypeKeys(control, QString(character));
+      testing::TypeKeys(target, QString(character));
       QCoreApplication::processEvents();
+      if (character == QLatin1Char('\t')) {
+        QWidget* next = control->window()->focusWidget();
+        if (next == nullptr) return;
+        target = next;
+      }
     }
+  }
+  // What a field holds after `keys` typed into it over the selection from `from` of `length`
+  // characters: the keys before the first Tab, which moves on; a Tab first leaves the field as it
+  // was, selection and all.
+  static QString TypedInto(QString text, int from, int length, const QString& keys) {
+    const qsizetype tab = keys.indexOf(QLatin1Char('\t'));
+    if (tab == 0) return text;
+    return text.replace(from, length, tab < 0 ? keys : keys.left(tab));
   }
   // A control's whole text typed over: the field taken, its text selected, the keys typed.
   static void Retype(QWidget* control, const QString& text) {
@@ -437,17 +452,17 @@ class TSoak {
       const QString text = SaneCoordinate(field);
       Record("put the " + std::string(field == m_form.LatEdt ? "latitude" : "longitude") +
              " right as '" + text.toStdString() + "'");
-      TypeKeepingEveryKey(field, [&] { Retype(field, text); }, text);
+      TypeKeepingEveryKey(field, [&] { Retype(field, text); },
+                          TypedInto(field->text(), 0, static_cast<int>(field->text().size()), text));
     }
   }
 
-  // What typing into a coordinate field must keep: every key typed in the field (Tab, which
-  // moves on, types nothing), and no refusal of the text in a message box, which would take the
+  // What typing into a coordinate field must keep: every key typed in the field (the keys after
+  // a Tab go to the next control), and no refusal of the text in a message box, which would take the
   // keys that follow. `type` types `wanted`'s keys, `wanted` the field's text afterwards.
   void TypeKeepingEveryKey(QLineEdit* field, const std::function<void()>& type, QString wanted) {
     const size_t boxes = m_boxes.Texts.size();
     type();
-    wanted.remove(QLatin1Char('\t'));
     if (field->text() != wanted) {
       Broken = "typed keys were lost: the field holds '" + field->text().toStdString() +
                "', not '" + wanted.toStdString() + "'";
@@ -471,7 +486,7 @@ class TSoak {
     const int from = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
     const int length = field->hasSelectedText() ? static_cast<int>(field->selectedText().size()) : 0;
     TypeKeepingEveryKey(field, [&] { TypeKeys(field, keys); },
-                        QString(field->text()).replace(from, length, keys));
+                        TypedInto(field->text(), from, length, keys));
   }
 
   void DeleteIn(QLineEdit* field, const char* name) {
@@ -505,7 +520,10 @@ class TSoak {
   void RetypeCoordinate(QLineEdit* field, const char* name) {
     const QString text = RandomCoordinate(field);
     Record(std::string("retype the ") + name + " as '" + text.toStdString() + "'");
-    TypeKeepingEveryKey(field, [&] { Retype(field, text); }, text);
+    TypeKeepingEveryKey(field, [&] { Retype(field, text); },
+                        text.isEmpty() ? text
+                                       : TypedInto(field->text(), 0,
+                                                   static_cast<int>(field->text().size()), text));
   }
 
   // A decimal text with a minus sign is south or west, and its hemisphere choice says so: the
