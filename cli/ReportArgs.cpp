@@ -16,6 +16,7 @@
 #include <string_view>
 #include <utility>
 
+#include "chart/ChartSize.h"
 #include "cli/OptionValues.h"
 #include "cli/ProgramMessages.h"
 #include "core/DateSerial.h"
@@ -401,11 +402,6 @@ bool ReadObserverOption(TOptionId id, const std::string& text, std::string_view 
   }
 }
 
-// A chart's picture: --size WIDTHxHEIGHT within these, in pixels.
-constexpr int32_t kLeastChartWidth = 320;
-constexpr int32_t kLeastChartHeight = 200;
-constexpr int32_t kMostChartSide = 10000;
-
 // --chart, its files --svg and --pdf, and --size.
 bool ReadChartOption(TOptionId id, const std::string& text, TReportOptions& options,
                      TUsageError& error) {
@@ -427,10 +423,12 @@ bool ReadChartOption(TOptionId id, const std::string& text, TReportOptions& opti
     int32_t width = 0, height = 0;
     if (x == std::string::npos || !ReadUnsigned(std::string_view(text).substr(0, x), 5, width) ||
         !ReadUnsigned(std::string_view(text).substr(x + 1), 5, height) ||
-        width < kLeastChartWidth || height < kLeastChartHeight || width > kMostChartSide ||
-        height > kMostChartSide) {
+        width < kLeastChartWidthPx || height < kLeastChartHeightPx || width > kMostChartSidePx ||
+        height > kMostChartSidePx) {
       return Refuse(error, "invalid size " + Quoted(text) +
-                               ", expected WIDTHxHEIGHT in pixels, from 320x200 to 10000x10000");
+                               ", expected WIDTHxHEIGHT in pixels, from " +
+                               ChartSizeText(kLeastChartWidthPx, kLeastChartHeightPx) + " to " +
+                               ChartSizeText(kMostChartSidePx, kMostChartSidePx));
     }
     options.ChartWidth = width;
     options.ChartHeight = height;

@@ -11,6 +11,7 @@
 #include "app/WindowDefaults.h"
 #include "app/ZoneList.h"
 #include "chart/ChartKind.h"
+#include "chart/ChartSize.h"
 #include "core/SunModel.h"
 
 namespace zenthra {
@@ -63,8 +64,8 @@ struct TReportOptions {
   std::optional<TChartKind> Chart;
   std::optional<std::string> SvgFile;
   std::optional<std::string> PdfFile;
-  int32_t ChartWidth = 1600;
-  int32_t ChartHeight = 1000;
+  int32_t ChartWidth = kDefaultChartWidthPx;
+  int32_t ChartHeight = kDefaultChartHeightPx;
 };
 
 // A usage error: its description and the option whose output helps ("--help").
