@@ -19,6 +19,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/NumberText.h"
 #include "places/LocationsXml.h"
 
 namespace zenthra {
@@ -73,13 +74,7 @@ std::string DegreesText(double degrees) {
   char buffer[32];
   const std::to_chars_result written =
       std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::fixed, 6);
-  std::string text(buffer, written.ec == std::errc{} ? written.ptr : buffer);
-  if (text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  if (text == "-0") text = "0";
-  return text;
+  return FewestDecimals(std::string(buffer, written.ec == std::errc{} ? written.ptr : buffer), ".");
 }
 
 // What a file that is not a regular one is, for a message.
