@@ -19,6 +19,10 @@ namespace zenthra {
 // is replaced; a device, a pipe or a directory is refused rather than renamed over; a symbolic
 // link keeps being one, the file it leads to replaced. False with the cause in words (the
 // system's own where it gave one).
+//
+// Not QSaveFile (Qt 6.4): it renames its file over a FIFO or a device, refusing only a folder;
+// it refuses a read-only file its owner may replace; it syncs no folder after the rename; and it
+// takes the name as a QString, which a name of bytes that are no UTF-8 does not survive.
 bool SaveFileAtomically(const QByteArray& bytes, const std::string& path, std::string& cause);
 
 // The image encoded as PNG in memory first, so that a failing write is met by

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zenthra {
 
@@ -13,6 +14,11 @@ inline constexpr int32_t kLeastChartHeightPx = 200;
 inline constexpr int32_t kMostChartSidePx = 10000;
 inline constexpr int32_t kDefaultChartWidthPx = 1600;
 inline constexpr int32_t kDefaultChartHeightPx = 1000;
+
+// A size in pixels as WIDTHxHEIGHT, the form people type it in: "1600x1000".
+inline std::string ChartSizeText(int32_t width, int32_t height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
 
 // A picture's size in pixels.
 struct TChartSize {

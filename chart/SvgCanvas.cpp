@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/NumberText.h"
 #include "report/QtText.h"
 
 namespace zenthra {
@@ -50,14 +51,10 @@ std::string RectAttributes(const TChartRect& r) {
 std::string SvgNumber(double value) {
   const double rounded = std::round(value * 100) / 100;
   std::array<char, 32> text{};
-  const auto [end, error] =
-      std::to_chars(text.data(), text.data() + text.size(), rounded == 0 ? 0.0 : rounded,
-                    std::chars_format::fixed, 2);
+  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), rounded,
+                                          std::chars_format::fixed, 2);
   if (error != std::errc()) return "0";
-  std::string s(text.data(), end);
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s;
+  return FewestDecimals(std::string(text.data(), end), ".");
 }
 
 std::string XmlEscaped(std::string_view text) {

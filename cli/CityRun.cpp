@@ -8,19 +8,13 @@
 
 #include "cli/OptionValues.h"
 #include "cli/ProgramMessages.h"
+#include "report/QtText.h"
 
 namespace zenthra {
 
 namespace {
 
 constexpr const char* kNoMemoryForPlaces = "not enough memory for the location data";
-
-// Arguments are bytes; the location data's names are Unicode, written in UTF-8.
-QString TextOf(const std::string& bytes) {
-  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string BytesOf(const QString& text) { return text.toUtf8().toStdString(); }
 
 // The places a name fits, and the database the match points into: only the places a search for
 // it can find are read.
@@ -39,8 +33,8 @@ void LookUp(const QString& name, TCityLookup& lookup) {
 }  // namespace
 
 std::string PlaceLine(const TPlace& place) {
-  return Escaped(BytesOf(PlaceLabel(place))) + '\t' + PlaceCoordinatesText(place) + '\t' +
-         Escaped(BytesOf(place.Zone));
+  return Escaped(Utf8Of(PlaceLabel(place))) + '\t' + PlaceCoordinatesText(place) + '\t' +
+         Escaped(Utf8Of(place.Zone));
 }
 
 int PlaceOfCity(const TReportOptions& options, std::ostream& err, TReportOptions& placed,
@@ -48,7 +42,7 @@ int PlaceOfCity(const TReportOptions& options, std::ostream& err, TReportOptions
   const std::string& name = *options.City;
   TCityLookup lookup;
   try {
-    LookUp(TextOf(name), lookup);
+    LookUp(QStringOf(name), lookup);
   } catch (const TPlaceDataError& error) {
     err << kProgramName << ": " << error.what() << '\n';
     return 1;
@@ -69,12 +63,12 @@ int PlaceOfCity(const TReportOptions& options, std::ostream& err, TReportOptions
     return 2;
   }
   const TPlace& place = *match.Place;
-  const std::string label = Escaped(BytesOf(PlaceLabel(place)));
+  const std::string label = Escaped(Utf8Of(PlaceLabel(place)));
   placed = options;
   placed.Place = TReportOptions::TPlace{place.Latitude, place.Longitude};
   placed.PlaceName = PlaceLabel(place).toStdString();
   if (!options.TimeZone && !options.ZoneGiven) {
-    const std::string zone = BytesOf(place.Zone);
+    const std::string zone = Utf8Of(place.Zone);
     if (zone.empty()) {
       notes.push_back("the location data gives " + label + " no time zone; the default zone "
                       "applies (name one with --tz NAME)");
@@ -89,7 +83,7 @@ int PlaceOfCity(const TReportOptions& options, std::ostream& err, TReportOptions
   if (match.Candidates.size() > 1) {
     const size_t others = match.Candidates.size() - 1;
     notes.push_back(Quoted(name) + " is taken as " + label + ", the city its zone " +
-                    Escaped(BytesOf(place.Zone)) + " is named after; " + std::to_string(others) +
+                    Escaped(Utf8Of(place.Zone)) + " is named after; " + std::to_string(others) +
                     (others == 1 ? " other place has" : " other places have") +
                     " the name (see --list-cities)");
   }
@@ -100,7 +94,7 @@ int RunListCities(const std::string& pattern, std::ostream& out, std::ostream& e
   std::string text;
   try {
     const TPlaceDatabase places = LoadPlaceDatabase(LocationsPath());
-    const std::vector<const TPlace*> found = places.Complete(TextOf(pattern));
+    const std::vector<const TPlace*> found = places.Complete(QStringOf(pattern));
     if (found.empty()) {
       err << kProgramName << ": no place begins with " << Quoted(pattern) << '\n';
       return 1;

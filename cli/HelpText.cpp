@@ -3,6 +3,7 @@
 
 #include "app/WindowDefaults.h"
 #include "app/ZoneList.h"
+#include "chart/ChartSize.h"
 #include "cli/ProgramMessages.h"
 #include "places/PlaceDatabase.h"
 
@@ -129,8 +130,11 @@ std::string ReportHelpText() {
       "  --png FILE          with --chart: the chart as a PNG image\n"
       "  --svg FILE          the chart as SVG, each part a named group (--svg sunpath.svg)\n"
       "  --pdf FILE          the chart as a PDF of one page of the chart's size\n"
-      "  --size WxH          the chart's size in pixels, 320x200 to 10000x10000 (default\n"
-      "                      1600x1000; a PDF's page at 96 pixels an inch)\n"
+      "  --size WxH          the chart's size in pixels, " +
+      ChartSizeText(kLeastChartWidthPx, kLeastChartHeightPx) + " to " +
+      ChartSizeText(kMostChartSidePx, kMostChartSidePx) + " (default\n"
+      "                      " + ChartSizeText(kDefaultChartWidthPx, kDefaultChartHeightPx) +
+      "; a PDF's page at 96 pixels an inch)\n"
       "                      (--size 4000x2500)\n"
       "                      Each chart file replaces an earlier one only once it is whole\n"
       "\n"

@@ -152,13 +152,13 @@ std::optional<std::pair<double, double>> ReadDecimalPair(std::string_view text, 
   return pair;
 }
 
-std::optional<TReportOptions::TPlace> ReadPlace(std::string_view text) {
+std::optional<TDegreesPlace> ReadPlace(std::string_view text) {
   const size_t comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
   const std::optional<double> lat = ReadDecimalDegrees(text.substr(0, comma), 90);
   const std::optional<double> lon = ReadDecimalDegrees(text.substr(comma + 1), 180);
   if (!lat || !lon) return std::nullopt;
-  return TReportOptions::TPlace{*lat, *lon};
+  return TDegreesPlace{*lat, *lon};
 }
 
 // Nothing but this shape reaches the zone data, so that a name can never stand for a path

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/ReportArgs.h"
+#include "cli/DegreesPlace.h"
 
 namespace zenthra {
 
@@ -56,7 +56,7 @@ std::optional<std::pair<double, double>> ReadDecimalPair(std::string_view text, 
                                                          std::string_view decimalSeparator = ".");
 
 // LAT,LON in signed decimal degrees, latitude first (the order of ISO 6709).
-std::optional<TReportOptions::TPlace> ReadPlace(std::string_view text);
+std::optional<TDegreesPlace> ReadPlace(std::string_view text);
 
 // The shape of an IANA zone name: parts of letters, digits, '_', '-' and '+' separated by single
 // slashes, each beginning with a letter.

@@ -1,11 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/ReportArgs.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QString>
-#include <QStringList>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -13,9 +8,12 @@
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "chart/ChartSize.h"
 #include "cli/OptionValues.h"
 #include "cli/ProgramMessages.h"
 #include "core/DateSerial.h"
@@ -106,44 +104,20 @@ const TOptionEntry* OptionEntryNamed(std::string_view name) {
   return nullptr;
 }
 
-// Arguments are carried through Qt's parser byte for byte: Latin-1 maps every byte to one
-// character and back, so a value that is no valid UTF-8 (a file name) stays what it was.
-QString BytesToQString(const std::string& bytes) {
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-std::string QStringToBytes(const QString& text) { return text.toLatin1().toStdString(); }
-
-// The first argument Qt's parser refused, in the order of the command line and in the words of
-// zenthra-report's messages (Qt's own text names its last complaint first and says it
-// differently). Follows Qt's reading: "--name[=value]", clusters of one-letter options after
-// one dash, a value option taking the next argument, nothing read as an option after "--".
-std::string FirstRefusedArgument(const std::vector<std::string>& args) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--") break;
-    if (arg.rfind("--", 0) == 0) {
-      const size_t eq = arg.find('=');
-      const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-      const TOptionEntry* entry = OptionEntryNamed(name);
-      if (entry == nullptr) return "unknown option " + Quoted(arg);
-      if (eq != std::string::npos) {
-        if (!entry->TakesValue) return "option --" + name + " takes no value";
-      } else if (entry->TakesValue) {
-        if (i + 1 == args.size()) return "option --" + name + " needs a value";
-        ++i;
-      }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      for (size_t pos = 1; pos < arg.size(); ++pos) {
-        const TOptionEntry* entry = OptionEntryNamed(std::string(1, arg[pos]));
-        if (entry == nullptr) return "unknown option " + Quoted(arg);
-        if (pos + 1 < arg.size() && arg[pos + 1] == '=') {
-          return "option -" + std::string(1, arg[pos]) + " takes no value";
-        }
-      }
-    }
+// Every one-letter name is a flag's, so that a cluster of them ("-hq") reads each letter alone.
+constexpr bool OnlyFlagsHaveOneLetter() {
+  for (const TOptionEntry& entry : kOptionEntries) {
+    if (entry.Short != nullptr && entry.TakesValue) return false;
   }
-  return {};
+  return true;
 }
+static_assert(OnlyFlagsHaveOneLetter());
+
+// One option as the command line gives it, with its value (empty for an option without one).
+struct TFoundOption {
+  const TOptionEntry* Entry;
+  std::string Value;
+};
 
 // Which options the command line gave, by TOptionId.
 using TGivenOptions = std::array<bool, kOptionCount>;
@@ -153,28 +127,50 @@ bool Refuse(TUsageError& error, std::string text) {
   return false;
 }
 
-// Qt's reading of the command line by the option table. False with the usage error for an
-// unknown option, a missing value, a value given to an option that takes none, or an argument
-// that is no option.
-bool ParseWithQt(const std::vector<std::string>& args, QCommandLineParser& parser,
-                 TUsageError& error) {
-  for (const TOptionEntry& entry : kOptionEntries) {
-    QStringList names;
-    if (entry.Short != nullptr) names << QString::fromLatin1(entry.Short);
-    names << QString::fromLatin1(entry.Long);
-    parser.addOption(entry.TakesValue ? QCommandLineOption(names, QString(), QStringLiteral("value"))
-                                     : QCommandLineOption(names));
+// The command line's words by the option table, byte for byte: "--name", "--name=value", an
+// option with a value taking the next argument whatever it is when no "=" gives one; after one
+// dash a cluster of one-letter options ("-hq"), none of which takes a value; "-" alone an
+// argument, and nothing an option after "--". Every option is read before any argument is
+// refused: false with the first option the table refuses, in the order of the command line (an
+// unknown name, a missing value, a value given to an option that takes none), else with the first
+// argument that is no option.
+bool ReadCommandLine(const std::vector<std::string>& args, std::vector<TFoundOption>& found,
+                     TUsageError& error) {
+  const std::string* firstArgument = nullptr;
+  bool onlyArguments = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (onlyArguments || arg.size() < 2 || arg[0] != '-') {
+      if (firstArgument == nullptr) firstArgument = &arg;
+    } else if (arg == "--") {
+      onlyArguments = true;
+    } else if (arg[1] == '-') {
+      const size_t eq = arg.find('=');
+      const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+      const TOptionEntry* entry = OptionEntryNamed(name);
+      if (entry == nullptr) return Refuse(error, "unknown option " + Quoted(arg));
+      if (eq != std::string::npos) {
+        if (!entry->TakesValue) return Refuse(error, "option --" + name + " takes no value");
+        found.push_back({entry, arg.substr(eq + 1)});
+      } else if (entry->TakesValue) {
+        if (i + 1 == args.size()) return Refuse(error, "option --" + name + " needs a value");
+        found.push_back({entry, args[++i]});
+      } else {
+        found.push_back({entry, {}});
+      }
+    } else {
+      for (size_t pos = 1; pos < arg.size(); ++pos) {
+        const TOptionEntry* entry = OptionEntryNamed(std::string(1, arg[pos]));
+        if (entry == nullptr) return Refuse(error, "unknown option " + Quoted(arg));
+        if (pos + 1 < arg.size() && arg[pos + 1] == '=') {
+          return Refuse(error, "option -" + std::string(1, arg[pos]) + " takes no value");
+        }
+        found.push_back({entry, {}});
+      }
+    }
   }
-  QStringList arguments{QString::fromLatin1(kProgramName)};
-  for (const std::string& arg : args) arguments << BytesToQString(arg);
-  if (!parser.parse(arguments)) {
-    error.Text = FirstRefusedArgument(args);
-    if (error.Text.empty()) error.Text = parser.errorText().toStdString();
-    return false;
-  }
-  if (!parser.positionalArguments().isEmpty()) {
-    return Refuse(error, "unexpected argument " +
-                             Quoted(QStringToBytes(parser.positionalArguments().front())));
+  if (firstArgument != nullptr) {
+    return Refuse(error, "unexpected argument " + Quoted(*firstArgument));
   }
   return true;
 }
@@ -401,11 +397,6 @@ bool ReadObserverOption(TOptionId id, const std::string& text, std::string_view 
   }
 }
 
-// A chart's picture: --size WIDTHxHEIGHT within these, in pixels.
-constexpr int32_t kLeastChartWidth = 320;
-constexpr int32_t kLeastChartHeight = 200;
-constexpr int32_t kMostChartSide = 10000;
-
 // --chart, its files --svg and --pdf, and --size.
 bool ReadChartOption(TOptionId id, const std::string& text, TReportOptions& options,
                      TUsageError& error) {
@@ -427,10 +418,12 @@ bool ReadChartOption(TOptionId id, const std::string& text, TReportOptions& opti
     int32_t width = 0, height = 0;
     if (x == std::string::npos || !ReadUnsigned(std::string_view(text).substr(0, x), 5, width) ||
         !ReadUnsigned(std::string_view(text).substr(x + 1), 5, height) ||
-        width < kLeastChartWidth || height < kLeastChartHeight || width > kMostChartSide ||
-        height > kMostChartSide) {
+        width < kLeastChartWidthPx || height < kLeastChartHeightPx || width > kMostChartSidePx ||
+        height > kMostChartSidePx) {
       return Refuse(error, "invalid size " + Quoted(text) +
-                               ", expected WIDTHxHEIGHT in pixels, from 320x200 to 10000x10000");
+                               ", expected WIDTHxHEIGHT in pixels, from " +
+                               ChartSizeText(kLeastChartWidthPx, kLeastChartHeightPx) + " to " +
+                               ChartSizeText(kMostChartSidePx, kMostChartSidePx));
     }
     options.ChartWidth = width;
     options.ChartHeight = height;
@@ -464,20 +457,11 @@ bool ReadOption(const TOptionEntry& entry, const std::string& text,
 
 // Each option in the order of the command line, so that the last of two choices holds and the
 // first unreadable value is the one named; `given` marks every option met.
-bool ReadOptionsInOrder(const QCommandLineParser& parser, std::string_view decimalSeparator,
+bool ReadOptionsInOrder(const std::vector<TFoundOption>& found, std::string_view decimalSeparator,
                         TReportOptions& options, TUsageError& error, TGivenOptions& given) {
-  std::array<size_t, kOptionCount> valuesRead{};
-  for (const QString& found : parser.optionNames()) {
-    const TOptionEntry* entry = OptionEntryNamed(QStringToBytes(found));
-    if (entry == nullptr) continue;  // Qt found only what it was given
-    const auto index = static_cast<size_t>(entry->Id);
-    given[index] = true;
-    std::string text;
-    if (entry->TakesValue) {
-      const QStringList values = parser.values(QString::fromLatin1(entry->Long));
-      text = QStringToBytes(values.value(static_cast<qsizetype>(valuesRead[index]++)));
-    }
-    if (!ReadOption(*entry, text, decimalSeparator, options, error)) return false;
+  for (const TFoundOption& option : found) {
+    given[static_cast<size_t>(option.Entry->Id)] = true;
+    if (!ReadOption(*option.Entry, option.Value, decimalSeparator, options, error)) return false;
   }
   return true;
 }
@@ -566,10 +550,10 @@ std::string UsageErrorLine(const TUsageError& error) {
 
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
                      TUsageError& error, std::string_view decimalSeparator) {
-  QCommandLineParser parser;
-  if (!ParseWithQt(args, parser, error)) return false;
+  std::vector<TFoundOption> found;
+  if (!ReadCommandLine(args, found, error)) return false;
   TGivenOptions given{};
-  return ReadOptionsInOrder(parser, decimalSeparator, options, error, given) &&
+  return ReadOptionsInOrder(found, decimalSeparator, options, error, given) &&
          CheckCombinations(given, options, error);
 }
 

@@ -11,6 +11,8 @@
 #include "app/WindowDefaults.h"
 #include "app/ZoneList.h"
 #include "chart/ChartKind.h"
+#include "chart/ChartSize.h"
+#include "cli/DegreesPlace.h"
 #include "core/SunModel.h"
 
 namespace zenthra {
@@ -33,12 +35,8 @@ struct TReportOptions {
   bool Version = false;
   bool Quiet = false;                                 // no notes on standard error
 
-  // A place in signed decimal degrees (--place LAT,LON), north and east positive; it stands for
-  // the coordinate texts and hemispheres the window would hold for it.
-  struct TPlace {
-    double Latitude = 0;
-    double Longitude = 0;
-  };
+  // A place in signed decimal degrees (--place LAT,LON), north and east positive.
+  using TPlace = TDegreesPlace;
   std::optional<TPlace> Place;
   // A place by name (--city NAME), which sets Place and, unless --tz or --zone names the zone,
   // TimeZone when the run looks it up in the location data (cli/CityRun.h).
@@ -63,8 +61,8 @@ struct TReportOptions {
   std::optional<TChartKind> Chart;
   std::optional<std::string> SvgFile;
   std::optional<std::string> PdfFile;
-  int32_t ChartWidth = 1600;
-  int32_t ChartHeight = 1000;
+  int32_t ChartWidth = kDefaultChartWidthPx;
+  int32_t ChartHeight = kDefaultChartHeightPx;
 };
 
 // A usage error: its description and the option whose output helps ("--help").

@@ -93,6 +93,15 @@ std::string NumberText(long double value, int width, int decimals,
   return PadLeft(std::move(text), width);
 }
 
+std::string FewestDecimals(std::string fixedText, std::string_view decimalSeparator) {
+  std::string& text = fixedText;
+  if (text.find(decimalSeparator) != std::string::npos) {
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (text.ends_with(decimalSeparator)) text.erase(text.size() - decimalSeparator.size());
+  }
+  return text == "-0" ? "0" : text;
+}
+
 std::string IntText(int64_t value, int width) { return PadLeft(std::to_string(value), width); }
 
 }  // namespace zenthra

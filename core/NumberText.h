@@ -16,6 +16,12 @@ namespace zenthra {
 std::string NumberText(long double value, int width, int decimals,
                        std::string_view decimalSeparator);
 
+// A number written in fixed decimals, with as few of them as it needs: the decimals' trailing
+// zeros left out, and the separator too when none remain; "-0" is written "0". A text without
+// the separator is returned as it is. FewestDecimals("998.10", ".") == "998.1";
+// FewestDecimals("-0.00", ".") == "0"; FewestDecimals("1010", ".") == "1010"
+std::string FewestDecimals(std::string fixedText, std::string_view decimalSeparator);
+
 // A whole number in decimal digits, "-" when negative, right-aligned to the width.
 std::string IntText(int64_t value, int width);
 

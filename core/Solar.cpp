@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "core/Errors.h"
 #include "core/Trigonometry.h"
@@ -68,6 +69,48 @@ TClockTimes ArcToClockTimes(const TArcContext& c, long double HalfArc) {
   return {morning, evening, PeriodsAdded(m0, m, kDegPerTurn), PeriodsAdded(e0, e, kDegPerTurn)};
 }
 
+// What the rise's azimuth is found from, sin(declination) / cos(latitude): the sun's bearing
+// where its centre crosses the geometric horizon.
+struct TRiseAzimuth {
+  long double SinDeclination;
+  long double CosLatitude;
+};
+
+// A level's crossings from the cosine of the hour angle at which the sun's centre stands at it:
+// beyond -1 the sun stays above the level all day (polar day; for civil twilight, twilight all
+// night), beyond 1 below it; else it rises through it and sets, at single-valued clock times as
+// the model keeps them. The azimuths are the rise's of `azimuth` and the set's mirrored, or 0
+// for a level the model does not place.
+void SetLevelCrossings(const TArcContext& arc, long double cosHalfArc, long double altitudeDeg,
+                       const std::optional<TRiseAzimuth>& azimuth, TLevelCrossings& level) {
+  if (cosHalfArc < -1.0L) {
+    level = TLevelCrossings{TDayKind::AlwaysAbove, {}, {}, 0};
+    return;
+  }
+  if (cosHalfArc > 1.0L) {
+    level = TLevelCrossings{TDayKind::AlwaysBelow, {}, {}, 0};
+    return;
+  }
+  const TClockTimes t = ArcToClockTimes(arc, Deg(CheckedArcCos(cosHalfArc)));
+  level.Rise.ClockHours = ToSingle(t.Morning);
+  level.Set.ClockHours = ToSingle(t.Evening);
+  level.Rise.WrappedDays = t.MorningWrappedDays;
+  level.Set.WrappedDays = t.EveningWrappedDays;
+  if (azimuth) {
+    level.Rise.AzimuthDeg =
+        Deg(ClampedArcCos(CheckedDiv(azimuth->SinDeclination, azimuth->CosLatitude)));
+    level.Set.AzimuthDeg = Checked(360.0L - level.Rise.AzimuthDeg);
+  } else {
+    level.Rise.AzimuthDeg = level.Set.AzimuthDeg = 0;
+  }
+  level.Rise.AltitudeDeg = level.Set.AltitudeDeg = altitudeDeg;
+  level.Rise.TrueAltitudeDeg = level.Set.TrueAltitudeDeg = altitudeDeg;
+  level.Rise.Present = level.Set.Present = true;
+  level.Rise.UtcSeconds = level.Set.UtcSeconds = 0;
+  level.Kind = TDayKind::RiseAndSet;
+  level.Count = 2;
+}
+
 // The zenith angles' cosines are the same for every call; CosD of a constant is computed once.
 long double CosSunriseZenith() {
   static const long double value = CosD(kSunriseZenithDeg);
@@ -76,6 +119,121 @@ long double CosSunriseZenith() {
 long double CosCivilZenith() {
   static const long double value = CosD(kCivilZenithDeg);
   return value;
+}
+
+// The values of one day and place that every step of the closed formulas reads.
+struct TDayTerms {
+  long double Lon = 0;  // lambda, degrees east
+  long double Lat = 0;  // phi, degrees north
+  long double SinLat = 0;
+  long double CosLat = 0;
+  int32_t DaylightHours = 0;        // L
+  long double ZoneMeridianDeg = 0;  // Zd = 15 x Zone
+  long double EqTimeHours = 0;      // E
+  long double DeclinationDeg = 0;   // delta
+  long double SinDecl = 0;
+  long double CosDecl = 0;
+};
+
+// Steps 5 to 10: the upper transit at `noonTime`, solar noon on the zone's clock. Returns the
+// zenith angle at noon (radians), which the position vector's up takes.
+long double SetNoon(const TDayTerms& d, long double noonTime, TSunEvent& noon) {
+  const long double Zd = d.ZoneMeridianDeg;
+  const long double E = d.EqTimeHours;
+
+  // 5. Hour angle at noon: 0 (or -360 after the wrap) apart from rounding.
+  const long double noonHourAngle =
+      Checked(((Zd + 180.0L) - d.Lon) - (noonTime + E) * kDegPerHour);
+
+  // 6. Zenith angle at noon. Rounding may put the cosine a hair past 1 when the sun culminates in
+  //    the zenith; clamped, it gives that limiting angle instead of an invalid operation.
+  const long double Zn = ClampedArcCos(
+      Checked(d.SinLat * d.SinDecl + d.CosLat * d.CosDecl * CosD(noonHourAngle)));
+
+  // 7, 8. The noon sun stands due south when it culminates south of the zenith or in it, due
+  //    north when it culminates north of it. A comparison, not the azimuth's formula: that one
+  //    divides zero by zero when the sun culminates in the zenith.
+  noon.AzimuthDeg = d.DeclinationDeg <= d.Lat ? 180.0L : 0.0L;
+
+  // 9. Noon altitude.
+  noon.AltitudeDeg = Checked(90.0L - Deg(Zn));
+  noon.TrueAltitudeDeg = noon.AltitudeDeg;  // no refraction
+
+  // 10. Noon on the local clock.
+  noon.ClockHours = Checked(noonTime + d.DaylightHours);
+  return Zn;
+}
+
+// Steps 11 to 16: the sun at local clock hours `clockHours`; `Zn` is the zenith angle at noon.
+void SetSunAt(const TDayTerms& d, long double clockHours, long double Zn, TSunInstant& at) {
+  const long double phi = d.Lat;
+  const long double sinPhi = d.SinLat;
+  const long double cosPhi = d.CosLat;
+  const long double sinDelta = d.SinDecl;
+  const long double cosDelta = d.CosDecl;
+
+  // 11. Hour angle of the requested time: positive before noon, negative after, any range.
+  at.HourAngleDeg = Checked(((d.ZoneMeridianDeg + 180.0L) - d.Lon) -
+                            ((clockHours - d.DaylightHours) + d.EqTimeHours) * kDegPerHour);
+  const long double H = at.HourAngleDeg;
+
+  // 12. Altitude. Rounding may put the sine a hair past +-1 with the sun in the zenith or the
+  //     nadir; clamped, it gives the limiting altitude instead of an invalid operation.
+  at.AltitudeDeg = Deg(ClampedArcSin(Checked(sinDelta * sinPhi + cosDelta * cosPhi * CosD(H))));
+  at.TrueAltitudeDeg = at.AltitudeDeg;
+
+  // 13. Azimuth from the altitude just stored. Rounding may put the cosine a hair past +-1 with
+  //     the sun due south or due north; clamped, it gives 0 or 180 instead of an invalid operation.
+  //     At a pole itself the quotient is rounding noise over the latitude's cosine (about 3e-13
+  //     there, not 0), so the azimuth's cosine is taken as its limit from just beside the pole:
+  //     every direction is south at the North Pole and north at the South Pole, and the sun's
+  //     azimuth follows its hour angle, its cosine being -cos H in the north and cos H in the south.
+  const long double cosAzimuth =
+      phi == kPoleLatDeg    ? -CosD(H)
+      : phi == -kPoleLatDeg ? CosD(H)
+                            : CheckedDiv(sinDelta - sinPhi * SinD(at.AltitudeDeg),
+                                         Checked(cosPhi * CosD(at.AltitudeDeg)));
+  long double A = ClampedArcCos(cosAzimuth);
+  at.AzimuthDeg = Deg(A);
+
+  // 14, 15. Afternoon mirrors the azimuth; a zero sine counts as morning.
+  const bool afternoon = SinD(H) < 0;
+  if (afternoon) at.AzimuthDeg = Checked(360.0L - at.AzimuthDeg);
+  if (afternoon) A = kTwoPi - A;
+
+  // 16. Position vector: east and north of the requested time, up of solar noon.
+  at.Vector.East = SinRad(A);
+  at.Vector.North = -CosRad(A);
+  at.Vector.Up = CosRad(Zn);
+}
+
+// Steps 18 to 20: the horizon's and civil twilight's crossings from the cosines of their hour
+// angles.
+void SetClosedLevels(const TDayTerms& d, const TLatitudeTerms& latTerms, TSunDayResult& day) {
+  // 18. Cosines of the hour angles of sunrise and of civil twilight.
+  const long double tanDelta = TanD(d.DeclinationDeg);
+  if (!latTerms.HasTan) RaiseInvalidOp();
+  const long double b = Checked(-tanDelta * latTerms.Tan);
+  const long double cosProduct = Checked(d.CosLat * d.CosDecl);
+  const long double c0 = Checked(b + CheckedDiv(CosSunriseZenith(), cosProduct));
+  const long double ct = Checked(b + CheckedDiv(CosCivilZenith(), cosProduct));
+
+  const TArcContext arc{d.ZoneMeridianDeg, d.Lon, d.EqTimeHours, d.DaylightHours};
+
+  // 19. Sunrise and sunset, where the sun's centre crosses the geometric horizon; the noon sun a
+  //     hair below the horizon would step past the unit circle, which means due south (or north).
+  TLevelCrossings& horizon = day.Level(TSunLevel::Horizon);
+  SetLevelCrossings(arc, c0, kRiseSetAltitudeDeg, TRiseAzimuth{d.SinDecl, d.CosLat}, horizon);
+
+  // 20. Civil twilight, which the closed formulas do not place.
+  TLevelCrossings& civil = day.Level(TSunLevel::Civil);
+  SetLevelCrossings(arc, ct, kCivilLevelAltitudeDeg, std::nullopt, civil);
+
+  // The closed formulas list no crossings beyond their pair.
+  horizon.Found = civil.Found = true;
+  horizon.EachCount = civil.EachCount = 0;
+  horizon.AltitudeDeg = kRiseSetAltitudeDeg;
+  civil.AltitudeDeg = kCivilLevelAltitudeDeg;
 }
 
 }  // namespace
@@ -115,13 +273,7 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
       !std::isfinite(Zone)) {
     RaiseInvalidOp();
   }
-  const long double lambda = Lon;
-  const long double phi = Lat;
-  const long double sinPhi = LatTerms.Sin;
-  const long double cosPhi = LatTerms.Cos;
-  const long double L = DaylightHours;
   TSunDayResult& day = R.Day;
-  TSunInstant& at = R.At;
   TSunEvent& noon = day.Transit;
 
   // 1. A new day: every field of the result is written below, each level's events anew.
@@ -136,11 +288,18 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
   noon.UtcSeconds = 0;
 
   // 2. The zone's meridian and the equation of time.
-  const long double Zd = Checked(Zone * kDegPerHour);
-  const long double E = EquationOfTime(Day);
+  TDayTerms terms;
+  terms.Lon = Lon;
+  terms.Lat = Lat;
+  terms.SinLat = LatTerms.Sin;
+  terms.CosLat = LatTerms.Cos;
+  terms.DaylightHours = DaylightHours;
+  terms.ZoneMeridianDeg = Checked(Zone * kDegPerHour);
+  terms.EqTimeHours = EquationOfTime(Day);
+  const long double E = terms.EqTimeHours;
 
   // 3. Solar noon on the zone's clock, brought up by whole days while negative.
-  const long double noonTime0 = Checked(((12.0L - lambda / kDegPerHour) + Zone) - E);
+  const long double noonTime0 = Checked(((12.0L - Lon / kDegPerHour) + Zone) - E);
   const long double noonTime = AddPeriodsWhileNegative(noonTime0, kHoursPerDay);
   noon.WrappedDays = PeriodsAdded(noonTime0, noonTime, kHoursPerDay);
 
@@ -149,130 +308,21 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
       Checked(kDeclinationAmplitudeDeg *
               SinD(static_cast<long double>((int64_t{Day} + 284) * 360) / 365.25L));
   day.DeclinationDeg = delta;
-  at.DeclinationDeg = delta;
-  const long double sinDelta = SinD(delta);
-  const long double cosDelta = CosD(delta);
+  R.At.DeclinationDeg = delta;
+  terms.DeclinationDeg = delta;
+  terms.SinDecl = SinD(delta);
+  terms.CosDecl = CosD(delta);
 
-  // 5. Hour angle at noon: 0 (or -360 after the wrap) apart from rounding.
-  const long double noonHourAngle =
-      Checked(((Zd + 180.0L) - lambda) - (noonTime + E) * kDegPerHour);
-
-  // 6. Zenith angle at noon. Rounding may put the cosine a hair past 1 when the sun culminates in
-  //    the zenith; clamped, it gives that limiting angle instead of an invalid operation.
-  const long double Zn =
-      ClampedArcCos(Checked(sinPhi * sinDelta + cosPhi * cosDelta * CosD(noonHourAngle)));
-
-  // 7, 8. The noon sun stands due south when it culminates south of the zenith or in it, due
-  //    north when it culminates north of it. A comparison, not the azimuth's formula: that one
-  //    divides zero by zero when the sun culminates in the zenith.
-  noon.AzimuthDeg = delta <= phi ? 180.0L : 0.0L;
-
-  // 9. Noon altitude.
-  noon.AltitudeDeg = Checked(90.0L - Deg(Zn));
-  noon.TrueAltitudeDeg = noon.AltitudeDeg;  // no refraction
-
-  // 10. Noon on the local clock.
-  noon.ClockHours = Checked(noonTime + L);
-
-  // 11. Hour angle of the requested time: positive before noon, negative after, any range.
-  at.HourAngleDeg = Checked(((Zd + 180.0L) - lambda) - ((ClockHours - L) + E) * kDegPerHour);
-  const long double H = at.HourAngleDeg;
-
-  // 12. Altitude. Rounding may put the sine a hair past +-1 with the sun in the zenith or the
-  //     nadir; clamped, it gives the limiting altitude instead of an invalid operation.
-  at.AltitudeDeg = Deg(ClampedArcSin(Checked(sinDelta * sinPhi + cosDelta * cosPhi * CosD(H))));
-  at.TrueAltitudeDeg = at.AltitudeDeg;
-
-  // 13. Azimuth from the altitude just stored. Rounding may put the cosine a hair past +-1 with
-  //     the sun due south or due north; clamped, it gives 0 or 180 instead of an invalid operation.
-  //     At a pole itself the quotient is rounding noise over the latitude's cosine (about 3e-13
-  //     there, not 0), so the azimuth's cosine is taken as its limit from just beside the pole:
-  //     every direction is south at the North Pole and north at the South Pole, and the sun's
-  //     azimuth follows its hour angle, its cosine being -cos H in the north and cos H in the south.
-  const long double cosAzimuth =
-      phi == kPoleLatDeg    ? -CosD(H)
-      : phi == -kPoleLatDeg ? CosD(H)
-                            : CheckedDiv(sinDelta - sinPhi * SinD(at.AltitudeDeg),
-                                         Checked(cosPhi * CosD(at.AltitudeDeg)));
-  long double A = ClampedArcCos(cosAzimuth);
-  at.AzimuthDeg = Deg(A);
-
-  // 14, 15. Afternoon mirrors the azimuth; a zero sine counts as morning.
-  const bool afternoon = SinD(H) < 0;
-  if (afternoon) at.AzimuthDeg = Checked(360.0L - at.AzimuthDeg);
-  if (afternoon) A = kTwoPi - A;
-
-  // 16. Position vector: east and north of the requested time, up of solar noon.
-  at.Vector.East = SinRad(A);
-  at.Vector.North = -CosRad(A);
-  at.Vector.Up = CosRad(Zn);
+  // 5 to 10. The upper transit; 11 to 16, the sun at the requested time.
+  const long double Zn = SetNoon(terms, noonTime, noon);
+  SetSunAt(terms, ClockHours, Zn, R.At);
 
   // 17. Equation of time in minutes.
   day.EqOfTimeMin = Checked(E * 60.0L);
-  at.EqOfTimeMin = day.EqOfTimeMin;
+  R.At.EqOfTimeMin = day.EqOfTimeMin;
 
-  // 18. Cosines of the hour angles of sunrise and of civil twilight.
-  const long double tanDelta = TanD(delta);
-  if (!LatTerms.HasTan) RaiseInvalidOp();
-  const long double b = Checked(-tanDelta * LatTerms.Tan);
-  const long double cosProduct = Checked(cosPhi * cosDelta);
-  const long double c0 = Checked(b + CheckedDiv(CosSunriseZenith(), cosProduct));
-  const long double ct = Checked(b + CheckedDiv(CosCivilZenith(), cosProduct));
-
-  const TArcContext arc{Zd, lambda, E, DaylightHours};
-
-  // 19. Sunrise and sunset: a cosine beyond -1 is polar day, beyond 1 polar night. The clock
-  //     times are single values, as the model keeps them.
-  TLevelCrossings& horizon = day.Level(TSunLevel::Horizon);
-  if (c0 < -1.0L) {
-    horizon = TLevelCrossings{TDayKind::AlwaysAbove, {}, {}, 0};
-  } else if (c0 > 1.0L) {
-    horizon = TLevelCrossings{TDayKind::AlwaysBelow, {}, {}, 0};
-  } else {
-    const TClockTimes t = ArcToClockTimes(arc, Deg(CheckedArcCos(c0)));
-    horizon.Rise.ClockHours = ToSingle(t.Morning);
-    horizon.Set.ClockHours = ToSingle(t.Evening);
-    horizon.Rise.WrappedDays = t.MorningWrappedDays;
-    horizon.Set.WrappedDays = t.EveningWrappedDays;
-    // Where the sun's centre crosses the geometric horizon; the noon sun a hair below the
-    // horizon would step past the unit circle, which means due south (or north).
-    horizon.Rise.AzimuthDeg = Deg(ClampedArcCos(CheckedDiv(sinDelta, cosPhi)));
-    horizon.Set.AzimuthDeg = Checked(360.0L - horizon.Rise.AzimuthDeg);
-    horizon.Rise.AltitudeDeg = kRiseSetAltitudeDeg;
-    horizon.Set.AltitudeDeg = kRiseSetAltitudeDeg;
-    horizon.Rise.TrueAltitudeDeg = horizon.Set.TrueAltitudeDeg = kRiseSetAltitudeDeg;
-    horizon.Rise.Present = horizon.Set.Present = true;
-    horizon.Rise.UtcSeconds = horizon.Set.UtcSeconds = 0;
-    horizon.Kind = TDayKind::RiseAndSet;
-    horizon.Count = 2;
-  }
-
-  // 20. Civil twilight.
-  TLevelCrossings& civil = day.Level(TSunLevel::Civil);
-  if (ct < -1.0L) {
-    civil = TLevelCrossings{TDayKind::AlwaysAbove, {}, {}, 0};
-  } else if (ct > 1.0L) {
-    civil = TLevelCrossings{TDayKind::AlwaysBelow, {}, {}, 0};
-  } else {
-    const TClockTimes t = ArcToClockTimes(arc, Deg(CheckedArcCos(ct)));
-    civil.Rise.ClockHours = ToSingle(t.Morning);
-    civil.Set.ClockHours = ToSingle(t.Evening);
-    civil.Rise.WrappedDays = t.MorningWrappedDays;
-    civil.Set.WrappedDays = t.EveningWrappedDays;
-    civil.Rise.AltitudeDeg = kCivilLevelAltitudeDeg;
-    civil.Set.AltitudeDeg = kCivilLevelAltitudeDeg;
-    civil.Rise.TrueAltitudeDeg = civil.Set.TrueAltitudeDeg = kCivilLevelAltitudeDeg;
-    civil.Rise.Present = civil.Set.Present = true;
-    civil.Rise.UtcSeconds = civil.Set.UtcSeconds = 0;
-    civil.Rise.AzimuthDeg = civil.Set.AzimuthDeg = 0;
-    civil.Kind = TDayKind::RiseAndSet;
-    civil.Count = 2;
-  }
-  // The closed formulas list no crossings beyond their pair.
-  horizon.Found = civil.Found = true;
-  horizon.EachCount = civil.EachCount = 0;
-  horizon.AltitudeDeg = kRiseSetAltitudeDeg;
-  civil.AltitudeDeg = kCivilLevelAltitudeDeg;
+  // 18 to 20. Sunrise, sunset and civil twilight.
+  SetClosedLevels(terms, LatTerms, day);
 }
 
 }  // namespace zenthra

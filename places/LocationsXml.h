@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "places/PlaceDatabase.h"
+#include "places/Place.h"
 
 namespace zenthra {
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "places/PlaceDatabase.h"
 
-#include <QChar>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -20,6 +19,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/NumberText.h"
 #include "places/LocationsXml.h"
 
 namespace zenthra {
@@ -44,35 +44,6 @@ struct TCompletionKey {
 };
 
 bool TextBefore(const TCompletionKey& a, const TCompletionKey& b) { return a.Text < b.Text; }
-
-bool IsMark(QChar c) {
-  const QChar::Category category = c.category();
-  return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
-         category == QChar::Mark_Enclosing;
-}
-
-// A folded letter that NFD leaves whole, as the base letters a keyboard without it types; none
-// for any other.
-const char* BaseLettersOf(char16_t folded) {
-  switch (folded) {
-    case u'ø': return "o";
-    case u'ł': return "l";
-    case u'đ': case u'ð': return "d";
-    case u'ß': return "ss";
-    case u'æ': return "ae";
-    case u'œ': return "oe";
-    case u'þ': return "th";
-    case u'ı': return "i";
-    case u'\u2018': case u'\u2019': case u'\u02BB': case u'\u02BC': case u'`': case u'\u00B4':
-      return "'";
-    default: return nullptr;
-  }
-}
-
-// The fold of text known to hold ASCII only: the same blanks and commas, lower case.
-bool IsAscii(const QString& text) {
-  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
 
 // Whether the city `folded` fits the folded text `wanted`: its name alone, or after ", " its
 // state, its country, or its state and country.
@@ -103,13 +74,7 @@ std::string DegreesText(double degrees) {
   char buffer[32];
   const std::to_chars_result written =
       std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::fixed, 6);
-  std::string text(buffer, written.ec == std::errc{} ? written.ptr : buffer);
-  if (text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  if (text == "-0") text = "0";
-  return text;
+  return FewestDecimals(std::string(buffer, written.ec == std::errc{} ? written.ptr : buffer), ".");
 }
 
 // What a file that is not a regular one is, for a message.
@@ -377,44 +342,6 @@ TPlaceDatabase LoadPlaceDatabase(const QString& path, const TPlaceReading& readi
   } catch (const std::bad_alloc&) {
     throw TPlaceDataError("place search cannot read " + name + ": not enough memory");
   }
-}
-
-QString FoldPlaceText(const QString& text) {
-  const QString decomposed = IsAscii(text) ? text : text.normalized(QString::NormalizationForm_D);
-  // Written in place: a base letter stands for at most two.
-  QString folded(2 * decomposed.size(), Qt::Uninitialized);
-  QChar* const begin = folded.data();
-  QChar* out = begin;
-  bool blank = false;  // a blank is due before the next character
-  for (const QChar c : decomposed) {
-    const char16_t u = c.unicode();
-    if (u == u' ' || c.isSpace()) {
-      blank = out != begin;
-      continue;
-    }
-    if (u == u',') {
-      *out++ = u',';
-      blank = true;
-      continue;
-    }
-    if (u >= 0x80 && IsMark(c)) continue;
-    if (blank) *out++ = u' ';
-    blank = false;
-    if (u < 0x80) {
-      *out++ = QChar(u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + (u'a' - u'A')) : u);
-    } else if (c.isSurrogate()) {
-      *out++ = c;
-    } else {
-      const auto lower = static_cast<char16_t>(QChar::toCaseFolded(char32_t{u}));
-      if (const char* base = BaseLettersOf(lower)) {
-        while (*base != '\0') *out++ = QLatin1Char(*base++);
-      } else {
-        *out++ = QChar(lower);
-      }
-    }
-  }
-  folded.resize(out - begin);
-  return folded;
 }
 
 QString PlaceQueryText(const TPlace& place) {

@@ -46,14 +46,7 @@ struct TReportStyle {
 // decimals (up to `decimals`) as it needs. AmountText(1010, 1) == "1010";
 // AmountText(998.14, 1) == "998.1"; AmountText(-0.5, 2) == "-0.5"
 std::string AmountText(double value, int decimals, const std::string& dp = ".") {
-  std::string text = NumberText(value, 0, decimals, dp);
-  if (text.find(dp) != std::string::npos) {
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (text.size() >= dp.size() && text.compare(text.size() - dp.size(), dp.size(), dp) == 0) {
-      text.erase(text.size() - dp.size());
-    }
-  }
-  return text == "-0" ? "0" : text;
+  return FewestDecimals(NumberText(value, 0, decimals, dp), dp);
 }
 
 

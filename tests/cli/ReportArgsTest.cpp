@@ -93,6 +93,19 @@ TEST(ParseReportArgs, ReadsEveryOption) {
       {{"-v"}, [](const TReportOptions& o) { return o.Version; }, "-v is --version"},
       {{"--csv"}, [](const TReportOptions& o) { return o.Csv && !o.AnalemmaIndex; },
        "csv alone: the table of the entered date"},
+      // The grammar: a value option takes the next word whatever it looks like, "=" gives the
+      // rest of the word, one-letter flags cluster, a one-letter name after two dashes.
+      {{"--lat", "--lon"}, [](const TReportOptions& o) { return o.LatitudeText == "--lon"; },
+       "the next word is the value"},
+      {{"--lat=1=2"}, [](const TReportOptions& o) { return o.LatitudeText == "1=2"; },
+       "the value runs from the first ="},
+      {{"--lat", "1", "--lat=2"}, [](const TReportOptions& o) { return o.LatitudeText == "2"; },
+       "the last value holds"},
+      {{"-qh"}, [](const TReportOptions& o) { return o.Quiet && o.Help && !o.Version; },
+       "a cluster of flags"},
+      {{"--q"}, [](const TReportOptions& o) { return o.Quiet; }, "--q is -q"},
+      {{"--png", "\xff.png"}, [](const TReportOptions& o) { return o.PngFile == "\xff.png"; },
+       "a file name's bytes as given"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(c.holds(Parsed(c.args))) << c.what;
@@ -479,9 +492,20 @@ TEST(ParseReportArgs, RefusesWhatCannotGoTogether) {
       {{"-x"}, "unknown option '-x'"},
       {{"-hx"}, "unknown option '-hx'"},
       {{"-h=1"}, "option -h takes no value"},
-      // The first fault in the order of the command line.
+      {{"-hq="}, "option -q takes no value"},
+      {{"-x=h"}, "unknown option '-x=h'"},
+      {{"--=1"}, "unknown option '--=1'"},
+      {{"--LAT", "1"}, "unknown option '--LAT'"},
+      {{"-"}, "unexpected argument '-'"},
+      // The first fault in the order of the command line; an argument that is no option only
+      // once every option has been read.
       {{"--bogus", "--lat"}, "unknown option '--bogus'"},
+      {{"--lat", "1", "--csv=1", "--bogus"}, "option --csv takes no value"},
+      {{"70 11", "--bogus"}, "unknown option '--bogus'"},
+      {{"70 11", "--lat"}, "option --lat needs a value"},
+      {{"--lat", "1", "70 11", "71"}, "unexpected argument '70 11'"},
       {{"--", "70 11"}, "unexpected argument '70 11'"},
+      {{"--", "--bogus"}, "unexpected argument '--bogus'"},
   };
   for (const Case& c : cases) {
     TReportOptions options;

@@ -63,6 +63,37 @@ TEST(NumberText, NonFiniteValuesAreAnError) {
   EXPECT_EQ(NumberText(std::numeric_limits<long double>::max(), 0, 0, ".").size(), 4933u);
 }
 
+// A fixed-decimal text with as few decimals as it needs: the zeros of the whole part stay, the
+// separator goes with the last decimal, and no negative zero is left.
+TEST(FewestDecimals, DropsTrailingZerosOfTheDecimalsOnly) {
+  struct Case {
+    const char* fixed;
+    const char* separator;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"998.10", ".", "998.1"},
+      {"1010.0", ".", "1010"},
+      {"1010", ".", "1010"},      // no separator: the zeros are the number's own
+      {"100.000000", ".", "100"},
+      {"0.25", ".", "0.25"},
+      {"-3.50", ".", "-3.5"},
+      {"-0.00", ".", "0"},
+      {"-0.000000", ".", "0"},
+      {"-0", ".", "0"},
+      {"0.00", ".", "0"},
+      {"-0.50", ".", "-0.5"},
+      {"12,500", ",", "12,5"},
+      {"12,500", ".", "12,500"},  // a comma is no separator where the point is
+      {"1٫50", "٫", "1٫5"},
+      {"-0٫00", "٫", "0"},
+      {"inf", ".", "inf"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FewestDecimals(c.fixed, c.separator), c.want) << c.fixed << " with " << c.separator;
+  }
+}
+
 TEST(IntText, RightAligns) {
   EXPECT_EQ(IntText(5, 3), "  5");
   EXPECT_EQ(IntText(-5, 3), " -5");
