@@ -29,6 +29,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/CoordinateEntry.h"
 #include "app/WindowDefaults.h"
 #include "app/ZoneChoice.h"
 #include "app/ZoneList.h"
@@ -294,6 +295,7 @@ void TForm1::CreateControls() {
   CreateButtonsReportAndPanel();
   CreatePlaceControls();
   CreateDateTimeAndZoneControls();
+  CreateModelControls();
   CreatePlotAndCaptions();
   SetTabOrder();
 }
@@ -426,7 +428,10 @@ void TForm1::CreateDateTimeAndZoneControls() {
   GetSystimeBtn = new QPushButton(QStringLiteral("Set date/time to &now"), Panel1);
   GetSystimeBtn->setObjectName(QStringLiteral("GetSystimeBtn"));
   GetSystimeBtn->setGeometry(32, 216, 217, 25);
+}
 
+void TForm1::CreateModelControls() {
+  const QLocale regionalLocale(QStringOf(m_state.Regional.LocaleName));
   // The model choice, in the panel's free corner to the right of the hemisphere groups.
   PreciseBox = new QCheckBox(QStringLiteral("&Precise model"), Panel1);
   PreciseBox->setObjectName(QStringLiteral("PreciseBox"));
@@ -649,32 +654,19 @@ bool TForm1::CoordinatesAllowOutput() {
 }
 
 void TForm1::ShowSideOfText(const QLineEdit* field, TRadioGroup* sides, TCoordinateKind kind) {
-  // Read as if North or East were chosen: only the text's own minus sign makes it negative.
-  long double value = 0;
-  if (ReadCoordinate(field->text().toStdString(), 0, kind, m_state.Regional.DecimalSeparator,
-                     value) == TCoordinateFault::None &&
-      value < 0) {
-    sides->SetItemIndexWithoutClick(1);
+  if (const std::optional<int32_t> side =
+          SideOfMinusSign(Utf8Of(field->text()), kind, m_state.Regional.DecimalSeparator)) {
+    sides->SetItemIndexWithoutClick(*side);
   }
 }
 
 void TForm1::TakeSideChosen(QLineEdit* field, const TRadioGroup* sides, TCoordinateKind kind) {
-  if (sides->ItemIndex() != 0) return;
-  const std::string& dp = m_state.Regional.DecimalSeparator;
-  long double value = 0;
-  if (ReadCoordinate(field->text().toStdString(), 0, kind, dp, value) != TCoordinateFault::None ||
-      !(value < 0)) {
-    return;
-  }
-  QString text = field->text();
-  text.remove(text.indexOf(QLatin1Char('-')), 1);
-  if (ReadCoordinate(text.toStdString(), 0, kind, dp, value) != TCoordinateFault::None ||
-      value < 0) {
-    return;
-  }
+  const std::optional<std::string> text = TextOnSideChosen(
+      Utf8Of(field->text()), sides->ItemIndex(), kind, m_state.Regional.DecimalSeparator);
+  if (!text) return;
   // Without the field's change handler: the one output follows the choice.
   const QSignalBlocker quiet(field);
-  field->setText(text);
+  field->setText(QStringOf(*text));
 }
 
 void TForm1::FormActivate() {
@@ -739,19 +731,7 @@ void TForm1::LatEdtChange() {
 }
 
 std::optional<double> TForm1::ShadowHeightOfField() const {
-  const std::string& dp = m_state.Regional.DecimalSeparator;
-  std::string text = ShadowEdt->text().toStdString();
-  if (text.empty()) return std::nullopt;
-  // A point stands for the regional separator as well.
-  if (const size_t point = text.find('.'); point != std::string::npos && dp != ".") {
-    text.replace(point, 1, dp);
-  }
-  long double height = 0;
-  if (!TryReadDecimalNumber(text, dp, height) ||
-      !(height > 0 && height <= kMostShadowHeightMetres)) {
-    return std::nullopt;
-  }
-  return static_cast<double>(height);
+  return ShadowHeightOfText(Utf8Of(ShadowEdt->text()), m_state.Regional.DecimalSeparator);
 }
 
 void TForm1::ShadowEdtChange() {
@@ -807,15 +787,13 @@ QString TForm1::PlaceDataError() const { return m_placeSearch->PlaceDataError();
 void TForm1::LongEdtExit() {
   m_placeSearch->ForgetPlaceName();
   ShowSideOfText(LongEdt, EWRGrp, TCoordinateKind::Longitude);
-  long double value = 0;
-  const std::string text = LongEdt->text().toStdString();
-  if (ParseCoordinate(text, value, m_state.Regional.DecimalSeparator)) {
-    // Signed as the input gathering signs it, so that a typed minus sign does not turn the
-    // hemisphere round for the guess while the report keeps the chosen one.
-    const long double longitude = SignedLongitude(value, EWRGrp->ItemIndex());
-    // A named zone was chosen for the place, by its name, a place or the clock import: the
-    // guess, an entry from the longitude alone, never replaces it.
-    if (longitude != m_state.Input.Longitude) m_zoneField->GuessFromLongitude(longitude);
+  // Signed as the input gathering signs it, so that a typed minus sign does not turn the
+  // hemisphere round for the guess while the report keeps the chosen one. A named zone chosen
+  // for the place, by its name, a place or the clock import, keeps its place over the guess.
+  const std::optional<long double> longitude = TypedLongitude(
+      Utf8Of(LongEdt->text()), EWRGrp->ItemIndex(), m_state.Regional.DecimalSeparator);
+  if (longitude && *longitude != m_state.Input.Longitude) {
+    m_zoneField->GuessFromLongitude(*longitude);
   }
   PlotLastClick();
 }

@@ -195,6 +195,8 @@ class TForm1 : public QWidget, private IZenthraView {
   void CreateButtonsReportAndPanel();
   void CreatePlaceControls();
   void CreateDateTimeAndZoneControls();
+  // The model choice with the elevation and the shadow, open with it.
+  void CreateModelControls();
   void CreatePlotAndCaptions();
   void SetTabOrder();
   void WireEvents();
