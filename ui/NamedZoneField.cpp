@@ -2,6 +2,7 @@
 #include "ui/NamedZoneField.h"
 
 #include <QCompleter>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QStringListModel>
 #include <QTimeZone>
@@ -165,12 +166,22 @@ void TNamedZoneField::GuessFromLongitude(long double longitude) {
   if (const auto zone = ZoneGuessedFromLongitude(ZoneEntryTexts(), longitude)) Select(*zone);
 }
 
+QByteArray TNamedZoneField::ChosenId() const {
+  const QByteArray id = Id();
+  return id != m_importedZone ? id : QByteArray();
+}
+
 void TNamedZoneField::FillCompletion() {
   if (m_names->rowCount() > 0) return;
   QStringList names;
   for (const char* entry : kTimeZoneEntries) names << QStringOf(entry).trimmed();
   for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) names << QString::fromUtf8(id);
   m_names->setStringList(names);
+}
+
+TPickedNow PickedNowOn(const QByteArray& ianaId, int64_t utcMilliseconds) {
+  const QDateTime now = QDateTime::fromMSecsSinceEpoch(utcMilliseconds, QTimeZone(ianaId));
+  return TPickedNow{.Date = DateSerialOf(now.date()), .Time = DayFractionOf(now.time())};
 }
 
 std::vector<std::string> PlaceZoneNotes(const std::string& placeLabel, TPlaceZone zone) {

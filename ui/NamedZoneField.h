@@ -82,7 +82,9 @@ class TNamedZoneField : public QObject {
   // The system's zone by its name, as the clock import chose it last; any other selection
   // forgets it.
   void MarkImported(const QByteArray& ianaId) { m_importedZone = ianaId; }
-  QByteArray ImportedId() const { return m_importedZone; }
+  // The named zone the user chose (by its name, or a place's), not the clock import's: "now"
+  // keeps it. Empty for an entry or the import's zone.
+  QByteArray ChosenId() const;
   // The completion of the field's text, whose choice ends the typing.
   QCompleter* Completer() const { return m_completer; }
 
@@ -103,6 +105,14 @@ class TNamedZoneField : public QObject {
   bool m_daylightShowsZone = false;
   QByteArray m_importedZone;
 };
+
+// The instant `utcMilliseconds` on the clock of the zone named `ianaId`, as the pickers take
+// it: its date serial and its time as a fraction of the day.
+struct TPickedNow {
+  double Date = 0;
+  double Time = 0;
+};
+TPickedNow PickedNowOn(const QByteArray& ianaId, int64_t utcMilliseconds);
 
 // The report's note on a place's zone that was not taken by its name; none where it was.
 std::vector<std::string> PlaceZoneNotes(const std::string& placeLabel, TPlaceZone zone);

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/ClockImport.h"
 #include "app/CoordinateEntry.h"
 #include "app/WindowDefaults.h"
 #include "app/ZoneChoice.h"
@@ -813,11 +814,10 @@ void TForm1::StaticText1Click() {
 void TForm1::GetSystimeBtnClick() {
   // A zone the user chose by its name (typed, or a place's) stays: "now" is the current instant
   // on its clock, its own offset and daylight saving with it. The one output follows.
-  if (const QByteArray named = NamedZoneId(); !named.isEmpty() && named != m_zoneField->ImportedId()) {
-    const QDateTime now =
-        QDateTime::fromMSecsSinceEpoch(m_clock->UtcNowMilliseconds(), QTimeZone(named));
-    TimePicker->SetTime(DayFractionOf(now.time()));
-    DatePicker->SetDate(DateSerialOf(now.date()));
+  if (const QByteArray named = m_zoneField->ChosenId(); !named.isEmpty()) {
+    const TPickedNow now = PickedNowOn(named, m_clock->UtcNowMilliseconds());
+    TimePicker->SetTime(now.Time);
+    DatePicker->SetDate(now.Date);
     PlotLastClick();
     return;
   }
@@ -825,29 +825,17 @@ void TForm1::GetSystimeBtnClick() {
     AppendReportLines({"", kNoTimeZoneInfoLine});
     return;
   }
-  std::vector<std::string> messages;
-  // The daylight-saving choice first: the zone chosen next may be a named one, which shows its
-  // own and keeps this one for the entries.
-  if (m_clock->DaylightInEffect()) {
-    const int32_t shift = m_clock->DaylightBiasMinutes();
-    if (const auto daylightIndex = DaylightIndexOfBias(shift)) {
-      // Without the choice's own click: a report now would still show the zone, the time and
-      // the date from before the import.
-      m_zoneField->SetUserDaylightIndex(*daylightIndex);
-    } else {
-      // One line, its two parts parted by a carriage return alone.
-      messages = {"", "Unexpected Daylight Savings Time bias = " + IntText(shift, 0) +
-                          " minutes.\rPlease, notify " + m_settings.FeedbackAddress};
-    }
-  } else {
-    // No daylight saving in force: none added, whatever was chosen before.
-    m_zoneField->SetUserDaylightIndex(0);
-  }
-  // The standard offset: daylight saving is carried by the choice above alone. Where no entry
-  // has it, the system's zone by its name, whose own offsets then apply.
-  const long double standardHours = ZoneHoursOfBias(m_clock->BiasMinutes());
-  if (const auto zone = FirstZoneWithOffset(ZoneEntryTexts(), standardHours)) {
-    m_zoneField->Select(*zone);
+  TClockImport import = ClockImportOf(m_clock->DaylightInEffect(), m_clock->DaylightBiasMinutes(),
+                                      m_clock->BiasMinutes(), m_settings.FeedbackAddress);
+  std::vector<std::string>& messages = import.Lines;
+  // The daylight-saving choice first, without the choice's own click (a report now would still
+  // show the zone, the time and the date from before the import): the zone chosen next may be
+  // a named one, which shows its own and keeps this one for the entries.
+  if (import.DaylightIndex) m_zoneField->SetUserDaylightIndex(*import.DaylightIndex);
+  // Where no entry has the standard offset, the system's zone by its name, whose own offsets
+  // then apply.
+  if (import.ZoneEntry) {
+    m_zoneField->Select(*import.ZoneEntry);
   } else if (const QByteArray system = QByteArray::fromStdString(m_clock->ZoneId());
              ChooseNamedZone(system)) {
     m_zoneField->MarkImported(system);
