@@ -616,10 +616,13 @@ void TForm1::WireEvents() {
   connect(ShadowEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::ShadowEdtChange));
   // The place search offers places as the user types (not as code sets its text), chooses one
   // taken from the list, and looks the text up on Enter.
-  connect(PlaceEdt, &QLineEdit::textEdited, this, UserEvent(&TForm1::PlaceEdtChange));
-  connect(PlaceEdt, &QLineEdit::returnPressed, this, UserEvent(&TForm1::PlaceEdtEnter));
+  connect(PlaceEdt, &QLineEdit::textEdited, this, UserEvent([this] { m_placeSearch->Typed(); }));
+  connect(PlaceEdt, &QLineEdit::returnPressed, this,
+          UserEvent([this] { m_placeSearch->Enter(); }));
   connect(m_placeSearch->Completer(), qOverload<const QString&>(&QCompleter::activated), this,
-          [this](const QString& label) { UserEvent([this, label] { PlaceEdtChoose(label); })(); });
+          [this](const QString& label) {
+            UserEvent([this, label] { m_placeSearch->Choose(label); })();
+          });
   StaticText1->OnClick = [this] { RunHandler([this] { StaticText1Click(); }); };
   PBox->OnPaint = [this](QPainter& painter) { PBoxPaint(painter); };
 }
@@ -745,12 +748,6 @@ void TForm1::ShadowEdtChange() {
 
 
 
-void TForm1::PlaceEdtChange() { m_placeSearch->Typed(); }
-
-void TForm1::PlaceEdtEnter() { m_placeSearch->Enter(); }
-
-void TForm1::PlaceEdtChoose(const QString& label) { m_placeSearch->Choose(label); }
-
 void TForm1::ChoosePlace(const TPlace& place) {
   // The coordinates in decimal degrees, the sides by the hemispheres; set without their change
   // handlers, each of which would give an output (and the longitude's a zone guess) of its own.
@@ -790,7 +787,7 @@ void TForm1::LongEdtExit() {
   ShowSideOfText(LongEdt, EWRGrp, TCoordinateKind::Longitude);
   // Signed as the input gathering signs it, so that a typed minus sign does not turn the
   // hemisphere round for the guess while the report keeps the chosen one. A named zone chosen
-  // for the place, by its name, a place or the clock import, keeps its place over the guess.
+  // by its name, a place or the clock import stays: the guess never replaces it.
   const std::optional<long double> longitude = TypedLongitude(
       Utf8Of(LongEdt->text()), EWRGrp->ItemIndex(), m_state.Regional.DecimalSeparator);
   if (longitude && *longitude != m_state.Input.Longitude) {

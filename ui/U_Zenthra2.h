@@ -3,7 +3,9 @@
 // its caption, the analemma view choice and the credit line.
 //
 // The window adapts its widgets to the handlers' logic (report/, plot/) through IZenthraView
-// and owns the one TZenthraState; it decides nothing that the logic decides. Control places
+// and owns the one TZenthraState; it decides nothing that the logic decides. The place search
+// (TPlaceSearch) and the zone list's choice of a named zone (TNamedZoneField) are objects of
+// their own, which the window wires to its handlers. Control places
 // and sizes are device-independent pixels of the client area (or of Panel1).
 #pragma once
 
@@ -132,6 +134,7 @@ class TForm1 : public QWidget, private IZenthraView {
   QLabel* Label5;
   QDoubleSpinBox* ElevationEdt;
   QPushButton* ChartsBtn;
+  // The place search's caption and field, made and run by the search (TPlaceSearch).
   QLabel* Label6;
   QLineEdit* PlaceEdt;
   QLabel* Label7;
@@ -164,9 +167,6 @@ class TForm1 : public QWidget, private IZenthraView {
   std::optional<TChartRequest> ChartRequest() const;
   // The charts' window; none before the first "Charts...".
   TChartWindow* ChartWindow() const { return m_chartWindow; }
-  void PlaceEdtChange();
-  void PlaceEdtEnter();
-  void PlaceEdtChoose(const QString& label);
 
  protected:
   void showEvent(QShowEvent* event) override;
