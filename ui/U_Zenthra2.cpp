@@ -471,8 +471,8 @@ void TForm1::CreateModelControls() {
   {
     QString separators = QStringLiteral("\\.");
     if (m_state.Regional.DecimalSeparator != ".") {
-      separators +=
-          QLatin1Char('|') + QRegularExpression::escape(QStringOf(m_state.Regional.DecimalSeparator));
+      separators += QLatin1Char('|') +
+                    QRegularExpression::escape(QStringOf(m_state.Regional.DecimalSeparator));
     }
     const QString pattern =
         QStringLiteral("[0-9]{0,6}(?:(?:%1)[0-9]{0,%2})?").arg(separators).arg(kShadowDecimals);
