@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QDoubleSpinBox>
 #include <QFrame>
@@ -26,17 +25,13 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cmath>
 #include <utility>
 
 #include "app/ClockImport.h"
 #include "app/CoordinateEntry.h"
 #include "app/WindowDefaults.h"
-#include "app/ZoneChoice.h"
 #include "app/ZoneList.h"
 #include "core/DateSerial.h"
-#include "core/DmsText.h"
-#include "core/NumberText.h"
 #include "core/PreciseSun.h"
 #include "core/Units.h"
 #include "plot/Analemma.h"
@@ -110,7 +105,6 @@ constexpr int kReasonFontPixels = 10;
 // The shadow field's text: up to six whole digits and three decimals, with the regional
 // separator or a point.
 constexpr int kShadowDecimals = 3;
-
 
 // The import's line for a system zone that no entry has the offset of and that Qt knows by no
 // name: the zone stays as it was, and says so.
