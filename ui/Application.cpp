@@ -6,6 +6,8 @@
 #include <exception>
 #include <utility>
 
+#include "report/QtText.h"
+
 namespace zenthra::ui {
 
 namespace {
@@ -21,14 +23,6 @@ int& HandlerDepth() {
   return depth;
 }
 
-void ShowErrorBox(const std::string& message) {
-  QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
-                  QString::fromStdString(message), QMessageBox::Ok,
-                  QApplication::activeWindow());
-  TNestedEventLoop nested;
-  box.exec();
-}
-
 class TDepthScope {
  public:
   TDepthScope() { ++HandlerDepth(); }
@@ -39,6 +33,21 @@ class TDepthScope {
 
 }  // namespace
 
+void ShowMessageBox(TMessageIcon icon, const std::string& text, QWidget* parent,
+                    const TShowMessage& sink) {
+  TNestedEventLoop nested;
+  if (sink) {
+    sink(text);
+    return;
+  }
+  const QMessageBox::Icon shown = icon == TMessageIcon::Critical  ? QMessageBox::Critical
+                                  : icon == TMessageIcon::Warning ? QMessageBox::Warning
+                                                                  : QMessageBox::NoIcon;
+  QMessageBox box(shown, QApplication::applicationDisplayName(), QStringOf(text),
+                  QMessageBox::Ok, parent);
+  box.exec();
+}
+
 void SetErrorSink(TErrorSink sink) { Sink() = std::move(sink); }
 
 void ReportRunError(const std::string& message) {
@@ -46,7 +55,7 @@ void ReportRunError(const std::string& message) {
     TNestedEventLoop nested;
     Sink()(message);
   } else {
-    ShowErrorBox(message);
+    ShowMessageBox(TMessageIcon::Critical, message, QApplication::activeWindow());
   }
 }
 

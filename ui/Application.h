@@ -10,8 +10,11 @@
 
 #include <QApplication>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+
+#include "core/Inputs.h"
 
 namespace zenthra::ui {
 
@@ -28,6 +31,16 @@ void ReportRunError(const std::string& message);
 // raises its click at once), it passes the error on, so that the outer handler stops too, as
 // it would where the error had been raised in its own body.
 void RunHandler(const std::function<void()>& handler);
+
+// The icon of a message box: none for what the window tells (a place it cannot find), a warning
+// for what it cannot do (an export), the error sign for a run-time error.
+enum class TMessageIcon : uint8_t { None, Warning, Critical };
+
+// A modal box with the message, the icon and an OK button, titled with the application's name,
+// over `parent`; returns when it is closed, its event loop entered as a nested one. Through
+// `sink` instead where one is set (tests answer it at once).
+void ShowMessageBox(TMessageIcon icon, const std::string& text, QWidget* parent,
+                    const TShowMessage& sink = {});
 
 // Held while a modal box runs its own event loop inside a handler: the handlers that loop
 // enters are again entered from an event loop.

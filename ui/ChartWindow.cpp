@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -22,6 +21,7 @@
 
 #include "chart/AtomicFile.h"
 #include "chart/ChartFrame.h"
+#include "report/QtText.h"
 #include "ui/Application.h"
 
 namespace zenthra::ui {
@@ -59,8 +59,6 @@ constexpr std::array<TFormatFilter, 3> kFormatFilters{{
 constexpr const char* kUnreadableInputsText =
     "The main window's place cannot be read: the charts show its last readable inputs.";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 QColor ColorOf(TChartColor color) { return QColor(color.R, color.G, color.B, color.A); }
 
 // "/home/ann/sun.png" in double quotes, as a message names a file.
@@ -97,7 +95,7 @@ void TChartView::paintEvent(QPaintEvent* event) {
     painter.fillRect(rect(), ColorOf(kPaperColor));
     painter.setPen(ColorOf(kInkColor));
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("The chart cannot be drawn: %1").arg(Q(error.what())));
+                     QStringLiteral("The chart cannot be drawn: %1").arg(QStringOf(error.what())));
   }
 }
 
@@ -226,7 +224,7 @@ void TChartWindow::ShowStatus() {
   } else if (!failure.empty()) {
     text = "No chart for these inputs: " + failure;
   }
-  StatusLbl->setText(Q(text));
+  StatusLbl->setText(QStringOf(text));
 }
 
 bool TChartWindow::ExportTo(const QString& path) {
@@ -275,7 +273,7 @@ void TChartWindow::ExportBtnClick() {
   dialog.setDirectory(m_exportFolder.isEmpty() ? QDir::homePath() : m_exportFolder);
   std::string name = std::string("zenthra-") + ChartKindName(ShownKind());
   if (m_request) name += "-" + std::to_string(ChartYearOf(*m_request));
-  dialog.selectFile(Q(name + "." + kFormatFilters.front().Extension));
+  dialog.selectFile(QStringOf(name + "." + kFormatFilters.front().Extension));
   int answer = QDialog::Rejected;
   {
     TNestedEventLoop nested;
@@ -286,14 +284,7 @@ void TChartWindow::ExportBtnClick() {
 }
 
 void TChartWindow::ShowMessage(const std::string& text) {
-  TNestedEventLoop nested;
-  if (m_messageSink) {
-    m_messageSink(text);
-    return;
-  }
-  QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), Q(text),
-                  QMessageBox::Ok, this);
-  box.exec();
+  ShowMessageBox(TMessageIcon::Warning, text, this, m_messageSink);
 }
 
 // ---------------------------------------------------------------------------------------------

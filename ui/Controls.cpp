@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "core/DateSerial.h"
+#include "core/NumberText.h"
 
 namespace zenthra::ui {
 
@@ -123,6 +124,21 @@ double DayFractionOf(const QTime& time) {
 
 QTime TimeOfDayFraction(double fraction) {
   return QTime::fromMSecsSinceStartOfDay(static_cast<int>(TimeOfDayMilliseconds(fraction)));
+}
+
+std::string DecimalText(long double value, int decimals, const std::string& dp) {
+  std::string text = NumberText(value, 0, decimals, dp);
+  if (text.find(dp) != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.size() >= dp.size() && text.compare(text.size() - dp.size(), dp.size(), dp) == 0) {
+      text.erase(text.size() - dp.size());
+    }
+  }
+  return text;
+}
+
+void PlaceAutoSizeLabel(QLabel* label, int left, int top, int width, int height) {
+  label->setGeometry(left, top, std::max(width, label->sizeHint().width()), height);
 }
 
 // ---------------------------------------------------------------------------------------------

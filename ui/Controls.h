@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QButtonGroup;
@@ -76,6 +77,14 @@ double DateSerialOf(const QDate& date);
 QDate DateOfSerial(double serial);
 double DayFractionOf(const QTime& time);
 QTime TimeOfDayFraction(double fraction);
+
+// A number with at most `decimals` decimals, as many as it needs, in the regional decimal
+// separator: DecimalText(0.5, 2, ".") == "0.5", DecimalText(-1, 2, ".") == "-1".
+std::string DecimalText(long double value, int decimals, const std::string& dp);
+
+// Places a label at its left and top; its width follows its text in the window's font, as a
+// self-sizing label does, and is at least the width it was drawn with.
+void PlaceAutoSizeLabel(QLabel* label, int left, int top, int width, int height);
 
 // The date picker: a date field with a drop-down calendar in the regional short date format.
 // Any text may be typed; when the typing ends (Enter or leaving the field) the text goes to

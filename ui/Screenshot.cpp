@@ -50,21 +50,9 @@ bool Save(QWidget& window, const QString& path) {
   return saved;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  zenthra::ui::TZenthraApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Zenthra"));
-  const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-
-  zenthra::ui::TForm1 form(zenthra::SystemRegionalSettings(),
-                           std::make_unique<zenthra::ui::TSystemClock>());
-  form.show();
-  form.activateWindow();
-  QElapsedTimer waited;
-  waited.start();
-  while (!form.isActiveWindow() && waited.elapsed() < kActivationWaitMs) ProcessEventsFor(20);
-
+// The sun report, the analemma, the precise model's report, and Berlin in summer with its zone
+// by name.
+bool SaveOutputs(zenthra::ui::TForm1& form, const QDir& folder) {
   form.ShowBtn->click();
   bool saved = Save(form, folder.filePath(QStringLiteral("screenshot.png")));
   form.AnalemmaBtn->click();
@@ -83,25 +71,12 @@ int main(int argc, char** argv) {
   form.ChooseNamedZone(QByteArrayLiteral("Europe/Berlin"));
   form.AnalemmaBtn->click();
   form.ShowBtn->click();
-  saved = Save(form, folder.filePath(QStringLiteral("screenshot-named-zone.png"))) && saved;
-  // Sydney typed into the place search and taken from its list, as a user does: the coordinates,
-  // the hemispheres and the zone are the place's, and the sun report is repeated for it.
-  waited.restart();
-  while (!form.PlacesLoaded() && waited.elapsed() < kActivationWaitMs) ProcessEventsFor(20);
-  if (!form.PlaceDataError().isEmpty()) {
-    QTextStream(stderr) << form.PlaceDataError() << '\n';
-    return 1;
-  }
-  form.PlaceEdt->setFocus();
-  QTest::keyClicks(form.PlaceEdt, QStringLiteral("Sydney"));
-  auto* completer = form.findChild<QCompleter*>(QStringLiteral("PlaceCompleter"));
-  QTest::keyClick(completer->popup(), Qt::Key_Down);
-  QTest::keyClick(completer->popup(), Qt::Key_Return);
-  form.ShowBtn->setFocus();
-  saved = Save(form, folder.filePath(QStringLiteral("screenshot-named-place.png"))) && saved;
+  return Save(form, folder.filePath(QStringLiteral("screenshot-named-zone.png"))) && saved;
+}
 
-  // The charts of Berlin in its standard time, GMT+01:00, on 16 May 2026 at 15:00 (north again
-  // after Sydney).
+// The charts of Berlin in its standard time, GMT+01:00, on 16 May 2026 at 15:00 (north again
+// after Sydney), each chart of the charts' window.
+bool SaveCharts(zenthra::ui::TForm1& form, const QDir& folder) {
   form.LatEdt->setText(QStringLiteral("52 31"));
   form.NSRGrp->setItemIndex(0);
   form.EWRGrp->setItemIndex(0);
@@ -118,19 +93,24 @@ int main(int argc, char** argv) {
   } shots[] = {{zenthra::TChartKind::Year, "screenshot-charts-year.png"},
                {zenthra::TChartKind::SunPath, "screenshot-charts-sunpath.png"},
                {zenthra::TChartKind::SunPathCylindrical, "screenshot-charts-cylindrical.png"}};
+  bool saved = true;
   for (const auto& shot : shots) {
     charts.ShowKind(shot.Kind);
     saved = Save(charts, folder.filePath(QString::fromLatin1(shot.File))) && saved;
   }
   charts.close();
+  return saved;
+}
 
+// A latitude being typed, then Anchorage from the place search with "Set date/time to now".
+bool SaveTypingAndNow(zenthra::ui::TForm1& form, const QDir& folder, QCompleter* completer) {
   // A southern latitude being typed over the whole text: after its first key, the minus sign,
   // the text cannot be read yet; the reason stands under the field and the report above stays.
   form.activateWindow();
   form.LatEdt->setFocus();
   QTest::keyClick(form.LatEdt, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(form.LatEdt, Qt::Key_Minus);
-  saved = Save(form, folder.filePath(QStringLiteral("screenshot-typing.png"))) && saved;
+  bool saved = Save(form, folder.filePath(QStringLiteral("screenshot-typing.png")));
 
   // Anchorage taken from the place search, then "Set date/time to now": the date and time are
   // the instant now on Anchorage's clock, and its zone stays.
@@ -141,6 +121,42 @@ int main(int argc, char** argv) {
   QTest::keyClick(completer->popup(), Qt::Key_Return);
   form.GetSystimeBtn->click();
   form.ShowBtn->setFocus();
-  saved = Save(form, folder.filePath(QStringLiteral("screenshot-now-named-zone.png"))) && saved;
+  return Save(form, folder.filePath(QStringLiteral("screenshot-now-named-zone.png"))) && saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zenthra::ui::TZenthraApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Zenthra"));
+  const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+
+  zenthra::ui::TForm1 form(zenthra::SystemRegionalSettings(),
+                           std::make_unique<zenthra::ui::TSystemClock>());
+  form.show();
+  form.activateWindow();
+  QElapsedTimer waited;
+  waited.start();
+  while (!form.isActiveWindow() && waited.elapsed() < kActivationWaitMs) ProcessEventsFor(20);
+
+  bool saved = SaveOutputs(form, folder);
+  // Sydney typed into the place search and taken from its list, as a user does: the coordinates,
+  // the hemispheres and the zone are the place's, and the sun report is repeated for it.
+  waited.restart();
+  while (!form.PlacesLoaded() && waited.elapsed() < kActivationWaitMs) ProcessEventsFor(20);
+  if (!form.PlaceDataError().isEmpty()) {
+    QTextStream(stderr) << form.PlaceDataError() << '\n';
+    return 1;
+  }
+  form.PlaceEdt->setFocus();
+  QTest::keyClicks(form.PlaceEdt, QStringLiteral("Sydney"));
+  auto* completer = form.findChild<QCompleter*>(QStringLiteral("PlaceCompleter"));
+  QTest::keyClick(completer->popup(), Qt::Key_Down);
+  QTest::keyClick(completer->popup(), Qt::Key_Return);
+  form.ShowBtn->setFocus();
+  saved = Save(form, folder.filePath(QStringLiteral("screenshot-named-place.png"))) && saved;
+
+  saved = SaveCharts(form, folder) && saved;
+  saved = SaveTypingAndNow(form, folder, completer) && saved;
   return saved ? 0 : 1;
 }

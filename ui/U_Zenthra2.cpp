@@ -1,21 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "ui/U_Zenthra2.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QDoubleSpinBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -24,30 +19,26 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStringListModel>
 #include <QStyle>
 #include <QTimeZone>
 #include <QTimer>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <cmath>
 #include <utility>
 
+#include "app/ClockImport.h"
+#include "app/CoordinateEntry.h"
 #include "app/Observation.h"
 #include "app/WindowDefaults.h"
-#include "app/ZoneChoice.h"
 #include "app/ZoneList.h"
 #include "core/DateSerial.h"
-#include "core/DmsText.h"
-#include "core/NumberText.h"
 #include "core/PreciseSun.h"
 #include "core/Units.h"
 #include "plot/Analemma.h"
 #include "plot/PlotPaint.h"
 #include "plot/QPainterSurface.h"
+#include "report/QtText.h"
 #include "report/SunReport.h"
 #include "report/TimeText.h"
 #include "ui/Application.h"
@@ -109,56 +100,12 @@ constexpr const char* kVersionNotes[] = {
 
 constexpr const char* kNoTimeZoneInfoLine = "Time zone information not available in  this system";
 
-constexpr const char* kDaylightCaption = "Daylight Saving";
 // The colour of a coordinate's reason under its field.
 constexpr QRgb kReasonRed = 0xB00000;
 constexpr int kReasonFontPixels = 10;
 // The shadow field's text: up to six whole digits and three decimals, with the regional
 // separator or a point.
 constexpr int kShadowDecimals = 3;
-// The zone list's entries come first; named zones follow them.
-constexpr int kZoneEntryCount = static_cast<int>(kTimeZoneEntries.size());
-
-
-QString Q(const char* text) { return QString::fromUtf8(text); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// Places a label at its left and top; its width follows its text in the window's font, as a
-// self-sizing label does, and is at least the width it was drawn with.
-void PlaceAutoSizeLabel(QLabel* label, int left, int top, int width, int height) {
-  label->setGeometry(left, top, std::max(width, label->sizeHint().width()), height);
-}
-
-// A number with at most `decimals` decimals, as many as it needs, in the regional decimal
-// separator: DecimalText(0.5, 2, ".") == "0.5", DecimalText(-1, 2, ".") == "-1".
-std::string DecimalText(long double value, int decimals, const std::string& dp) {
-  std::string text = NumberText(value, 0, decimals, dp);
-  if (text.find(dp) != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.size() >= dp.size() && text.compare(text.size() - dp.size(), dp.size(), dp) == 0) {
-      text.erase(text.size() - dp.size());
-    }
-  }
-  return text;
-}
-
-// Hours of a zone's daylight saving as the daylight-saving caption writes them: whole, or with
-// the decimals they need, in the regional decimal separator ("0.5", "-1").
-std::string DaylightHoursText(int32_t seconds, const std::string& dp) {
-  return DecimalText(static_cast<long double>(seconds) / kSecondsPerHour, 2, dp);
-}
-
-// The place search: how many places its completion offers at once, the decimals of the
-// coordinates it writes (the data's own precision, a tenth of a metre), how many places a
-// message lists, and the room its list takes beside the labels' text.
-constexpr size_t kOfferedPlaces = 20;
-constexpr int kPlaceDecimals = 6;
-constexpr size_t kListedPlaces = 10;
-constexpr int kPlaceListMarginPx = 16;
-// How long after the first frame the place data is read: the window's start-up has ended (and
-// a process that started it, or the window system, has had its turn), and no one types a place
-// that soon; the field's focus starts the reading at once.
-constexpr int kPlaceLoadDelayMs = 200;
 
 // The import's line for a system zone that no entry has the offset of and that Qt knows by no
 // name: the zone stays as it was, and says so.
@@ -169,7 +116,7 @@ std::string NoZoneForTheSystemLine(int32_t biasMinutes) {
 
 QLabel* FixedLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
-  label->setObjectName(Q(name));
+  label->setObjectName(QStringOf(name));
   return label;
 }
 
@@ -177,7 +124,7 @@ QLabel* FixedLabel(QWidget* parent, const char* name, const QString& text) {
 // separator: "52 31 12", "52 31.2", "52.52" for a latitude.
 QString CoordinateFormsTip(TCoordinateKind kind, const std::string& dp) {
   const bool latitude = kind == TCoordinateKind::Latitude;
-  const QString sep = Q(dp);
+  const QString sep = QStringOf(dp);
   const QString dms = latitude ? QStringLiteral("52 31 12") : QStringLiteral("13 24 18");
   const QString minutes = latitude ? QStringLiteral("52 31") + sep + QLatin1Char('2')
                                    : QStringLiteral("13 24") + sep + QLatin1Char('3');
@@ -209,26 +156,6 @@ QLabel* ReasonLabel(QWidget* parent, const char* name, const QRect& place) {
 
 }  // namespace
 
-std::string UnknownPlaceMessage(const QString& typed) {
-  return "No place is named '" + typed.toStdString() +
-         "': type a city (\"Berlin\"), its state or country after a comma (\"Springfield, "
-         "Illinois\"), or a weather station's ICAO code (\"EDDT\")";
-}
-
-std::string AmbiguousPlaceMessage(const QString& typed, const std::vector<const TPlace*>& places) {
-  std::string text = "'" + typed.toStdString() + "' names " + std::to_string(places.size()) +
-                     " places; add the state or country after a comma:";
-  for (size_t i = 0; i < places.size() && i < kListedPlaces; ++i) {
-    const TPlace& place = *places[i];
-    text += "\n" + PlaceLabel(place).toStdString() + " (" + PlaceCoordinatesText(place) +
-            (place.Zone.isEmpty() ? std::string() : ", " + place.Zone.toStdString()) + ")";
-  }
-  if (places.size() > kListedPlaces) {
-    text += "\nand " + std::to_string(places.size() - kListedPlaces) + " more";
-  }
-  return text;
-}
-
 TInstallSettings TInstallSettings::Configured() {
   return TInstallSettings{ZENTHRA_CREDIT_TEXT, ZENTHRA_WEB_PAGE_ADDRESS, ZENTHRA_FEEDBACK_ADDRESS};
 }
@@ -244,11 +171,11 @@ TForm1::TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> 
   m_state.Regional = regional;
   if (!m_clock) m_clock = std::make_unique<TSystemClock>();
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(Q(kFormCaption));
+  setWindowTitle(QStringOf(kFormCaption));
   setWindowIcon(QIcon(QStringLiteral(":/icons/zenthra.png")));
   QFont font;
   QStringList families;
-  for (const char* family : kWindowFontFamilies) families << Q(family);
+  for (const char* family : kWindowFontFamilies) families << QStringOf(family);
   font.setFamilies(families);
   font.setPixelSize(kWindowFontPixels);
   font.setHintingPreference(QFont::PreferFullHinting);
@@ -270,15 +197,11 @@ TForm1::TForm1(const TRegionalSettings& regional, std::unique_ptr<ISystemClock> 
 }
 
 void TForm1::Recall(const TWindowMemory& memory) {
-  if (memory.LatitudeText) LatEdt->setText(Q(*memory.LatitudeText));
+  if (memory.LatitudeText) LatEdt->setText(QStringOf(*memory.LatitudeText));
   if (memory.NorthSouthIndex) NSRGrp->SetItemIndexWithoutClick(*memory.NorthSouthIndex);
-  if (memory.LongitudeText) LongEdt->setText(Q(*memory.LongitudeText));
+  if (memory.LongitudeText) LongEdt->setText(QStringOf(*memory.LongitudeText));
   if (memory.EastWestIndex) EWRGrp->SetItemIndexWithoutClick(*memory.EastWestIndex);
-  if (memory.PlaceName) {
-    m_placeName = Q(*memory.PlaceName);
-    PlaceEdt->setText(m_placeName);
-    PlaceEdt->setCursorPosition(0);
-  }
+  if (memory.PlaceName) m_placeSearch->ShowPlace(QStringOf(*memory.PlaceName));
   if (memory.DaylightIndex) DLSRGrp->SetItemIndexWithoutClick(*memory.DaylightIndex);
   if (memory.ZoneEntry) m_startZoneEntry = *memory.ZoneEntry;
   if (memory.ZoneName) m_startZoneName = QByteArray::fromStdString(*memory.ZoneName);
@@ -287,7 +210,7 @@ void TForm1::Recall(const TWindowMemory& memory) {
   m_state.Observer.ElevationMetres = ElevationEdt->value();
   if (memory.ShadowHeightMetres) {
     ShadowEdt->setText(
-        Q(DecimalText(*memory.ShadowHeightMetres, kShadowDecimals,
+        QStringOf(DecimalText(*memory.ShadowHeightMetres, kShadowDecimals,
                       m_state.Regional.DecimalSeparator)));
   }
   m_state.ShadowHeight = ShadowHeightOfField();
@@ -324,14 +247,14 @@ TWindowMemory TForm1::Remembered() const {
   memory.NorthSouthIndex = NSRGrp->ItemIndex();
   memory.LongitudeText = LongEdt->text().toStdString();
   memory.EastWestIndex = EWRGrp->ItemIndex();
-  if (!m_placeName.isEmpty()) memory.PlaceName = m_placeName.toStdString();
+  if (!PlaceName().isEmpty()) memory.PlaceName = Utf8Of(PlaceName());
   const QByteArray named = NamedZoneId();
   if (!named.isEmpty()) {
     memory.ZoneName = named.toStdString();
   } else if (TzBox->currentIndex() >= 0) {
     memory.ZoneEntry = TzBox->currentIndex();
   }
-  memory.DaylightIndex = m_daylightShowsZone ? m_userDaylightIndex : DLSRGrp->ItemIndex();
+  memory.DaylightIndex = m_zoneField->UserDaylightIndex();
   memory.Precise = PreciseBox->isChecked();
   memory.ElevationMetres = ElevationEdt->value();
   memory.ShadowHeightMetres = ShadowHeightOfField();
@@ -345,14 +268,11 @@ TWindowMemory TForm1::Remembered() const {
   return memory;
 }
 
-void TForm1::SetPlaceName(const QString& name) { m_placeName = name; }
+void TForm1::SetPlaceName(const QString& name) { m_placeSearch->SetPlaceName(name); }
 
-QString TForm1::PlaceName() const { return m_placeName; }
+QString TForm1::PlaceName() const { return m_placeSearch->PlaceName(); }
 
 TForm1::~TForm1() {
-  // The worker reading the place data stops at its next element: the process ends without
-  // waiting for a large file's reading.
-  m_placeLoadStop->store(true);
   // The controls are destroyed after this form's own part, by QWidget: a field that loses the
   // focus then (the zone or the place field ends its editing) must reach no handler of a form
   // that is gone.
@@ -371,6 +291,7 @@ void TForm1::CreateControls() {
   CreateButtonsReportAndPanel();
   CreatePlaceControls();
   CreateDateTimeAndZoneControls();
+  CreateModelControls();
   CreatePlotAndCaptions();
   SetTabOrder();
 }
@@ -391,7 +312,7 @@ void TForm1::CreateButtonsReportAndPanel() {
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setTabChangesFocus(true);
   Memo1->document()->setDocumentMargin(kMemoMarginPx);
-  for (const char* line : kVersionNotes) Memo1->appendPlainText(Q(line));
+  for (const char* line : kVersionNotes) Memo1->appendPlainText(QStringOf(line));
   Memo1->moveCursor(QTextCursor::Start);
 
   AnalemmaBtn = new QPushButton(QStringLiteral("&Analemma"), this);
@@ -412,32 +333,18 @@ void TForm1::CreateButtonsReportAndPanel() {
 
 void TForm1::CreatePlaceControls() {
   // The place search, in the free room beside "Compute Sunrise/Sunset", above the report area's
-  // right part; its list of places opens below it, over the report area.
-  Label6 = FixedLabel(this, "Label6", QStringLiteral("Place"));
-  PlaceAutoSizeLabel(Label6, 324, 286, 26, 13);
+  // right part.
+  m_placeSearch = new TPlaceSearch(this);
+  Label6 = m_placeSearch->Caption();
+  PlaceEdt = m_placeSearch->Field();
+  m_placeSearch->OnChoose = [this](const TPlace& place) { ChoosePlace(place); };
+  m_placeSearch->OnMessage = [this](const std::string& text) { ShowMessage(text); };
 
-  PlaceEdt = new QLineEdit(this);
-  PlaceEdt->setObjectName(QStringLiteral("PlaceEdt"));
-  PlaceEdt->setGeometry(356, 282, 141, 21);
-  PlaceEdt->setPlaceholderText(QStringLiteral("Find a place..."));
-  PlaceEdt->setToolTip(QStringLiteral(
-      "A city (\"Berlin\"), with its state or country after a comma, or a weather station's "
-      "ICAO code: sets the latitude, the longitude and the place's time zone"));
-  PlaceEdt->setClearButtonEnabled(false);
-  Label6->setBuddy(PlaceEdt);
-  // The completion offers what the place data completes (case and accents not counting), as it
-  // stands: the list shows every place offered and filters nothing itself.
-  m_placeLabels = new QStringListModel(this);
-  m_placeCompleter = new QCompleter(m_placeLabels, this);
-  m_placeCompleter->setObjectName(QStringLiteral("PlaceCompleter"));
-  m_placeCompleter->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-  m_placeCompleter->setMaxVisibleItems(10);
-  m_placeCompleter->setWidget(PlaceEdt);
 
   Label2 = FixedLabel(Panel1, "Label2", QStringLiteral("Longitude (D M S)"));
   PlaceAutoSizeLabel(Label2, 32, 84, 86, 13);
 
-  LongEdt = new QLineEdit(Q(kDefaultLongitudeText), Panel1);
+  LongEdt = new QLineEdit(QStringOf(kDefaultLongitudeText), Panel1);
   LongEdt->setObjectName(QStringLiteral("LongEdt"));
   LongEdt->setGeometry(136, 80, 97, 21);
   LongEdt->setToolTip(
@@ -453,7 +360,7 @@ void TForm1::CreatePlaceControls() {
   NSRGrp->setGeometry(248, 18, 81, 45);
   NSRGrp->setItemIndex(kDefaultNorthSouthIndex);
 
-  LatEdt = new QLineEdit(Q(kDefaultLatitudeText), Panel1);
+  LatEdt = new QLineEdit(QStringOf(kDefaultLatitudeText), Panel1);
   LatEdt->setObjectName(QStringLiteral("LatEdt"));
   LatEdt->setGeometry(136, 32, 97, 21);
   LatEdt->setToolTip(
@@ -472,12 +379,12 @@ void TForm1::CreateDateTimeAndZoneControls() {
   Label3 = FixedLabel(Panel1, "Label3", QStringLiteral("Date"));
   PlaceAutoSizeLabel(Label3, 32, 126, 23, 13);
 
-  const QLocale regionalLocale(Q(m_state.Regional.LocaleName));
+  const QLocale regionalLocale(QStringOf(m_state.Regional.LocaleName));
   DatePicker = new TDatePicker(Panel1);
   DatePicker->setObjectName(QStringLiteral("DatePicker"));
   DatePicker->setGeometry(32, 140, 97, 21);
   DatePicker->setLocale(regionalLocale);
-  DatePicker->setDisplayFormat(Q(m_state.Regional.ShortDateFormat));
+  DatePicker->setDisplayFormat(QStringOf(m_state.Regional.ShortDateFormat));
   // The stored date, replaced by today at the first activation.
   DatePicker->SetDate(EncodeDateSerial(kStoredPickerYear, kStoredPickerMonth, kStoredPickerDay));
 
@@ -491,10 +398,10 @@ void TForm1::CreateDateTimeAndZoneControls() {
   TimePicker->setObjectName(QStringLiteral("TimePicker"));
   TimePicker->setGeometry(32, 188, 89, 21);
   TimePicker->setLocale(regionalLocale);
-  TimePicker->setDisplayFormat(Q(m_state.Regional.LongTimeFormat));
+  TimePicker->setDisplayFormat(QStringOf(m_state.Regional.LongTimeFormat));
   TimePicker->SetTime(kDefaultClockTime);
 
-  DLSRGrp = new TRadioGroup(Q(kDaylightCaption),
+  DLSRGrp = new TRadioGroup(QStringOf(kDaylightCaption),
                             {QStringLiteral("Added 0 hours to local"),
                              QStringLiteral("Added 1 hour to local"),
                              QStringLiteral("Added 2 hours to local")},
@@ -509,21 +416,18 @@ void TForm1::CreateDateTimeAndZoneControls() {
   TzBox->setEditable(true);
   // Text typed into the field selects nothing new and never becomes an entry of the list.
   TzBox->setInsertPolicy(QComboBox::NoInsert);
-  for (const char* entry : kTimeZoneEntries) TzBox->addItem(Q(entry));
+  for (const char* entry : kTimeZoneEntries) TzBox->addItem(QStringOf(entry));
   TzBox->setCurrentIndex(kStoredZoneIndex);
-  // Completion in a list below the field, of the entries and the zone names that hold what is
-  // typed, whatever its case ("kathm" offers Asia/Kathmandu).
-  m_zoneNames = new QStringListModel(this);
-  m_zoneCompleter = new QCompleter(m_zoneNames, TzBox);
-  m_zoneCompleter->setCaseSensitivity(Qt::CaseInsensitive);
-  m_zoneCompleter->setFilterMode(Qt::MatchContains);
-  m_zoneCompleter->setCompletionMode(QCompleter::PopupCompletion);
-  TzBox->lineEdit()->setCompleter(m_zoneCompleter);
+  m_zoneField = new TNamedZoneField(TzBox, DLSRGrp, DatePicker, TimePicker,
+                                    m_state.Regional.DecimalSeparator, this);
 
   GetSystimeBtn = new QPushButton(QStringLiteral("Set date/time to &now"), Panel1);
   GetSystimeBtn->setObjectName(QStringLiteral("GetSystimeBtn"));
   GetSystimeBtn->setGeometry(32, 216, 217, 25);
+}
 
+void TForm1::CreateModelControls() {
+  const QLocale regionalLocale(QStringOf(m_state.Regional.LocaleName));
   // The model choice, in the panel's free corner to the right of the hemisphere groups.
   PreciseBox = new QCheckBox(QStringLiteral("&Precise model"), Panel1);
   PreciseBox->setObjectName(QStringLiteral("PreciseBox"));
@@ -562,8 +466,8 @@ void TForm1::CreateDateTimeAndZoneControls() {
   {
     QString separators = QStringLiteral("\\.");
     if (m_state.Regional.DecimalSeparator != ".") {
-      separators +=
-          QLatin1Char('|') + QRegularExpression::escape(Q(m_state.Regional.DecimalSeparator));
+      separators += QLatin1Char('|') +
+                    QRegularExpression::escape(QStringOf(m_state.Regional.DecimalSeparator));
     }
     const QString pattern =
         QStringLiteral("[0-9]{0,6}(?:(?:%1)[0-9]{0,%2})?").arg(separators).arg(kShadowDecimals);
@@ -588,7 +492,7 @@ void TForm1::CreatePlotAndCaptions() {
   AnTypegrp->setGeometry(520, 104, 233, 81);
   AnTypegrp->setItemIndex(kDefaultAnalemmaTypeIndex);
 
-  StaticText1 = new TStaticText(Q(m_settings.CreditText), this);
+  StaticText1 = new TStaticText(QStringOf(m_settings.CreditText), this);
   StaticText1->setObjectName(QStringLiteral("StaticText1"));
   StaticText1->setGeometry(0, kClientHeightPixels - kCreditLineHeightPx, kClientWidthPixels,
                            kCreditLineHeightPx);
@@ -698,9 +602,8 @@ void TForm1::WireEvents() {
   connect(TzBox, &QComboBox::activated, this, UserEvent(&TForm1::ShowBtnClick));
   connect(TzBox->lineEdit(), &QLineEdit::editingFinished, this,
           UserEvent(&TForm1::TzBoxTypingEnd));
-  connect(m_zoneCompleter, qOverload<const QString&>(&QCompleter::activated), this,
+  connect(m_zoneField->Completer(), qOverload<const QString&>(&QCompleter::activated), this,
           UserEvent(&TForm1::TzBoxTypingEnd));
-  TzBox->OnFocusIn = [this] { FillZoneCompletion(); };
   connect(GetSystimeBtn, &QPushButton::clicked, this, UserEvent(&TForm1::GetSystimeBtnClick));
   connect(PreciseBox, &QCheckBox::toggled, this, UserEvent(&TForm1::PreciseBoxClick));
   connect(ElevationEdt, &QDoubleSpinBox::valueChanged, this,
@@ -708,11 +611,13 @@ void TForm1::WireEvents() {
   connect(ShadowEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::ShadowEdtChange));
   // The place search offers places as the user types (not as code sets its text), chooses one
   // taken from the list, and looks the text up on Enter.
-  connect(PlaceEdt, &QLineEdit::textEdited, this, UserEvent(&TForm1::PlaceEdtChange));
-  connect(PlaceEdt, &QLineEdit::returnPressed, this, UserEvent(&TForm1::PlaceEdtEnter));
-  connect(m_placeCompleter, qOverload<const QString&>(&QCompleter::activated), this,
-          [this](const QString& label) { UserEvent([this, label] { PlaceEdtChoose(label); })(); });
-  PlaceEdt->installEventFilter(this);
+  connect(PlaceEdt, &QLineEdit::textEdited, this, UserEvent([this] { m_placeSearch->Typed(); }));
+  connect(PlaceEdt, &QLineEdit::returnPressed, this,
+          UserEvent([this] { m_placeSearch->Enter(); }));
+  connect(m_placeSearch->Completer(), qOverload<const QString&>(&QCompleter::activated), this,
+          [this](const QString& label) {
+            UserEvent([this, label] { m_placeSearch->Choose(label); })();
+          });
   StaticText1->OnClick = [this] { RunHandler([this] { StaticText1Click(); }); };
   PBox->OnPaint = [this](QPainter& painter) { PBoxPaint(painter); };
 }
@@ -721,7 +626,7 @@ void TForm1::WireEvents() {
 // Event handlers
 
 void TForm1::ShowBtnClick() {
-  ShowZoneDaylight();
+  m_zoneField->ShowDaylight();
   if (!CoordinatesAllowOutput()) return;
   ::zenthra::ShowBtnClick(m_state, *this);
 }
@@ -740,7 +645,7 @@ bool TForm1::CoordinatesAllowOutput() {
     const TCoordinateFault fault =
         ReadCoordinate(c.Field->text().toStdString(), c.Sides->ItemIndex(), c.Kind,
                        m_state.Regional.DecimalSeparator, value);
-    c.Reason->setText(Q(CoordinateMessageOf(c.Kind, fault)));
+    c.Reason->setText(QStringOf(CoordinateMessageOf(c.Kind, fault)));
     c.Reason->setVisible(fault != TCoordinateFault::None);
     readable = readable && fault == TCoordinateFault::None;
   }
@@ -748,46 +653,35 @@ bool TForm1::CoordinatesAllowOutput() {
 }
 
 void TForm1::ShowSideOfText(const QLineEdit* field, TRadioGroup* sides, TCoordinateKind kind) {
-  // Read as if North or East were chosen: only the text's own minus sign makes it negative.
-  long double value = 0;
-  if (ReadCoordinate(field->text().toStdString(), 0, kind, m_state.Regional.DecimalSeparator,
-                     value) == TCoordinateFault::None &&
-      value < 0) {
-    sides->SetItemIndexWithoutClick(1);
+  if (const std::optional<int32_t> side =
+          SideOfMinusSign(Utf8Of(field->text()), kind, m_state.Regional.DecimalSeparator)) {
+    sides->SetItemIndexWithoutClick(*side);
   }
 }
 
 void TForm1::TakeSideChosen(QLineEdit* field, const TRadioGroup* sides, TCoordinateKind kind) {
-  if (sides->ItemIndex() != 0) return;
-  const std::string& dp = m_state.Regional.DecimalSeparator;
-  long double value = 0;
-  if (ReadCoordinate(field->text().toStdString(), 0, kind, dp, value) != TCoordinateFault::None ||
-      !(value < 0)) {
-    return;
-  }
-  QString text = field->text();
-  text.remove(text.indexOf(QLatin1Char('-')), 1);
-  if (ReadCoordinate(text.toStdString(), 0, kind, dp, value) != TCoordinateFault::None ||
-      value < 0) {
-    return;
-  }
+  const std::optional<std::string> text = TextOnSideChosen(
+      Utf8Of(field->text()), sides->ItemIndex(), kind, m_state.Regional.DecimalSeparator);
+  if (!text) return;
   // Without the field's change handler: the one output follows the choice.
   const QSignalBlocker quiet(field);
-  field->setText(text);
+  field->setText(QStringOf(*text));
 }
 
 void TForm1::FormActivate() {
   m_state.Tag = 1;
   DatePicker->SetDate(m_clock->LocalNow());
   // The zone remembered, or the default entry; a named zone Qt no longer knows is the default.
-  if (m_startZoneName.isEmpty() || !ChooseNamedZone(m_startZoneName)) SelectZone(m_startZoneEntry);
+  if (m_startZoneName.isEmpty() || !ChooseNamedZone(m_startZoneName)) {
+    m_zoneField->Select(m_startZoneEntry);
+  }
   // Double buffering: Qt draws every widget off screen and shows it in one piece already.
   ApplyFirstActivation(m_state, PBox->width(), PBox->height());
   m_state.Tag = 0;
 }
 
 void TForm1::AnalemmaBtnClick() {
-  ShowZoneDaylight();
+  m_zoneField->ShowDaylight();
   if (!CoordinatesAllowOutput()) return;
   ::zenthra::AnalemmaBtnClick(m_state, *this);
 }
@@ -823,32 +717,20 @@ void TForm1::PaintFailed(const std::string& message) {
 void TForm1::PlaceEdited() {
   // A place of the user's own: no longer the one chosen by its name. A hemisphere chosen
   // against a text's minus sign wins over it.
-  ForgetPlaceName();
+  m_placeSearch->ForgetPlaceName();
   TakeSideChosen(LatEdt, NSRGrp, TCoordinateKind::Latitude);
   TakeSideChosen(LongEdt, EWRGrp, TCoordinateKind::Longitude);
   PlotLastClick();
 }
 
 void TForm1::LatEdtChange() {
-  ForgetPlaceName();
+  m_placeSearch->ForgetPlaceName();
   ShowSideOfText(LatEdt, NSRGrp, TCoordinateKind::Latitude);
   PlotLastClick();
 }
 
 std::optional<double> TForm1::ShadowHeightOfField() const {
-  const std::string& dp = m_state.Regional.DecimalSeparator;
-  std::string text = ShadowEdt->text().toStdString();
-  if (text.empty()) return std::nullopt;
-  // A point stands for the regional separator as well.
-  if (const size_t point = text.find('.'); point != std::string::npos && dp != ".") {
-    text.replace(point, 1, dp);
-  }
-  long double height = 0;
-  if (!TryReadDecimalNumber(text, dp, height) ||
-      !(height > 0 && height <= kMostShadowHeightMetres)) {
-    return std::nullopt;
-  }
-  return static_cast<double>(height);
+  return ShadowHeightOfText(Utf8Of(ShadowEdt->text()), m_state.Regional.DecimalSeparator);
 }
 
 void TForm1::ShadowEdtChange() {
@@ -859,113 +741,28 @@ void TForm1::ShadowEdtChange() {
   PlotLastClick();
 }
 
-void TForm1::ForgetPlaceName() {
-  if (m_placeName.isEmpty()) return;
-  // The field keeps a text the user is typing; the chosen place's name no longer stands there.
-  if (PlaceEdt->text() == m_placeName) PlaceEdt->clear();
-  m_placeName.clear();
-}
 
-void TForm1::PlaceEdtChange() {
-  StartLoadingPlaces();
-  OfferPlaces();
-}
-
-void TForm1::OfferPlaces() {
-  const QString typed = PlaceEdt->text();
-  m_offeredPlaces.clear();
-  QStringList labels;
-  if (m_places && !typed.trimmed().isEmpty()) {
-    m_offeredPlaces = m_places->Complete(typed, kOfferedPlaces);
-    for (const TPlace* place : m_offeredPlaces) labels << PlaceLabel(*place);
-  }
-  m_placeLabels->setStringList(labels);
-  QAbstractItemView* list = m_placeCompleter->popup();
-  if (labels.isEmpty() || !PlaceEdt->hasFocus()) {
-    list->hide();
-    return;
-  }
-  // Below the field, as wide as its longest label, which is wider than the field.
-  int width = PlaceEdt->width();
-  const QFontMetrics metrics = list->fontMetrics();
-  for (const QString& label : labels) {
-    width = std::max(width, metrics.horizontalAdvance(label) + kPlaceListMarginPx +
-                                list->verticalScrollBar()->sizeHint().width());
-  }
-  m_placeCompleter->complete(QRect(0, 0, width, PlaceEdt->height()));
-}
-
-void TForm1::PlaceEdtChoose(const QString& label) {
-  for (size_t i = 0; i < m_offeredPlaces.size(); ++i) {
-    if (PlaceLabel(*m_offeredPlaces[i]) == label) {
-      ChoosePlace(*m_offeredPlaces[i]);
-      return;
-    }
-  }
-}
-
-void TForm1::PlaceEdtEnter() {
-  // Enter on a place highlighted in the list reaches the field first, then the list, which
-  // takes it.
-  QAbstractItemView* list = m_placeCompleter->popup();
-  if (list->isVisible() && list->selectionModel()->hasSelection()) return;
-  list->hide();
-  const QString typed = PlaceEdt->text().simplified();
-  // Nothing typed, or the place already chosen.
-  if (typed.isEmpty() || typed == m_placeName) return;
-  // Enter waits for the data where it is still being read: tens of milliseconds at most.
-  StartLoadingPlaces();
-  TakeLoadedPlaces();
-  if (!m_places) {
-    ShowMessage(m_placeDataError.toStdString());
-    return;
-  }
-  // A label of the list as it stands (a station's among them), else what the text names.
-  for (const TPlace* place : m_offeredPlaces) {
-    if (PlaceLabel(*place) == typed) {
-      ChoosePlace(*place);
-      return;
-    }
-  }
-  const TPlaceMatch match = m_places->Find(typed);
-  if (match.Place != nullptr) {
-    ChoosePlace(*match.Place);
-  } else if (match.Candidates.empty()) {
-    ShowMessage(UnknownPlaceMessage(typed));
-  } else {
-    ShowMessage(AmbiguousPlaceMessage(typed, match.Candidates));
-  }
-}
 
 void TForm1::ChoosePlace(const TPlace& place) {
-  m_placeCompleter->popup()->hide();
   // The coordinates in decimal degrees, the sides by the hemispheres; set without their change
   // handlers, each of which would give an output (and the longitude's a zone guess) of its own.
-  const std::string& dp = m_state.Regional.DecimalSeparator;
+  const TPlaceCoordinates at = PlaceCoordinatesOf(place, m_state.Regional.DecimalSeparator);
   {
     const QSignalBlocker latitude(LatEdt);
     const QSignalBlocker longitude(LongEdt);
-    LatEdt->setText(Q(DecimalText(std::fabs(place.Latitude), kPlaceDecimals, dp)));
-    LongEdt->setText(Q(DecimalText(std::fabs(place.Longitude), kPlaceDecimals, dp)));
+    LatEdt->setText(QStringOf(at.LatitudeText));
+    LongEdt->setText(QStringOf(at.LongitudeText));
   }
-  NSRGrp->SetItemIndexWithoutClick(place.Latitude < 0 ? 1 : 0);
-  EWRGrp->SetItemIndexWithoutClick(place.Longitude < 0 ? 1 : 0);
+  NSRGrp->SetItemIndexWithoutClick(at.NorthSouthIndex);
+  EWRGrp->SetItemIndexWithoutClick(at.EastWestIndex);
   const QString label = PlaceLabel(place);
   // The place's own zone by its name. Where the data names none (or one Qt does not know), the
   // entry its longitude gives, as a typed longitude guesses it, also over the named zone of the
   // place before, which is not this place's; the report says so.
-  std::vector<std::string> notes;
-  if (!ChooseNamedZone(place.Zone.toUtf8())) {
-    const auto zone =
-        ZoneGuessedFromLongitude(ZoneEntryTexts(), static_cast<long double>(place.Longitude));
-    if (zone) SelectZone(*zone);
-    notes = {"", "No time zone is known for " + label.toStdString() +
-                     (zone ? ": the zone was guessed from its longitude"
-                           : ": the time zone is left as it was")};
-  }
-  SetPlaceName(label);
-  PlaceEdt->setText(label);
-  PlaceEdt->setCursorPosition(0);
+  const std::vector<std::string> notes = PlaceZoneNotes(
+      Utf8Of(label),
+      m_zoneField->ChooseForPlace(place.Zone.toUtf8(), static_cast<long double>(place.Longitude)));
+  m_placeSearch->ShowPlace(label);
   // One output for the place, as the clock import gives one; its note after it.
   try {
     PlotLastClick();
@@ -976,68 +773,20 @@ void TForm1::ChoosePlace(const TPlace& place) {
   if (!notes.empty()) AppendReportLines(notes);
 }
 
-void TForm1::StartLoadingPlaces() {
-  if (m_placeLoad != nullptr) return;
-  m_placeLoad = new QFutureWatcher<TPlaceLoad>(this);
-  connect(m_placeLoad, &QFutureWatcherBase::finished, this,
-          [this] { RunHandler([this] { TakeLoadedPlaces(); }); });
-  // The task holds nothing of the window: a window closed meanwhile leaves it to end alone.
-  m_placeLoad->setFuture(QtConcurrent::run([path = LocationsPath(), stop = m_placeLoadStop] {
-    TPlaceLoad load;
-    try {
-      TPlaceReading reading;
-      reading.Stop = stop.get();
-      load.Database = std::make_shared<const TPlaceDatabase>(LoadPlaceDatabase(path, reading));
-    } catch (const std::exception& error) {
-      load.Error = QString::fromUtf8(error.what());
-    }
-    return load;
-  }));
-}
+bool TForm1::PlacesLoaded() const { return m_placeSearch->PlacesLoaded(); }
 
-void TForm1::TakeLoadedPlaces() {
-  if (m_placesTaken || m_placeLoad == nullptr) return;
-  m_placeLoad->waitForFinished();
-  m_placesTaken = true;
-  TPlaceLoad load = m_placeLoad->result();
-  m_places = std::move(load.Database);
-  m_placeDataError = load.Error;
-  if (!m_places) {
-    // The search says why it cannot work; everything else does.
-    m_placeCompleter->popup()->hide();
-    PlaceEdt->clear();
-    PlaceEdt->setPlaceholderText(m_placeDataError);
-    PlaceEdt->setToolTip(m_placeDataError);
-    PlaceEdt->setEnabled(false);
-    Label6->setEnabled(false);
-    return;
-  }
-  // What was typed while the data was read is offered now.
-  if (PlaceEdt->hasFocus() && !PlaceEdt->text().isEmpty() && PlaceEdt->text() != m_placeName) {
-    OfferPlaces();
-  }
-}
-
-bool TForm1::PlacesLoaded() const { return m_placesTaken; }
-
-QString TForm1::PlaceDataError() const { return m_placeDataError; }
+QString TForm1::PlaceDataError() const { return m_placeSearch->PlaceDataError(); }
 
 void TForm1::LongEdtExit() {
-  ForgetPlaceName();
+  m_placeSearch->ForgetPlaceName();
   ShowSideOfText(LongEdt, EWRGrp, TCoordinateKind::Longitude);
-  long double value = 0;
-  const std::string text = LongEdt->text().toStdString();
-  if (ParseCoordinate(text, value, m_state.Regional.DecimalSeparator)) {
-    // Signed as the input gathering signs it, so that a typed minus sign does not turn the
-    // hemisphere round for the guess while the report keeps the chosen one.
-    const long double longitude = SignedLongitude(value, EWRGrp->ItemIndex());
-    // A named zone was chosen for the place, by its name, a place or the clock import: the
-    // guess, an entry from the longitude alone, never replaces it.
-    if (longitude != m_state.Input.Longitude && NamedZoneId().isEmpty()) {
-      if (const auto zone = ZoneGuessedFromLongitude(ZoneEntryTexts(), longitude)) {
-        SelectZone(*zone);
-      }
-    }
+  // Signed as the input gathering signs it, so that a typed minus sign does not turn the
+  // hemisphere round for the guess while the report keeps the chosen one. A named zone chosen
+  // by its name, a place or the clock import stays: the guess never replaces it.
+  const std::optional<long double> longitude = TypedLongitude(
+      Utf8Of(LongEdt->text()), EWRGrp->ItemIndex(), m_state.Regional.DecimalSeparator);
+  if (longitude && *longitude != m_state.Input.Longitude) {
+    m_zoneField->GuessFromLongitude(*longitude);
   }
   PlotLastClick();
 }
@@ -1045,7 +794,7 @@ void TForm1::LongEdtExit() {
 void TForm1::StaticText1Click() {
   // Only a web page is opened, through the desktop's handler for it; no other kind of address
   // and never a command.
-  const QUrl address(Q(m_settings.WebPageAddress), QUrl::StrictMode);
+  const QUrl address(QStringOf(m_settings.WebPageAddress), QUrl::StrictMode);
   const QString scheme = address.scheme().toLower();
   if (!address.isValid() || address.host().isEmpty() ||
       (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
@@ -1057,11 +806,10 @@ void TForm1::StaticText1Click() {
 void TForm1::GetSystimeBtnClick() {
   // A zone the user chose by its name (typed, or a place's) stays: "now" is the current instant
   // on its clock, its own offset and daylight saving with it. The one output follows.
-  if (const QByteArray named = NamedZoneId(); !named.isEmpty() && named != m_importedZone) {
-    const QDateTime now =
-        QDateTime::fromMSecsSinceEpoch(m_clock->UtcNowMilliseconds(), QTimeZone(named));
-    TimePicker->SetTime(DayFractionOf(now.time()));
-    DatePicker->SetDate(DateSerialOf(now.date()));
+  if (const QByteArray named = m_zoneField->ChosenId(); !named.isEmpty()) {
+    const TPickedNow now = PickedNowOn(named, m_clock->UtcNowMilliseconds());
+    TimePicker->SetTime(now.Time);
+    DatePicker->SetDate(now.Date);
     PlotLastClick();
     return;
   }
@@ -1069,32 +817,20 @@ void TForm1::GetSystimeBtnClick() {
     AppendReportLines({"", kNoTimeZoneInfoLine});
     return;
   }
-  std::vector<std::string> messages;
-  // The daylight-saving choice first: the zone chosen next may be a named one, which shows its
-  // own and keeps this one for the entries.
-  if (m_clock->DaylightInEffect()) {
-    const int32_t shift = m_clock->DaylightBiasMinutes();
-    if (const auto daylightIndex = DaylightIndexOfBias(shift)) {
-      // Without the choice's own click: a report now would still show the zone, the time and
-      // the date from before the import.
-      SetUserDaylightIndex(*daylightIndex);
-    } else {
-      // One line, its two parts parted by a carriage return alone.
-      messages = {"", "Unexpected Daylight Savings Time bias = " + IntText(shift, 0) +
-                          " minutes.\rPlease, notify " + m_settings.FeedbackAddress};
-    }
-  } else {
-    // No daylight saving in force: none added, whatever was chosen before.
-    SetUserDaylightIndex(0);
-  }
-  // The standard offset: daylight saving is carried by the choice above alone. Where no entry
-  // has it, the system's zone by its name, whose own offsets then apply.
-  const long double standardHours = ZoneHoursOfBias(m_clock->BiasMinutes());
-  if (const auto zone = FirstZoneWithOffset(ZoneEntryTexts(), standardHours)) {
-    SelectZone(*zone);
+  TClockImport import = ClockImportOf(m_clock->DaylightInEffect(), m_clock->DaylightBiasMinutes(),
+                                      m_clock->BiasMinutes(), m_settings.FeedbackAddress);
+  std::vector<std::string>& messages = import.Lines;
+  // The daylight-saving choice first, without the choice's own click (a report now would still
+  // show the zone, the time and the date from before the import): the zone chosen next may be
+  // a named one, which shows its own and keeps this one for the entries.
+  if (import.DaylightIndex) m_zoneField->SetUserDaylightIndex(*import.DaylightIndex);
+  // Where no entry has the standard offset, the system's zone by its name, whose own offsets
+  // then apply.
+  if (import.ZoneEntry) {
+    m_zoneField->Select(*import.ZoneEntry);
   } else if (const QByteArray system = QByteArray::fromStdString(m_clock->ZoneId());
              ChooseNamedZone(system)) {
-    m_importedZone = system;
+    m_zoneField->MarkImported(system);
   } else {
     messages.push_back("");
     messages.push_back(NoZoneForTheSystemLine(m_clock->BiasMinutes()));
@@ -1119,113 +855,17 @@ void TForm1::GetSystimeBtnClick() {
 }
 
 void TForm1::TzBoxTypingEnd() {
-  QLineEdit* field = TzBox->lineEdit();
-  const QString typed = field->text();
-  const int current = TzBox->currentIndex();
-  const QString shown = current >= 0 ? TzBox->itemText(current) : QString();
-  if (typed == shown) return;  // nothing new was typed, or its choice was already made
-  if (typed.trimmed().isEmpty()) {
-    // An emptied field chooses nothing: it shows the zone in use again.
-    field->setText(shown);
-    field->setCursorPosition(0);
-    return;
-  }
-  std::vector<std::string> items;
-  for (int i = 0; i < TzBox->count(); ++i) items.push_back(TzBox->itemText(i).toStdString());
-  if (const auto item = ItemTyped(items, typed.toStdString())) {
-    SelectZone(*item);
+  const TZoneTyping typed = m_zoneField->TakeTyped();
+  if (typed.Chosen) {
     ShowBtnClick();
-    return;
-  }
-  std::vector<std::string> ids;
-  for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) ids.push_back(id.toStdString());
-  if (const auto id = ZoneIdTyped(ids, typed.toStdString())) {
-    ChooseNamedZone(QByteArray::fromStdString(*id));
-    ShowBtnClick();
-    return;
-  }
-  // Refused: the field shows the zone in use again, before the message.
-  field->setText(shown);
-  field->setCursorPosition(0);
-  ShowMessage(UnknownZoneMessage(typed.toStdString()));
-}
-
-bool TForm1::ChooseNamedZone(const QByteArray& ianaId) {
-  if (ianaId.isEmpty() || !QTimeZone::isTimeZoneIdAvailable(ianaId)) return false;
-  int index = TzBox->findData(ianaId);
-  if (index < kZoneEntryCount) {
-    TzBox->addItem(QString::fromUtf8(ianaId), ianaId);
-    index = TzBox->count() - 1;
-  }
-  SelectZone(index);
-  return true;
-}
-
-QByteArray TForm1::NamedZoneId() const {
-  const int index = TzBox->currentIndex();
-  return index >= kZoneEntryCount ? TzBox->itemData(index).toByteArray() : QByteArray();
-}
-
-void TForm1::SelectZone(int index) {
-  // The clock import marks the system's zone as its own after selecting it.
-  m_importedZone.clear();
-  TzBox->setCurrentIndex(index);
-  // The field shows the item also where it was selected already and other text was typed.
-  if (TzBox->lineEdit()->text() != TzBox->itemText(index)) {
-    TzBox->lineEdit()->setText(TzBox->itemText(index));
-    TzBox->lineEdit()->setCursorPosition(0);
-  }
-  ShowZoneDaylight();
-}
-
-std::optional<TNamedZoneReading> TForm1::NamedZoneReading() const {
-  const QByteArray id = NamedZoneId();
-  if (id.isEmpty()) return std::nullopt;
-  return NamedZoneReadingAt(QTimeZone(id), DatePicker->Date(), TimePicker->Time());
-}
-
-void TForm1::ShowZoneDaylight() {
-  const std::optional<TNamedZoneReading> reading = NamedZoneReading();
-  if (!reading) {
-    if (m_daylightShowsZone) {
-      m_daylightShowsZone = false;
-      DLSRGrp->SetItemIndexWithoutClick(m_userDaylightIndex);
-      DLSRGrp->setTitle(Q(kDaylightCaption));
-      DLSRGrp->setEnabled(true);
-    }
-    return;
-  }
-  if (!m_daylightShowsZone) {
-    m_daylightShowsZone = true;
-    m_userDaylightIndex = DLSRGrp->ItemIndex();
-    DLSRGrp->setEnabled(false);
-  }
-  // The hours the zone adds then: the item that says so, or where none does (half an hour on
-  // Lord Howe, an hour back in Dublin's winter) none, and the hours in the caption.
-  const int32_t seconds = reading->Time.DaylightSeconds;
-  const std::optional<int32_t> choice = DaylightChoiceOfSeconds(seconds);
-  DLSRGrp->SetItemIndexWithoutClick(choice.value_or(-1));
-  DLSRGrp->setTitle(choice ? Q(kDaylightCaption) + QStringLiteral(" (zone)")
-                           : Q(kDaylightCaption) + QStringLiteral(": ") +
-                                 Q(DaylightHoursText(seconds, m_state.Regional.DecimalSeparator)) +
-                                 QStringLiteral(" h (zone)"));
-}
-
-void TForm1::SetUserDaylightIndex(int32_t index) {
-  if (m_daylightShowsZone) {
-    m_userDaylightIndex = index;
-  } else {
-    DLSRGrp->SetItemIndexWithoutClick(index);
+  } else if (typed.Refusal) {
+    ShowMessage(*typed.Refusal);
   }
 }
 
-void TForm1::FillZoneCompletion() {
-  if (m_zoneNames->rowCount() > 0) return;
-  QStringList names;
-  for (const char* entry : kTimeZoneEntries) names << Q(entry).trimmed();
-  for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) names << QString::fromUtf8(id);
-  m_zoneNames->setStringList(names);
-}
+bool TForm1::ChooseNamedZone(const QByteArray& ianaId) { return m_zoneField->Choose(ianaId); }
+
+QByteArray TForm1::NamedZoneId() const { return m_zoneField->Id(); }
 
 void TForm1::PreciseBoxClick() {
   ApplyModelChoice();
@@ -1277,7 +917,7 @@ std::optional<TChartRequest> TForm1::ChartRequest() const {
   // A place chosen by its name is named by it, as the command line's --city names its place.
   const std::optional<TObservation> observation =
       ObservationOfControls(raw, m_state.Regional.DecimalSeparator, namedClock,
-                            m_placeName.toStdString(), m_state.Observer, m_state.Model);
+                            Utf8Of(PlaceName()), m_state.Observer, m_state.Model);
   if (!observation) return std::nullopt;
   return ChartRequestOf(*observation);
 }
@@ -1322,14 +962,8 @@ void TForm1::paintEvent(QPaintEvent* event) {
   // The place data is read once the first frame is on the screen, a little after it.
   if (!m_painted) {
     m_painted = true;
-    QTimer::singleShot(kPlaceLoadDelayMs, this, [this] { StartLoadingPlaces(); });
+    m_placeSearch->LoadSoon();
   }
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  // Or as soon as the place search takes the focus.
-  if (watched == PlaceEdt && event->type() == QEvent::FocusIn) StartLoadingPlaces();
-  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -1357,7 +991,7 @@ TRawInputs TForm1::ReadRawInputs() const {
   TRawInputs raw;
   raw.PickedDate = DatePicker->Date();
   // The selected item of the list, not the text that may have been typed into its field.
-  if (std::optional<TNamedZoneReading> reading = NamedZoneReading()) {
+  if (std::optional<TNamedZoneReading> reading = m_zoneField->Reading()) {
     raw.NamedZone = std::move(reading->Time);
   } else if (const int zone = TzBox->currentIndex(); zone >= 0) {
     raw.ZoneEntry = TzBox->itemText(zone).toStdString();
@@ -1372,14 +1006,7 @@ TRawInputs TForm1::ReadRawInputs() const {
 }
 
 void TForm1::ShowMessage(const std::string& text) {
-  TNestedEventLoop nested;
-  if (m_messageSink) {
-    m_messageSink(text);
-    return;
-  }
-  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), Q(text),
-                  QMessageBox::Ok, this);
-  box.exec();
+  ShowMessageBox(TMessageIcon::None, text, this, m_messageSink);
 }
 
 void TForm1::ClearReport() { Memo1->clear(); }
@@ -1388,7 +1015,7 @@ void TForm1::AppendReportLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     // A carriage return inside a line breaks it on the screen but leaves it one line of the
     // area; the text area would otherwise make two lines of it.
-    Memo1->appendPlainText(Q(line).replace(QLatin1Char('\r'), QChar::LineSeparator));
+    Memo1->appendPlainText(QStringOf(line).replace(QLatin1Char('\r'), QChar::LineSeparator));
   }
   // The newest line is brought into view, as the area's caret follows what is added.
   Memo1->moveCursor(QTextCursor::End);
@@ -1401,7 +1028,7 @@ int32_t TForm1::PlotWidth() const { return PBox->width(); }
 
 int32_t TForm1::PlotHeight() const { return PBox->height(); }
 
-void TForm1::SetImageCaption(const std::string& caption) { ImageLbl->setText(Q(caption)); }
+void TForm1::SetImageCaption(const std::string& caption) { ImageLbl->setText(QStringOf(caption)); }
 
 int32_t TForm1::AnalemmaTypeIndex() const { return AnTypegrp->ItemIndex(); }
 
@@ -1409,7 +1036,7 @@ double TForm1::PickedDate() const { return DatePicker->Date(); }
 
 // With a named zone, a time its clocks skip is the time after the change, as the report has it.
 double TForm1::PickedTime() const {
-  if (const std::optional<TNamedZoneReading> reading = NamedZoneReading()) {
+  if (const std::optional<TNamedZoneReading> reading = m_zoneField->Reading()) {
     return reading->Time.ClockTime;
   }
   return TimePicker->Time();

@@ -3,14 +3,14 @@
 // its caption, the analemma view choice and the credit line.
 //
 // The window adapts its widgets to the handlers' logic (report/, plot/) through IZenthraView
-// and owns the one TZenthraState; it decides nothing that the logic decides. Control places
+// and owns the one TZenthraState; it decides nothing that the logic decides. The place search
+// (TPlaceSearch) and the zone list's choice of a named zone (TNamedZoneField) are objects of
+// their own, which the window wires to its handlers. Control places
 // and sizes are device-independent pixels of the client area (or of Panel1).
 #pragma once
 
-#include <QFutureWatcher>
 #include <QWidget>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,12 +19,13 @@
 
 #include "core/Inputs.h"
 #include "core/Regional.h"
-#include "places/PlaceDatabase.h"
 #include "app/WindowMemory.h"
 #include "app/WindowState.h"
 #include "app/ZenthraView.h"
 #include "report/NamedZone.h"
 #include "chart/ChartRequest.h"
+#include "ui/NamedZoneField.h"
+#include "ui/PlaceSearch.h"
 #include "ui/SystemClock.h"
 #include "ui/WindowSettings.h"
 
@@ -33,11 +34,9 @@ class QDoubleSpinBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QCompleter;
 class QPainter;
 class QPlainTextEdit;
 class QPushButton;
-class QStringListModel;
 
 namespace zenthra::ui {
 
@@ -60,11 +59,6 @@ struct TInstallSettings {
   // ZENTHRA_FEEDBACK_ADDRESS).
   static TInstallSettings Configured();
 };
-
-// The place search's messages for Enter on a text that names no place, and on one that names
-// several (each listed with its coordinates and zone).
-std::string UnknownPlaceMessage(const QString& typed);
-std::string AmbiguousPlaceMessage(const QString& typed, const std::vector<const TPlace*>& places);
 
 class TForm1 : public QWidget, private IZenthraView {
   Q_OBJECT
@@ -140,6 +134,7 @@ class TForm1 : public QWidget, private IZenthraView {
   QLabel* Label5;
   QDoubleSpinBox* ElevationEdt;
   QPushButton* ChartsBtn;
+  // The place search's caption and field, made and run by the search (TPlaceSearch).
   QLabel* Label6;
   QLineEdit* PlaceEdt;
   QLabel* Label7;
@@ -172,14 +167,10 @@ class TForm1 : public QWidget, private IZenthraView {
   std::optional<TChartRequest> ChartRequest() const;
   // The charts' window; none before the first "Charts...".
   TChartWindow* ChartWindow() const { return m_chartWindow; }
-  void PlaceEdtChange();
-  void PlaceEdtEnter();
-  void PlaceEdtChoose(const QString& label);
 
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -204,6 +195,8 @@ class TForm1 : public QWidget, private IZenthraView {
   void CreateButtonsReportAndPanel();
   void CreatePlaceControls();
   void CreateDateTimeAndZoneControls();
+  // The model choice with the elevation and the shadow, open with it.
+  void CreateModelControls();
   void CreatePlotAndCaptions();
   void SetTabOrder();
   void WireEvents();
@@ -216,29 +209,9 @@ class TForm1 : public QWidget, private IZenthraView {
   void PlaceAtRecalledPosition();
   // The model the "Precise model" box chooses, and the elevation field open with it.
   void ApplyModelChoice();
-  // The zone list's item `index` selected by code, and the daylight-saving choice shown for it.
-  void SelectZone(int index);
-  // What the selected named zone reads at the picked date and time; none for an entry.
-  std::optional<TNamedZoneReading> NamedZoneReading() const;
-  // The daylight-saving choice for the selected zone: the user's own for an entry; for a named
-  // zone the zone's daylight saving at the picked date and time, disabled. The user's choice is
-  // kept meanwhile and comes back with an entry.
-  void ShowZoneDaylight();
-  // The user's own daylight-saving choice: shown, or kept for later while a named zone shows
-  // its own.
-  void SetUserDaylightIndex(int32_t index);
-  // The completion of the zone field, over the entries and the zone ids Qt knows, filled when
-  // the field first takes the focus: the start-up does not wait for the ids.
-  void FillZoneCompletion();
-  // The place search: its data read on a worker thread once, taken in when the reading ends
-  // (or, for Enter, waited for), offered for the text typed, and the place chosen applied.
-  void StartLoadingPlaces();
-  void TakeLoadedPlaces();
-  void OfferPlaces();
+  // A place the search chose, applied: its coordinates, its zone (else the entry its longitude
+  // gives, noted in the report) and its name, with one output.
   void ChoosePlace(const TPlace& place);
-  // The named place forgotten: the user's own coordinates replace it, and the search field no
-  // longer shows it.
-  void ForgetPlaceName();
   // What gave the output now running: its button, whose refusal of a coordinate text is a
   // message box, or an input's change, which leaves the last output standing while a coordinate
   // text cannot be read, its reason shown under the field.
@@ -276,38 +249,17 @@ class TForm1 : public QWidget, private IZenthraView {
   // The zone the first activation selects: a named one, else an entry.
   int32_t m_startZoneEntry;
   QByteArray m_startZoneName;
-  QString m_placeName;
   bool m_activated = false;
   std::optional<TScreenPoint> m_recalledPosition;  // where the window stood in the last run
   std::optional<std::string> m_paintFailureShown;
-  QCompleter* m_zoneCompleter = nullptr;
-  QStringListModel* m_zoneNames = nullptr;  // empty until the zone field first has the focus
-  // The place data as the worker thread read it: the database, or the fault that left none.
-  struct TPlaceLoad {
-    std::shared_ptr<const TPlaceDatabase> Database;
-    QString Error;
-  };
-  QFutureWatcher<TPlaceLoad>* m_placeLoad = nullptr;
-  // Set when the form goes: its worker then stops reading, and the process need not wait for it.
-  std::shared_ptr<std::atomic<bool>> m_placeLoadStop = std::make_shared<std::atomic<bool>>(false);
-  bool m_placeLoadStarted = false;
-  std::shared_ptr<const TPlaceDatabase> m_places;
-  QString m_placeDataError;
-  bool m_placesTaken = false;
   bool m_painted = false;
-  QCompleter* m_placeCompleter = nullptr;
-  QStringListModel* m_placeLabels = nullptr;
-  std::vector<const TPlace*> m_offeredPlaces;  // in the order of m_placeLabels
-  // The daylight-saving choice the user made, kept while a named zone shows its own.
-  int32_t m_userDaylightIndex = 0;
-  bool m_daylightShowsZone = false;
+  // The place search beside the report area, and the zone list's choice of a zone by its name.
+  TPlaceSearch* m_placeSearch = nullptr;
+  TNamedZoneField* m_zoneField = nullptr;
   TChartWindow* m_chartWindow = nullptr;  // a child window, made by the first "Charts..."
   int m_userEventDepth = 0;               // user events running, one inside another
   // Outside any user's event (code that calls a handler) an output is as its button's.
   TOutputCause m_outputCause = TOutputCause::Button;
-  // The system's zone by its name, as the clock import chose it last: "now" follows the system
-  // again while it is in use, and keeps any other named zone.
-  QByteArray m_importedZone;
 };
 
 }  // namespace zenthra::ui
