@@ -158,15 +158,6 @@ void AddRowEvents(const TDayRow& row, std::vector<TListedEvent>& out) {
 
 }  // namespace
 
-const char* DirectionName(TEventDirection direction) {
-  switch (direction) {
-    case TEventDirection::Rising: return "rising";
-    case TEventDirection::Setting: return "setting";
-    case TEventDirection::Transit: return "transit";
-  }
-  return "";
-}
-
 std::vector<TListedEvent> PreciseEventsOfDate(const TDayPlace& place, double dateSerial,
                                               const TZoneClock& clock, const TSolarDay& run) {
   std::vector<TListedEvent> events;

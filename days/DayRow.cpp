@@ -184,100 +184,18 @@ TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsO
   return day;
 }
 
-const char* StateName(TSunDayState state) {
-  switch (state) {
-    case TSunDayState::RiseAndSet: return "rise-set";
-    case TSunDayState::PolarDay: return "polar-day";
-    case TSunDayState::PolarNight: return "polar-night";
-    case TSunDayState::RiseOnly: return "rise-only";
-    case TSunDayState::SetOnly: return "set-only";
-    case TSunDayState::Neither: return "none";
-    case TSunDayState::MoreThanOne: return "more-than-one";
-    case TSunDayState::Skipped: return "skipped";
-  }
-  return "";
-}
-
-const char* StateName(TTwilightDayState state) {
-  switch (state) {
-    case TTwilightDayState::DawnAndDusk: return "dawn-dusk";
-    case TTwilightDayState::NoCivilSunset: return "no-civil-sunset";
-    case TTwilightDayState::NoCivilSunrise: return "no-civil-sunrise";
-    case TTwilightDayState::DawnOnly: return "dawn-only";
-    case TTwilightDayState::DuskOnly: return "dusk-only";
-    case TTwilightDayState::Neither: return "none";
-    case TTwilightDayState::MoreThanOne: return "more-than-one";
-    case TTwilightDayState::Skipped: return "skipped";
-  }
-  return "";
-}
-
-const char* StateName(TLevelDayState state) {
-  switch (state) {
-    case TLevelDayState::RiseAndSet: return "rise-set";
-    case TLevelDayState::AlwaysAbove: return "always-above";
-    case TLevelDayState::AlwaysBelow: return "always-below";
-    case TLevelDayState::RiseOnly: return "rise-only";
-    case TLevelDayState::SetOnly: return "set-only";
-    case TLevelDayState::Neither: return "none";
-    case TLevelDayState::MoreThanOne: return "more-than-one";
-    case TLevelDayState::Skipped: return "skipped";
-  }
-  return "";
-}
-
 namespace {
 
-// The states of a level in one of the rows' words.
-template <typename State>
-struct TStateWords {
-  State Both, RiseOnly, SetOnly, Above, Below;
-};
-constexpr TStateWords<TSunDayState> kSunStates{TSunDayState::RiseAndSet, TSunDayState::RiseOnly,
-                                               TSunDayState::SetOnly, TSunDayState::PolarDay,
-                                               TSunDayState::PolarNight};
-constexpr TStateWords<TTwilightDayState> kTwilightStates{
-    TTwilightDayState::DawnAndDusk, TTwilightDayState::DawnOnly, TTwilightDayState::DuskOnly,
-    TTwilightDayState::NoCivilSunset, TTwilightDayState::NoCivilSunrise};
-constexpr TStateWords<TLevelDayState> kLevelStates{
-    TLevelDayState::RiseAndSet, TLevelDayState::RiseOnly, TLevelDayState::SetOnly,
-    TLevelDayState::AlwaysAbove, TLevelDayState::AlwaysBelow};
-
 // A level's state on the date from its kind in the model run and the events the row found.
-template <typename State>
-State StateOf(const TLevelCrossings& level, bool rise, bool set, const TStateWords<State>& words) {
-  if (level.Kind == TDayKind::AlwaysAbove) return words.Above;
-  if (level.Kind == TDayKind::AlwaysBelow) return words.Below;
-  if (level.Count > 2) return State::MoreThanOne;
-  return rise && set ? words.Both
-         : rise      ? words.RiseOnly
-         : set       ? words.SetOnly
-                     : State::Neither;
-}
-
-// One crossing of the horizon's level on the date: its instant and its sense.
-struct TSpanEnd {
-  long double UtcSeconds = 0;
-  bool Rising = false;
-};
-
-// The time within [startUtc, endUtc) the sun stands above a level crossed at `ends` (in time
-// order, every crossing of the date), in hours; `aboveWithoutCrossing` when none is.
-long double SunlitHours(std::vector<TSpanEnd> ends, long double startUtc, long double endUtc,
-                        bool aboveWithoutCrossing) {
-  std::sort(ends.begin(), ends.end(),
-            [](const TSpanEnd& a, const TSpanEnd& b) { return a.UtcSeconds < b.UtcSeconds; });
-  bool above = ends.empty() ? aboveWithoutCrossing : !ends.front().Rising;
-  long double from = startUtc;
-  long double sunlit = 0;
-  for (const TSpanEnd& end : ends) {
-    const long double at = std::clamp(end.UtcSeconds, startUtc, endUtc);
-    if (above) sunlit += at - from;
-    above = end.Rising;
-    from = at;
+TDayKind StateOf(const TLevelCrossings& level, bool rise, bool set) {
+  if (level.Kind == TDayKind::AlwaysAbove || level.Kind == TDayKind::AlwaysBelow) {
+    return level.Kind;
   }
-  if (above) sunlit += endUtc - from;
-  return sunlit / kSecondsPerHour;
+  if (level.Count > 2) return TDayKind::MoreThanOne;
+  return rise && set ? TDayKind::RiseAndSet
+         : rise      ? TDayKind::RiseOnly
+         : set       ? TDayKind::SetOnly
+                     : TDayKind::Neither;
 }
 
 // The UTC instant of a row's event.
@@ -299,12 +217,12 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
     // No second of the date is on the clock: no event, whatever the run at the reading after
     // the change finds (the next date's).
     row.Skipped = true;
-    row.SunState = TSunDayState::Skipped;
-    row.TwilightState = TTwilightDayState::Skipped;
+    row.SunState = TDayKind::Skipped;
+    row.TwilightState = TDayKind::Skipped;
     row.HasFurther = day.ModelResult.Day.Level(TSunLevel::Nautical).Found;
-    for (TLevelEvents& level : row.Further) level.State = TLevelDayState::Skipped;
+    for (TLevelEvents& level : row.Further) level.State = TDayKind::Skipped;
     row.Altitudes.resize(day.ModelResult.Day.Altitudes.size());
-    for (TLevelEvents& level : row.Altitudes) level.State = TLevelDayState::Skipped;
+    for (TLevelEvents& level : row.Altitudes) level.State = TDayKind::Skipped;
     return row;
   }
 
@@ -385,16 +303,15 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
   };
   const auto rowEvent = [&](TEventKind kind) { return precise ? listedEvent(kind) : event(kind); };
   // A level's state: on the date of the row's events for the precise model.
-  const auto stateOf = [&](size_t level, const TLevelCrossings& crossings, bool rise, bool set,
-                           const auto& words) {
-    if (!precise) return StateOf(crossings, rise, set, words);
+  const auto stateOf = [&](size_t level, const TLevelCrossings& crossings, bool rise, bool set) {
+    if (!precise) return StateOf(crossings, rise, set);
     TLevelCrossings onDate = crossings;
     onDate.Count = static_cast<int32_t>(crossingsOnDate(level));
     if (onDate.Count > 0 &&
         (onDate.Kind == TDayKind::AlwaysAbove || onDate.Kind == TDayKind::AlwaysBelow)) {
       onDate.Kind = TDayKind::RiseAndSet;
     }
-    return StateOf(onDate, rise, set, words);
+    return StateOf(onDate, rise, set);
   };
   row.Dawn = rowEvent(kDawn);
   row.Sunrise = rowEvent(kSunrise);
@@ -413,7 +330,7 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
     events.Rise = rowEvent({level, true});
     events.Set = rowEvent({level, false});
     events.State =
-        stateOf(level, *crossings, events.Rise.Present, events.Set.Present, kLevelStates);
+        stateOf(level, *crossings, events.Rise.Present, events.Set.Present);
     return events;
   };
   row.HasFurther = result.Level(TSunLevel::Nautical).Found;
@@ -425,16 +342,16 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
   }
 
   row.SunState = stateOf(static_cast<size_t>(TSunLevel::Horizon), horizon, row.Sunrise.Present,
-                         row.Sunset.Present, kSunStates);
+                         row.Sunset.Present);
   row.TwilightState = stateOf(static_cast<size_t>(TSunLevel::Civil), civil, row.Dawn.Present,
-                              row.Dusk.Present, kTwilightStates);
+                              row.Dusk.Present);
 
   // The day's length: the sun's time above the horizon within the date, from every sunrise and
   // sunset of the date. The precise model lists them all (those of the start's run on a date
   // whose clocks change, too); the closed formulas have the row's pair.
   const long double startUtc = clock.Resolve(LocalSecondsOf(dateSerial, 0)).UtcSeconds;
   const long double endUtc = clock.Resolve(LocalSecondsOf(dateSerial + 1, 0)).UtcSeconds;
-  std::vector<TSpanEnd> ends;
+  std::vector<THorizonCrossing<long double>> ends;
   if (place.Model == TSunModel::Precise) {
     // The noon run's window starts at 00:00 of the noon offset: on a date of 25 hours the
     // start's run holds the hour before it.
@@ -459,7 +376,12 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
       horizon.Kind == TDayKind::AlwaysAbove ||
       (horizon.Kind != TDayKind::AlwaysBelow &&
        result.Transit.TrueAltitudeDeg > horizon.AltitudeDeg);
-  row.DayLengthHours = SunlitHours(std::move(ends), startUtc, endUtc, aboveWithoutCrossing);
+  std::sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) {
+    return a.UtcSeconds < b.UtcSeconds;
+  });
+  const bool aboveAtStart = ends.empty() ? aboveWithoutCrossing : !ends.front().Rising;
+  row.DayLengthHours =
+      SunlitSeconds<long double>(ends, startUtc, endUtc, aboveAtStart) / kSecondsPerHour;
 
   row.NoonAltitude =
       shownNoon != nullptr ? shownNoon->AltitudeDeg : result.Transit.TrueAltitudeDeg;

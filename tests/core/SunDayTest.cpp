@@ -54,6 +54,11 @@ void ExpectConsistent(const TLevelCrossings& level, const std::string& where) {
       EXPECT_FALSE(level.Rise.Present || level.Set.Present) << where;
       EXPECT_EQ(level.Count, 0) << where;
       break;
+    case K::Neither:
+    case K::MoreThanOne:
+    case K::Skipped:
+      ADD_FAILURE() << where << ": a model's run finds one of the first five kinds only";
+      break;
   }
 }
 
