@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/DateSerial.h"
@@ -59,6 +60,39 @@ void ExpectConsistent(const TLevelCrossings& level, const std::string& where) {
     case K::Skipped:
       ADD_FAILURE() << where << ": a model's run finds one of the first five kinds only";
       break;
+  }
+}
+
+// The outputs' word for each kind: the horizon's and civil twilight's own words for the sun
+// above or below all date and for one crossing, every other level's plain ones.
+TEST(DayKindName, EachLevelsWordsAsTheOutputsWriteThem) {
+  const struct {
+    TDayKind Kind;
+    std::optional<TSunLevel> Level;
+    const char* Word;
+  } cases[] = {
+      {K::RiseAndSet, TSunLevel::Horizon, "rise-set"},
+      {K::AlwaysAbove, TSunLevel::Horizon, "polar-day"},
+      {K::AlwaysBelow, TSunLevel::Horizon, "polar-night"},
+      {K::RiseOnly, TSunLevel::Horizon, "rise-only"},
+      {K::SetOnly, TSunLevel::Horizon, "set-only"},
+      {K::RiseAndSet, TSunLevel::Civil, "dawn-dusk"},
+      {K::AlwaysAbove, TSunLevel::Civil, "no-civil-sunset"},
+      {K::AlwaysBelow, TSunLevel::Civil, "no-civil-sunrise"},
+      {K::RiseOnly, TSunLevel::Civil, "dawn-only"},
+      {K::SetOnly, TSunLevel::Civil, "dusk-only"},
+      {K::AlwaysAbove, TSunLevel::Astronomical, "always-above"},
+      {K::AlwaysBelow, TSunLevel::GoldenHourHigh, "always-below"},
+      {K::RiseAndSet, TSunLevel::Nautical, "rise-set"},
+      {K::AlwaysAbove, std::nullopt, "always-above"},
+      {K::SetOnly, std::nullopt, "set-only"},
+      {K::Neither, TSunLevel::Civil, "none"},
+      {K::MoreThanOne, TSunLevel::Horizon, "more-than-one"},
+      {K::Skipped, std::nullopt, "skipped"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_STREQ(DayKindName(c.Kind, c.Level), c.Word)
+        << static_cast<int>(c.Kind) << " at " << (c.Level ? static_cast<int>(*c.Level) : -1);
   }
 }
 
