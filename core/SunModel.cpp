@@ -173,7 +173,7 @@ void ComputePrecise(const TSunQuery& q, TSunResult& result, TSunNeeds needs) {
 // always fits a double.
 double UtcSecondsOf(long double dateSerial, long double clockHours, long double offsetHours) {
   return static_cast<double>(
-      (dateSerial - static_cast<long double>(kUnixEpochSerial)) * kSecondsPerDay +
+      static_cast<long double>(UnixDaysOf(static_cast<double>(dateSerial)) * kSecondsPerDay) +
       (clockHours - offsetHours) * kSecondsPerHour);
 }
 

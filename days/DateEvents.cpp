@@ -124,9 +124,7 @@ void AddRowEvents(const TDayRow& row, std::vector<TListedEvent>& out) {
                        TEventDirection direction, std::optional<double> azimuth,
                        std::optional<TSunLevel> level) {
     if (!event.Present) return;
-    const long double utc =
-        (static_cast<long double>(row.DateSerial) - kUnixEpochSerial) * kSecondsPerDay +
-        event.Hours * kSecondsPerHour - static_cast<long double>(event.OffsetSeconds);
+    const long double utc = EventUtcSeconds(row, event);
     TListedEvent e;
     e.UtcSeconds = static_cast<double>(utc);
     e.RoundedUtcSeconds = TruncToInt64(std::floor(utc + 0.5L));

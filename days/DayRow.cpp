@@ -103,10 +103,7 @@ TShownInstant ShownInstantOf(double utcSeconds, const TZoneClock& clock) {
   TShownInstant shown;
   shown.UtcSeconds = TruncToInt64(std::floor(static_cast<long double>(utcSeconds) + 0.5L));
   shown.OffsetSeconds = clock.OffsetAt(shown.UtcSeconds);
-  const int64_t civil = shown.UtcSeconds + shown.OffsetSeconds;
-  const int64_t days =
-      civil >= 0 ? civil / kSecondsPerDay : -((-civil - 1) / kSecondsPerDay) - 1;
-  shown.DateSerial = static_cast<double>(days) + kUnixEpochSerial;
+  shown.DateSerial = SerialOfUnixDays(WholeDaysOf(shown.UtcSeconds + shown.OffsetSeconds));
   return shown;
 }
 
@@ -198,11 +195,14 @@ TDayKind StateOf(const TLevelCrossings& level, bool rise, bool set) {
                      : TDayKind::Neither;
 }
 
-// The UTC instant of a row's event.
-long double UtcOf(const TDayRow& row, const TDayEvent& event) {
-  return (static_cast<long double>(row.DateSerial) - kUnixEpochSerial) * kSecondsPerDay +
+}  // namespace
+
+long double EventUtcSeconds(const TDayRow& row, const TDayEvent& event) {
+  return static_cast<long double>(LocalSecondsOf(row.DateSerial, 0)) +
          event.Hours * kSecondsPerHour - static_cast<long double>(event.OffsetSeconds);
 }
+
+namespace {
 
 // Whether a listed event is of a kind.
 bool IsKind(const TListedEvent& e, TEventKind kind) {
@@ -278,8 +278,7 @@ class TRowEvents {
       // The noon run's window starts at 00:00 of the noon offset: on a date of 25 hours the
       // start's run holds the hour before it.
       const long double noonWindowStart =
-          (static_cast<long double>(DateSerial) - kUnixEpochSerial) * kSecondsPerDay -
-          static_cast<long double>(Day.Instant.OffsetSeconds);
+          static_cast<long double>(LocalSecondsOf(DateSerial, 0) - Day.Instant.OffsetSeconds);
       const auto take = [&](const TSolarDay& run, long double until) {
         const TLevelCrossings& h = run.ModelResult.Day.Level(TSunLevel::Horizon);
         for (int32_t i = 0; i < h.EachCount; ++i) {
@@ -291,8 +290,8 @@ class TRowEvents {
       take(Day, endUtc);
       if (StartDiffers()) take(EarlyRun(), noonWindowStart);
     } else {
-      if (row.Sunrise.Present) ends.push_back({UtcOf(row, row.Sunrise), true});
-      if (row.Sunset.Present) ends.push_back({UtcOf(row, row.Sunset), false});
+      if (row.Sunrise.Present) ends.push_back({EventUtcSeconds(row, row.Sunrise), true});
+      if (row.Sunset.Present) ends.push_back({EventUtcSeconds(row, row.Sunset), false});
     }
     const TSunDayResult& result = Day.ModelResult.Day;
     const TLevelCrossings& horizon = result.Level(TSunLevel::Horizon);

@@ -150,6 +150,10 @@ Number SunlitSeconds(std::span<const THorizonCrossing<Number>> crossings, Number
 TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
                       std::optional<int64_t> secondsOfDay = std::nullopt);
 
+// The instant of a row's event, seconds of UTC since 1970 in extended arithmetic: its clock
+// hours on the row's date less the offset in force at it.
+long double EventUtcSeconds(const TDayRow& row, const TDayEvent& event);
+
 // The row's date as a day result for the report's lines: its model run's result, each event of
 // the horizon and of civil twilight, and the transit, as the row has it (present on the date at
 // its civil clock time, or absent); a level's kind stays the run's where the sun neither rises
