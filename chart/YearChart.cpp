@@ -40,7 +40,7 @@ TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneCloc
   day.NoonOffsetSeconds = date.Noon.Instant.OffsetSeconds;
   const double midnight = static_cast<double>(LocalSecondsOf(serial, 0));
   const auto hoursOf = [&](const TListedEvent& e) {
-    const double hours = (e.UtcSeconds + e.OffsetSeconds - midnight) / kSecondsPerHourDouble;
+    const double hours = (e.UtcSeconds + e.Shown.OffsetSeconds - midnight) / kSecondsPerHourDouble;
     return std::clamp(hours, 0.0, 24.0);
   };
   for (const TListedEvent& e : date.Events) {

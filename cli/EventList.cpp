@@ -35,10 +35,9 @@ struct TEventCells {
 };
 TEventCells CellsOf(const TListedEvent& e) {
   TEventCells cells;
-  const int64_t civil = e.RoundedUtcSeconds + e.OffsetSeconds;
-  cells.Time = IsoDateTimeText(civil, e.OffsetSeconds);
+  cells.Time = IsoDateTimeText(e.Shown.CivilSeconds(), e.Shown.OffsetSeconds);
   cells.Date = cells.Time.substr(0, cells.Time.find('T'));
-  const std::string utc = IsoDateTimeText(e.RoundedUtcSeconds, 0);
+  const std::string utc = IsoDateTimeText(e.Shown.UtcSeconds, 0);
   cells.Utc = utc.substr(0, utc.size() - OffsetText(0).size()) + "Z";
   return cells;
 }

@@ -49,10 +49,8 @@ constexpr int32_t kNoonOrder = 2;
 TListedEvent ListedAt(double utcSeconds, const TZoneClock& clock) {
   TListedEvent e;
   e.UtcSeconds = utcSeconds;
-  const TShownInstant shown = ShownInstantOf(utcSeconds, clock);
-  e.RoundedUtcSeconds = shown.UtcSeconds;
-  e.OffsetSeconds = shown.OffsetSeconds;
-  e.DateSerial = shown.DateSerial;
+  e.Shown = ShownInstantOf(utcSeconds, clock);
+  e.DateSerial = LocalDateOf(e.Shown);
   return e;
 }
 
@@ -127,8 +125,8 @@ void AddRowEvents(const TDayRow& row, std::vector<TListedEvent>& out) {
     const long double utc = EventUtcSeconds(row, event);
     TListedEvent e;
     e.UtcSeconds = static_cast<double>(utc);
-    e.RoundedUtcSeconds = TruncToInt64(std::floor(utc + 0.5L));
-    e.OffsetSeconds = event.OffsetSeconds;
+    e.Shown.UtcSeconds = TruncToInt64(std::floor(utc + 0.5L));
+    e.Shown.OffsetSeconds = event.OffsetSeconds;
     e.Name = name;
     e.Order = order;
     e.AltitudeDeg = altitude;

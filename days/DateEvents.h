@@ -16,9 +16,8 @@ namespace zenthra {
 
 // One event of the list: the event record and where the list shows it.
 struct TListedEvent : TSkyEvent {
-  int64_t RoundedUtcSeconds = 0;  // to the nearest second: what the texts show
-  int32_t OffsetSeconds = 0;      // in force at the event
-  double DateSerial = 0;          // the local date of the shown second (ShownInstantOf)
+  TLocalInstant Shown;            // the second the texts show, with the offset in force then
+  double DateSerial = 0;          // the local date of that second (LocalDateOf)
   const char* Name = "";          // "sunrise", "civil_dawn", "golden_hour_evening_start", ...
   int32_t Order = 0;              // among events of the same instant, the list's order of names
 };

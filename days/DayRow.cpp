@@ -99,12 +99,15 @@ TDayEvent EventOn(const TSolarDay& day, TEventKind kind, int64_t dateStep,
 
 }  // namespace
 
-TShownInstant ShownInstantOf(double utcSeconds, const TZoneClock& clock) {
-  TShownInstant shown;
+TLocalInstant ShownInstantOf(double utcSeconds, const TZoneClock& clock) {
+  TLocalInstant shown;
   shown.UtcSeconds = TruncToInt64(std::floor(static_cast<long double>(utcSeconds) + 0.5L));
   shown.OffsetSeconds = clock.OffsetAt(shown.UtcSeconds);
-  shown.DateSerial = SerialOfUnixDays(WholeDaysOf(shown.UtcSeconds + shown.OffsetSeconds));
   return shown;
+}
+
+double LocalDateOf(const TLocalInstant& instant) {
+  return SerialOfUnixDays(WholeDaysOf(instant.CivilSeconds()));
 }
 
 TDayPlace DayPlaceOf(long double longitude, long double latitude, TSunModel model,
@@ -256,10 +259,10 @@ class TRowEvents {
   TDayKind State(size_t level, const TLevelCrossings& crossings, bool rise, bool set) const {
     if (!Precise) return StateOf(crossings, rise, set);
     TLevelCrossings onDate = crossings;
-    onDate.Count =
-        static_cast<int32_t>(std::count_if(Listed.begin(), Listed.end(), [&](const TListedEvent& e) {
-          return IsKind(e, {level, true}) || IsKind(e, {level, false});
-        }));
+    const auto crossesLevel = [&](const TListedEvent& e) {
+      return IsKind(e, {level, true}) || IsKind(e, {level, false});
+    };
+    onDate.Count = static_cast<int32_t>(std::count_if(Listed.begin(), Listed.end(), crossesLevel));
     if (onDate.Count > 0 &&
         (onDate.Kind == TDayKind::AlwaysAbove || onDate.Kind == TDayKind::AlwaysBelow)) {
       onDate.Kind = TDayKind::RiseAndSet;
@@ -341,11 +344,11 @@ class TRowEvents {
     if (kind.Noon) Noon = pick;
     event.Present = true;
     const long double sinceMidnight =
-        static_cast<long double>(pick->UtcSeconds) + pick->OffsetSeconds -
+        static_cast<long double>(pick->UtcSeconds) + pick->Shown.OffsetSeconds -
         static_cast<long double>(LocalSecondsOf(DateSerial, 0));
     // An event in the half second before midnight is the date's first second.
     event.Hours = std::max(sinceMidnight / kSecondsPerHour, 0.0L);
-    event.OffsetSeconds = pick->OffsetSeconds;
+    event.OffsetSeconds = pick->Shown.OffsetSeconds;
     event.Azimuth = kind.Noon || !pick->AzimuthDeg ? 0.0L : *pick->AzimuthDeg;
     return event;
   }

@@ -26,15 +26,11 @@
 namespace zenthra {
 
 // Where every output places an event: the second its instant is shown at (to the nearest
-// second, as every time is written), the offset in force then and the local date that second
-// falls on. An event in the last half second of a date is shown at 00:00:00 of the next and
-// belongs to that date alone.
-struct TShownInstant {
-  int64_t UtcSeconds = 0;
-  int32_t OffsetSeconds = 0;
-  double DateSerial = 0;
-};
-TShownInstant ShownInstantOf(double utcSeconds, const TZoneClock& clock);
+// second, as every time is written) with the offset in force then, and the local date that
+// second falls on. An event in the last half second of a date is shown at 00:00:00 of the next
+// and belongs to that date alone.
+TLocalInstant ShownInstantOf(double utcSeconds, const TZoneClock& clock);
+double LocalDateOf(const TLocalInstant& instant);
 
 // The observer: longitude in degrees east and the latitude's terms (degrees north), and the
 // solar model the days are computed with.
