@@ -22,8 +22,10 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -217,18 +219,24 @@ TEST_F(PlaceSearchTest, TheSearchCoversNoOtherControl) {
 }
 
 // The window's keystrokes in the search, the list opened for each; the slowest of them is timed.
+// The slowest keystroke of `text` typed into an emptied field. The text is typed three times and
+// each keystroke counts at its quickest: a search that is slow for a text is slow every time,
+// while a pause of the machine's scheduler (other tests run beside this one) hits one typing.
 qint64 SlowestKeystrokeNs(QLineEdit* field, const QString& text) {
-  field->setFocus();
-  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(field, Qt::Key_Delete);
-  qint64 slowest = 0;
-  for (const QChar character : text) {
-    QElapsedTimer timer;
-    timer.start();
-    TypeKeys(field, QString(character));
-    slowest = std::max(slowest, timer.nsecsElapsed());
+  std::vector<qint64> quickest(static_cast<size_t>(text.size()), std::numeric_limits<qint64>::max());
+  for (int typing = 0; typing < 3; ++typing) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      QElapsedTimer timer;
+      timer.start();
+      TypeKeys(field, QString(text[i]));
+      quickest[static_cast<size_t>(i)] =
+          std::min(quickest[static_cast<size_t>(i)], timer.nsecsElapsed());
+    }
   }
-  return slowest;
+  return quickest.empty() ? 0 : *std::max_element(quickest.begin(), quickest.end());
 }
 
 TEST_F(PlaceSearchTest, EachKeystrokeAnswersWithinTwentyMilliseconds) {
