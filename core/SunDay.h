@@ -144,13 +144,6 @@ struct TSunEvent {
   long double InstantHours() const { return ClockHours - WrappedDays * 24; }
 };
 
-// One crossing of a level, of every crossing of the date.
-struct TLevelCrossing {
-  double ClockHours = 0;  // as TSunEvent's
-  double UtcSeconds = 0;
-  double AzimuthDeg = 0;
-  bool Rising = false;    // the sun climbs through the level
-};
 // The most crossings of one level a date holds (two maxima and two minima of the altitude at
 // most in a day: five stretches of one sense).
 inline constexpr size_t kMaxLevelCrossings = 6;
@@ -167,8 +160,10 @@ struct TLevelCrossings {
   int32_t Count = 0;  // every crossing of the date; above 2 when the sun skims the level
   bool Found = false;          // the model looked for this level (see TSunLevel)
   long double AltitudeDeg = 0; // the level: the centre's true altitude, degrees
-  // Each[0 .. EachCount - 1]; the closed formulas list their rise and set (what they have).
-  std::array<TLevelCrossing, kMaxLevelCrossings> Each{};
+  // Every crossing of the date in time order as an event record, Each[0 .. EachCount - 1]: the
+  // precise model's (its instant that of the crossing's single clock time, as Rise's and
+  // Set's); the closed formulas list none.
+  std::array<TSkyEvent, kMaxLevelCrossings> Each{};
   int32_t EachCount = 0;
 };
 

@@ -57,29 +57,23 @@ TListedEvent ListedAt(double utcSeconds, const TZoneClock& clock) {
 // Every crossing and the transit of one precise run.
 void AddPreciseRun(const TSolarDay& run, const TZoneClock& clock, std::vector<TListedEvent>& out) {
   const TSunDayResult& day = run.ModelResult.Day;
-  const auto addLevel = [&](const TLevelCrossings& level, const TLevelNames& names,
-                            std::optional<TSunLevel> which, int32_t altitude) {
+  // The model's crossings are event records already: each is listed with its shown second and
+  // its name.
+  const auto addLevel = [&](const TLevelCrossings& level, const TLevelNames& names) {
     for (int32_t i = 0; i < level.EachCount; ++i) {
-      const TLevelCrossing& c = level.Each[static_cast<size_t>(i)];
+      const TSkyEvent& c = level.Each[static_cast<size_t>(i)];
+      const bool rising = c.Direction == TEventDirection::Rising;
       TListedEvent e = ListedAt(c.UtcSeconds, clock);
-      e.Name = c.Rising ? names.Rising : names.Setting;
-      e.Order = c.Rising ? names.RisingOrder : names.SettingOrder;
-      e.AltitudeDeg = static_cast<double>(level.AltitudeDeg);
-      e.Direction = c.Rising ? TEventDirection::Rising : TEventDirection::Setting;
-      e.AzimuthDeg = c.AzimuthDeg;
-      e.Level = which;
-      e.Altitude = altitude;
+      static_cast<TSkyEvent&>(e) = c;
+      e.Name = rising ? names.Rising : names.Setting;
+      e.Order = rising ? names.RisingOrder : names.SettingOrder;
       out.push_back(e);
     }
   };
   for (size_t level = 0; level < kSunLevelCount; ++level) {
-    if (day.Levels[level].Found) {
-      addLevel(day.Levels[level], kLevelNames[level], static_cast<TSunLevel>(level), -1);
-    }
+    if (day.Levels[level].Found) addLevel(day.Levels[level], kLevelNames[level]);
   }
-  for (size_t i = 0; i < day.Altitudes.size(); ++i) {
-    addLevel(day.Altitudes[i], kAltitudeNames, std::nullopt, static_cast<int32_t>(i));
-  }
+  for (const TLevelCrossings& altitude : day.Altitudes) addLevel(altitude, kAltitudeNames);
   // Every upper transit of the run: a solar day shorter than the date puts two in it.
   for (int32_t i = 0; i < day.TransitCount; ++i) {
     const TSunEvent& transit = day.Transits[static_cast<size_t>(i)];

@@ -285,9 +285,10 @@ class TRowEvents {
       const auto take = [&](const TSolarDay& run, long double until) {
         const TLevelCrossings& h = run.ModelResult.Day.Level(TSunLevel::Horizon);
         for (int32_t i = 0; i < h.EachCount; ++i) {
-          const TLevelCrossing& c = h.Each[static_cast<size_t>(i)];
+          const TSkyEvent& c = h.Each[static_cast<size_t>(i)];
           const long double utc = c.UtcSeconds;
-          if (utc >= startUtc && utc < std::min(endUtc, until)) ends.push_back({utc, c.Rising});
+          const bool rising = c.Direction == TEventDirection::Rising;
+          if (utc >= startUtc && utc < std::min(endUtc, until)) ends.push_back({utc, rising});
         }
       };
       take(Day, endUtc);

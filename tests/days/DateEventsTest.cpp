@@ -62,8 +62,8 @@ std::vector<TModelEvent> ModelEvents(const TDayPlace& place, double first, doubl
             level < kSunLevelCount ? day.Levels[level] : day.Altitudes[level - kSunLevelCount];
         if (!c.Found && level < kSunLevelCount) continue;
         for (int32_t i = 0; i < c.EachCount; ++i) {
-          const TLevelCrossing& x = c.Each[static_cast<size_t>(i)];
-          add({static_cast<int32_t>(level), x.Rising}, x.UtcSeconds);
+          const TSkyEvent& x = c.Each[static_cast<size_t>(i)];
+          add({static_cast<int32_t>(level), x.Direction == TEventDirection::Rising}, x.UtcSeconds);
         }
       }
       for (int32_t i = 0; i < day.TransitCount; ++i) {
