@@ -48,19 +48,25 @@ void ApplyInstant(const TSunInstant& at, TSunState& sun, TPositionVector& positi
 
 void ComputeSunWithQuery(TZenthraState& state, const TSunQuery& query, TPositionVector& Position,
                          TSunNeeds needs) {
-  // Computed aside and stored whole, so that an error leaves the state as it was.
-  TSunResult& result = ResultScratch();
-  ComputeSunResult(state.Model, query, result, needs);
-  if (state.Model == TSunModel::Precise && needs == TSunNeeds::PositionOnly) {
-    state.Result.At = result.At;
-    ApplyInstant(result.At, state.Sun, Position);
-    return;
-  }
-  state.Result = result;
-  ApplySunResult(result, state.Sun, Position);
+  ComputeSunInto(state.Model, query, state.Result, state.Sun, Position, needs);
 }
 
 }  // namespace
+
+void ComputeSunInto(TSunModel model, const TSunQuery& query, TSunResult& kept, TSunState& sun,
+                    TPositionVector& position, TSunNeeds needs) {
+  // Computed aside and stored whole, so that an error leaves the result and the state as they
+  // were.
+  TSunResult& result = ResultScratch();
+  ComputeSunResult(model, query, result, needs);
+  if (model == TSunModel::Precise && needs == TSunNeeds::PositionOnly) {
+    kept.At = result.At;
+    ApplyInstant(result.At, sun, position);
+    return;
+  }
+  kept = result;
+  ApplySunResult(result, sun, position);
+}
 
 void ApplySunResult(const TSunResult& result, TSunState& Sun, TPositionVector& Position) {
   const TSunDayResult& day = result.Day;

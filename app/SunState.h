@@ -49,6 +49,12 @@ void ComputeSun(TZenthraState& state, int32_t Day, long double Lon,
                 const TLatitudeTerms& LatTerms, long double ClockHours, long double Zone,
                 TPositionVector& Position);
 
+// The sun of `query` by `model` into `kept` and the sun state derived from it (ApplySunResult),
+// what ComputeSunWith does with the window's state; for the precise model's position alone only
+// the instant's part of each. An error leaves all three as they were.
+void ComputeSunInto(TSunModel model, const TSunQuery& query, TSunResult& kept, TSunState& sun,
+                    TPositionVector& position, TSunNeeds needs = TSunNeeds::Everything);
+
 // The sun for `day`, longitude `Lon` (degrees east), the latitude's terms, local clock hours
 // `ClockHours` and zone `Zone` (hours east of GMT), with the window's daylight hours, by
 // state.Model: the result into state.Result and the window's sun state derived from it

@@ -16,6 +16,16 @@ int64_t LocalSecondsOf(double dateSerial, int64_t secondsOfDay) {
   return UnixDaysOf(dateSerial) * kSecondsPerDay + secondsOfDay;
 }
 
+int64_t SecondsOfDayOf(double clockTime) { return std::llround(clockTime * kSecondsPerDay); }
+
+double ClockTimeShownAt(const TLocalInstant& instant, double dateSerial, double clockTime) {
+  const int64_t asked = LocalSecondsOf(dateSerial, SecondsOfDayOf(clockTime));
+  return instant.CivilSeconds() == asked
+             ? clockTime
+             : clockTime + static_cast<double>(instant.CivilSeconds() - asked) /
+                               static_cast<double>(kSecondsPerDay);
+}
+
 TZoneClock TZoneClock::Fixed(long double zoneHours, int32_t daylightHours) {
   TZoneClock clock;
   clock.Fixed_ = true;
@@ -67,6 +77,10 @@ TLocalInstant TZoneClock::Resolve(int64_t localSeconds) const {
   // reading is an instant after the change, and it reads the gap's length later.
   const int64_t utc = localSeconds - candidates[0];
   return {utc, OffsetAt(utc), TLocalReading::Skipped};
+}
+
+TLocalInstant TZoneClock::ResolveClockTime(double dateSerial, double clockTime) const {
+  return Resolve(LocalSecondsOf(dateSerial, SecondsOfDayOf(clockTime)));
 }
 
 bool TZoneClock::ShowsDate(double dateSerial) const {

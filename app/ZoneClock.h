@@ -19,6 +19,10 @@ namespace zenthra {
 // LocalSecondsOf(25569, 0) == 0 (1 January 1970)
 int64_t LocalSecondsOf(double dateSerial, int64_t secondsOfDay);
 
+// The seconds of the day of a clock time (a fraction of a day), to the nearest second.
+// SecondsOfDayOf(0.5) == 43200
+int64_t SecondsOfDayOf(double clockTime);
+
 // How a local reading maps onto the zone's instants.
 enum class TLocalReading : uint8_t {
   Unique,    // exactly one instant shows it
@@ -33,6 +37,7 @@ struct TLocalInstant {
   // The civil reading of the instant, in local seconds: the asked reading, except for a skipped
   // one, which reads the gap's length later (02:30 skipped by a one-hour jump reads 03:30).
   int64_t CivilSeconds() const { return UtcSeconds + OffsetSeconds; }
+  friend bool operator==(const TLocalInstant&, const TLocalInstant&) = default;
 };
 
 class TZoneClock {
@@ -57,10 +62,15 @@ class TZoneClock {
   // the old offset gives, which lies after the change and reads the gap's length later; a
   // reading the clock showed twice is taken as its first occurrence (the earlier instant).
   TLocalInstant Resolve(int64_t localSeconds) const;
+  // The instant of a clock time (a fraction of a day, to the nearest second) on the local date
+  // `dateSerial`, by the same rules.
+  TLocalInstant ResolveClockTime(double dateSerial, double clockTime) const;
 
   // Whether the clock shows any reading of the local date: false for a date its clocks skip
   // whole, as Pacific/Apia's went from 29 December 2011 23:59:59 to 31 December 00:00:00.
   bool ShowsDate(double dateSerial) const;
+
+  friend bool operator==(const TZoneClock&, const TZoneClock&) = default;
 
  private:
   bool Fixed_ = true;
@@ -69,5 +79,10 @@ class TZoneClock {
   int32_t InitialOffset_ = 0;                              // before the first transition
   std::vector<std::pair<int64_t, int32_t>> Transitions_;  // instant, offset from then on
 };
+
+// The clock time (a fraction of a day) the instant of the reading `clockTime` on the local date
+// `dateSerial` shows: `clockTime` itself, or for a reading the clocks skip that reading moved on
+// by the gap's length (02:30 skipped by a one-hour jump shows 03:30).
+double ClockTimeShownAt(const TLocalInstant& instant, double dateSerial, double clockTime);
 
 }  // namespace zenthra

@@ -2,23 +2,23 @@
 #include "chart/ChartRequest.h"
 
 #include <cmath>
-#include <utility>
 
 #include "core/DateSerial.h"
 #include "core/NumberText.h"
 
 namespace zenthra {
 
-TChartRequest ChartRequestOf(const TObserverInput& input, const TObserverSettings& observer,
-                             std::string zoneName) {
+TChartRequest ChartRequestOf(const TObservation& observation) {
   TChartRequest request;
-  request.LatitudeDeg = static_cast<double>(input.Latitude);
-  request.LongitudeDeg = static_cast<double>(input.Longitude);
-  request.Observer = observer;
-  request.PickedSerial = std::floor(input.DateSerial);
-  request.PickedSecondsOfDay = std::llround(input.ClockTime * kSecondsPerDay);
-  request.Clock = TZoneClock::Fixed(input.ZoneHours, input.DaylightHours);
-  request.ZoneName = std::move(zoneName);
+  request.LatitudeDeg = static_cast<double>(observation.Latitude);
+  request.LongitudeDeg = static_cast<double>(observation.Longitude);
+  request.PlaceName = observation.PlaceName;
+  request.Observer = observation.Observer;
+  request.PickedSerial = std::floor(observation.DateSerial);
+  request.PickedSecondsOfDay =
+      observation.Instant.CivilSeconds() - LocalSecondsOf(request.PickedSerial, 0);
+  request.Clock = observation.Clock;
+  request.ZoneName = observation.ZoneName;
   return request;
 }
 

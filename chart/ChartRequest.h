@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/Inputs.h"
+#include "app/Observation.h"
 #include "core/SunModel.h"
 #include "days/DayRow.h"
 #include "app/ZoneClock.h"
@@ -46,10 +46,9 @@ struct TChartBasis {
 };
 TChartBasis ChartBasisOf(const TChartRequest& request);
 
-// The request of the window's inputs: their place, date, clock time and fixed zone with its
-// daylight hours, and the observer's settings.
-TChartRequest ChartRequestOf(const TObserverInput& input, const TObserverSettings& observer,
-                             std::string zoneName);
+// The request of an observation, either front end's: its place and name, the observer's
+// settings, its date, the clock reading its instant shows and its zone's clock and name.
+TChartRequest ChartRequestOf(const TObservation& observation);
 
 // The precise model's observer of a request; it refers to the request's settings.
 TDayPlace ChartDayPlaceOf(const TChartRequest& request);

@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,33 +12,16 @@
 #include "chart/AtomicFile.h"
 #include "cli/ProgramMessages.h"
 #include "cli/RunNotes.h"
-#include "core/DateSerial.h"
 
 namespace zenthra {
-
-TChartRequest ChartRequestOf(const TReportOptions& options, const TObserverInput& input) {
-  const int32_t year = DecodeDateSerial(input.DateSerial).Year;
-  TRunClock clock =
-      RunClockOf(options, input, EncodeDateSerial(year, 1, 1), EncodeDateSerial(year, 12, 31));
-  TChartRequest request;
-  request.LatitudeDeg = static_cast<double>(input.Latitude);
-  request.LongitudeDeg = static_cast<double>(input.Longitude);
-  request.PlaceName = options.PlaceName;
-  request.Observer = options.Observer;
-  request.PickedSerial = input.DateSerial;
-  request.PickedSecondsOfDay = SecondsOfDayOf(input.ClockTime);
-  request.Clock = std::move(clock.Clock);
-  request.ZoneName = std::move(clock.Name);
-  return request;
-}
 
 int RunChart(const TRunContext& run) {
   const TReportOptions& options = run.Options;
   std::vector<std::string> notes;
   return WithRunErrorsReported(run.Err, [&] {
-    TObserverInput input;
-    if (!ReportInputsOf(run, input)) return 2;
-    const TChartRequest request = ChartRequestOf(options, input);
+    TObservation observation;
+    if (!ObservationOf(run, observation)) return 2;
+    const TChartRequest request = ChartRequestOf(observation);
     const TChart chart = ChartOf(*options.Chart, request);
     const TChartSize size{static_cast<double>(options.ChartWidth),
                           static_cast<double>(options.ChartHeight)};
@@ -75,10 +57,7 @@ int RunChart(const TRunContext& run) {
         return 1;
       }
     }
-    const TRunClock clock = RunClockOf(options, input, input.DateSerial, input.DateSerial);
-    const TLocalInstant instant =
-        clock.Clock.Resolve(LocalSecondsOf(input.DateSerial, SecondsOfDayOf(input.ClockTime)));
-    WriteNotes(options, NotesFor(options, input, clock, instant, true), run.Err);
+    WriteNotes(options, NotesFor(options, observation), run.Err);
     return 0;
   });
 }

@@ -8,10 +8,6 @@
 
 namespace zenthra {
 
-// The chart's request for the options' inputs: their place, date, clock time, observer and the
-// zone's clock over the date's year.
-TChartRequest ChartRequestOf(const TReportOptions& options, const TObserverInput& input);
-
 // Computes the chart and writes each file, every one safely (chart/AtomicFile.h); exit status 0
 // when all are written, 2 for unreadable coordinates, 1 for an error of the computation or of a
 // file (its message on `run.Err`; the files before it stay written, the failing one is left as

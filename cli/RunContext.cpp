@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/Observation.h"
 #include "app/ZoneList.h"
 #include "cli/OptionValues.h"
 #include "core/DateSerial.h"
@@ -22,16 +23,10 @@ TRunClock RunClockOf(const TReportOptions& options, const TObserverInput& input,
     const QTimeZone zone = ZoneNamed(*options.TimeZone);
     return {ZoneClockOf(zone, firstSerial, lastSerial), zone.id().toStdString(), zone};
   }
-  std::string name = kTimeZoneEntries.at(static_cast<size_t>(options.ZoneIndex));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  if (input.DaylightHours != 0) {
-    name += ", daylight saving " + std::to_string(input.DaylightHours) + " h";
-  }
-  return {TZoneClock::Fixed(input.ZoneHours, input.DaylightHours), name, QTimeZone()};
-}
-
-int64_t SecondsOfDayOf(double clockTime) {
-  return std::llround(clockTime * kSecondsPerDay);
+  return {TZoneClock::Fixed(input.ZoneHours, input.DaylightHours),
+          ZoneEntryNameOf(kTimeZoneEntries.at(static_cast<size_t>(options.ZoneIndex)),
+                          input.DaylightHours),
+          QTimeZone()};
 }
 
 TRunClocks::TRunClocks(const TReportOptions& options, const TObserverInput& input, double first,
@@ -59,6 +54,11 @@ TDayPlace DayPlaceOf(const TReportOptions& options, const TObserverInput& input)
                     options.Precise ? &options.Observer : nullptr);
 }
 
+TDayPlace DayPlaceOf(const TObservation& observation) {
+  return DayPlaceOf(observation.Longitude, observation.Latitude, observation.Model,
+                    observation.Model == TSunModel::Precise ? &observation.Observer : nullptr);
+}
+
 TDayTableShape DayTableShapeOf(const TReportOptions& options) {
   return {options.Precise, options.Precise ? options.AltitudeTexts : std::vector<std::string>{}};
 }
@@ -78,6 +78,19 @@ TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
   } else {
     inputs.DaylightSeconds = input.DaylightHours * 3600;
   }
+  return inputs;
+}
+
+TRunInputs RunInputsOf(const TObservation& observation) {
+  TRunInputs inputs;
+  inputs.Model =
+      observation.Model == TSunModel::Precise ? kPreciseModelName : kClosedFormulaModelName;
+  inputs.Latitude = observation.Latitude;
+  inputs.Longitude = observation.Longitude;
+  inputs.DateSerial = observation.DateSerial;
+  inputs.Instant = observation.Instant;
+  inputs.ZoneName = observation.ZoneName;
+  inputs.DaylightSeconds = observation.DaylightSeconds;
   return inputs;
 }
 
@@ -140,6 +153,22 @@ bool ReportInputsOf(const TRunContext& run, TObserverInput& input) {
     run.Err << UsageErrorLine(error) << '\n';
   }
   return ok;
+}
+
+bool ObservationOf(const TRunContext& run, TObservation& observation) {
+  const TReportOptions& options = run.Options;
+  TObserverInput input;
+  if (!ReportInputsOf(run, input)) return false;
+  TObservedZone zone;
+  if (options.TimeZone) {
+    const QTimeZone named = ZoneNamed(*options.TimeZone);
+    zone.Named = NamedZoneReadingAt(named, input.DateSerial, input.ClockTime).Time;
+    zone.NamedClock = YearClockOf(named, input.DateSerial);
+  } else {
+    zone.EntryText = kTimeZoneEntries.at(static_cast<size_t>(options.ZoneIndex));
+  }
+  observation = ObservationOf(input, zone, options.PlaceName, options.Observer, ModelOf(options));
+  return true;
 }
 
 }  // namespace zenthra

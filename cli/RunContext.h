@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Observation.h"
 #include "app/ZoneClock.h"
 #include "cli/DayColumns.h"
 #include "cli/ProgramMessages.h"
@@ -69,15 +70,15 @@ class TRunClocks {
   TRunClock Clock;
 };
 
-// The seconds of the day of a clock time (a fraction of a day), to the nearest second.
-int64_t SecondsOfDayOf(double clockTime);
-
 // The solar model the options ask for.
 TSunModel ModelOf(const TReportOptions& options);
 
 // The observer the options describe at the inputs' place, with the model they ask for; it
 // refers to the options' settings, which outlive it.
 TDayPlace DayPlaceOf(const TReportOptions& options, const TObserverInput& input);
+
+// The observer of an observation, with its model; it refers to the observation's settings.
+TDayPlace DayPlaceOf(const TObservation& observation);
 
 // What the day table's rows hold beyond the usual columns: the precise model's further levels
 // and the user's altitudes.
@@ -86,6 +87,9 @@ TDayTableShape DayTableShapeOf(const TReportOptions& options);
 // The inputs as the output names them, at the entered instant.
 TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
                        const TLocalInstant& instant, const TReportOptions& options);
+
+// The inputs as the output names them, of an observation.
+TRunInputs RunInputsOf(const TObservation& observation);
 
 // The date a run takes when none is given: today on the clock of the zone --tz or the place
 // names, at the run's present instant; otherwise (a zone of the list, or no instant) the
@@ -103,6 +107,12 @@ double ClockTimeOf(const TRunContext& run);
 // hemispheres. False for a refused coordinate, with a usage error's line for each on `run.Err`
 // ("zenthra-report: invalid latitude '95', must be 0 to 90 degrees (see zenthra-report --help)").
 bool ReportInputsOf(const TRunContext& run, TObserverInput& input);
+
+// The observation the options stand for: the inputs of ReportInputsOf on the clock of --tz (over
+// the date's year, the entered time resolved by its rules) or of the zone entry with its daylight
+// saving, the name of --city's place, the observer's settings and the model. False for a refused
+// coordinate, with its usage error on `run.Err` as ReportInputsOf writes it.
+bool ObservationOf(const TRunContext& run, TObservation& observation);
 
 // Runs a part of a run: an error of the computation ends it with exit status 1 and its message
 // on `err` (the system's own text; any other error after the program's name).

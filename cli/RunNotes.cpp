@@ -23,6 +23,18 @@ constexpr long double kFarZoneHours = 3.0L;
 
 }  // namespace
 
+std::vector<std::string> NotesFor(const TReportOptions& options, const TObservation& observation) {
+  TObserverInput input;
+  input.DateSerial = observation.DateSerial;
+  input.ClockTime = observation.ClockTime;  // the entered reading
+  input.Longitude = observation.Longitude;
+  input.ZoneHours = observation.Clock.ZoneHours();
+  input.DaylightHours = observation.Clock.DaylightHours();
+  TRunClock clock;
+  clock.Name = observation.ZoneName;
+  return NotesFor(options, input, clock, observation.Instant, true);
+}
+
 std::vector<std::string> NotesFor(const TReportOptions& options, const TObserverInput& input,
                                   const TRunClock& clock, const TLocalInstant& instant,
                                   bool atEnteredTime) {

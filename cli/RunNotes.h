@@ -20,6 +20,8 @@ namespace zenthra {
 std::vector<std::string> NotesFor(const TReportOptions& options, const TObserverInput& input,
                                   const TRunClock& clock, const TLocalInstant& instant,
                                   bool atEnteredTime);
+// The notes of an observation at its entered time.
+std::vector<std::string> NotesFor(const TReportOptions& options, const TObservation& observation);
 
 // Each note on a line of its own after kReportNotePrefix; none with --quiet (a job run by cron
 // mails every line it writes), whose errors still reach `err`.

@@ -59,31 +59,32 @@ struct TPictureSource {
   const TObserverSettings* Settings = nullptr;  // the precise model's observer
 };
 
-// The sun report for one date and time: the model's result for the inputs, or with an IANA zone
+// The sun report of the observation: the model's result for its inputs, or with an IANA zone
 // (or for JSON) the date's row, each clock time in the offset in force at it. Also the JSON
 // report.
-void RunSunReport(const TRunContext& run, TObserverInput input, std::ostream& text,
+void RunSunReport(const TRunContext& run, const TObservation& observation, std::ostream& text,
                   TPictureSource& picture) {
   const TReportOptions& options = run.Options;
-  const TSunModel model = ModelOf(options);
-  const TDayPlace place = DayPlaceOf(options, input);
+  const TSunModel model = observation.Model;
+  const TDayPlace place = DayPlaceOf(observation);
+  TObserverInput input = ObserverInputOf(observation);
   TSunResult modelResult;
   TSunResult shown;
-  if (!options.TimeZone && !options.Json) {
+  if (!observation.NamedZone && !options.Json) {
     // The window's computation for "Compute Sunrise/Sunset".
     ComputeSunResult(model, QueryOf(input, place.Settings), modelResult);
     shown = modelResult;
   } else {
-    const TRunClock clock = RunClockOf(options, input, input.DateSerial, input.DateSerial);
-    const TDayRow row =
-        ComputeDayRow(place, input.DateSerial, clock.Clock, SecondsOfDayOf(input.ClockTime));
+    const TDayRow row = ComputeDayRow(place, observation.DateSerial, observation.Clock,
+                                      SecondsOfDayOf(observation.ClockTime));
     const TSolarDay& day = row.Day;
     if (options.Json) {
-      text << JsonText(ReportJson(RunInputsOf(input, clock, day.Instant, options), row,
-                                  DayTableShapeOf(options)));
+      text << JsonText(ReportJson(RunInputsOf(observation), row, DayTableShapeOf(options)));
     }
     // The inputs in the offset in force at the entered instant: what the sun path's hours are
-    // computed with and what the report's local time line reads.
+    // computed with and what the report's local time line reads. A zone named by --tz (or a
+    // place's) is named in the first line with that offset, as the window names a zone chosen
+    // by its name; an entry of the list is named nowhere.
     input.ZoneHours = day.ZoneHours;
     input.DaylightHours = day.DaylightHours;
     input.ClockTime = static_cast<double>(day.Instant.CivilSeconds() -
@@ -92,9 +93,6 @@ void RunSunReport(const TRunContext& run, TObserverInput input, std::ostream& te
     modelResult = day.ModelResult;
     // The lines show the events the date's row holds: every one the report shows is on it.
     shown = ShownResultOf(row);
-    // A zone named by --tz (or a place's) is named in the first line with that offset, as the
-    // window names a zone chosen by its name; an entry of the list is named nowhere.
-    if (options.TimeZone) input.ZoneName = clock.Name;
   }
   picture.Plot.PlotMode = TPlotMode::SunPath;
   picture.Model = model;
@@ -109,48 +107,34 @@ void RunSunReport(const TRunContext& run, TObserverInput input, std::ostream& te
   }
 }
 
-// The analemma as the window runs it; with an IANA zone, sampled in GMT at the entered instant's
-// UTC time of day.
-void RunAnalemmaReport(const TRunContext& run, const TObserverInput& input, std::ostream& text,
-                       TPictureSource& picture) {
+// The analemma of the observation as the window runs it; with an IANA zone, sampled in GMT at
+// the entered instant's UTC time of day.
+void RunAnalemmaReport(const TRunContext& run, const TObservation& observation,
+                       std::ostream& text, TPictureSource& picture) {
   const TReportOptions& options = run.Options;
-  const TRunClock clock = RunClockOf(options, input, input.DateSerial, input.DateSerial);
-  const TLocalInstant instant =
-      clock.Clock.Resolve(LocalSecondsOf(input.DateSerial, SecondsOfDayOf(input.ClockTime)));
-  const TRunInputs inputs = RunInputsOf(input, clock, instant, options);
-  TZenthraState state = FirstActivatedState(run.Regional, kPlotBoxPixels, kPlotBoxPixels);
-  state.Model = ModelOf(options);
-  state.Input = input;
-  state.Observer = options.Observer;
-  if (options.TimeZone) {
+  TObserverInput input = ObserverInputOf(observation);
+  if (observation.NamedZone) {
     // The model's sun depends on the clock time less the zone alone: the same figure is sampled
     // at the instant's UTC time of day in GMT, which any offset (+05:45 too) can be given as.
-    int64_t utcOfDay = (instant.UtcSeconds - LocalSecondsOf(input.DateSerial, 0)) % kSecondsPerDay;
+    int64_t utcOfDay = (observation.Instant.UtcSeconds - LocalSecondsOf(input.DateSerial, 0)) %
+                       kSecondsPerDay;
     if (utcOfDay < 0) utcOfDay += kSecondsPerDay;
-    state.Input.ZoneHours = ZoneHoursOf(kTimeZoneEntries[kGmtZoneIndex]);
-    state.Input.DaylightHours = 0;
-    state.Input.ClockTime = static_cast<double>(utcOfDay) / kSecondsPerDay;
+    input.ZoneHours = ZoneHoursOf(kTimeZoneEntries[kGmtZoneIndex]);
+    input.DaylightHours = 0;
+    input.ClockTime = static_cast<double>(utcOfDay) / kSecondsPerDay;
   }
   const TAnalemmaTrace trace =
-      RunAnalemma(state, static_cast<TAnalemmaType>(*options.AnalemmaIndex), kPlotBoxPixels,
-                  kPlotBoxPixels);
-  picture.Plot = state.Plot;
+      TraceAnalemma(input, observation.Model, observation.Observer,
+                    static_cast<TAnalemmaType>(*options.AnalemmaIndex), picture.Plot,
+                    kPlotBoxPixels, kPlotBoxPixels);
   const char* viewName = AnalemmaViewName(*options.AnalemmaIndex);
   if (options.Json) {
-    text << JsonText(AnalemmaJson(inputs, viewName, trace));
+    text << JsonText(AnalemmaJson(RunInputsOf(observation), viewName, trace));
   } else if (options.Csv) {
     WriteAnalemmaCsv(trace, text);
   } else {
     for (const std::string& line : AnalemmaExplanationLines()) text << line << '\n';
   }
-}
-
-// The notes of a run that succeeded: the entered time on the zone's clock, the zone.
-std::vector<std::string> EnteredTimeNotes(const TRunContext& run, const TObserverInput& input) {
-  const TRunClock clock = RunClockOf(run.Options, input, input.DateSerial, input.DateSerial);
-  const TLocalInstant instant =
-      clock.Clock.Resolve(LocalSecondsOf(input.DateSerial, SecondsOfDayOf(input.ClockTime)));
-  return NotesFor(run.Options, input, clock, instant, true);
 }
 
 // The plot box as the window would paint it after the run, written to --png's file; false with
@@ -181,17 +165,17 @@ int RunSingleReport(const TRunContext& run) {
   std::ostringstream text;  // reaches `out` only when the whole run succeeded
   std::vector<std::string> notes;
   const int status = WithRunErrorsReported(run.Err, [&] {
-    TObserverInput input;
-    if (!ReportInputsOf(run, input)) return 2;
+    TObservation observation;
+    if (!ObservationOf(run, observation)) return 2;
     TPictureSource picture;
     SetPlotGeometry(picture.Plot, kPlotBoxPixels, kPlotBoxPixels);
     picture.Plot.PlotMode = TPlotMode::None;
     if (options.AnalemmaIndex) {
-      RunAnalemmaReport(run, input, text, picture);
+      RunAnalemmaReport(run, observation, text, picture);
     } else {
-      RunSunReport(run, input, text, picture);
+      RunSunReport(run, observation, text, picture);
     }
-    notes = EnteredTimeNotes(run, input);
+    notes = NotesFor(options, observation);
     if (options.PngFile && !WritePlotImage(picture, *options.PngFile, run.Err)) return 1;
     return 0;
   });

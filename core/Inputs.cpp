@@ -89,20 +89,21 @@ bool GatherInputs(const TRawInputs& raw, std::string_view decimalSeparator,
   input.DaylightHours = raw.DaylightIndex;
   input.ClockTime = raw.PickedTime;
   input.ZoneName.clear();
-  if (raw.NamedZone) {
-    const TNamedZoneTime& zone = *raw.NamedZone;
-    input.ZoneName = zone.Name;
-    if (const std::optional<int32_t> choice = DaylightChoiceOfSeconds(zone.DaylightSeconds)) {
-      input.ZoneHours = static_cast<long double>(zone.StandardSeconds) / kSecondsPerHour;
-      input.DaylightHours = *choice;
-    } else {
-      input.ZoneHours =
-          static_cast<long double>(zone.StandardSeconds + zone.DaylightSeconds) / kSecondsPerHour;
-      input.DaylightHours = 0;
-    }
-    input.ClockTime = zone.ClockTime;
-  }
+  if (raw.NamedZone) ApplyNamedZone(*raw.NamedZone, input);
   return ok;
+}
+
+void ApplyNamedZone(const TNamedZoneTime& zone, TObserverInput& input) {
+  input.ZoneName = zone.Name;
+  if (const std::optional<int32_t> choice = DaylightChoiceOfSeconds(zone.DaylightSeconds)) {
+    input.ZoneHours = static_cast<long double>(zone.StandardSeconds) / kSecondsPerHour;
+    input.DaylightHours = *choice;
+  } else {
+    input.ZoneHours =
+        static_cast<long double>(zone.StandardSeconds + zone.DaylightSeconds) / kSecondsPerHour;
+    input.DaylightHours = 0;
+  }
+  input.ClockTime = zone.ClockTime;
 }
 
 }  // namespace zenthra

@@ -101,4 +101,8 @@ using TShowMessage = std::function<void(const std::string&)>;
 bool GatherInputs(const TRawInputs& raw, std::string_view decimalSeparator,
                   const TShowMessage& showMessage, TObserverInput& input);
 
+// A named zone into gathered inputs as GatherInputs takes it: its id, the zone and daylight
+// hours of its offsets and the clock time of its instant.
+void ApplyNamedZone(const TNamedZoneTime& zone, TObserverInput& input);
+
 }  // namespace zenthra

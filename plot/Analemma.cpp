@@ -46,10 +46,24 @@ TAnalemmaType SelectedType(const IZenthraView& view) {
 }
 
 
+// What the run's sun is computed by and left in: the model, the inputs' daylight hours and the
+// precise model's observer, and the result and sun state each computation writes.
+struct TAnalemmaSun {
+  TSunModel Model;
+  int32_t DaylightHours;
+  const TObserverSettings* Observer;
+  TSunResult& Result;
+  TSunState& State;
+  void Compute(const TSunQuery& query, TSunNeeds needs) {
+    TPositionVector position;
+    ComputeSunInto(Model, query, Result, State, position, needs);
+  }
+};
+
 // The run's place and instant: one place for the whole year, so its latitude's terms are formed
 // once, and the time of day of the entered clock time.
 struct TAnalemmaRun {
-  TZenthraState& State;
+  TAnalemmaSun& Sun;
   int32_t Year;  // the picked date's; day numbers past its end fall in the next year
   long double Longitude;
   TLatitudeTerms Latitude;
@@ -60,13 +74,12 @@ struct TAnalemmaRun {
 
   // The sun's place on `day` at the run's time of day, left in the state's TSunState.
   void ComputeDay(int32_t day) {
-    TPositionVector position;
-    ComputeSunWith(State, {Year, day}, Longitude, Latitude, Hours, Zone, position,
-                   TSunNeeds::PositionOnly);
+    Sun.Compute({{Year, day}, Longitude, Latitude, Hours, Zone, Sun.DaylightHours, Sun.Observer},
+                TSunNeeds::PositionOnly);
   }
   // The sun state's current azimuth and altitude in the selected view, in plot units.
   TPlotPoint Project() const {
-    return ProjectAnalemmaPoint(Type, ReferenceAzimuth, State.Sun.Azimuth, State.Sun.Altitude);
+    return ProjectAnalemmaPoint(Type, ReferenceAzimuth, Sun.State.Azimuth, Sun.State.Altitude);
   }
 };
 
@@ -83,9 +96,9 @@ std::vector<TUnscaledSample> SampleYear(TAnalemmaRun& run) {
   for (int32_t i = 1; i <= kSampleCount; ++i) {
     const int32_t day = kSampleStepDays * i;
     run.ComputeDay(day);
-    if (run.State.Sun.Altitude > 0) {
+    if (run.Sun.State.Altitude > 0) {
       const TPlotPoint units = run.Project();
-      samples.push_back({{day, run.State.Sun.Azimuth, run.State.Sun.Altitude, {}}, units});
+      samples.push_back({{day, run.Sun.State.Azimuth, run.Sun.State.Altitude, {}}, units});
     }
   }
   return samples;
@@ -132,27 +145,25 @@ float ScaleOf(const TExtents& e, int32_t plotWidth, int32_t plotHeight) {
   return std::max(stored, kScaleFloor);
 }
 
-}  // namespace
-
-TAnalemmaTrace RunAnalemma(TZenthraState& state, TAnalemmaType type, int32_t plotWidth,
-                           int32_t plotHeight, const std::function<void()>& started) {
-  const TObserverInput& in = state.Input;
+// The analemma of `in` into `plot`, its sun computed by and left in `sun`: RunAnalemma's steps.
+TAnalemmaTrace TraceInto(const TObserverInput& in, TAnalemmaSun& sun, TPlotState& plot,
+                         TAnalemmaType type, int32_t plotWidth, int32_t plotHeight,
+                         const std::function<void()>& started) {
   const TLatitudeTerms latitude = LatitudeTermsOf(in.Latitude);
   // The entered instant first, so that an error of the model ends the run before anything has
   // changed.
   const TSunDay enteredDay = SunDayOf(in);
-  {
-    TPositionVector position;
-    ComputeSunWith(state, enteredDay, in.Longitude, latitude,
-                   static_cast<long double>(in.ClockTime) * kHoursPerDay, in.ZoneHours, position);
-  }
+  sun.Compute({enteredDay, in.Longitude, latitude,
+               static_cast<long double>(in.ClockTime) * kHoursPerDay, in.ZoneHours,
+               sun.DaylightHours, sun.Observer},
+              TSunNeeds::Everything);
 
-  state.Plot.LastReport = 'A';
+  plot.LastReport = 'A';
   if (started) started();
-  state.Plot.PlotMode = TPlotMode::Analemma;
+  plot.PlotMode = TPlotMode::Analemma;
 
   const long double clockTime = in.ClockTime;
-  TAnalemmaRun run{state,
+  TAnalemmaRun run{sun,
                    enteredDay.Year,
                    in.Longitude,
                    latitude,
@@ -165,10 +176,10 @@ TAnalemmaTrace RunAnalemma(TZenthraState& state, TAnalemmaType type, int32_t plo
                    type};
   // The camera turned toward the sun looks along the entered day's azimuth.
   run.ComputeDay(in.DayOfYear);
-  run.ReferenceAzimuth = state.Sun.Azimuth;
+  run.ReferenceAzimuth = sun.State.Azimuth;
 
   std::vector<TUnscaledSample> samples = SampleYear(run);
-  std::vector<TPlotPoint>& points = state.Plot.AnalemmaPoints;
+  std::vector<TPlotPoint>& points = plot.AnalemmaPoints;
   points.resize(samples.size());
   TAnalemmaTrace trace;
   if (samples.empty()) {
@@ -181,28 +192,45 @@ TAnalemmaTrace RunAnalemma(TZenthraState& state, TAnalemmaType type, int32_t plo
 
   const TExtents extents = ExtentsOf(samples);
   const float scale = ScaleOf(extents, plotWidth, plotHeight);
-  state.Plot.AnalemmaScale = scale;
+  plot.AnalemmaScale = scale;
   const int64_t midX = extents.MidX();
   const int64_t midY = extents.MidY();
   for (size_t k = 0; k < samples.size(); ++k) {
     TPlotPoint& p = points[k];
-    p.X = PixelOf(p.X - midX, scale, state.Plot.CenterX);
-    p.Y = PixelOf(p.Y - midY, scale, state.Plot.CenterY);
+    p.X = PixelOf(p.X - midX, scale, plot.CenterX);
+    p.Y = PixelOf(p.Y - midY, scale, plot.CenterY);
     samples[k].Sample.Pixel = p;
   }
 
   // The mark is the entered day's sun whatever its altitude; it need not lie on the figure.
   run.ComputeDay(in.DayOfYear);
   const TPlotPoint mark = run.Project();
-  state.Plot.MarkX = PixelOf(mark.X - midX, scale, state.Plot.CenterX);
-  state.Plot.MarkY = PixelOf(mark.Y - midY, scale, state.Plot.CenterY);
+  plot.MarkX = PixelOf(mark.X - midX, scale, plot.CenterX);
+  plot.MarkY = PixelOf(mark.Y - midY, scale, plot.CenterY);
 
   trace.Samples.reserve(samples.size());
   for (const TUnscaledSample& s : samples) trace.Samples.push_back(s.Sample);
   trace.HasMark = true;
-  trace.Mark = {in.DayOfYear, state.Sun.Azimuth, state.Sun.Altitude,
-                {state.Plot.MarkX, state.Plot.MarkY}};
+  trace.Mark = {in.DayOfYear, sun.State.Azimuth, sun.State.Altitude, {plot.MarkX, plot.MarkY}};
   return trace;
+}
+
+}  // namespace
+
+TAnalemmaTrace RunAnalemma(TZenthraState& state, TAnalemmaType type, int32_t plotWidth,
+                           int32_t plotHeight, const std::function<void()>& started) {
+  TAnalemmaSun sun{state.Model, state.Input.DaylightHours, &state.Observer, state.Result,
+                   state.Sun};
+  return TraceInto(state.Input, sun, state.Plot, type, plotWidth, plotHeight, started);
+}
+
+TAnalemmaTrace TraceAnalemma(const TObserverInput& input, TSunModel model,
+                             const TObserverSettings& observer, TAnalemmaType type,
+                             TPlotState& plot, int32_t plotWidth, int32_t plotHeight) {
+  TSunResult result;
+  TSunState state;
+  TAnalemmaSun sun{model, input.DaylightHours, &observer, result, state};
+  return TraceInto(input, sun, plot, type, plotWidth, plotHeight, {});
 }
 
 const char* AnalemmaCaption(TAnalemmaType type) {

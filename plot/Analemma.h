@@ -54,6 +54,12 @@ struct TAnalemmaTrace {
 TAnalemmaTrace RunAnalemma(TZenthraState& state, TAnalemmaType type, int32_t plotWidth,
                            int32_t plotHeight, const std::function<void()>& started = {});
 
+// The same for `input` by `model` (the precise one with `observer`), into `plot` (its centre set
+// by SetPlotGeometry) with a sun of its own: the analemma of a run without a window.
+TAnalemmaTrace TraceAnalemma(const TObserverInput& input, TSunModel model,
+                             const TObserverSettings& observer, TAnalemmaType type,
+                             TPlotState& plot, int32_t plotWidth, int32_t plotHeight);
+
 // "Analemma": gathers the inputs, samples days 5, 10, ... 370 at the entered clock time and zone,
 // keeps the samples with the sun above the horizon, scales them to 90% of the plot box, marks the
 // entered date and time, writes the explanation, switches the plot to the analemma and sets the

@@ -54,24 +54,23 @@ TZoneClock ZoneClockOf(const QTimeZone& zone, double firstSerial, double lastSer
   return TZoneClock::OfTransitions(initial, std::move(transitions));
 }
 
+TZoneClock YearClockOf(const QTimeZone& zone, double dateSerial) {
+  const int32_t year = DecodeDateSerial(dateSerial).Year;
+  return ZoneClockOf(zone, EncodeDateSerial(year, 1, 1), EncodeDateSerial(year, 12, 31));
+}
+
 TNamedZoneReading NamedZoneReadingAt(const QTimeZone& zone, double dateSerial, double clockTime) {
   const double midnight = std::floor(dateSerial);
-  const int64_t secondsOfDay = std::llround(clockTime * kSecondsPerDay);
   const TZoneClock clock = ZoneClockOf(zone, midnight, midnight);
   TNamedZoneReading reading;
-  reading.Instant = clock.Resolve(LocalSecondsOf(midnight, secondsOfDay));
+  reading.Instant = clock.ResolveClockTime(midnight, clockTime);
   const QDateTime at = UtcAt(reading.Instant.UtcSeconds);
   TNamedZoneTime& time = reading.Time;
   time.Name = zone.id().toStdString();
   // The standard offset and the daylight saving as the zone's data splits the offset in force.
   time.StandardSeconds = zone.standardTimeOffset(at);
   time.DaylightSeconds = reading.Instant.OffsetSeconds - time.StandardSeconds;
-  // The picked time itself, or for a skipped one moved on by the gap's length.
-  const int64_t asked = LocalSecondsOf(midnight, secondsOfDay);
-  time.ClockTime = reading.Instant.CivilSeconds() == asked
-                       ? clockTime
-                       : clockTime + static_cast<double>(reading.Instant.CivilSeconds() - asked) /
-                                         static_cast<double>(kSecondsPerDay);
+  time.ClockTime = ClockTimeShownAt(reading.Instant, midnight, clockTime);
   return reading;
 }
 

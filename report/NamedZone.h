@@ -17,6 +17,10 @@ namespace zenthra {
 // `lastSerial`: what its transitions in that span need to be known.
 TZoneClock ZoneClockOf(const QTimeZone& zone, double firstSerial, double lastSerial);
 
+// The zone's clock over the year of the local date `dateSerial`, 1 January to 31 December: what
+// an observation and its charts hold.
+TZoneClock YearClockOf(const QTimeZone& zone, double dateSerial);
+
 // What the zone reads at the local date `dateSerial` and clock time `clockTime` (a fraction of
 // a day, taken to the nearest second): the instant that reading stands for, and there the
 // zone's standard offset, its daylight saving (the rest of the offset in force) and the clock

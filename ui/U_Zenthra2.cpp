@@ -36,6 +36,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/Observation.h"
 #include "app/WindowDefaults.h"
 #include "app/ZoneChoice.h"
 #include "app/ZoneList.h"
@@ -1266,37 +1267,19 @@ void TForm1::ChartsBtnClick() {
 
 std::optional<TChartRequest> TForm1::ChartRequest() const {
   const TRawInputs raw = ReadRawInputs();
-  TObserverInput input;
-  if (!GatherInputs(raw, m_state.Regional.DecimalSeparator, [](const std::string&) {}, input)) {
-    return std::nullopt;
-  }
   // A zone chosen by its IANA name: its own clock over the picked date's year, each date's offset
-  // and daylight saving as they apply, and its name.
-  const QByteArray named = NamedZoneId();
-  if (!named.isEmpty()) {
-    const QTimeZone zone(named);
-    if (zone.isValid()) {
-      TChartRequest request = ChartRequestOf(input, m_state.Observer, named.toStdString());
-      const int32_t year = DecodeDateSerial(input.DateSerial).Year;
-      request.Clock =
-          ZoneClockOf(zone, EncodeDateSerial(year, 1, 1), EncodeDateSerial(year, 12, 31));
-      const TLocalInstant at = request.Clock.Resolve(
-          LocalSecondsOf(input.DateSerial, request.PickedSecondsOfDay));
-      request.PickedSecondsOfDay = at.CivilSeconds() - LocalSecondsOf(input.DateSerial, 0);
-      // A place chosen by its name is named by it, as the command line's --city names its place.
-      request.PlaceName = m_placeName.toStdString();
-      return request;
-    }
+  // and daylight saving as they apply.
+  TZoneClock namedClock;
+  if (raw.NamedZone) {
+    namedClock = YearClockOf(QTimeZone(QByteArray::fromStdString(raw.NamedZone->Name)),
+                             raw.PickedDate);
   }
-  // The fixed zone of the selected entry, named as the command line names it.
-  std::string zoneName = raw.ZoneEntry.value_or("GMT-00:00");
-  while (!zoneName.empty() && zoneName.back() == ' ') zoneName.pop_back();
-  if (input.DaylightHours != 0) {
-    zoneName += ", daylight saving " + std::to_string(input.DaylightHours) + " h";
-  }
-  TChartRequest request = ChartRequestOf(input, m_state.Observer, std::move(zoneName));
-  request.PlaceName = m_placeName.toStdString();
-  return request;
+  // A place chosen by its name is named by it, as the command line's --city names its place.
+  const std::optional<TObservation> observation =
+      ObservationOfControls(raw, m_state.Regional.DecimalSeparator, namedClock,
+                            m_placeName.toStdString(), m_state.Observer, m_state.Model);
+  if (!observation) return std::nullopt;
+  return ChartRequestOf(*observation);
 }
 
 void TForm1::ChartsFollowInputs() {

@@ -441,3 +441,59 @@ TEST_F(AnalemmaRun, ShadowOfASunAHairAboveTheHorizonStopsTheRunBeforeTheRepaint)
 
 }  // namespace
 }  // namespace zenthra
+
+namespace zenthra {
+namespace {
+
+// The analemma without a window (the command line's) and the window's run of the same inputs.
+struct TTraceCase {
+  const char* Name;
+  TSunModel Model;
+  TAnalemmaType Type;
+  double ClockTime;
+  double ElevationMetres;
+};
+
+const TTraceCase kTraceCases[] = {
+    {"closed shadow at noon", TSunModel::Closed, TAnalemmaType::Shadow, 0.5, 0},
+    {"closed camera south mid-morning", TSunModel::Closed, TAnalemmaType::CameraSouth, 0.4, 0},
+    {"closed camera at the sun", TSunModel::Closed, TAnalemmaType::CameraAtSun, 0.65, 0},
+    {"precise shadow from a height", TSunModel::Precise, TAnalemmaType::Shadow, 0.55, 1200},
+    {"precise camera at the sun", TSunModel::Precise, TAnalemmaType::CameraAtSun, 0.3, 0},
+};
+
+TEST(TraceAnalemma, IsTheWindowsRunWithoutItsState) {
+  for (const TTraceCase& c : kTraceCases) {
+    TZenthraState state = FirstActivatedState();
+    state.Input.Latitude = 48.2L;
+    state.Input.Longitude = 16.37L;
+    state.Input.ZoneHours = 1;
+    state.Input.DaylightHours = 1;
+    state.Input.DateSerial = 46200;
+    state.Input.DayOfYear = 178;
+    state.Input.ClockTime = c.ClockTime;
+    state.Model = c.Model;
+    state.Observer.ElevationMetres = c.ElevationMetres;
+    TPlotState plot = state.Plot;
+    const TAnalemmaTrace own =
+        TraceAnalemma(state.Input, c.Model, state.Observer, c.Type, plot, 400, 400);
+    const TAnalemmaTrace window = RunAnalemma(state, c.Type, 400, 400);
+    ASSERT_FALSE(window.Samples.empty()) << c.Name;
+    ASSERT_EQ(own.Samples.size(), window.Samples.size()) << c.Name;
+    for (size_t k = 0; k < own.Samples.size(); ++k) {
+      EXPECT_EQ(own.Samples[k].Day, window.Samples[k].Day) << c.Name;
+      EXPECT_EQ(own.Samples[k].Azimuth, window.Samples[k].Azimuth) << c.Name;
+      EXPECT_EQ(own.Samples[k].Altitude, window.Samples[k].Altitude) << c.Name;
+      EXPECT_EQ(own.Samples[k].Pixel, window.Samples[k].Pixel) << c.Name;
+    }
+    EXPECT_TRUE(own.HasMark && window.HasMark) << c.Name;
+    EXPECT_EQ(own.Mark.Pixel, window.Mark.Pixel) << c.Name;
+    EXPECT_EQ(plot.AnalemmaPoints, state.Plot.AnalemmaPoints) << c.Name;
+    EXPECT_EQ(plot.AnalemmaScale, state.Plot.AnalemmaScale) << c.Name;
+    EXPECT_EQ(plot.PlotMode, TPlotMode::Analemma) << c.Name;
+    EXPECT_EQ(plot.LastReport, 'A') << c.Name;
+  }
+}
+
+}  // namespace
+}  // namespace zenthra

@@ -14,7 +14,9 @@
 // the C locale's, a German one (a comma between whole part and decimals, day first, a 24-hour
 // clock) and one whose
 // decimal separator is the two-byte ARABIC DECIMAL SEPARATOR. Most steps leave both coordinates
-// readable, so that the outputs run rather than their messages.
+// readable, so that the outputs run rather than their messages. Keys and clicks reach the window
+// as a user's do: the window system has its turn between two keystrokes, a key goes to a list
+// that shows, and a click elsewhere closes that list before it does anything else.
 //
 // It must end with no crash, with no exception escaping every handler to the event loop's edge,
 // with every box showing one of the system's own texts (a foreign exception that a handler's
@@ -34,6 +36,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCursor>
 #include <QDate>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -43,6 +46,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -53,6 +57,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdlib>
@@ -88,8 +93,6 @@ using testing::ChooseZoneFromList;
 using testing::ClickRadioButton;
 using testing::kAsteriskLine;
 using testing::MemoLines;
-using testing::Retype;
-using testing::TypeKeys;
 
 constexpr uint32_t kDefaultSeed = 20010516;
 constexpr int kDefaultSteps = 1200;  // in each regional setting
@@ -100,11 +103,13 @@ constexpr double kLeastReadableShare = 0.5;
 constexpr long double kLargestSaneDegrees = 1e6L;
 constexpr int kCalendarWaitMs = 2000;
 constexpr int kActivateWaitMs = 2000;
-constexpr int kActivateRetryMs = 100;
+constexpr int kActivateAgainMs = 250;
 // The window's design size; it cannot be made smaller.
 constexpr int kDesignWidthPx = 809;
 constexpr int kDesignHeightPx = 569;
 constexpr int kCreditLineHeightPx = 17;
+// A spot of the window above and left of every control.
+constexpr QPoint kBareSpot(6, 6);
 
 int EnvironmentNumber(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -153,9 +158,15 @@ class TBoxAnswerer {
   bool EscapeIgnored = false;  // a box stayed open after Escape
 
  private:
+  // A box is up once the window system shows it: answered before that, faster than any user,
+  // it would be gone before the platform's activation of it arrives, which then leaves the keyboard
+  // with a hidden box and no window active.
   void AnswerOpenBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
+    if (box == nullptr || !box->isVisible() || box->windowHandle() == nullptr ||
+        !box->windowHandle()->isExposed()) {
+      return;
+    }
     Texts.push_back(box->text().toStdString());
     QAbstractButton* ok = box->button(QMessageBox::Ok);
     if (ok != nullptr && std::uniform_int_distribution<int>(0, 2)(m_random) != 0) {
@@ -212,6 +223,14 @@ std::vector<std::string> LastReport(const TForm1& form) {
 }
 
 class TSoak {
+  // A user's action, how often it comes, and whether it begins with a click (on a control, or
+  // into a field to type there); the keyboard alone, the wheel and a repaint click nowhere.
+  struct TAction {
+    int weight;
+    std::function<void()> run;
+    bool clicks = true;
+  };
+
  public:
   TSoak(TForm1& form, TSoakClock& clock, const TBoxAnswerer& boxes, uint32_t seed)
       : m_form(form),
@@ -224,7 +243,7 @@ class TSoak {
   void Step() {
     // A user who met an unreadable or absurd coordinate's message mostly puts it right.
     const bool unreadable = !Readable(m_form.LatEdt) || !Readable(m_form.LongEdt);
-    const std::vector<std::pair<int, std::function<void()>>> actions = {
+    const std::vector<TAction> actions = {
         {unreadable ? 40 : 0, [this] { PutCoordinatesRight(); }},
         {8, [this] { TypeInto(m_form.LatEdt, "latitude"); }},
         {8, [this] { TypeInto(m_form.LongEdt, "longitude"); }},
@@ -249,8 +268,8 @@ class TSoak {
         {2, [this] { ClickThePreciseBox(); }},
         {3, [this] { TypeElevation(); }},
         {2, [this] { StepDateOrTime(m_form.ElevationEdt, "elevation"); }},
-        {5, [this] { TurnTheWheel(); }},
-        {4, [this] { MoveFocusWithTab(); }},
+        {5, [this] { TurnTheWheel(); }, false},
+        {4, [this] { MoveFocusWithTab(); }, false},
         {3, [this] { ResizeTheWindow(); }},
         {2, [this] { OpenTheCharts(); }},
         {ChartsOpen() ? 4 : 0, [this] { ChooseAChart(); }},
@@ -258,17 +277,18 @@ class TSoak {
         {6, [this] { Press(m_form.ShowBtn, "Compute"); }},
         {5, [this] { Press(m_form.AnalemmaBtn, "Analemma"); }},
         {4, [this] { ImportClock(); }},
-        {3, [this] { LetTheWindowPaint(); }},
+        {3, [this] { LetTheWindowPaint(); }, false},
     };
     int total = 0;
-    for (const auto& action : actions) total += action.first;
+    for (const TAction& action : actions) total += action.weight;
     int pick = Uniform(0, total - 1);
-    for (const auto& action : actions) {
-      if (pick < action.first) {
-        action.second();
+    for (const TAction& action : actions) {
+      if (pick < action.weight) {
+        if (action.clicks) CloseAnOpenPopupAsAClickElsewhereDoes();
+        if (Broken.empty()) action.run();
         break;
       }
-      pick -= action.first;
+      pick -= action.weight;
     }
     // The window system gets its turn between the user's actions: repaints, timers, boxes.
     QCoreApplication::processEvents();
@@ -292,6 +312,22 @@ class TSoak {
   // What the run found wrong with the window itself, empty while nothing is.
   std::string Broken;
 
+  // A click anywhere outside an open popup (a list of completions that typing left open) goes to
+  // the popup first, which closes on it: the zone list or the calendar never opens over another
+  // list. Test clicks go straight to their widget, past Qt's routing to the popup, so a user's
+  // click elsewhere is made here before the action's own: the pointer moved off the list to a
+  // bare spot of the window, and the click given to the window, which Qt routes to the list.
+  void CloseAnOpenPopupAsAClickElsewhereDoes() {
+    const QPointer<QWidget> popup = QApplication::activePopupWidget();
+    if (popup == nullptr) return;
+    Record(std::string("  (the click closes the open ") + popup->metaObject()->className() + ")");
+    QCursor::setPos(m_form.mapToGlobal(kBareSpot));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(m_form.windowHandle(), Qt::LeftButton, {}, kBareSpot);
+    QCoreApplication::processEvents();
+    if (popup != nullptr && popup->isVisible()) Broken = "a click outside an open list leaves it open";
+  }
+
   std::string Trail() const {
     std::ostringstream out;
     for (const std::string& action : m_trail) out << "  " << action << '\n';
@@ -301,6 +337,28 @@ class TSoak {
  private:
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
   bool OneIn(int n) { return Uniform(1, n) == 1; }
+
+  // Keys as a user types them: the window system has its turn after each key, as between two
+  // keystrokes of a real keyboard, so that a list that one key opens is up before the next key
+  // closes it. (Keys sent in one burst would let the platform activate a list already hidden
+  // again, leaving the window without the keyboard, which no typing does.)
+  static void TypeKeys(QWidget* control, const QString& text) {
+    for (const QChar character : text) {
+      testing::TypeKeys(control, QString(character));
+      QCoreApplication::processEvents();
+    }
+  }
+  // A control's whole text typed over: the field taken, its text selected, the keys typed.
+  static void Retype(QWidget* control, const QString& text) {
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    if (text.isEmpty()) {
+      QTest::keyClick(control, Qt::Key_Delete);
+    } else {
+      TypeKeys(control, text);
+    }
+  }
 
   void Record(std::string action) {
     m_trail.push_back(std::move(action));
@@ -697,14 +755,25 @@ class TSoak {
     Record(std::to_string(moves) + (back ? " Shift+Tabs" : " Tabs") + ", then key " +
            QKeySequence(key).toString().toStdString());
     for (int i = 0; i <= moves; ++i) {
-      QWidget* focus = FocusOfTheActiveWindow();
+      QWidget* focus = KeyboardReceiver();
       if (focus == nullptr) return;
       if (i < moves) {
         QTest::keyClick(focus, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
       } else {
         QTest::keyClick(focus, key);
       }
+      QCoreApplication::processEvents();
     }
+  }
+
+  // Where the window system takes a user's key: an open popup (a list of completions that a
+  // key opened) has the keyboard while it shows, its own focus widget or itself; else the key
+  // goes to the focus widget of the active window.
+  QWidget* KeyboardReceiver() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+    }
+    return FocusOfTheActiveWindow();
   }
 
   // A user's keys reach the focus widget of the active window. A message box that a key raised,
@@ -733,21 +802,21 @@ class TSoak {
     return focus;
   }
 
+  // As a user who clicks into the window again when the first click did not bring it the
+  // keyboard: on an X server without a window manager, under load, a request for the input focus
+  // is now and then lost (an older time than the focus's last change is ignored) where the next
+  // one succeeds.
   bool ActivateTheWindow() {
     const auto active = [this] {
       return QApplication::activeWindow() == &m_form &&
              QGuiApplication::focusWindow() == m_form.windowHandle();
     };
-    if (active()) return true;
-    // Asked again while it waits, as a user clicks again: a request made while a closed message
-    // box still held the keyboard's window is lost.
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < kActivateWaitMs) {
+    for (int waited = 0; waited < kActivateWaitMs; waited += kActivateAgainMs) {
+      if (active()) return true;
       m_form.activateWindow();
-      if (QTest::qWaitFor(active, kActivateRetryMs)) return true;
+      if (QTest::qWaitFor(active, kActivateAgainMs)) return true;
     }
-    return false;
+    return active();
   }
 
   // The window dragged to another size, as small as 400 x 300 and as large as 1200 x 900.
@@ -1078,15 +1147,17 @@ TEST_P(RegionalWindowSoak, RandomUserActionsLeaveAWorkingWindow) {
 
   // Back to the defaults, as a user would set them, and the report they give: whatever the
   // actions did to the "Precise model" box, the one a fresh window gives with the box as it is.
-  Retype(form.LatEdt, QStringLiteral("32 45 22"));
+  soak.CloseAnOpenPopupAsAClickElsewhereDoes();
+  ASSERT_TRUE(soak.Broken.empty()) << soak.Broken;
+  testing::Retype(form.LatEdt, QStringLiteral("32 45 22"));
   ClickRadioButton(form.NSRGrp->Button(0));
-  Retype(form.LongEdt, QStringLiteral("70 11 "));
+  testing::Retype(form.LongEdt, QStringLiteral("70 11 "));
   ClickRadioButton(form.EWRGrp->Button(1));
   // The entry first: while a named zone is chosen the daylight-saving choice is the zone's.
   ChooseZoneFromList(form.TzBox, 7);
   ClickRadioButton(form.DLSRGrp->Button(0));
   // No shadow asked for, as in a fresh window (a key after Tab may have typed one).
-  Retype(form.ShadowEdt, QString());
+  testing::Retype(form.ShadowEdt, QString());
   form.TimePicker->SetTime(0.5);
   form.DatePicker->SetDate(37027);
   QTest::qWait(5);
