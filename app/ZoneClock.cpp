@@ -13,8 +13,7 @@
 namespace zenthra {
 
 int64_t LocalSecondsOf(double dateSerial, int64_t secondsOfDay) {
-  const auto days = static_cast<int64_t>(std::floor(dateSerial - kUnixEpochSerial));
-  return days * kSecondsPerDay + secondsOfDay;
+  return UnixDaysOf(dateSerial) * kSecondsPerDay + secondsOfDay;
 }
 
 int64_t SecondsOfDayOf(double clockTime) { return std::llround(clockTime * kSecondsPerDay); }

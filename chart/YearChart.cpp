@@ -40,7 +40,7 @@ TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneCloc
   day.NoonOffsetSeconds = date.Noon.Instant.OffsetSeconds;
   const double midnight = static_cast<double>(LocalSecondsOf(serial, 0));
   const auto hoursOf = [&](const TListedEvent& e) {
-    const double hours = (e.UtcSeconds + e.OffsetSeconds - midnight) / kSecondsPerHourDouble;
+    const double hours = (e.UtcSeconds + e.Shown.OffsetSeconds - midnight) / kSecondsPerHourDouble;
     return std::clamp(hours, 0.0, 24.0);
   };
   for (const TListedEvent& e : date.Events) {
@@ -49,14 +49,16 @@ TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneCloc
       continue;
     }
     if (!e.Level || !BandAbove(*e.Level)) continue;
-    TChartEvent event{*e.Level, e.Direction == TEventDirection::Rising, hoursOf(e), e.UtcSeconds,
-                      e.OffsetSeconds};
+    TChartEvent event;
+    static_cast<TListedEvent&>(event) = e;
+    event.Hours = hoursOf(e);
     // In the hour a change of the clocks shows twice, a later event may read an earlier time:
     // the bands keep their order.
     if (!day.Events.empty()) event.Hours = std::max(event.Hours, day.Events.back().Hours);
     day.Events.push_back(event);
     if (event.Level == TSunLevel::Horizon) {
-      (event.Rising ? day.Sunrises : day.Sunsets).push_back(event.Hours);
+      const bool rising = event.Direction == TEventDirection::Rising;
+      (rising ? day.Sunrises : day.Sunsets).push_back(event.Hours);
     }
   }
 
@@ -66,7 +68,7 @@ TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneCloc
   int32_t band = 0;
   if (!day.Events.empty()) {
     const TChartEvent& first = day.Events.front();
-    band = *BandAbove(first.Level) - (first.Rising ? 1 : 0);
+    band = *BandAbove(*first.Level) - (first.Direction == TEventDirection::Rising ? 1 : 0);
   } else {
     const double altitude = static_cast<double>(date.Noon.ModelResult.At.TrueAltitudeDeg);
     for (const TSunLevel level : kBandLevels) {
@@ -83,7 +85,7 @@ TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneCloc
   };
   for (const TChartEvent& e : day.Events) {
     addSpan(e.Hours);
-    band = *BandAbove(e.Level) - (e.Rising ? 0 : 1);
+    band = *BandAbove(*e.Level) - (e.Direction == TEventDirection::Rising ? 0 : 1);
   }
   addSpan(24);
 
@@ -91,16 +93,13 @@ TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneCloc
   const double startUtc = static_cast<double>(clock.Resolve(LocalSecondsOf(serial, 0)).UtcSeconds);
   const double endUtc =
       static_cast<double>(clock.Resolve(LocalSecondsOf(serial + 1, 0)).UtcSeconds);
-  bool above = aboveAtMidnight;
-  double since = startUtc, sunlit = 0;
+  std::vector<THorizonCrossing<double>> crossings;
   for (const TChartEvent& e : day.Events) {
-    if (e.Level != TSunLevel::Horizon) continue;
-    const double at = std::clamp(e.UtcSeconds, startUtc, endUtc);
-    if (above) sunlit += at - since;
-    above = e.Rising;
-    since = at;
+    if (e.Level == TSunLevel::Horizon) {
+      crossings.push_back({e.UtcSeconds, e.Direction == TEventDirection::Rising});
+    }
   }
-  if (above) sunlit += endUtc - since;
+  const double sunlit = SunlitSeconds<double>(crossings, startUtc, endUtc, aboveAtMidnight);
   day.DayLengthHours = sunlit / kSecondsPerHourDouble;
   return day;
 }

@@ -21,6 +21,7 @@
 #include "chart/ChartRequest.h"
 #include "core/DateSerial.h"
 #include "core/SunDay.h"
+#include "days/DateEvents.h"
 
 namespace zenthra {
 
@@ -38,13 +39,10 @@ struct TBandSpan {
   TSkyBand Band = TSkyBand::Night;
 };
 
-// One crossing the bands are drawn from: the level, its sense and its civil clock hours.
-struct TChartEvent {
-  TSunLevel Level = TSunLevel::Horizon;
-  bool Rising = false;
-  double Hours = 0;         // civil clock hours after the date's midnight, 0 to 24
-  double UtcSeconds = 0;    // the instant
-  int32_t OffsetSeconds = 0;
+// One crossing the bands are drawn from: the listed event (its level, sense, instant and the
+// offset in force) and its civil clock hours on the chart's date.
+struct TChartEvent : TListedEvent {
+  double Hours = 0;  // civil clock hours after the date's midnight, 0 to 24, in time order
 };
 
 struct TYearChartDay {

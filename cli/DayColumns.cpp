@@ -160,14 +160,28 @@ const TDayEvent* EventIn(const TDayColumn& column, const TDayRow& row) {
   return column.Rising ? &level->Rise : &level->Set;
 }
 
-TLevelDayState LevelStateIn(const TDayColumn& column, const TDayRow& row) {
+TDayKind StateIn(const TDayColumn& column, const TDayRow& row) {
+  if (column.Kind == SunState) return row.SunState;
+  if (column.Kind == TwilightState) return row.TwilightState;
   if (column.Further >= 0 && row.HasFurther) {
     return row.Further[static_cast<size_t>(column.Further)].State;
   }
   if (column.Altitude >= 0 && static_cast<size_t>(column.Altitude) < row.Altitudes.size()) {
     return row.Altitudes[static_cast<size_t>(column.Altitude)].State;
   }
-  return TLevelDayState::Neither;
+  return TDayKind::Neither;
+}
+
+const char* StateNameIn(const TDayColumn& column, const TDayRow& row) {
+  std::optional<TSunLevel> level;  // a user's own altitude has none
+  if (column.Kind == SunState) {
+    level = TSunLevel::Horizon;
+  } else if (column.Kind == TwilightState) {
+    level = TSunLevel::Civil;
+  } else if (column.Further >= 0) {
+    level = static_cast<TSunLevel>(kClosedLevelCount + static_cast<size_t>(column.Further));
+  }
+  return DayKindName(StateIn(column, row), level);
 }
 
 bool AbsentFrom(const TDayColumn& column, const TDayRow& row) {

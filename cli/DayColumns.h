@@ -20,9 +20,9 @@ enum class TDayCellKind : uint8_t {
   EventInstant,   // the same event's ISO 8601 date, time and offset (JSON only)
   EventAzimuth,   // the azimuth of an event, absent with it
   Number,         // a number of the row; absent with its event where it has one
-  SunState,       // TSunDayState
-  TwilightState,  // TTwilightDayState
-  LevelState,     // TLevelDayState of a further level or of the user's altitude
+  SunState,       // the horizon's TDayKind
+  TwilightState,  // civil twilight's TDayKind
+  LevelState,     // the TDayKind of a further level or of the user's altitude
   Offset,         // the UTC offset at the model run's instant
 };
 
@@ -60,8 +60,10 @@ struct TDayColumn {
 // The event a column shows of a row; none for a column of no event.
 const TDayEvent* EventIn(const TDayColumn& column, const TDayRow& row);
 
-// The state a LevelState column shows of a row.
-TLevelDayState LevelStateIn(const TDayColumn& column, const TDayRow& row);
+// The state a SunState, TwilightState or LevelState column shows of a row, and its word
+// (DayKindName of the column's level).
+TDayKind StateIn(const TDayColumn& column, const TDayRow& row);
+const char* StateNameIn(const TDayColumn& column, const TDayRow& row);
 
 // Whether a column's value is absent from a row: an event's that is not on the date, a number
 // that belongs to such an event, or a value of the local noon of a date the clocks skip.

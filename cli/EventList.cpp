@@ -15,6 +15,7 @@
 
 #include "cli/ProgramMessages.h"
 #include "cli/RunNotes.h"
+#include "cli/TableRun.h"
 #include "core/DateSerial.h"
 #include "core/DmsText.h"
 #include "core/Errors.h"
@@ -34,10 +35,9 @@ struct TEventCells {
 };
 TEventCells CellsOf(const TListedEvent& e) {
   TEventCells cells;
-  const int64_t civil = e.RoundedUtcSeconds + e.OffsetSeconds;
-  cells.Time = IsoDateTimeText(civil, e.OffsetSeconds);
+  cells.Time = IsoDateTimeText(e.Shown.CivilSeconds(), e.Shown.OffsetSeconds);
   cells.Date = cells.Time.substr(0, cells.Time.find('T'));
-  const std::string utc = IsoDateTimeText(e.RoundedUtcSeconds, 0);
+  const std::string utc = IsoDateTimeText(e.Shown.UtcSeconds, 0);
   cells.Utc = utc.substr(0, utc.size() - OffsetText(0).size()) + "Z";
   return cells;
 }
@@ -139,15 +139,11 @@ class TTextEventWriter : public TEventWriter {
 int RunEventList(const TRunContext& run) {
   TObserverInput input;
   if (!ReportInputsOf(run, input)) return 2;
-  const double first = run.Options.FromSerial.value_or(input.DateSerial);
-  const double last = run.Options.ToSerial.value_or(input.DateSerial);
-  TRunClocks clocks(run.Options, input, first, last);
-  const TDayPlace place = DayPlaceOf(run.Options, input);
-  // The first date is computed before anything is written: an error every date would meet
-  // leaves the output empty.
-  std::vector<TListedEvent> events = EventsOfDate(place, first, clocks.For(first).Clock);
-  const TLocalInstant noon = clocks.For(first).Clock.Resolve(LocalSecondsOf(first, kNoonSeconds));
-  const TRunInputs inputs = RunInputsOf(input, clocks.For(first), noon, run.Options);
+  TDateRangeRun dates(run, input);
+  const TZoneClock& firstClock = dates.Clocks.For(dates.First).Clock;
+  std::vector<TListedEvent> events = EventsOfDate(dates.Place, dates.First, firstClock);
+  const TLocalInstant noon = firstClock.Resolve(LocalSecondsOf(dates.First, kNoonSeconds));
+  const TRunInputs inputs = RunInputsOf(input, dates.Clocks.For(dates.First), noon, run.Options);
   std::unique_ptr<TEventWriter> writer;
   if (run.Options.Json) {
     writer = std::make_unique<TJsonEventWriter>();
@@ -157,18 +153,19 @@ int RunEventList(const TRunContext& run) {
     writer = std::make_unique<TTextEventWriter>(inputs, run.Regional);
   }
   writer->Begin(run.Out);
-  double serial = first;
-  for (;;) {
-    for (const TListedEvent& e : events) writer->Event(run.Out, e);
-    if (!run.Out) return FinishOutput(run.Out, run.Err);
-    if (serial + 1 > last) break;
-    serial += 1;
-    events = EventsOfDate(place, serial, clocks.For(serial).Clock);
-  }
+  const double last = dates.WriteEach(
+      run.Out, events,
+      [&](double serial) {
+        return EventsOfDate(dates.Place, serial, dates.Clocks.For(serial).Clock);
+      },
+      [&](const std::vector<TListedEvent>& shown) {
+        for (const TListedEvent& e : shown) writer->Event(run.Out, e);
+      });
+  if (!run.Out) return FinishOutput(run.Out, run.Err);
   writer->End(run.Out);
   const int status = FinishOutput(run.Out, run.Err);
   if (status == 0) {
-    WriteNotes(run.Options, NotesFor(run.Options, input, clocks.For(serial), noon, false),
+    WriteNotes(run.Options, NotesFor(run.Options, input, dates.Clocks.For(last), noon, false),
                run.Err);
   }
   return status;

@@ -26,9 +26,9 @@ QJsonValue JsonCell(const TDayColumn& column, const TDayRow& row) {
     case TDayCellKind::EventInstant: return text(EventInstantText(row, *EventIn(column, row)));
     case TDayCellKind::EventAzimuth: return static_cast<double>(EventIn(column, row)->Azimuth);
     case TDayCellKind::Number: return static_cast<double>(row.*column.Number);
-    case TDayCellKind::SunState: return StateName(row.SunState);
-    case TDayCellKind::TwilightState: return StateName(row.TwilightState);
-    case TDayCellKind::LevelState: return StateName(LevelStateIn(column, row));
+    case TDayCellKind::SunState:
+    case TDayCellKind::TwilightState:
+    case TDayCellKind::LevelState: return StateNameIn(column, row);
     case TDayCellKind::Offset: return text(OffsetText(row.Day.Instant.OffsetSeconds));
   }
   return {};

@@ -16,30 +16,28 @@ namespace zenthra {
 int RunTable(const TRunContext& run) {
   TObserverInput input;
   if (!ReportInputsOf(run, input)) return 2;
-  const double first = run.Options.FromSerial.value_or(input.DateSerial);
-  const double last = run.Options.ToSerial.value_or(input.DateSerial);
-  TRunClocks clocks(run.Options, input, first, last);
-  const TDayPlace place = DayPlaceOf(run.Options, input);
+  TDateRangeRun dates(run, input);
   const TDayTableShape shape = DayTableShapeOf(run.Options);
-  TDayRow row = ComputeDayRow(place, first, clocks.For(first).Clock);
-  const TRunInputs inputs = RunInputsOf(input, clocks.For(first), row.Day.Instant, run.Options);
+  TDayRow row = ComputeDayRow(dates.Place, dates.First, dates.Clocks.For(dates.First).Clock);
+  const TRunInputs inputs =
+      RunInputsOf(input, dates.Clocks.For(dates.First), row.Day.Instant, run.Options);
   std::unique_ptr<TRowWriter> writer = run.Options.Json  ? JsonRowWriter(shape)
                                        : run.Options.Csv ? CsvRowWriter(shape)
                                                          : TextRowWriter(inputs, run.Regional, shape);
   writer->Begin(run.Out);
-  double serial = first;
-  for (;;) {
-    writer->Row(run.Out, row);
-    if (!run.Out) return FinishOutput(run.Out, run.Err);
-    if (serial + 1 > last) break;
-    serial += 1;
-    row = ComputeDayRow(place, serial, clocks.For(serial).Clock);
-  }
+  const double last = dates.WriteEach(
+      run.Out, row,
+      [&](double serial) {
+        return ComputeDayRow(dates.Place, serial, dates.Clocks.For(serial).Clock);
+      },
+      [&](const TDayRow& shown) { writer->Row(run.Out, shown); });
+  if (!run.Out) return FinishOutput(run.Out, run.Err);
   writer->End(run.Out);
   const int status = FinishOutput(run.Out, run.Err);
   if (status == 0) {
     WriteNotes(run.Options,
-               NotesFor(run.Options, input, clocks.For(serial), row.Day.Instant, false), run.Err);
+               NotesFor(run.Options, input, dates.Clocks.For(last), row.Day.Instant, false),
+               run.Err);
   }
   return status;
 }

@@ -42,17 +42,21 @@ std::string PaddedLeft(const std::string& text, size_t width) {
 
 // The sun's and the twilight's states, each only when it is not the usual one.
 std::string StatesText(const TDayRow& row) {
-  if (row.Skipped) return StateName(row.SunState);  // one word for the date and all its levels
+  // One word for a skipped date and all its levels.
+  if (row.Skipped) return DayKindName(row.SunState, TSunLevel::Horizon);
   std::string state;
-  if (row.SunState != TSunDayState::RiseAndSet) state = StateName(row.SunState);
-  if (row.TwilightState != TTwilightDayState::DawnAndDusk) {
-    state += (state.empty() ? "" : ", ") + std::string(StateName(row.TwilightState));
+  if (row.SunState != TDayKind::RiseAndSet) state = DayKindName(row.SunState, TSunLevel::Horizon);
+  if (row.TwilightState != TDayKind::RiseAndSet) {
+    state += (state.empty() ? "" : ", ") +
+             std::string(DayKindName(row.TwilightState, TSunLevel::Civil));
   }
   // The deeper twilights of the precise model, named.
   const char* const deeper[] = {"nautical ", "astronomical "};
   for (size_t i = 0; row.HasFurther && i < std::size(deeper); ++i) {
-    if (row.Further[i].State == TLevelDayState::RiseAndSet) continue;
-    state += (state.empty() ? "" : ", ") + std::string(deeper[i]) + StateName(row.Further[i].State);
+    if (row.Further[i].State == TDayKind::RiseAndSet) continue;
+    const auto level = static_cast<TSunLevel>(kClosedLevelCount + i);
+    state += (state.empty() ? "" : ", ") + std::string(deeper[i]) +
+             DayKindName(row.Further[i].State, level);
   }
   return state;
 }

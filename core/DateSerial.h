@@ -3,6 +3,7 @@
 // time of day a span of days stands for, and the fraction of a day a clock time is.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace zenthra {
@@ -39,6 +40,21 @@ inline constexpr int64_t kSecondsPerDay = 86'400;
 inline constexpr int64_t kMillisecondsPerDay = kSecondsPerDay * 1000;
 // The date serial of 1 January 1970, the day Unix time counts its seconds from.
 inline constexpr double kUnixEpochSerial = 25'569;
+
+// The one passage between a date serial and the days Unix time counts: the whole days from
+// 1 January 1970 to the date a serial stands for (a time of day dropped, toward the past), and
+// back. Every instant of the program is seconds of UTC since 1970; a date serial enters or
+// leaves it only through these.
+inline int64_t UnixDaysOf(double dateSerial) {
+  return static_cast<int64_t>(std::floor(dateSerial - kUnixEpochSerial));
+}
+inline double SerialOfUnixDays(int64_t unixDays) {
+  return static_cast<double>(unixDays) + kUnixEpochSerial;
+}
+// The whole days of a count of seconds, toward the past: the day a second of a clock falls on.
+inline int64_t WholeDaysOf(int64_t seconds) {
+  return seconds >= 0 ? seconds / kSecondsPerDay : -((-seconds - 1) / kSecondsPerDay) - 1;
+}
 
 // Milliseconds after midnight of the time of day a span of days stands for: rounded to the
 // nearest millisecond (a tie to even), whole days dropped. A negative span is first brought

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace zenthra {
@@ -41,13 +42,82 @@ enum class TSunLevel : uint8_t {
 inline constexpr size_t kSunLevelCount = 8;
 inline constexpr size_t kClosedLevelCount = 2;
 
-// How the sun's centre meets one level during the date.
+// How a body's centre meets one level on a date: the one state of every level, of the models'
+// results and of the rows of local dates alike. The models find the first five over their run;
+// a row of a local date (days/DayRow.h) adds the last three, which only a civil date has.
 enum class TDayKind : uint8_t {
   RiseAndSet,   // it climbs through the level and sinks through it
   RiseOnly,     // only climbs: the matching sinking falls on another date
   SetOnly,      // only sinks
   AlwaysAbove,  // no crossing, above the level the whole date (polar day; twilight all night)
   AlwaysBelow,  // no crossing, below it the whole date (polar night)
+  Neither,      // it climbs and sinks, both on other dates
+  MoreThanOne,  // the level is crossed more than twice on the date (the first and last shown)
+  Skipped,      // the zone's clocks skip the whole date: it has no events
+};
+
+// The word the outputs write for how the sun meets a level: the horizon's ("rise-set",
+// "polar-day", "polar-night", "rise-only", "set-only"), civil twilight's ("dawn-dusk",
+// "no-civil-sunset", "no-civil-sunrise", "dawn-only", "dusk-only"), every other level's and a
+// user's own altitude's (none: "rise-set", "always-above", "always-below", "rise-only",
+// "set-only"); every level's "none", "more-than-one" and "skipped".
+inline const char* DayKindName(TDayKind kind, std::optional<TSunLevel> level) {
+  struct TWords {
+    const char* Both;
+    const char* Above;
+    const char* Below;
+    const char* RiseOnly;
+    const char* SetOnly;
+  };
+  static constexpr TWords kHorizon{"rise-set", "polar-day", "polar-night", "rise-only", "set-only"};
+  static constexpr TWords kCivil{"dawn-dusk", "no-civil-sunset", "no-civil-sunrise", "dawn-only",
+                                 "dusk-only"};
+  static constexpr TWords kLevel{"rise-set", "always-above", "always-below", "rise-only",
+                                 "set-only"};
+  const TWords& words = level == TSunLevel::Horizon ? kHorizon
+                        : level == TSunLevel::Civil ? kCivil
+                                                    : kLevel;
+  switch (kind) {
+    case TDayKind::RiseAndSet: return words.Both;
+    case TDayKind::RiseOnly: return words.RiseOnly;
+    case TDayKind::SetOnly: return words.SetOnly;
+    case TDayKind::AlwaysAbove: return words.Above;
+    case TDayKind::AlwaysBelow: return words.Below;
+    case TDayKind::Neither: return "none";
+    case TDayKind::MoreThanOne: return "more-than-one";
+    case TDayKind::Skipped: return "skipped";
+  }
+  return "";
+}
+
+// The bodies whose events are found: the sun (the moon is next).
+enum class TBody : uint8_t { Sun };
+
+// The senses of an event: a climb or a sinking through a level, or the upper transit.
+enum class TEventDirection : uint8_t { Rising, Setting, Transit };
+// "rising", "setting", "transit"
+inline const char* DirectionName(TEventDirection direction) {
+  switch (direction) {
+    case TEventDirection::Rising: return "rising";
+    case TEventDirection::Setting: return "setting";
+    case TEventDirection::Transit: return "transit";
+  }
+  return "";
+}
+
+// One event of a body, as every list, row and chart of local dates reads it: its instant, the
+// body, what it is (a crossing of a level, of one of the user's own altitudes, or the transit),
+// its sense, and where the body stands then. An event that crosses no level (a phase of the
+// moon) has neither Level nor Altitude and a sense of its own.
+struct TSkyEvent {
+  double UtcSeconds = 0;          // the instant as the model found it, seconds of UTC since 1970
+  TBody Body = TBody::Sun;
+  std::optional<TSunLevel> Level; // the level crossed; none for the transit and the user's own
+                                  // altitudes
+  int32_t Altitude = -1;          // the index of the user's own altitude crossed, or -1
+  TEventDirection Direction = TEventDirection::Rising;
+  double AltitudeDeg = 0;         // the level crossed, or the transit's true altitude
+  std::optional<double> AzimuthDeg;  // none where the model does not place it
 };
 
 // One event of the date: present only when it happens on the date.
@@ -74,13 +144,6 @@ struct TSunEvent {
   long double InstantHours() const { return ClockHours - WrappedDays * 24; }
 };
 
-// One crossing of a level, of every crossing of the date.
-struct TLevelCrossing {
-  double ClockHours = 0;  // as TSunEvent's
-  double UtcSeconds = 0;
-  double AzimuthDeg = 0;
-  bool Rising = false;    // the sun climbs through the level
-};
 // The most crossings of one level a date holds (two maxima and two minima of the altitude at
 // most in a day: five stretches of one sense).
 inline constexpr size_t kMaxLevelCrossings = 6;
@@ -97,8 +160,10 @@ struct TLevelCrossings {
   int32_t Count = 0;  // every crossing of the date; above 2 when the sun skims the level
   bool Found = false;          // the model looked for this level (see TSunLevel)
   long double AltitudeDeg = 0; // the level: the centre's true altitude, degrees
-  // Each[0 .. EachCount - 1]; the closed formulas list their rise and set (what they have).
-  std::array<TLevelCrossing, kMaxLevelCrossings> Each{};
+  // Every crossing of the date in time order as an event record, Each[0 .. EachCount - 1]: the
+  // precise model's (its instant that of the crossing's single clock time, as Rise's and
+  // Set's); the closed formulas list none.
+  std::array<TSkyEvent, kMaxLevelCrossings> Each{};
   int32_t EachCount = 0;
 };
 

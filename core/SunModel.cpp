@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "core/DateSerial.h"
@@ -42,9 +43,29 @@ void FillInstant(const TPrecisePosition& at, TSunInstant& out) {
   out.Vector.Up = std::sin(altitude);
 }
 
+// Seconds of UTC since 1970 of a clock time on a date serial in an offset. The closed formulas'
+// clock times are single values and the precise model's lie within the date, so the instant
+// always fits a double.
+double UtcSecondsOf(long double dateSerial, long double clockHours, long double offsetHours) {
+  return static_cast<double>(
+      static_cast<long double>(UnixDaysOf(static_cast<double>(dateSerial)) * kSecondsPerDay) +
+      (clockHours - offsetHours) * kSecondsPerHour);
+}
+
+// Where a level's crossings are: the date's serial and the model's offset their instants are
+// formed in, and the level (TSunLevel) or the index of the user's own altitude.
+struct TLevelPlace {
+  long double Serial = 0;
+  long double OffsetHours = 0;
+  std::optional<TSunLevel> Level;
+  int32_t Altitude = -1;
+};
+
 // The crossings of one altitude into a level of the day result. The clock times are single
-// values, as for the closed formulas and the window's sun state, the list's as the pair's.
-void FillLevel(const TCrossings& crossings, double altitudeDeg, TLevelCrossings& out) {
+// values, as for the closed formulas and the window's sun state; every crossing of the list is
+// an event record, its instant that of its single clock time, as the pair's.
+void FillLevel(const TCrossings& crossings, double altitudeDeg, const TLevelPlace& place,
+               TLevelCrossings& out) {
   out.Kind = crossings.Kind;
   out.Count = crossings.Count;
   out.Found = true;
@@ -58,7 +79,15 @@ void FillLevel(const TCrossings& crossings, double altitudeDeg, TLevelCrossings&
   out.EachCount = static_cast<int32_t>(listed);
   for (size_t i = 0; i < listed; ++i) {
     const TCrossing& c = crossings.Each[i];
-    out.Each[i] = TLevelCrossing{static_cast<double>(ToSingle(c.Clock)), 0, c.AzimuthDeg, c.Rising};
+    TSkyEvent& e = out.Each[i];
+    e = TSkyEvent{};
+    const double clockHours = static_cast<double>(ToSingle(c.Clock));
+    e.UtcSeconds = UtcSecondsOf(place.Serial, clockHours, place.OffsetHours);
+    e.Level = place.Level;
+    e.Altitude = place.Altitude;
+    e.Direction = c.Rising ? TEventDirection::Rising : TEventDirection::Setting;
+    e.AltitudeDeg = altitudeDeg;
+    e.AzimuthDeg = c.AzimuthDeg;
   }
 }
 
@@ -134,19 +163,27 @@ void ComputePrecise(const TSunQuery& q, TSunResult& result, TSunNeeds needs) {
   const TPreciseSun precise =
       ComputePreciseSun(date, hours, lon, lat, zone, daylight, options, wanted.Crossings);
   TSunDayResult& day = result.Day;
+  TLevelPlace place;
+  place.Serial = SerialOfDayOfYear(q.Day.Year, q.Day.DayOfYear);
+  place.OffsetHours = q.ZoneHours + static_cast<long double>(q.DaylightHours);
   const auto fill = [&](size_t wantedIndex, double altitude, TLevelCrossings& out) {
     const int slot = wanted.SlotOf[wantedIndex];
     FillLevel(slot < 0 ? precise.Civil : wanted.Crossings[static_cast<size_t>(slot)], altitude,
-              out);
+              place, out);
   };
-  FillLevel(precise.Horizon, options.HorizonDeg, day.Level(TSunLevel::Horizon));
-  FillLevel(precise.Civil, kCivilTwilightAltitudeDeg, day.Level(TSunLevel::Civil));
+  place.Level = TSunLevel::Horizon;
+  FillLevel(precise.Horizon, options.HorizonDeg, place, day.Level(TSunLevel::Horizon));
+  place.Level = TSunLevel::Civil;
+  FillLevel(precise.Civil, kCivilTwilightAltitudeDeg, place, day.Level(TSunLevel::Civil));
   const std::array<double, kFurtherLevels> further = FurtherLevelsDeg(settings);
   for (size_t i = 0; i < kFurtherLevels; ++i) {
+    place.Level = static_cast<TSunLevel>(kClosedLevelCount + i);
     fill(i, further[i], day.Levels[kClosedLevelCount + i]);
   }
   day.Altitudes.resize(settings.AltitudesDeg.size());
+  place.Level = std::nullopt;
   for (size_t i = 0; i < settings.AltitudesDeg.size(); ++i) {
+    place.Altitude = static_cast<int32_t>(i);
     fill(kFurtherLevels + i, settings.AltitudesDeg[i], day.Altitudes[i]);
   }
   day.Transit = TSunEvent{precise.HasNoon, precise.NoonClock, 0, precise.NoonAzimuthDeg,
@@ -168,14 +205,6 @@ void ComputePrecise(const TSunQuery& q, TSunResult& result, TSunNeeds needs) {
   FillInstant(precise.At, result.At);
 }
 
-// Seconds of UTC since 1970 of a clock time on a date serial in an offset. The closed formulas'
-// clock times are single values and the precise model's lie within the date, so the instant
-// always fits a double.
-double UtcSecondsOf(long double dateSerial, long double clockHours, long double offsetHours) {
-  return static_cast<double>(
-      (dateSerial - static_cast<long double>(kUnixEpochSerial)) * kSecondsPerDay +
-      (clockHours - offsetHours) * kSecondsPerHour);
-}
 
 }  // namespace
 
@@ -194,13 +223,10 @@ void SetEventInstants(const TSunQuery& query, TSunDayResult& day) {
   const auto set = [&](TSunEvent& event) {
     event.UtcSeconds = UtcSecondsOf(serial, event.InstantHours(), offset);
   };
+  // Each crossing of the list has its instant from the model (FillLevel).
   const auto setLevel = [&](TLevelCrossings& level) {
     set(level.Rise);
     set(level.Set);
-    for (int32_t i = 0; i < level.EachCount; ++i) {
-      TLevelCrossing& c = level.Each[static_cast<size_t>(i)];
-      c.UtcSeconds = UtcSecondsOf(serial, c.ClockHours, offset);
-    }
   };
   for (TLevelCrossings& level : day.Levels) {
     if (level.Found) setLevel(level);

@@ -80,7 +80,9 @@ struct TSunQuery {
 void ComputeSunResult(TSunModel model, const TSunQuery& query, TSunResult& result,
                       TSunNeeds needs = TSunNeeds::Everything);
 
-// Every event's instant from its clock time on the query's date in the query's offset.
+// The instant of each level's Rise and Set and of the transits from its clock time on the
+// query's date in the query's offset (the precise model's list of crossings, Each, has its
+// instants from the model's run).
 void SetEventInstants(const TSunQuery& query, TSunDayResult& day);
 
 }  // namespace zenthra

@@ -49,39 +49,31 @@ constexpr int32_t kNoonOrder = 2;
 TListedEvent ListedAt(double utcSeconds, const TZoneClock& clock) {
   TListedEvent e;
   e.UtcSeconds = utcSeconds;
-  const TShownInstant shown = ShownInstantOf(utcSeconds, clock);
-  e.RoundedUtcSeconds = shown.UtcSeconds;
-  e.OffsetSeconds = shown.OffsetSeconds;
-  e.DateSerial = shown.DateSerial;
+  e.Shown = ShownInstantOf(utcSeconds, clock);
+  e.DateSerial = LocalDateOf(e.Shown);
   return e;
 }
 
 // Every crossing and the transit of one precise run.
 void AddPreciseRun(const TSolarDay& run, const TZoneClock& clock, std::vector<TListedEvent>& out) {
   const TSunDayResult& day = run.ModelResult.Day;
-  const auto addLevel = [&](const TLevelCrossings& level, const TLevelNames& names,
-                            std::optional<TSunLevel> which, int32_t altitude) {
+  // The model's crossings are event records already: each is listed with its shown second and
+  // its name.
+  const auto addLevel = [&](const TLevelCrossings& level, const TLevelNames& names) {
     for (int32_t i = 0; i < level.EachCount; ++i) {
-      const TLevelCrossing& c = level.Each[static_cast<size_t>(i)];
+      const TSkyEvent& c = level.Each[static_cast<size_t>(i)];
+      const bool rising = c.Direction == TEventDirection::Rising;
       TListedEvent e = ListedAt(c.UtcSeconds, clock);
-      e.Name = c.Rising ? names.Rising : names.Setting;
-      e.Order = c.Rising ? names.RisingOrder : names.SettingOrder;
-      e.AltitudeDeg = static_cast<double>(level.AltitudeDeg);
-      e.Direction = c.Rising ? TEventDirection::Rising : TEventDirection::Setting;
-      e.AzimuthDeg = c.AzimuthDeg;
-      e.Level = which;
-      e.Altitude = altitude;
+      static_cast<TSkyEvent&>(e) = c;
+      e.Name = rising ? names.Rising : names.Setting;
+      e.Order = rising ? names.RisingOrder : names.SettingOrder;
       out.push_back(e);
     }
   };
   for (size_t level = 0; level < kSunLevelCount; ++level) {
-    if (day.Levels[level].Found) {
-      addLevel(day.Levels[level], kLevelNames[level], static_cast<TSunLevel>(level), -1);
-    }
+    if (day.Levels[level].Found) addLevel(day.Levels[level], kLevelNames[level]);
   }
-  for (size_t i = 0; i < day.Altitudes.size(); ++i) {
-    addLevel(day.Altitudes[i], kAltitudeNames, std::nullopt, static_cast<int32_t>(i));
-  }
+  for (const TLevelCrossings& altitude : day.Altitudes) addLevel(altitude, kAltitudeNames);
   // Every upper transit of the run: a solar day shorter than the date puts two in it.
   for (int32_t i = 0; i < day.TransitCount; ++i) {
     const TSunEvent& transit = day.Transits[static_cast<size_t>(i)];
@@ -124,13 +116,11 @@ void AddRowEvents(const TDayRow& row, std::vector<TListedEvent>& out) {
                        TEventDirection direction, std::optional<double> azimuth,
                        std::optional<TSunLevel> level) {
     if (!event.Present) return;
-    const long double utc =
-        (static_cast<long double>(row.DateSerial) - kUnixEpochSerial) * kSecondsPerDay +
-        event.Hours * kSecondsPerHour - static_cast<long double>(event.OffsetSeconds);
+    const long double utc = EventUtcSeconds(row, event);
     TListedEvent e;
     e.UtcSeconds = static_cast<double>(utc);
-    e.RoundedUtcSeconds = TruncToInt64(std::floor(utc + 0.5L));
-    e.OffsetSeconds = event.OffsetSeconds;
+    e.Shown.UtcSeconds = TruncToInt64(std::floor(utc + 0.5L));
+    e.Shown.OffsetSeconds = event.OffsetSeconds;
     e.Name = name;
     e.Order = order;
     e.AltitudeDeg = altitude;
@@ -157,15 +147,6 @@ void AddRowEvents(const TDayRow& row, std::vector<TListedEvent>& out) {
 }
 
 }  // namespace
-
-const char* DirectionName(TEventDirection direction) {
-  switch (direction) {
-    case TEventDirection::Rising: return "rising";
-    case TEventDirection::Setting: return "setting";
-    case TEventDirection::Transit: return "transit";
-  }
-  return "";
-}
 
 std::vector<TListedEvent> PreciseEventsOfDate(const TDayPlace& place, double dateSerial,
                                               const TZoneClock& clock, const TSolarDay& run) {

@@ -14,25 +14,12 @@
 
 namespace zenthra {
 
-// The senses of an event.
-enum class TEventDirection : uint8_t { Rising, Setting, Transit };
-// "rising", "setting", "transit"
-const char* DirectionName(TEventDirection direction);
-
-// One event of the list.
-struct TListedEvent {
-  double UtcSeconds = 0;          // the instant as the model found it
-  int64_t RoundedUtcSeconds = 0;  // to the nearest second: what the texts show
-  int32_t OffsetSeconds = 0;      // in force at the event
+// One event of the list: the event record and where the list shows it.
+struct TListedEvent : TSkyEvent {
+  TLocalInstant Shown;            // the second the texts show, with the offset in force then
+  double DateSerial = 0;          // the local date of that second (LocalDateOf)
   const char* Name = "";          // "sunrise", "civil_dawn", "golden_hour_evening_start", ...
-  double AltitudeDeg = 0;         // the level crossed, or the transit's true altitude
-  TEventDirection Direction = TEventDirection::Rising;
-  std::optional<double> AzimuthDeg;  // none where the model does not place it
   int32_t Order = 0;              // among events of the same instant, the list's order of names
-  std::optional<TSunLevel> Level; // the level crossed; none for the transit and the user's own
-                                  // altitudes
-  int32_t Altitude = -1;          // the index of the user's own altitude crossed, or -1
-  double DateSerial = 0;          // the local date of the shown second (ShownInstantOf)
 };
 
 // The events of a date and the model run at its local noon they were found in (the levels'

@@ -99,15 +99,15 @@ TDayEvent EventOn(const TSolarDay& day, TEventKind kind, int64_t dateStep,
 
 }  // namespace
 
-TShownInstant ShownInstantOf(double utcSeconds, const TZoneClock& clock) {
-  TShownInstant shown;
+TLocalInstant ShownInstantOf(double utcSeconds, const TZoneClock& clock) {
+  TLocalInstant shown;
   shown.UtcSeconds = TruncToInt64(std::floor(static_cast<long double>(utcSeconds) + 0.5L));
   shown.OffsetSeconds = clock.OffsetAt(shown.UtcSeconds);
-  const int64_t civil = shown.UtcSeconds + shown.OffsetSeconds;
-  const int64_t days =
-      civil >= 0 ? civil / kSecondsPerDay : -((-civil - 1) / kSecondsPerDay) - 1;
-  shown.DateSerial = static_cast<double>(days) + kUnixEpochSerial;
   return shown;
+}
+
+double LocalDateOf(const TLocalInstant& instant) {
+  return SerialOfUnixDays(WholeDaysOf(instant.CivilSeconds()));
 }
 
 TDayPlace DayPlaceOf(long double longitude, long double latitude, TSunModel model,
@@ -184,107 +184,203 @@ TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsO
   return day;
 }
 
-const char* StateName(TSunDayState state) {
-  switch (state) {
-    case TSunDayState::RiseAndSet: return "rise-set";
-    case TSunDayState::PolarDay: return "polar-day";
-    case TSunDayState::PolarNight: return "polar-night";
-    case TSunDayState::RiseOnly: return "rise-only";
-    case TSunDayState::SetOnly: return "set-only";
-    case TSunDayState::Neither: return "none";
-    case TSunDayState::MoreThanOne: return "more-than-one";
-    case TSunDayState::Skipped: return "skipped";
+namespace {
+
+// A level's state on the date from its kind in the model run and the events the row found.
+TDayKind StateOf(const TLevelCrossings& level, bool rise, bool set) {
+  if (level.Kind == TDayKind::AlwaysAbove || level.Kind == TDayKind::AlwaysBelow) {
+    return level.Kind;
   }
-  return "";
+  if (level.Count > 2) return TDayKind::MoreThanOne;
+  return rise && set ? TDayKind::RiseAndSet
+         : rise      ? TDayKind::RiseOnly
+         : set       ? TDayKind::SetOnly
+                     : TDayKind::Neither;
 }
 
-const char* StateName(TTwilightDayState state) {
-  switch (state) {
-    case TTwilightDayState::DawnAndDusk: return "dawn-dusk";
-    case TTwilightDayState::NoCivilSunset: return "no-civil-sunset";
-    case TTwilightDayState::NoCivilSunrise: return "no-civil-sunrise";
-    case TTwilightDayState::DawnOnly: return "dawn-only";
-    case TTwilightDayState::DuskOnly: return "dusk-only";
-    case TTwilightDayState::Neither: return "none";
-    case TTwilightDayState::MoreThanOne: return "more-than-one";
-    case TTwilightDayState::Skipped: return "skipped";
-  }
-  return "";
-}
+}  // namespace
 
-const char* StateName(TLevelDayState state) {
-  switch (state) {
-    case TLevelDayState::RiseAndSet: return "rise-set";
-    case TLevelDayState::AlwaysAbove: return "always-above";
-    case TLevelDayState::AlwaysBelow: return "always-below";
-    case TLevelDayState::RiseOnly: return "rise-only";
-    case TLevelDayState::SetOnly: return "set-only";
-    case TLevelDayState::Neither: return "none";
-    case TLevelDayState::MoreThanOne: return "more-than-one";
-    case TLevelDayState::Skipped: return "skipped";
-  }
-  return "";
+long double EventUtcSeconds(const TDayRow& row, const TDayEvent& event) {
+  return static_cast<long double>(LocalSecondsOf(row.DateSerial, 0)) +
+         event.Hours * kSecondsPerHour - static_cast<long double>(event.OffsetSeconds);
 }
 
 namespace {
 
-// The states of a level in one of the rows' words.
-template <typename State>
-struct TStateWords {
-  State Both, RiseOnly, SetOnly, Above, Below;
-};
-constexpr TStateWords<TSunDayState> kSunStates{TSunDayState::RiseAndSet, TSunDayState::RiseOnly,
-                                               TSunDayState::SetOnly, TSunDayState::PolarDay,
-                                               TSunDayState::PolarNight};
-constexpr TStateWords<TTwilightDayState> kTwilightStates{
-    TTwilightDayState::DawnAndDusk, TTwilightDayState::DawnOnly, TTwilightDayState::DuskOnly,
-    TTwilightDayState::NoCivilSunset, TTwilightDayState::NoCivilSunrise};
-constexpr TStateWords<TLevelDayState> kLevelStates{
-    TLevelDayState::RiseAndSet, TLevelDayState::RiseOnly, TLevelDayState::SetOnly,
-    TLevelDayState::AlwaysAbove, TLevelDayState::AlwaysBelow};
-
-// A level's state on the date from its kind in the model run and the events the row found.
-template <typename State>
-State StateOf(const TLevelCrossings& level, bool rise, bool set, const TStateWords<State>& words) {
-  if (level.Kind == TDayKind::AlwaysAbove) return words.Above;
-  if (level.Kind == TDayKind::AlwaysBelow) return words.Below;
-  if (level.Count > 2) return State::MoreThanOne;
-  return rise && set ? words.Both
-         : rise      ? words.RiseOnly
-         : set       ? words.SetOnly
-                     : State::Neither;
+// Whether a listed event is of a kind.
+bool IsKind(const TListedEvent& e, TEventKind kind) {
+  if (kind.Noon) return e.Direction == TEventDirection::Transit;
+  if (e.Direction == TEventDirection::Transit) return false;
+  const bool level = kind.Level < kSunLevelCount
+                         ? e.Level && static_cast<size_t>(*e.Level) == kind.Level
+                         : e.Altitude >= 0 &&
+                               static_cast<size_t>(e.Altitude) == kind.Level - kSunLevelCount;
+  return level && (e.Direction == TEventDirection::Rising) == kind.Rising;
 }
 
-// One crossing of the horizon's level on the date: its instant and its sense.
-struct TSpanEnd {
-  long double UtcSeconds = 0;
-  bool Rising = false;
-};
+// A row whose date the zone's clocks skip whole: no event, every state Skipped.
+void MarkSkipped(TDayRow& row) {
+  const TSunDayResult& result = row.Day.ModelResult.Day;
+  row.Skipped = true;
+  row.SunState = TDayKind::Skipped;
+  row.TwilightState = TDayKind::Skipped;
+  row.HasFurther = result.Level(TSunLevel::Nautical).Found;
+  for (TLevelEvents& level : row.Further) level.State = TDayKind::Skipped;
+  row.Altitudes.resize(result.Altitudes.size());
+  for (TLevelEvents& level : row.Altitudes) level.State = TDayKind::Skipped;
+}
 
-// The time within [startUtc, endUtc) the sun stands above a level crossed at `ends` (in time
-// order, every crossing of the date), in hours; `aboveWithoutCrossing` when none is.
-long double SunlitHours(std::vector<TSpanEnd> ends, long double startUtc, long double endUtc,
-                        bool aboveWithoutCrossing) {
-  std::sort(ends.begin(), ends.end(),
-            [](const TSpanEnd& a, const TSpanEnd& b) { return a.UtcSeconds < b.UtcSeconds; });
-  bool above = ends.empty() ? aboveWithoutCrossing : !ends.front().Rising;
-  long double from = startUtc;
-  long double sunlit = 0;
-  for (const TSpanEnd& end : ends) {
-    const long double at = std::clamp(end.UtcSeconds, startUtc, endUtc);
-    if (above) sunlit += at - from;
-    above = end.Rising;
-    from = at;
+// The events of one row's date and the states of its levels: with the closed formulas from the
+// date's solar day and, where an event left the date, the neighbouring date's; with the precise
+// model from the events the date lists (of each kind the first climb and transit and the last
+// sinking), each on the date of the second it is shown at.
+class TRowEvents {
+ public:
+  TRowEvents(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
+             const TSolarDay& day)
+      : Place(place), DateSerial(dateSerial), Clock(clock), Day(day),
+        Precise(place.Model == TSunModel::Precise) {
+    if (Precise) Listed = PreciseEventsOfDate(place, dateSerial, clock, day);
   }
-  if (above) sunlit += endUtc - from;
-  return sunlit / kSecondsPerHour;
-}
 
-// The UTC instant of a row's event.
-long double UtcOf(const TDayRow& row, const TDayEvent& event) {
-  return (static_cast<long double>(row.DateSerial) - kUnixEpochSerial) * kSecondsPerDay +
-         event.Hours * kSecondsPerHour - static_cast<long double>(event.OffsetSeconds);
-}
+  TDayEvent Event(TEventKind kind) { return Precise ? ListedEvent(kind) : ClosedEvent(kind); }
+
+  // The climb, the sinking and the state of a further level or of the user's own altitude.
+  TLevelEvents LevelEvents(size_t level) {
+    TLevelEvents events;
+    events.Rise = Event({level, true});
+    events.Set = Event({level, false});
+    events.State =
+        State(level, *LevelOf(Day.ModelResult, level), events.Rise.Present, events.Set.Present);
+    return events;
+  }
+
+  // A level's state: for the precise model on the date of the row's events.
+  TDayKind State(size_t level, const TLevelCrossings& crossings, bool rise, bool set) const {
+    if (!Precise) return StateOf(crossings, rise, set);
+    TLevelCrossings onDate = crossings;
+    const auto crossesLevel = [&](const TListedEvent& e) {
+      return IsKind(e, {level, true}) || IsKind(e, {level, false});
+    };
+    onDate.Count = static_cast<int32_t>(std::count_if(Listed.begin(), Listed.end(), crossesLevel));
+    if (onDate.Count > 0 &&
+        (onDate.Kind == TDayKind::AlwaysAbove || onDate.Kind == TDayKind::AlwaysBelow)) {
+      onDate.Kind = TDayKind::RiseAndSet;
+    }
+    return StateOf(onDate, rise, set);
+  }
+
+  // The sun's time above the horizon within the date, from every sunrise and sunset of the
+  // date. The precise model lists them all (those of the start's run on a date whose clocks
+  // change, too); the closed formulas have the row's pair.
+  long double DayLengthHours(const TDayRow& row) {
+    const long double startUtc = Clock.Resolve(LocalSecondsOf(DateSerial, 0)).UtcSeconds;
+    const long double endUtc = Clock.Resolve(LocalSecondsOf(DateSerial + 1, 0)).UtcSeconds;
+    std::vector<THorizonCrossing<long double>> ends;
+    if (Precise) {
+      // The noon run's window starts at 00:00 of the noon offset: on a date of 25 hours the
+      // start's run holds the hour before it.
+      const long double noonWindowStart =
+          static_cast<long double>(LocalSecondsOf(DateSerial, 0) - Day.Instant.OffsetSeconds);
+      const auto take = [&](const TSolarDay& run, long double until) {
+        const TLevelCrossings& h = run.ModelResult.Day.Level(TSunLevel::Horizon);
+        for (int32_t i = 0; i < h.EachCount; ++i) {
+          const TSkyEvent& c = h.Each[static_cast<size_t>(i)];
+          const long double utc = c.UtcSeconds;
+          const bool rising = c.Direction == TEventDirection::Rising;
+          if (utc >= startUtc && utc < std::min(endUtc, until)) ends.push_back({utc, rising});
+        }
+      };
+      take(Day, endUtc);
+      if (StartDiffers()) take(EarlyRun(), noonWindowStart);
+    } else {
+      if (row.Sunrise.Present) ends.push_back({EventUtcSeconds(row, row.Sunrise), true});
+      if (row.Sunset.Present) ends.push_back({EventUtcSeconds(row, row.Sunset), false});
+    }
+    const TSunDayResult& result = Day.ModelResult.Day;
+    const TLevelCrossings& horizon = result.Level(TSunLevel::Horizon);
+    const bool aboveWithoutCrossing =
+        horizon.Kind == TDayKind::AlwaysAbove ||
+        (horizon.Kind != TDayKind::AlwaysBelow &&
+         result.Transit.TrueAltitudeDeg > horizon.AltitudeDeg);
+    std::sort(ends.begin(), ends.end(),
+              [](const auto& a, const auto& b) { return a.UtcSeconds < b.UtcSeconds; });
+    const bool aboveAtStart = ends.empty() ? aboveWithoutCrossing : !ends.front().Rising;
+    return SunlitSeconds<long double>(ends, startUtc, endUtc, aboveAtStart) / kSecondsPerHour;
+  }
+
+  // The precise model's transit the row shows; none for the closed formulas or without one.
+  const TListedEvent* ShownNoon() const { return Noon; }
+
+ private:
+  // The closed formulas' event of a kind on the date.
+  TDayEvent ClosedEvent(TEventKind kind) {
+    const TDayEvent own = EventOn(Day, kind, 0, Clock);
+    if (own.Present || !HasEvent(Day, kind)) return own;
+    // Left for the next date: the previous date's event may fall on this one; left for the
+    // previous date: the next date's may.
+    const bool late = DateStepOf(EventOf(Day.Result, kind).InstantHours()) > 0;
+    std::unique_ptr<TSolarDay>& other = late ? Before : After;
+    const double otherSerial = DateSerial + (late ? -1 : 1);
+    // After the last date of the calendar there is no date to find the event on.
+    if (otherSerial > LastDateSerial()) return TDayEvent{};
+    if (!other) {
+      other = std::make_unique<TSolarDay>();
+      FillSolarDay(Place, otherSerial, kNoonSeconds, Clock, *other);
+    }
+    return EventOn(*other, kind, late ? 1 : -1, Clock);
+  }
+
+  // The precise model's event of a kind on the date: the first climb or transit, the last
+  // sinking.
+  TDayEvent ListedEvent(TEventKind kind) {
+    const TListedEvent* pick = nullptr;
+    for (const TListedEvent& e : Listed) {
+      if (!IsKind(e, kind)) continue;
+      pick = &e;
+      if (kind.Noon || kind.Rising) break;
+    }
+    TDayEvent event;
+    if (pick == nullptr) return event;
+    if (kind.Noon) Noon = pick;
+    event.Present = true;
+    const long double sinceMidnight =
+        static_cast<long double>(pick->UtcSeconds) + pick->Shown.OffsetSeconds -
+        static_cast<long double>(LocalSecondsOf(DateSerial, 0));
+    // An event in the half second before midnight is the date's first second.
+    event.Hours = std::max(sinceMidnight / kSecondsPerHour, 0.0L);
+    event.OffsetSeconds = pick->Shown.OffsetSeconds;
+    event.Azimuth = kind.Noon || !pick->AzimuthDeg ? 0.0L : *pick->AzimuthDeg;
+    return event;
+  }
+
+  // On a date whose clocks change, the local date runs from 00:00 of the offset in force at its
+  // start to 24:00 of the one at its end (23 or 25 hours), while the precise model's run covers
+  // 24 hours of the offset at noon: a second run in the offset of the date's start covers the
+  // hour the first misses (for the events, PreciseEventsOfDate makes it).
+  bool StartDiffers() const {
+    return Precise && !Clock.IsFixed() &&
+           Clock.Resolve(LocalSecondsOf(DateSerial, 0)).OffsetSeconds != Day.Instant.OffsetSeconds;
+  }
+  const TSolarDay& EarlyRun() {
+    if (!Early) {
+      Early = std::make_unique<TSolarDay>();
+      FillSolarDay(Place, DateSerial, 0, Clock, *Early);
+    }
+    return *Early;
+  }
+
+  const TDayPlace& Place;
+  const double DateSerial;
+  const TZoneClock& Clock;
+  const TSolarDay& Day;
+  const bool Precise;
+  std::vector<TListedEvent> Listed;
+  const TListedEvent* Noon = nullptr;
+  // The neighbouring dates' solar days and the run at the date's start, run only when needed:
+  // on the heap, as most dates need none and the records are large.
+  std::unique_ptr<TSolarDay> Before, After, Early;
+};
 
 }  // namespace
 
@@ -294,178 +390,42 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
   row.DateSerial = dateSerial;
   row.Date = DecodeDateSerial(dateSerial);
   FillSolarDay(place, dateSerial, secondsOfDay.value_or(kNoonSeconds), clock, row.Day);
-  const TSolarDay& day = row.Day;
   if (!clock.ShowsDate(dateSerial)) {
     // No second of the date is on the clock: no event, whatever the run at the reading after
     // the change finds (the next date's).
-    row.Skipped = true;
-    row.SunState = TSunDayState::Skipped;
-    row.TwilightState = TTwilightDayState::Skipped;
-    row.HasFurther = day.ModelResult.Day.Level(TSunLevel::Nautical).Found;
-    for (TLevelEvents& level : row.Further) level.State = TLevelDayState::Skipped;
-    row.Altitudes.resize(day.ModelResult.Day.Altitudes.size());
-    for (TLevelEvents& level : row.Altitudes) level.State = TLevelDayState::Skipped;
+    MarkSkipped(row);
     return row;
   }
+  TRowEvents events(place, dateSerial, clock, row.Day);
+  row.Dawn = events.Event(kDawn);
+  row.Sunrise = events.Event(kSunrise);
+  row.Noon = events.Event(kNoon);
+  row.Sunset = events.Event(kSunset);
+  row.Dusk = events.Event(kDusk);
 
-  // The neighbouring dates' solar days, run only when an event of this one left the date.
-  // On the heap, and only when needed: most dates need neither, and the records are large.
-  std::unique_ptr<TSolarDay> before, after, early;
-  // On a date whose clocks change, the local date runs from 00:00 of the offset in force at its
-  // start to 24:00 of the one at its end (23 or 25 hours), while the precise model's run covers
-  // 24 hours of the offset at noon: a second run in the offset of the date's start covers the
-  // hour the first misses (for the events, PreciseEventsOfDate makes it).
-  const bool startDiffers =
-      place.Model == TSunModel::Precise && !clock.IsFixed() &&
-      clock.Resolve(LocalSecondsOf(dateSerial, 0)).OffsetSeconds != day.Instant.OffsetSeconds;
-  const auto earlyRun = [&]() -> const TSolarDay& {
-    if (!early) {
-      early = std::make_unique<TSolarDay>();
-      FillSolarDay(place, dateSerial, 0, clock, *early);
-    }
-    return *early;
-  };
-  // The closed formulas' event of a kind on the date.
-  const auto event = [&](TEventKind kind) {
-    const TDayEvent own = EventOn(day, kind, 0, clock);
-    if (own.Present || !HasEvent(day, kind)) return own;
-    // Left for the next date: the previous date's event may fall on this one; left for the
-    // previous date: the next date's may.
-    const bool late = DateStepOf(EventOf(day.Result, kind).InstantHours()) > 0;
-    std::unique_ptr<TSolarDay>& other = late ? before : after;
-    const double otherSerial = dateSerial + (late ? -1 : 1);
-    // After the last date of the calendar there is no date to find the event on.
-    if (otherSerial > LastDateSerial()) return TDayEvent{};
-    if (!other) {
-      other = std::make_unique<TSolarDay>();
-      FillSolarDay(place, otherSerial, kNoonSeconds, clock, *other);
-    }
-    return EventOn(*other, kind, late ? 1 : -1, clock);
-  };
-  // The precise model's events of the date, each on the date of the second it is shown at: of
-  // each kind the first climb (and transit) and the last sinking.
-  const bool precise = place.Model == TSunModel::Precise;
-  std::vector<TListedEvent> listed;
-  if (precise) listed = PreciseEventsOfDate(place, dateSerial, clock, day);
-  const auto isKind = [](const TListedEvent& e, TEventKind kind) {
-    if (kind.Noon) return e.Direction == TEventDirection::Transit;
-    if (e.Direction == TEventDirection::Transit) return false;
-    const bool level = kind.Level < kSunLevelCount
-                           ? e.Level && static_cast<size_t>(*e.Level) == kind.Level
-                           : e.Altitude >= 0 &&
-                                 static_cast<size_t>(e.Altitude) == kind.Level - kSunLevelCount;
-    return level && (e.Direction == TEventDirection::Rising) == kind.Rising;
-  };
-  const TListedEvent* shownNoon = nullptr;
-  const auto listedEvent = [&](TEventKind kind) {
-    const TListedEvent* pick = nullptr;
-    for (const TListedEvent& e : listed) {
-      if (!isKind(e, kind)) continue;
-      pick = &e;
-      if (kind.Noon || kind.Rising) break;
-    }
-    TDayEvent event;
-    if (pick == nullptr) return event;
-    if (kind.Noon) shownNoon = pick;
-    event.Present = true;
-    const long double sinceMidnight =
-        static_cast<long double>(pick->UtcSeconds) + pick->OffsetSeconds -
-        static_cast<long double>(LocalSecondsOf(dateSerial, 0));
-    // An event in the half second before midnight is the date's first second.
-    event.Hours = std::max(sinceMidnight / kSecondsPerHour, 0.0L);
-    event.OffsetSeconds = pick->OffsetSeconds;
-    event.Azimuth = kind.Noon || !pick->AzimuthDeg ? 0.0L : *pick->AzimuthDeg;
-    return event;
-  };
-  // The crossings of a level on the date.
-  const auto crossingsOnDate = [&](size_t level) {
-    return std::count_if(listed.begin(), listed.end(), [&](const TListedEvent& e) {
-      return isKind(e, {level, true}) || isKind(e, {level, false});
-    });
-  };
-  const auto rowEvent = [&](TEventKind kind) { return precise ? listedEvent(kind) : event(kind); };
-  // A level's state: on the date of the row's events for the precise model.
-  const auto stateOf = [&](size_t level, const TLevelCrossings& crossings, bool rise, bool set,
-                           const auto& words) {
-    if (!precise) return StateOf(crossings, rise, set, words);
-    TLevelCrossings onDate = crossings;
-    onDate.Count = static_cast<int32_t>(crossingsOnDate(level));
-    if (onDate.Count > 0 &&
-        (onDate.Kind == TDayKind::AlwaysAbove || onDate.Kind == TDayKind::AlwaysBelow)) {
-      onDate.Kind = TDayKind::RiseAndSet;
-    }
-    return StateOf(onDate, rise, set, words);
-  };
-  row.Dawn = rowEvent(kDawn);
-  row.Sunrise = rowEvent(kSunrise);
-  row.Noon = rowEvent(kNoon);
-  row.Sunset = rowEvent(kSunset);
-  row.Dusk = rowEvent(kDusk);
-
-  const TSunDayResult& result = day.ModelResult.Day;
-  const TSunInstant& at = day.ModelResult.At;
-  const TLevelCrossings& horizon = result.Level(TSunLevel::Horizon);
-  const TLevelCrossings& civil = result.Level(TSunLevel::Civil);
+  const TSunDayResult& result = row.Day.ModelResult.Day;
   // The further levels and the user's own, where the model looked for them.
-  const auto levelEvents = [&](size_t level) {
-    TLevelEvents events;
-    const TLevelCrossings* crossings = LevelOf(day.ModelResult, level);
-    events.Rise = rowEvent({level, true});
-    events.Set = rowEvent({level, false});
-    events.State =
-        stateOf(level, *crossings, events.Rise.Present, events.Set.Present, kLevelStates);
-    return events;
-  };
   row.HasFurther = result.Level(TSunLevel::Nautical).Found;
-  if (row.HasFurther) {
-    for (size_t i = 0; i < kFurtherLevelCount; ++i) row.Further[i] = levelEvents(kClosedLevelCount + i);
+  for (size_t i = 0; row.HasFurther && i < kFurtherLevelCount; ++i) {
+    row.Further[i] = events.LevelEvents(kClosedLevelCount + i);
   }
   for (size_t i = 0; i < result.Altitudes.size(); ++i) {
-    row.Altitudes.push_back(levelEvents(kSunLevelCount + i));
+    row.Altitudes.push_back(events.LevelEvents(kSunLevelCount + i));
   }
+  row.SunState = events.State(static_cast<size_t>(TSunLevel::Horizon),
+                              result.Level(TSunLevel::Horizon), row.Sunrise.Present,
+                              row.Sunset.Present);
+  row.TwilightState = events.State(static_cast<size_t>(TSunLevel::Civil),
+                                   result.Level(TSunLevel::Civil), row.Dawn.Present,
+                                   row.Dusk.Present);
+  row.DayLengthHours = events.DayLengthHours(row);
 
-  row.SunState = stateOf(static_cast<size_t>(TSunLevel::Horizon), horizon, row.Sunrise.Present,
-                         row.Sunset.Present, kSunStates);
-  row.TwilightState = stateOf(static_cast<size_t>(TSunLevel::Civil), civil, row.Dawn.Present,
-                              row.Dusk.Present, kTwilightStates);
-
-  // The day's length: the sun's time above the horizon within the date, from every sunrise and
-  // sunset of the date. The precise model lists them all (those of the start's run on a date
-  // whose clocks change, too); the closed formulas have the row's pair.
-  const long double startUtc = clock.Resolve(LocalSecondsOf(dateSerial, 0)).UtcSeconds;
-  const long double endUtc = clock.Resolve(LocalSecondsOf(dateSerial + 1, 0)).UtcSeconds;
-  std::vector<TSpanEnd> ends;
-  if (place.Model == TSunModel::Precise) {
-    // The noon run's window starts at 00:00 of the noon offset: on a date of 25 hours the
-    // start's run holds the hour before it.
-    const long double noonWindowStart =
-        (static_cast<long double>(dateSerial) - kUnixEpochSerial) * kSecondsPerDay -
-        static_cast<long double>(day.Instant.OffsetSeconds);
-    const auto take = [&](const TSolarDay& run, long double until) {
-      const TLevelCrossings& h = run.ModelResult.Day.Level(TSunLevel::Horizon);
-      for (int32_t i = 0; i < h.EachCount; ++i) {
-        const TLevelCrossing& c = h.Each[static_cast<size_t>(i)];
-        const long double utc = c.UtcSeconds;
-        if (utc >= startUtc && utc < std::min(endUtc, until)) ends.push_back({utc, c.Rising});
-      }
-    };
-    take(day, endUtc);
-    if (startDiffers) take(earlyRun(), noonWindowStart);
-  } else {
-    if (row.Sunrise.Present) ends.push_back({UtcOf(row, row.Sunrise), true});
-    if (row.Sunset.Present) ends.push_back({UtcOf(row, row.Sunset), false});
-  }
-  const bool aboveWithoutCrossing =
-      horizon.Kind == TDayKind::AlwaysAbove ||
-      (horizon.Kind != TDayKind::AlwaysBelow &&
-       result.Transit.TrueAltitudeDeg > horizon.AltitudeDeg);
-  row.DayLengthHours = SunlitHours(std::move(ends), startUtc, endUtc, aboveWithoutCrossing);
-
+  const TListedEvent* shownNoon = events.ShownNoon();
   row.NoonAltitude =
       shownNoon != nullptr ? shownNoon->AltitudeDeg : result.Transit.TrueAltitudeDeg;
   row.NoonAzimuth = shownNoon != nullptr ? *shownNoon->AzimuthDeg : result.Transit.AzimuthDeg;
-  row.EqOfTimeMinutes = at.EqOfTimeMin;
-  row.DeclinationDeg = at.DeclinationDeg;
+  row.EqOfTimeMinutes = row.Day.ModelResult.At.EqOfTimeMin;
+  row.DeclinationDeg = row.Day.ModelResult.At.DeclinationDeg;
   return row;
 }
 

@@ -9,10 +9,12 @@
 // belongs to that date's row, never to this one.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "app/ZoneClock.h"
@@ -20,20 +22,15 @@
 #include "core/Solar.h"
 #include "core/SunDay.h"
 #include "core/SunModel.h"
-#include "app/ZoneClock.h"
 
 namespace zenthra {
 
 // Where every output places an event: the second its instant is shown at (to the nearest
-// second, as every time is written), the offset in force then and the local date that second
-// falls on. An event in the last half second of a date is shown at 00:00:00 of the next and
-// belongs to that date alone.
-struct TShownInstant {
-  int64_t UtcSeconds = 0;
-  int32_t OffsetSeconds = 0;
-  double DateSerial = 0;
-};
-TShownInstant ShownInstantOf(double utcSeconds, const TZoneClock& clock);
+// second, as every time is written) with the offset in force then, and the local date that
+// second falls on. An event in the last half second of a date is shown at 00:00:00 of the next
+// and belongs to that date alone.
+TLocalInstant ShownInstantOf(double utcSeconds, const TZoneClock& clock);
+double LocalDateOf(const TLocalInstant& instant);
 
 // The observer: longitude in degrees east and the latitude's terms (degrees north), and the
 // solar model the days are computed with.
@@ -65,49 +62,11 @@ struct TSolarDay {
 TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsOfDay,
                      const TZoneClock& clock);
 
-// Whether the sun rises and sets on the date, and if not, why.
-enum class TSunDayState : uint8_t {
-  RiseAndSet,
-  PolarDay,    // the sun never sets ("Sun never sets")
-  PolarNight,  // the sun never rises ("Sun never rises")
-  RiseOnly,    // the sunset of the date's solar day falls on another date
-  SetOnly,     // the sunrise falls on another date
-  Neither,     // both fall on other dates
-  MoreThanOne, // the date holds more than one sunrise or sunset (the first and last shown)
-  Skipped,     // the zone's clocks skip the whole date: it has no events
-};
-// The same for civil twilight (the sun 6 degrees below the horizon).
-enum class TTwilightDayState : uint8_t {
-  DawnAndDusk,
-  NoCivilSunset,   // the sun never sinks 6 degrees below the horizon: twilight all night
-  NoCivilSunrise,  // the sun never climbs to 6 degrees below the horizon
-  DawnOnly,
-  DuskOnly,
-  Neither,
-  MoreThanOne,
-  Skipped,
-};
-// How the sun meets one of the precise model's further levels (the deeper twilights, the bands'
-// bounds, the user's own altitudes) on the date.
-enum class TLevelDayState : uint8_t {
-  RiseAndSet,
-  AlwaysAbove,  // the sun stays above the level all date
-  AlwaysBelow,  // it stays below
-  RiseOnly,
-  SetOnly,
-  Neither,
-  MoreThanOne,  // the level is crossed more than twice on the date
-  Skipped,
-};
-// "rise-set", "polar-day", "polar-night", "rise-only", "set-only", "none", "more-than-one",
-// "skipped"
-const char* StateName(TSunDayState state);
-// "dawn-dusk", "no-civil-sunset", "no-civil-sunrise", "dawn-only", "dusk-only", "none",
-// "more-than-one", "skipped"
-const char* StateName(TTwilightDayState state);
-// "rise-set", "always-above", "always-below", "rise-only", "set-only", "none", "more-than-one",
-// "skipped"
-const char* StateName(TLevelDayState state);
+// How the sun meets each level on a row's date is a TDayKind (core/SunDay.h), its word
+// DayKindName's: the horizon's AlwaysAbove is polar day ("Sun never sets"), civil twilight's
+// twilight all night ("no-civil-sunset"); MoreThanOne where the date holds more than one
+// crossing of a sense (the first climb and the last sinking shown), Skipped where the zone's
+// clocks skip the whole date.
 
 // An event of the date: present only when it happens on this date's civil clock.
 struct TDayEvent {
@@ -120,7 +79,7 @@ struct TDayEvent {
 // A further level's climb and sinking on the date, and its state.
 struct TLevelEvents {
   TDayEvent Rise, Set;
-  TLevelDayState State = TLevelDayState::RiseAndSet;
+  TDayKind State = TDayKind::RiseAndSet;
 };
 // The precise model's further levels, Nautical to GoldenHourHigh of TSunLevel.
 inline constexpr size_t kFurtherLevelCount = kSunLevelCount - kClosedLevelCount;
@@ -132,8 +91,8 @@ struct TDayRow {
   // Skipped, a day's length of 0, and nothing of an instant of it.
   bool Skipped = false;
   TDayEvent Dawn, Sunrise, Noon, Sunset, Dusk;
-  TSunDayState SunState = TSunDayState::RiseAndSet;
-  TTwilightDayState TwilightState = TTwilightDayState::DawnAndDusk;
+  TDayKind SunState = TDayKind::RiseAndSet;       // the horizon's
+  TDayKind TwilightState = TDayKind::RiseAndSet;  // civil twilight's
   // The precise model's further levels and the user's own altitudes (empty for the closed
   // formulas, which find neither).
   bool HasFurther = false;
@@ -149,6 +108,33 @@ struct TDayRow {
   TSolarDay Day;                  // the model run the row comes from
 };
 
+// One crossing of the horizon's level: its instant and its sense.
+template <typename Number>
+struct THorizonCrossing {
+  Number UtcSeconds = 0;
+  bool Rising = false;
+};
+
+// The seconds within [startUtc, endUtc) the sun's centre stands above the horizon's level, the
+// level crossed at `crossings` (in time order), the sun above it at the start where
+// `aboveAtStart`: the day's length of a row and of a chart's date, each in its own arithmetic
+// (the row's extended, the chart's double).
+template <typename Number>
+Number SunlitSeconds(std::span<const THorizonCrossing<Number>> crossings, Number startUtc,
+                     Number endUtc, bool aboveAtStart) {
+  bool above = aboveAtStart;
+  Number from = startUtc;
+  Number sunlit = 0;
+  for (const THorizonCrossing<Number>& crossing : crossings) {
+    const Number at = std::clamp(crossing.UtcSeconds, startUtc, endUtc);
+    if (above) sunlit += at - from;
+    above = crossing.Rising;
+    from = at;
+  }
+  if (above) sunlit += endUtc - from;
+  return sunlit;
+}
+
 // The row of the local date `dateSerial`, the model run at the local reading `secondsOfDay`
 // (noon when none is given). With the closed formulas, when an event of the date's solar day
 // falls on a neighbouring date, the same event of the neighbouring date's solar day takes its
@@ -159,6 +145,10 @@ struct TDayRow {
 // whole is a row of its own, Skipped, its model run (Day) at the reading the clock's rule takes.
 TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
                       std::optional<int64_t> secondsOfDay = std::nullopt);
+
+// The instant of a row's event, seconds of UTC since 1970 in extended arithmetic: its clock
+// hours on the row's date less the offset in force at it.
+long double EventUtcSeconds(const TDayRow& row, const TDayEvent& event);
 
 // The row's date as a day result for the report's lines: its model run's result, each event of
 // the horizon and of civil twilight, and the transit, as the row has it (present on the date at

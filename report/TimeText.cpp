@@ -112,11 +112,9 @@ std::string IsoDateText(const TCivilDate& date) {
 
 std::string IsoDateTimeText(int64_t civilSeconds, int32_t offsetSeconds) {
   // Whole days toward minus infinity, so that a reading before 1970 keeps its time of day.
-  const int64_t days = civilSeconds >= 0
-                           ? civilSeconds / kSecondsPerDay
-                           : -((-civilSeconds + kSecondsPerDay - 1) / kSecondsPerDay);
+  const int64_t days = WholeDaysOf(civilSeconds);
   const int64_t seconds = civilSeconds - days * kSecondsPerDay;
-  const TCivilDate date = DecodeDateSerial(kUnixEpochSerial + static_cast<double>(days));
+  const TCivilDate date = DecodeDateSerial(SerialOfUnixDays(days));
   return IsoDateText(date) + "T" + TwoDigits(seconds / 3600) + ":" +
          TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60) + OffsetText(offsetSeconds);
 }

@@ -62,14 +62,14 @@ const TPlaceCase kPlaces[] = {
 // A level's first climb and last sinking among a date's chart events.
 std::optional<double> FirstRise(const TYearChartDay& day, TSunLevel level) {
   for (const TChartEvent& e : day.Events) {
-    if (e.Level == level && e.Rising) return e.Hours;
+    if (e.Level == level && e.Direction == TEventDirection::Rising) return e.Hours;
   }
   return std::nullopt;
 }
 std::optional<double> LastSet(const TYearChartDay& day, TSunLevel level) {
   std::optional<double> last;
   for (const TChartEvent& e : day.Events) {
-    if (e.Level == level && !e.Rising) last = e.Hours;
+    if (e.Level == level && e.Direction == TEventDirection::Setting) last = e.Hours;
   }
   return last;
 }
@@ -111,7 +111,7 @@ TEST(YearChartData, EveryDatesEventsAreTheDayTables) {
       EXPECT_EQ(day.Sunrises.empty(), !row.Sunrise.Present) << where;
       EXPECT_EQ(day.Sunsets.empty(), !row.Sunset.Present) << where;
       EXPECT_EQ(day.Sunrises.size() + day.Sunsets.size() > 2,
-                row.SunState == TSunDayState::MoreThanOne)
+                row.SunState == TDayKind::MoreThanOne)
           << where;
       compared += day.Events.size();
     }
@@ -234,7 +234,7 @@ TEST(YearChartData, TheTitleNamesThePlaceByItsNameOrItsCoordinates) {
 TEST(YearChartData, TheSummaryNamesTheMidnightSunAndThePolarNight) {
   struct TRun {
     TCivilDate First, Last;
-    TSunDayState State;
+    TDayKind State;
   };
   struct TCase {
     double Lat, Lon;
@@ -242,22 +242,22 @@ TEST(YearChartData, TheSummaryNamesTheMidnightSunAndThePolarNight) {
     const char* Summary;
     std::vector<TRun> Runs;
   };
-  using enum TSunDayState;
+  using enum TDayKind;
   const TCase cases[] = {
       {52.52, 13.405, "Europe/Berlin",
        "shortest 7 h 39 min (21 Dec)  \u00b7  longest 16 h 50 min (21 Jun)", {}},
       {69.6667, 18.9167, "Europe/Oslo",
        "polar night 28 Nov \u2013 14 Jan  \u00b7  midnight sun 19 May \u2013 25 Jul",
-       {{{2026, 11, 28}, {2026, 12, 31}, PolarNight},
-        {{2026, 1, 1}, {2026, 1, 14}, PolarNight},
-        {{2026, 5, 19}, {2026, 7, 25}, PolarDay}}},
+       {{{2026, 11, 28}, {2026, 12, 31}, AlwaysBelow},
+        {{2026, 1, 1}, {2026, 1, 14}, AlwaysBelow},
+        {{2026, 5, 19}, {2026, 7, 25}, AlwaysAbove}}},
       {78.22, 15.65, "Arctic/Longyearbyen",
        "polar night 27 Oct \u2013 14 Feb  \u00b7  midnight sun 19 Apr \u2013 24 Aug",
-       {{{2026, 10, 27}, {2026, 2, 14}, PolarNight}, {{2026, 4, 19}, {2026, 8, 24}, PolarDay}}},
+       {{{2026, 10, 27}, {2026, 2, 14}, AlwaysBelow}, {{2026, 4, 19}, {2026, 8, 24}, AlwaysAbove}}},
       // South of the equator the midnight sun runs through the year's end.
       {-77.85, 166.67, "Antarctica/McMurdo",
        "polar night 25 Apr \u2013 18 Aug  \u00b7  midnight sun 24 Oct \u2013 19 Feb",
-       {{{2026, 4, 25}, {2026, 8, 18}, PolarNight}, {{2026, 10, 24}, {2026, 2, 19}, PolarDay}}},
+       {{{2026, 4, 25}, {2026, 8, 18}, AlwaysBelow}, {{2026, 10, 24}, {2026, 2, 19}, AlwaysAbove}}},
   };
   for (const TCase& c : cases) {
     const TChartRequest request = RequestOf(c.Lat, c.Lon, c.Zone, {2026, 6, 21});

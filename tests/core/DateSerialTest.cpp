@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdint>
 #include <limits>
 #include <tuple>
@@ -27,6 +29,27 @@ TEST(DateSerial, CountsFromTheEndOf1899) {
                          {2001, 13, 1}, {2001, 4, 31}}) {
     EXPECT_THROW(EncodeDateSerial(y, m, d), TRunError) << y << "-" << m << "-" << d;
   }
+}
+
+// A date serial and Unix time's days: a date before 1970 and a time of day both count toward the
+// past, and a second before midnight belongs to the day before.
+TEST(DateSerial, UnixDaysBothWays) {
+  const struct {
+    double Serial;
+    int64_t Days;
+  } dates[] = {{kUnixEpochSerial, 0},      {EncodeDateSerial(2026, 3, 29), 20541},
+               {EncodeDateSerial(1969, 12, 31), -1}, {EncodeDateSerial(1, 1, 1), -719162},
+               {kUnixEpochSerial + 0.75, 0}, {kUnixEpochSerial - 0.25, -1}};
+  for (const auto& d : dates) {
+    EXPECT_EQ(UnixDaysOf(d.Serial), d.Days) << d.Serial;
+    EXPECT_EQ(SerialOfUnixDays(d.Days), std::floor(d.Serial)) << d.Serial;
+  }
+  EXPECT_EQ(WholeDaysOf(0), 0);
+  EXPECT_EQ(WholeDaysOf(kSecondsPerDay - 1), 0);
+  EXPECT_EQ(WholeDaysOf(kSecondsPerDay), 1);
+  EXPECT_EQ(WholeDaysOf(-1), -1);
+  EXPECT_EQ(WholeDaysOf(-kSecondsPerDay), -1);
+  EXPECT_EQ(WholeDaysOf(-kSecondsPerDay - 1), -2);
 }
 
 TEST(DayOfYearOf, CountsFromFirstJanuary) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/DateSerial.h"
@@ -54,6 +55,44 @@ void ExpectConsistent(const TLevelCrossings& level, const std::string& where) {
       EXPECT_FALSE(level.Rise.Present || level.Set.Present) << where;
       EXPECT_EQ(level.Count, 0) << where;
       break;
+    case K::Neither:
+    case K::MoreThanOne:
+    case K::Skipped:
+      ADD_FAILURE() << where << ": a model's run finds one of the first five kinds only";
+      break;
+  }
+}
+
+// The outputs' word for each kind: the horizon's and civil twilight's own words for the sun
+// above or below all date and for one crossing, every other level's plain ones.
+TEST(DayKindName, EachLevelsWordsAsTheOutputsWriteThem) {
+  const struct {
+    TDayKind Kind;
+    std::optional<TSunLevel> Level;
+    const char* Word;
+  } cases[] = {
+      {K::RiseAndSet, TSunLevel::Horizon, "rise-set"},
+      {K::AlwaysAbove, TSunLevel::Horizon, "polar-day"},
+      {K::AlwaysBelow, TSunLevel::Horizon, "polar-night"},
+      {K::RiseOnly, TSunLevel::Horizon, "rise-only"},
+      {K::SetOnly, TSunLevel::Horizon, "set-only"},
+      {K::RiseAndSet, TSunLevel::Civil, "dawn-dusk"},
+      {K::AlwaysAbove, TSunLevel::Civil, "no-civil-sunset"},
+      {K::AlwaysBelow, TSunLevel::Civil, "no-civil-sunrise"},
+      {K::RiseOnly, TSunLevel::Civil, "dawn-only"},
+      {K::SetOnly, TSunLevel::Civil, "dusk-only"},
+      {K::AlwaysAbove, TSunLevel::Astronomical, "always-above"},
+      {K::AlwaysBelow, TSunLevel::GoldenHourHigh, "always-below"},
+      {K::RiseAndSet, TSunLevel::Nautical, "rise-set"},
+      {K::AlwaysAbove, std::nullopt, "always-above"},
+      {K::SetOnly, std::nullopt, "set-only"},
+      {K::Neither, TSunLevel::Civil, "none"},
+      {K::MoreThanOne, TSunLevel::Horizon, "more-than-one"},
+      {K::Skipped, std::nullopt, "skipped"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_STREQ(DayKindName(c.Kind, c.Level), c.Word)
+        << static_cast<int>(c.Kind) << " at " << (c.Level ? static_cast<int>(*c.Level) : -1);
   }
 }
 
@@ -184,15 +223,25 @@ TEST(SunDayResult, EveryLevelOfThePreciseModel) {
       ExpectConsistent(level, at);
       // The list holds every crossing in time order, climbs and sinkings alternating, and the
       // pair is its first climb and its last sinking.
+      // Each is an event record of its level.
       ASSERT_EQ(level.EachCount, level.Count) << at;
-      for (int32_t i = 1; i < level.EachCount; ++i) {
-        EXPECT_LT(level.Each[i - 1].ClockHours, level.Each[i].ClockHours) << at;
-        EXPECT_NE(level.Each[i - 1].Rising, level.Each[i].Rising) << at;
+      for (int32_t i = 0; i < level.EachCount; ++i) {
+        const TSkyEvent& e = level.Each[i];
+        EXPECT_EQ(e.Level, l.level) << at;
+        EXPECT_EQ(e.Altitude, -1) << at;
+        EXPECT_EQ(e.AltitudeDeg, static_cast<double>(level.AltitudeDeg)) << at;
+        EXPECT_NE(e.Direction, TEventDirection::Transit) << at;
+        ASSERT_TRUE(e.AzimuthDeg.has_value()) << at;
+        if (i == 0) continue;
+        EXPECT_LT(level.Each[i - 1].UtcSeconds, e.UtcSeconds) << at;
+        EXPECT_NE(level.Each[i - 1].Direction, e.Direction) << at;
       }
       if (level.Rise.Present) {
-        const auto first = std::find_if(level.Each.begin(), level.Each.begin() + level.EachCount,
-                                        [](const TLevelCrossing& e) { return e.Rising; });
-        EXPECT_EQ(first->ClockHours, static_cast<double>(level.Rise.ClockHours)) << at;
+        const auto first = std::find_if(
+            level.Each.begin(), level.Each.begin() + level.EachCount,
+            [](const TSkyEvent& e) { return e.Direction == TEventDirection::Rising; });
+        EXPECT_EQ(first->UtcSeconds, level.Rise.UtcSeconds) << at;
+        EXPECT_EQ(*first->AzimuthDeg, static_cast<double>(level.Rise.AzimuthDeg)) << at;
       }
     }
     // Deeper levels are met earlier in the morning, in the order of their altitudes.
@@ -228,6 +277,17 @@ TEST(SunDayResult, TheObserversSettingsMoveTheirLevels) {
   // The user's -6 is civil twilight's, and the two 20s are one and the same.
   EXPECT_EQ(own.Day.Altitudes[1].Rise.ClockHours, own.Day.Level(TSunLevel::Civil).Rise.ClockHours);
   EXPECT_EQ(own.Day.Altitudes[0].Rise.ClockHours, own.Day.Altitudes[2].Rise.ClockHours);
+  // Each crossing of a user's altitude is an event of that altitude, none of a level, even where
+  // the model found it as civil twilight's.
+  for (size_t i = 0; i < own.Day.Altitudes.size(); ++i) {
+    const TLevelCrossings& altitude = own.Day.Altitudes[i];
+    ASSERT_GT(altitude.EachCount, 0) << i;
+    for (int32_t k = 0; k < altitude.EachCount; ++k) {
+      EXPECT_FALSE(altitude.Each[k].Level.has_value()) << i;
+      EXPECT_EQ(altitude.Each[k].Altitude, static_cast<int32_t>(i));
+      EXPECT_EQ(altitude.Each[k].AltitudeDeg, settings.AltitudesDeg[i]);
+    }
+  }
   // 20 degrees up on the equinox at 52 N: about 2 h 30 min after sunrise, symmetric about noon.
   const TLevelCrossings& twenty = own.Day.Altitudes[0];
   ASSERT_EQ(twenty.Kind, K::RiseAndSet);
@@ -292,19 +352,20 @@ TEST(SunDayResult, ADateWithTwoSunsetsListsBoth) {
   const TLevelCrossings& horizon = result.Day.Level(TSunLevel::Horizon);
   ASSERT_EQ(horizon.Count, 3);
   ASSERT_EQ(horizon.EachCount, 3);
-  EXPECT_FALSE(horizon.Each[0].Rising);
-  EXPECT_NEAR(horizon.Each[0].ClockHours * 3600, 58, 30);
-  EXPECT_TRUE(horizon.Each[1].Rising);
-  EXPECT_FALSE(horizon.Each[2].Rising);
-  EXPECT_NEAR(horizon.Each[2].ClockHours, 24, 0.01);
-  // The pair keeps the day's climb and its last sinking; the list keeps the first sinking too.
-  EXPECT_EQ(static_cast<double>(horizon.Set.ClockHours), horizon.Each[2].ClockHours);
-  EXPECT_EQ(horizon.Kind, K::RiseAndSet);
-  // Each crossing's instant is its clock time on the UTC clock of the date.
   const double midnight = (EncodeDateSerial(2019, 8, 19) - kUnixEpochSerial) * kSecondsPerDay;
-  for (int32_t i = 0; i < horizon.EachCount; ++i) {
-    EXPECT_NEAR(horizon.Each[i].UtcSeconds, midnight + horizon.Each[i].ClockHours * 3600, 1e-3);
-  }
+  const auto& each = horizon.Each;
+  EXPECT_EQ(each[0].Direction, TEventDirection::Setting);
+  EXPECT_NEAR(each[0].UtcSeconds - midnight, 58, 30);
+  EXPECT_EQ(each[1].Direction, TEventDirection::Rising);
+  EXPECT_EQ(each[2].Direction, TEventDirection::Setting);
+  EXPECT_NEAR((each[2].UtcSeconds - midnight) / 3600, 24, 0.01);
+  // The pair keeps the day's climb and its last sinking; the list keeps the first sinking too.
+  EXPECT_EQ(horizon.Rise.UtcSeconds, each[1].UtcSeconds);
+  EXPECT_EQ(horizon.Set.UtcSeconds, each[2].UtcSeconds);
+  EXPECT_EQ(horizon.Kind, K::RiseAndSet);
+  // An event's instant is its clock time on the UTC clock of the date.
+  EXPECT_NEAR(horizon.Set.UtcSeconds,
+              midnight + static_cast<double>(horizon.Set.ClockHours) * 3600, 1e-3);
 }
 
 

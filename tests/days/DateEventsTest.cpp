@@ -62,8 +62,8 @@ std::vector<TModelEvent> ModelEvents(const TDayPlace& place, double first, doubl
             level < kSunLevelCount ? day.Levels[level] : day.Altitudes[level - kSunLevelCount];
         if (!c.Found && level < kSunLevelCount) continue;
         for (int32_t i = 0; i < c.EachCount; ++i) {
-          const TLevelCrossing& x = c.Each[static_cast<size_t>(i)];
-          add({static_cast<int32_t>(level), x.Rising}, x.UtcSeconds);
+          const TSkyEvent& x = c.Each[static_cast<size_t>(i)];
+          add({static_cast<int32_t>(level), x.Direction == TEventDirection::Rising}, x.UtcSeconds);
         }
       }
       for (int32_t i = 0; i < day.TransitCount; ++i) {
@@ -169,7 +169,7 @@ TEST(DateEvents, EachEventOfTheModelStandsOnceOnTheDateOfItsShownSecond) {
             if (!(KindOf(e) == m.Kind) || std::fabs(e.UtcSeconds - m.Utc) > 1) continue;
             ++seen;
             EXPECT_EQ(first + static_cast<double>(d), date) << where << ": the list's date";
-            EXPECT_EQ(e.RoundedUtcSeconds, ShownSecond(e.UtcSeconds)) << where;
+            EXPECT_EQ(e.Shown.UtcSeconds, ShownSecond(e.UtcSeconds)) << where;
           }
         }
         EXPECT_EQ(seen, 1U) << where << ": an event at " << m.Utc << " of level "
@@ -221,8 +221,8 @@ TEST(DateEvents, ADateWithTwoUpperTransitsListsBothAndItsRowTheFirst) {
   }
   ASSERT_EQ(noons.size(), 2U);
   const int64_t midnight = LocalSecondsOf(serial, 0);
-  EXPECT_LT(noons[0].RoundedUtcSeconds - midnight, 60);
-  EXPECT_GT(noons[1].RoundedUtcSeconds - midnight, kSecondsPerDay - 60);
+  EXPECT_LT(noons[0].Shown.UtcSeconds - midnight, 60);
+  EXPECT_GT(noons[1].Shown.UtcSeconds - midnight, kSecondsPerDay - 60);
   EXPECT_STREQ(noons[1].Name, "solar_noon");
   // The sun culminates north of the zenith at 10 degrees north declination, a little lower at
   // the second transit than at the first.
@@ -230,7 +230,7 @@ TEST(DateEvents, ADateWithTwoUpperTransitsListsBothAndItsRowTheFirst) {
   EXPECT_GT(noons[0].AltitudeDeg, noons[1].AltitudeDeg);
   const TDayRow row = ComputeDayRow(place, serial, utc);
   ASSERT_TRUE(row.Noon.Present);
-  EXPECT_EQ(RowSecond(row, row.Noon), noons[0].RoundedUtcSeconds);
+  EXPECT_EQ(RowSecond(row, row.Noon), noons[0].Shown.UtcSeconds);
   EXPECT_DOUBLE_EQ(static_cast<double>(row.NoonAltitude), noons[0].AltitudeDeg);
   // The neighbouring dates hold one transit each.
   for (const double other : {serial - 1, serial + 1}) {
@@ -266,7 +266,7 @@ TEST(DateEvents, ADateTheClocksSkipWholeListsNothingItsNeighboursTheirOwn) {
       ASSERT_GE(events.size(), 5U) << d.Serial;
       for (size_t i = 0; i < events.size(); ++i) {
         EXPECT_STREQ(events[i].Name, own[i].Name) << d.Serial;
-        EXPECT_EQ(events[i].RoundedUtcSeconds, own[i].RoundedUtcSeconds) << d.Serial;
+        EXPECT_EQ(events[i].Shown.UtcSeconds, own[i].Shown.UtcSeconds) << d.Serial;
         EXPECT_EQ(events[i].DateSerial, d.Serial);
       }
     }

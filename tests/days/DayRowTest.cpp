@@ -42,8 +42,8 @@ TEST(ComputeDayRow, TheWindowsDefaultsGiveTheModelsDocumentedDay) {
   const long double lon = -(70 + 11 / 60.0L), lat = 32 + 45 / 60.0L + 22 / 3600.0L;
   const TDayRow row = ComputeDayRow(DayPlaceOf(lon, lat), 37027, TZoneClock::Fixed(-5, 0));
   EXPECT_EQ(row.Date, (TCivilDate{2001, 5, 16}));
-  EXPECT_EQ(row.SunState, TSunDayState::RiseAndSet);
-  EXPECT_EQ(row.TwilightState, TTwilightDayState::DawnAndDusk);
+  EXPECT_EQ(row.SunState, TDayKind::RiseAndSet);
+  EXPECT_EQ(row.TwilightState, TDayKind::RiseAndSet);
   ASSERT_TRUE(row.Sunrise.Present && row.Sunset.Present && row.Dawn.Present && row.Dusk.Present);
   EXPECT_NEAR(row.Sunrise.Hours, 4.6934L, kHourTolerance);
   EXPECT_NEAR(row.Sunset.Hours, 18.5397L, kHourTolerance);
@@ -84,7 +84,7 @@ TEST(ComputeDayRow, OnAChangeDayEachEventHasTheOffsetInForceAtIt) {
     const int32_t day = DayOfYearOf(serial);
     const TSunState before = ModelSun(day, lon, lat, c.beforeZone);
     const TSunState after = ModelSun(day, lon, lat, c.afterZone);
-    ASSERT_EQ(row.SunState, TSunDayState::RiseAndSet) << c.what;
+    ASSERT_EQ(row.SunState, TDayKind::RiseAndSet) << c.what;
     EXPECT_NEAR(row.Dawn.Hours, before.DawnTime, kSameHours) << c.what;
     EXPECT_NEAR(row.Sunrise.Hours, before.RiseTime, kSameHours) << c.what;
     EXPECT_NEAR(row.Noon.Hours, after.NoonTime, kSameHours) << c.what;
@@ -121,7 +121,7 @@ TEST(ComputeDayRow, ZonesOfEveryKindGiveTheirCivilTime) {
     const TDayRow row =
         ComputeDayRow(DayPlaceOf(c.lon, c.lat), serial, ZoneClock(c.zone, serial, serial));
     const TSunState want = ModelSun(DayOfYearOf(serial), c.lon, c.lat, c.offsetHours);
-    ASSERT_EQ(row.SunState, TSunDayState::RiseAndSet) << c.what;
+    ASSERT_EQ(row.SunState, TDayKind::RiseAndSet) << c.what;
     EXPECT_NEAR(row.Sunrise.Hours, want.RiseTime, kSameHours) << c.what;
     EXPECT_NEAR(row.Sunset.Hours, want.SetTime, kSameHours) << c.what;
     EXPECT_NEAR(row.Noon.Hours, want.NoonTime, kSameHours) << c.what;
@@ -153,21 +153,21 @@ TEST(ComputeDayRow, ADateTheClocksSkipWholeIsSkippedAndItsNeighboursKeepTheirEve
                                                     &row.Sunset, &row.Dusk};
       if (c.fixedOffsetHours == 0) {
         EXPECT_TRUE(row.Skipped) << what;
-        EXPECT_EQ(row.SunState, TSunDayState::Skipped) << what;
-        EXPECT_EQ(row.TwilightState, TTwilightDayState::Skipped) << what;
+        EXPECT_EQ(row.SunState, TDayKind::Skipped) << what;
+        EXPECT_EQ(row.TwilightState, TDayKind::Skipped) << what;
         for (const TDayEvent* e : events) EXPECT_FALSE(e->Present) << what;
         EXPECT_EQ(row.HasFurther, model == TSunModel::Precise) << what;
         std::vector<TLevelEvents> levels(row.Altitudes);
         if (row.HasFurther) levels.insert(levels.end(), row.Further.begin(), row.Further.end());
         ASSERT_EQ(levels.size(), model == TSunModel::Precise ? 1 + kFurtherLevelCount : 0U);
         for (const TLevelEvents& level : levels) {
-          EXPECT_EQ(level.State, TLevelDayState::Skipped) << what;
+          EXPECT_EQ(level.State, TDayKind::Skipped) << what;
           EXPECT_FALSE(level.Rise.Present || level.Set.Present) << what;
         }
         EXPECT_EQ(row.DayLengthHours, 0) << what;
-        EXPECT_STREQ(StateName(row.SunState), "skipped");
-        EXPECT_STREQ(StateName(row.TwilightState), "skipped");
-        EXPECT_STREQ(StateName(TLevelDayState::Skipped), "skipped");
+        EXPECT_STREQ(DayKindName(row.SunState, TSunLevel::Horizon), "skipped");
+        EXPECT_STREQ(DayKindName(row.TwilightState, TSunLevel::Civil), "skipped");
+        EXPECT_STREQ(DayKindName(TDayKind::Skipped, std::nullopt), "skipped");
         continue;
       }
       const TDayRow own = ComputeDayRow(place, row.DateSerial,
@@ -238,19 +238,19 @@ TEST(ComputeDayRow, EveryEventStandsOnTheRowOfItsOwnDate) {
       if (set) {
         EXPECT_NEAR(row.Sunset.Hours, *set, kSameHours) << c.what;
       }
-      const TSunDayState state = rise && set ? TSunDayState::RiseAndSet
-                                 : rise      ? TSunDayState::RiseOnly
-                                 : set       ? TSunDayState::SetOnly
-                                             : TSunDayState::Neither;
+      const TDayKind state = rise && set ? TDayKind::RiseAndSet
+                                 : rise      ? TDayKind::RiseOnly
+                                 : set       ? TDayKind::SetOnly
+                                             : TDayKind::Neither;
       EXPECT_EQ(row.SunState, state) << c.what << " " << serial;
-      setOnlyRows += row.SunState == TSunDayState::SetOnly;
+      setOnlyRows += row.SunState == TDayKind::SetOnly;
     }
   }
   // 13 December 2001 at 0 N, 88 E: sunrises at 23:59:36 on the 12th and 00:00:04 on the 14th.
   EXPECT_EQ(setOnlyRows, 1);
   const TDayRow thirteenth =
       ComputeDayRow(DayPlaceOf(88, 0), EncodeDateSerial(2001, 12, 13), TZoneClock::Fixed(0, 0));
-  EXPECT_EQ(thirteenth.SunState, TSunDayState::SetOnly);
+  EXPECT_EQ(thirteenth.SunState, TDayKind::SetOnly);
   EXPECT_FALSE(thirteenth.Sunrise.Present);
 }
 
@@ -272,30 +272,30 @@ TEST(ComputeDayRow, PolarStatesAt78NorthFollowTheDeclination) {
     const double delta = Declination(DayOfYearOf(serial));
     const auto clear = [delta](double limit) { return std::fabs(delta - limit) > 0.01; };
     if (!clear(11.167) || !clear(-12.833) || !clear(6) || !clear(-18)) continue;
-    const TSunDayState sun = delta > 11.167    ? TSunDayState::PolarDay
-                             : delta < -12.833 ? TSunDayState::PolarNight
-                                               : TSunDayState::RiseAndSet;
-    const TTwilightDayState twilight = delta > 6     ? TTwilightDayState::NoCivilSunset
-                                       : delta < -18 ? TTwilightDayState::NoCivilSunrise
-                                                     : TTwilightDayState::DawnAndDusk;
+    const TDayKind sun = delta > 11.167    ? TDayKind::AlwaysAbove
+                             : delta < -12.833 ? TDayKind::AlwaysBelow
+                                               : TDayKind::RiseAndSet;
+    const TDayKind twilight = delta > 6     ? TDayKind::AlwaysAbove
+                                       : delta < -18 ? TDayKind::AlwaysBelow
+                                                     : TDayKind::RiseAndSet;
     EXPECT_EQ(row.SunState, sun) << serial;
     EXPECT_EQ(row.TwilightState, twilight) << serial;
     ++seen[static_cast<int>(row.SunState)];
     // Never a time the model kept from another day.
-    EXPECT_EQ(row.Sunrise.Present, sun == TSunDayState::RiseAndSet) << serial;
-    EXPECT_EQ(row.Sunset.Present, sun == TSunDayState::RiseAndSet) << serial;
-    EXPECT_EQ(row.Dawn.Present, twilight == TTwilightDayState::DawnAndDusk) << serial;
-    EXPECT_EQ(row.Dusk.Present, twilight == TTwilightDayState::DawnAndDusk) << serial;
-    if (sun == TSunDayState::PolarDay) {
+    EXPECT_EQ(row.Sunrise.Present, sun == TDayKind::RiseAndSet) << serial;
+    EXPECT_EQ(row.Sunset.Present, sun == TDayKind::RiseAndSet) << serial;
+    EXPECT_EQ(row.Dawn.Present, twilight == TDayKind::RiseAndSet) << serial;
+    EXPECT_EQ(row.Dusk.Present, twilight == TDayKind::RiseAndSet) << serial;
+    if (sun == TDayKind::AlwaysAbove) {
       EXPECT_EQ(row.DayLengthHours, 24) << serial;
     }
-    if (sun == TSunDayState::PolarNight) {
+    if (sun == TDayKind::AlwaysBelow) {
       EXPECT_EQ(row.DayLengthHours, 0) << serial;
     }
   }
-  EXPECT_GT(seen[static_cast<int>(TSunDayState::PolarDay)], 100);
-  EXPECT_GT(seen[static_cast<int>(TSunDayState::PolarNight)], 80);
-  EXPECT_GT(seen[static_cast<int>(TSunDayState::RiseAndSet)], 80);
+  EXPECT_GT(seen[static_cast<int>(TDayKind::AlwaysAbove)], 100);
+  EXPECT_GT(seen[static_cast<int>(TDayKind::AlwaysBelow)], 80);
+  EXPECT_GT(seen[static_cast<int>(TDayKind::RiseAndSet)], 80);
 }
 
 TEST(ComputeDayRow, DatesAcrossAYearEndAndALeapDayTakeTheirDayOfTheYear) {
