@@ -127,14 +127,7 @@ QTime TimeOfDayFraction(double fraction) {
 }
 
 std::string DecimalText(long double value, int decimals, const std::string& dp) {
-  std::string text = NumberText(value, 0, decimals, dp);
-  if (text.find(dp) != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.size() >= dp.size() && text.compare(text.size() - dp.size(), dp.size(), dp) == 0) {
-      text.erase(text.size() - dp.size());
-    }
-  }
-  return text;
+  return FewestDecimals(NumberText(value, 0, decimals, dp), dp);
 }
 
 void PlaceAutoSizeLabel(QLabel* label, int left, int top, int width, int height) {
