@@ -31,8 +31,7 @@ const TZoneClock& TRangeClocks::For(double serial) {
 }
 
 TDateRangeRun::TDateRangeRun(const TRunContext& run, const TObservation& observation)
-    : Observation(observation),
-      First(run.Options.FromSerial.value_or(observation.DateSerial)),
+    : First(run.Options.FromSerial.value_or(observation.DateSerial)),
       Last(run.Options.ToSerial.value_or(observation.DateSerial)),
       // A named zone is the one --tz (or --city's place) names, as ObservationOf reads it.
       Clocks(observation,

@@ -37,7 +37,7 @@ class TRangeClocks {
 // options' range from..to (the observation's date alone without one), the zone's clocks of
 // those dates and the observation's place, observer and model.
 struct TDateRangeRun {
-  // `observation`: the run's (ObservationOf), which outlives this.
+  // `observation`: the run's (ObservationOf), whose observer outlives this.
   TDateRangeRun(const TRunContext& run, const TObservation& observation);
 
   // The dates in order: `value` holds the first date's, computed by the caller before anything
@@ -55,7 +55,6 @@ struct TDateRangeRun {
     }
   }
 
-  const TObservation& Observation;
   const double First;
   const double Last;
   TRangeClocks Clocks;
