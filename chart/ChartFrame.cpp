@@ -61,6 +61,29 @@ namespace {
 constexpr const char* kTitleSeparator = " \u2014 ";
 constexpr const char* kTitleLineEnd = " \u2014";
 
+// The words of `text` (between single spaces) after `line`, as many to a line as fit in
+// `width`, a word wider than that on a line alone: each line filled goes to `lines`, the last
+// stays in `line` for what follows it. The last word is measured with `tail` after it.
+void WrapWords(const IChartCanvas& canvas, const std::string& text, const TChartFont& font,
+               double width, const std::string& tail, std::vector<std::string>& lines,
+               std::string& line) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    const bool last = end == text.size();
+    const std::string tried = line.empty() ? word : line + " " + word;
+    if (!line.empty() && canvas.MeasureText(tried + (last ? tail : ""), font).Width > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = tried;
+    }
+    start = end + 1;
+  }
+}
+
 // The title's text on lines no wider than `width`: its parts as many to a line as fit, a part
 // wider than a line broken between its words.
 std::vector<std::string> TitleLines(const IChartCanvas& canvas, const std::string& text,
@@ -95,22 +118,7 @@ std::vector<std::string> TitleLines(const IChartCanvas& canvas, const std::strin
       line = parts[i];
       continue;
     }
-    // Word by word.
-    size_t start = 0;
-    while (start <= parts[i].size()) {
-      size_t end = parts[i].find(' ', start);
-      if (end == std::string::npos) end = parts[i].size();
-      const std::string word = parts[i].substr(start, end - start);
-      const bool last = end == parts[i].size();
-      const std::string tried = line.empty() ? word : line + " " + word;
-      if (!line.empty() && !fits(tried + (last ? tail : ""))) {
-        lines.push_back(line);
-        line = word;
-      } else {
-        line = tried;
-      }
-      start = end + 1;
-    }
+    WrapWords(canvas, parts[i], font, width, tail, lines, line);
   }
   lines.push_back(line);
   return lines;
@@ -174,20 +182,7 @@ std::vector<std::string> WrappedLines(const IChartCanvas& canvas, const std::str
                                       const TChartFont& font, double width) {
   std::vector<std::string> lines;
   std::string line;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
-    const std::string tried = line.empty() ? word : line + " " + word;
-    if (!line.empty() && canvas.MeasureText(tried, font).Width > width) {
-      lines.push_back(line);
-      line = word;
-    } else {
-      line = tried;
-    }
-    start = end + 1;
-  }
+  WrapWords(canvas, text, font, width, "", lines, line);
   lines.push_back(line);
   return lines;
 }

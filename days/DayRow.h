@@ -22,45 +22,10 @@
 #include "core/Solar.h"
 #include "core/SunDay.h"
 #include "core/SunModel.h"
+#include "days/SolarDay.h"
 
 namespace zenthra {
 
-// Where every output places an event: the second its instant is shown at (to the nearest
-// second, as every time is written) with the offset in force then, and the local date that
-// second falls on. An event in the last half second of a date is shown at 00:00:00 of the next
-// and belongs to that date alone.
-TLocalInstant ShownInstantOf(double utcSeconds, const TZoneClock& clock);
-double LocalDateOf(const TLocalInstant& instant);
-
-// The observer: longitude in degrees east and the latitude's terms (degrees north), and the
-// solar model the days are computed with.
-struct TDayPlace {
-  long double Longitude = 0;
-  TLatitudeTerms Latitude;
-  TSunModel Model = TSunModel::Closed;
-  const TObserverSettings* Settings = nullptr;  // the precise model's; none: the usual ones
-};
-TDayPlace DayPlaceOf(long double longitude, long double latitude,
-                     TSunModel model = TSunModel::Closed,
-                     const TObserverSettings* settings = nullptr);
-
-// The model run for one date at one instant: its sun state, with every clock time the civil time
-// at its own instant (whatever date that falls on), and the position at the instant.
-struct TSolarDay {
-  double DateSerial = 0;
-  int32_t DayOfYear = 0;
-  TLocalInstant Instant;        // the instant the position is for
-  long double ZoneHours = 0;    // the zone and daylight hours the model computed with
-  int32_t DaylightHours = 0;
-  TSunResult ModelResult;       // as the model found it, every clock time in that one zone
-  TSunResult Result;            // the same, each clock time the civil time at its own instant
-};
-
-// Runs the model for the local date `dateSerial` at the local reading `secondsOfDay` (resolved by
-// the clock's rule for skipped and repeated readings), in the offset in force at that instant.
-// Raises the model's errors ("Invalid argument to date encode" for a date of the year 1).
-TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsOfDay,
-                     const TZoneClock& clock);
 
 // How the sun meets each level on a row's date is a TDayKind (core/SunDay.h), its word
 // DayKindName's: the horizon's AlwaysAbove is polar day ("Sun never sets"), civil twilight's

@@ -4,8 +4,6 @@
 #include <string_view>
 #include <utility>
 
-#include "ui/Program.h"
-
 #ifndef ZENTHRA_VERSION
 #error "ZENTHRA_VERSION must name the project version"
 #endif

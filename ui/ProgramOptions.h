@@ -12,6 +12,10 @@ namespace zenthra::ui {
 
 inline constexpr const char* kWindowProgramName = "zenthra";
 
+// The option that makes the window forget what it remembered: it starts with its start-up
+// values (and remembers anew when it is closed).
+inline constexpr const char* kResetOption = "--reset";
+
 // What the command line asks for.
 enum class TProgramRequest : uint8_t {
   OpenWindow,  // the window, with --reset or not, and Qt's options

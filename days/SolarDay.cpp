@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+#include "days/SolarDay.h"
+
+#include <cmath>
+
+#include "core/DmsText.h"
+#include "core/Errors.h"
+#include "core/Units.h"
+
+namespace zenthra {
+
+namespace {
+
+constexpr long double kHalfTurnDegrees = 180;
+
+}  // namespace
+
+// The offset in force at the second an event is shown at.
+int32_t OffsetAtEvent(const TSunEvent& event, const TZoneClock& clock) {
+  return ShownInstantOf(event.UtcSeconds, clock).OffsetSeconds;
+}
+
+TLocalInstant ShownInstantOf(double utcSeconds, const TZoneClock& clock) {
+  TLocalInstant shown;
+  shown.UtcSeconds = TruncToInt64(std::floor(static_cast<long double>(utcSeconds) + 0.5L));
+  shown.OffsetSeconds = clock.OffsetAt(shown.UtcSeconds);
+  return shown;
+}
+
+double LocalDateOf(const TLocalInstant& instant) {
+  return SerialOfUnixDays(WholeDaysOf(instant.CivilSeconds()));
+}
+
+TDayPlace DayPlaceOf(long double longitude, long double latitude, TSunModel model,
+                     const TObserverSettings* settings) {
+  return {longitude, LatitudeTermsOf(latitude), model, settings};
+}
+
+void FillSolarDay(const TDayPlace& place, double dateSerial, const TLocalInstant& instant,
+                  const TZoneClock& clock, TSolarDay& day) {
+  day.DateSerial = dateSerial;
+  // The day of the year counted from the date's own 1 January: the same number as DayOfYearOf,
+  // and also for a neighbouring date in the year 1, which that function does not take.
+  const int32_t year = DecodeDateSerial(dateSerial).Year;
+  day.DayOfYear = static_cast<int32_t>(dateSerial - SerialOfDayOfYear(year, 1)) + 1;
+  day.Instant = instant;
+  if (clock.IsFixed()) {
+    day.ZoneHours = clock.ZoneHours();
+    day.DaylightHours = clock.DaylightHours();
+  } else {
+    // The offset in force as the zone and no daylight hours: the model's clock times are then
+    // the civil times of that offset.
+    day.ZoneHours = static_cast<long double>(day.Instant.OffsetSeconds) / kSecondsPerHour;
+    day.DaylightHours = 0;
+  }
+  const long double clockHours =
+      static_cast<long double>(day.Instant.CivilSeconds() - LocalSecondsOf(dateSerial, 0)) /
+      kSecondsPerHour;
+  // A longitude beyond 180 degrees is its meridian a whole turn away: the closed formulas would
+  // shift every clock time by whole days for it, and the events would land on other dates.
+  const long double longitude = std::fabs(place.Longitude) > kHalfTurnDegrees
+                                    ? std::remainder(place.Longitude, 2 * kHalfTurnDegrees)
+                                    : place.Longitude;
+  const TSunQuery query{{year, day.DayOfYear}, longitude,         place.Latitude, clockHours,
+                        day.ZoneHours,         day.DaylightHours, place.Settings};
+  // A fresh result for each date: nothing of another date's run.
+  ComputeSunResult(place.Model, query, day.ModelResult);
+  // The report writes the coordinates after the model's run: a place it cannot write fails here
+  // with the report's error, whether or not this output writes the place.
+  CheckDmsAngle(place.Longitude);
+  CheckDmsAngle(place.Latitude.Latitude);
+
+  day.Result = day.ModelResult;
+  if (!clock.IsFixed()) {
+    // An event on the other side of a change of offset reads the offset in force at it. The
+    // pairs' times are single values, as the sun state holds them.
+    const int32_t modelOffset = day.Instant.OffsetSeconds;
+    const auto shift = [&](const TSunEvent& event) {
+      const int32_t offset = OffsetAtEvent(event, clock);
+      return offset == modelOffset ? 0.0L : (offset - modelOffset) / kSecondsPerHour;
+    };
+    const auto shiftLevel = [&](TLevelCrossings& level) {
+      for (TSunEvent* event : {&level.Rise, &level.Set}) {
+        if (!event->Present) continue;
+        const long double delta = shift(*event);
+        if (delta != 0) event->ClockHours = static_cast<float>(event->ClockHours + delta);
+      }
+    };
+    for (TLevelCrossings& level : day.Result.Day.Levels) shiftLevel(level);
+    for (TLevelCrossings& level : day.Result.Day.Altitudes) shiftLevel(level);
+    TSunEvent& noon = day.Result.Day.Transit;
+    noon.ClockHours += shift(noon);
+  }
+}
+
+TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsOfDay,
+                     const TZoneClock& clock) {
+  TSolarDay day;
+  FillSolarDay(place, dateSerial, clock.Resolve(LocalSecondsOf(dateSerial, secondsOfDay)), clock,
+               day);
+  return day;
+}
+
+}  // namespace zenthra
