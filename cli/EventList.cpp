@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <ostream>
@@ -16,18 +15,14 @@
 #include "cli/ProgramMessages.h"
 #include "cli/RunNotes.h"
 #include "cli/TableRun.h"
-#include "core/DateSerial.h"
 #include "core/DmsText.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
-#include "core/Units.h"
 #include "report/TimeText.h"
 
 namespace zenthra {
 
 namespace {
-
-constexpr int64_t kNoonSeconds = 12 * 3600;
 
 // The texts of an event's cells, as every format shares them.
 struct TEventCells {
@@ -137,37 +132,30 @@ class TTextEventWriter : public TEventWriter {
 }  // namespace
 
 int RunEventList(const TRunContext& run) {
-  TObserverInput input;
-  if (!ReportInputsOf(run, input)) return 2;
-  TDateRangeRun dates(run, input);
-  const TZoneClock& firstClock = dates.Clocks.For(dates.First).Clock;
-  std::vector<TListedEvent> events = EventsOfDate(dates.Place, dates.First, firstClock);
-  const TLocalInstant noon = firstClock.Resolve(LocalSecondsOf(dates.First, kNoonSeconds));
-  const TRunInputs inputs = RunInputsOf(input, dates.Clocks.For(dates.First), noon, run.Options);
+  TObservation observation;
+  if (!ObservationOf(run, observation)) return 2;
+  TDateRangeRun dates(run, observation);
+  std::vector<TListedEvent> events =
+      EventsOfDate(dates.Place, dates.First, dates.Clocks.For(dates.First));
   std::unique_ptr<TEventWriter> writer;
   if (run.Options.Json) {
     writer = std::make_unique<TJsonEventWriter>();
   } else if (run.Options.Csv) {
     writer = std::make_unique<TCsvEventWriter>();
   } else {
-    writer = std::make_unique<TTextEventWriter>(inputs, run.Regional);
+    writer = std::make_unique<TTextEventWriter>(RunInputsOf(observation), run.Regional);
   }
   writer->Begin(run.Out);
-  const double last = dates.WriteEach(
+  dates.WriteEach(
       run.Out, events,
-      [&](double serial) {
-        return EventsOfDate(dates.Place, serial, dates.Clocks.For(serial).Clock);
-      },
+      [&](double serial) { return EventsOfDate(dates.Place, serial, dates.Clocks.For(serial)); },
       [&](const std::vector<TListedEvent>& shown) {
         for (const TListedEvent& e : shown) writer->Event(run.Out, e);
       });
   if (!run.Out) return FinishOutput(run.Out, run.Err);
   writer->End(run.Out);
   const int status = FinishOutput(run.Out, run.Err);
-  if (status == 0) {
-    WriteNotes(run.Options, NotesFor(run.Options, input, dates.Clocks.For(last), noon, false),
-               run.Err);
-  }
+  if (status == 0) WriteNotes(run.Options, RangeNotesFor(run.Options, observation), run.Err);
   return status;
 }
 

@@ -4,8 +4,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QTimeZone>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,41 +17,8 @@
 
 namespace zenthra {
 
-TRunClock RunClockOf(const TReportOptions& options, const TObserverInput& input,
-                     double firstSerial, double lastSerial) {
-  if (options.TimeZone) {
-    const QTimeZone zone = ZoneNamed(*options.TimeZone);
-    return {ZoneClockOf(zone, firstSerial, lastSerial), zone.id().toStdString(), zone};
-  }
-  return {TZoneClock::Fixed(input.ZoneHours, input.DaylightHours),
-          ZoneEntryNameOf(kTimeZoneEntries.at(static_cast<size_t>(options.ZoneIndex)),
-                          input.DaylightHours),
-          QTimeZone()};
-}
-
-TRunClocks::TRunClocks(const TReportOptions& options, const TObserverInput& input, double first,
-                       double last)
-    : Options(options),
-      Input(input),
-      Last(last),
-      SpanLast(std::min(last, first + kSpanDays - 1)),
-      Clock(RunClockOf(options, input, first, SpanLast)) {}
-
-const TRunClock& TRunClocks::For(double serial) {
-  if (serial > SpanLast) {
-    SpanLast = std::min(Last, serial + kSpanDays - 1);
-    Clock = RunClockOf(Options, Input, serial, SpanLast);
-  }
-  return Clock;
-}
-
 TSunModel ModelOf(const TReportOptions& options) {
   return options.Precise ? TSunModel::Precise : TSunModel::Closed;
-}
-
-TDayPlace DayPlaceOf(const TReportOptions& options, const TObserverInput& input) {
-  return DayPlaceOf(input.Longitude, input.Latitude, ModelOf(options),
-                    options.Precise ? &options.Observer : nullptr);
 }
 
 TDayPlace DayPlaceOf(const TObservation& observation) {
@@ -61,24 +28,6 @@ TDayPlace DayPlaceOf(const TObservation& observation) {
 
 TDayTableShape DayTableShapeOf(const TReportOptions& options) {
   return {options.Precise, options.Precise ? options.AltitudeTexts : std::vector<std::string>{}};
-}
-
-TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
-                       const TLocalInstant& instant, const TReportOptions& options) {
-  TRunInputs inputs;
-  inputs.Model = options.Precise ? kPreciseModelName : kClosedFormulaModelName;
-  inputs.Latitude = input.Latitude;
-  inputs.Longitude = input.Longitude;
-  inputs.DateSerial = input.DateSerial;
-  inputs.Instant = instant;
-  inputs.ZoneName = clock.Name;
-  if (clock.Zone.isValid()) {
-    inputs.DaylightSeconds = clock.Zone.daylightTimeOffset(
-        QDateTime::fromSecsSinceEpoch(instant.UtcSeconds, QTimeZone::utc()));
-  } else {
-    inputs.DaylightSeconds = input.DaylightHours * 3600;
-  }
-  return inputs;
 }
 
 TRunInputs RunInputsOf(const TObservation& observation) {

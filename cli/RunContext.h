@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
-// What the runs of zenthra-report share: the options and streams of a run, the zone's clock it
-// computes with and the words it names it by, the inputs as the output names them, and the one
-// way an error of the computation ends a run.
+// What the runs of zenthra-report share: the options and streams of a run, the observation the
+// options stand for, the inputs as the output names them, and the one way an error of the
+// computation ends a run.
 #pragma once
-
-#include <QTimeZone>
 
 #include <cstdint>
 #include <exception>
@@ -39,43 +37,8 @@ struct TRunContext {
   std::optional<int64_t> NowUtcSeconds;  // seconds since 1970-01-01 00:00 UTC
 };
 
-// The zone's clock of a run and the words the output names it with.
-struct TRunClock {
-  TZoneClock Clock;
-  std::string Name;
-  QTimeZone Zone;  // valid for --tz
-};
-
-// The clock of --tz for the local dates firstSerial to lastSerial, or the fixed clock of the
-// window's zone and daylight saving as `input` holds them.
-TRunClock RunClockOf(const TReportOptions& options, const TObserverInput& input,
-                     double firstSerial, double lastSerial);
-
-// The clocks of a run over the local dates first..last, the dates taken in increasing order: the
-// zone's changes are worked out a year of dates at a time as the dates reach them, so that the
-// first of thousands of years is written at once, not after all their changes.
-class TRunClocks {
- public:
-  TRunClocks(const TReportOptions& options, const TObserverInput& input, double first,
-             double last);
-  // The clock for the date `serial` (at or after the one asked for before).
-  const TRunClock& For(double serial);
-
- private:
-  static constexpr double kSpanDays = 366;
-  const TReportOptions& Options;
-  const TObserverInput& Input;
-  double Last;
-  double SpanLast;
-  TRunClock Clock;
-};
-
 // The solar model the options ask for.
 TSunModel ModelOf(const TReportOptions& options);
-
-// The observer the options describe at the inputs' place, with the model they ask for; it
-// refers to the options' settings, which outlive it.
-TDayPlace DayPlaceOf(const TReportOptions& options, const TObserverInput& input);
 
 // The observer of an observation, with its model; it refers to the observation's settings.
 TDayPlace DayPlaceOf(const TObservation& observation);
@@ -83,10 +46,6 @@ TDayPlace DayPlaceOf(const TObservation& observation);
 // What the day table's rows hold beyond the usual columns: the precise model's further levels
 // and the user's altitudes.
 TDayTableShape DayTableShapeOf(const TReportOptions& options);
-
-// The inputs as the output names them, at the entered instant.
-TRunInputs RunInputsOf(const TObserverInput& input, const TRunClock& clock,
-                       const TLocalInstant& instant, const TReportOptions& options);
 
 // The inputs as the output names them, of an observation.
 TRunInputs RunInputsOf(const TObservation& observation);

@@ -21,23 +21,9 @@ constexpr long double kDegreesPerHour = 15.0L;
 // A zone whose clock is further than this from the place's mean solar time is worth a note.
 constexpr long double kFarZoneHours = 3.0L;
 
-}  // namespace
-
-std::vector<std::string> NotesFor(const TReportOptions& options, const TObservation& observation) {
-  TObserverInput input;
-  input.DateSerial = observation.DateSerial;
-  input.ClockTime = observation.ClockTime;  // the entered reading
-  input.Longitude = observation.Longitude;
-  input.ZoneHours = observation.Clock.ZoneHours();
-  input.DaylightHours = observation.Clock.DaylightHours();
-  TRunClock clock;
-  clock.Name = observation.ZoneName;
-  return NotesFor(options, input, clock, observation.Instant, true);
-}
-
-std::vector<std::string> NotesFor(const TReportOptions& options, const TObserverInput& input,
-                                  const TRunClock& clock, const TLocalInstant& instant,
-                                  bool atEnteredTime) {
+// The notes of an observation; a skipped or repeated local time only `atEnteredTime`.
+std::vector<std::string> NotesOf(const TReportOptions& options, const TObservation& observation,
+                                 bool atEnteredTime) {
   std::vector<std::string> notes;
   if (options.TimeZone == "system") {
     // A zone the environment names by a file's path: which zone that is.
@@ -46,32 +32,45 @@ std::vector<std::string> NotesFor(const TReportOptions& options, const TObserver
                       Escaped(*zone));
     }
   }
-  const std::string date = IsoDateText(DecodeDateSerial(input.DateSerial));
-  const int64_t asked = SecondsOfDayOf(input.ClockTime);
+  const TLocalInstant& instant = observation.Instant;
+  const std::string date = IsoDateText(DecodeDateSerial(observation.DateSerial));
+  const int64_t asked = SecondsOfDayOf(observation.ClockTime);  // the entered reading
   if (atEnteredTime && instant.Reading == TLocalReading::Skipped) {
     notes.push_back(HourMinuteText(asked) + " does not exist on " + date + " in " +
-                    Escaped(clock.Name) +
-                    " (the clocks skip it); using " +
-                    HourMinuteText(instant.CivilSeconds() - LocalSecondsOf(input.DateSerial, 0)) +
+                    Escaped(observation.ZoneName) + " (the clocks skip it); using " +
+                    HourMinuteText(instant.CivilSeconds() -
+                                   LocalSecondsOf(observation.DateSerial, 0)) +
                     OffsetText(instant.OffsetSeconds) + ", the time after the change");
   } else if (atEnteredTime && instant.Reading == TLocalReading::Repeated) {
     notes.push_back(HourMinuteText(asked) + " occurs twice on " + date + " in " +
-                    Escaped(clock.Name) +
-                    "; using the first, at " + OffsetText(instant.OffsetSeconds));
+                    Escaped(observation.ZoneName) + "; using the first, at " +
+                    OffsetText(instant.OffsetSeconds));
   }
-  if (!options.TimeZone && !options.ZoneGiven && std::fabs(input.Longitude) <= 180) {
-    const long double zone = input.ZoneHours + input.DaylightHours;
-    const long double meanSolar = input.Longitude / kDegreesPerHour;
+  const long double longitude = observation.Longitude;
+  if (!options.TimeZone && !options.ZoneGiven && std::fabs(longitude) <= 180) {
+    const long double zone = observation.Clock.ZoneHours() + observation.Clock.DaylightHours();
+    const long double meanSolar = longitude / kDegreesPerHour;
     if (std::fabs(zone - meanSolar) > kFarZoneHours) {
       notes.push_back("the default zone " + OffsetText(static_cast<int32_t>(std::lround(
                                                 zone * kSecondsPerHour))) +
                       " is " + NumberText(std::fabs(zone - meanSolar), 0, 1, ".") +
                       " hours from the mean solar time at longitude " +
-                      NumberText(input.Longitude, 0, 2, ".") +
+                      NumberText(longitude, 0, 2, ".") +
                       "; name the place's zone with --tz NAME (see --list-zones) or --zone N");
     }
   }
   return notes;
+}
+
+}  // namespace
+
+std::vector<std::string> NotesFor(const TReportOptions& options, const TObservation& observation) {
+  return NotesOf(options, observation, true);
+}
+
+std::vector<std::string> RangeNotesFor(const TReportOptions& options,
+                                       const TObservation& observation) {
+  return NotesOf(options, observation, false);
 }
 
 void WriteNotes(const TReportOptions& options, const std::vector<std::string>& notes,

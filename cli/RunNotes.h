@@ -15,13 +15,11 @@
 
 namespace zenthra {
 
-// The notes for the inputs of a run, its clock and the entered time's instant; a skipped or
-// repeated local time only `atEnteredTime` (a table has no entered time).
-std::vector<std::string> NotesFor(const TReportOptions& options, const TObserverInput& input,
-                                  const TRunClock& clock, const TLocalInstant& instant,
-                                  bool atEnteredTime);
-// The notes of an observation at its entered time.
+// The notes of a single report's observation, a skipped or repeated entered time among them.
 std::vector<std::string> NotesFor(const TReportOptions& options, const TObservation& observation);
+// The notes of a table's or an event list's observation: it has no entered time.
+std::vector<std::string> RangeNotesFor(const TReportOptions& options,
+                                       const TObservation& observation);
 
 // Each note on a line of its own after kReportNotePrefix; none with --quiet (a job run by cron
 // mails every line it writes), whose errors still reach `err`.

@@ -75,8 +75,9 @@ void RunSunReport(const TRunContext& run, const TObservation& observation, std::
     ComputeSunResult(model, QueryOf(input, place.Settings), modelResult);
     shown = modelResult;
   } else {
-    const TDayRow row = ComputeDayRow(place, observation.DateSerial, observation.Clock,
-                                      SecondsOfDayOf(observation.ClockTime));
+    // The row at the observation's instant: the entered reading as the observation resolved it.
+    const TDayRow row =
+        ComputeDayRow(place, observation.DateSerial, observation.Clock, observation.Instant);
     const TSolarDay& day = row.Day;
     if (options.Json) {
       text << JsonText(ReportJson(RunInputsOf(observation), row, DayTableShapeOf(options)));

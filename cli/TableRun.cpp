@@ -6,39 +6,58 @@
 
 #include "cli/CsvOutput.h"
 #include "cli/JsonOutput.h"
+#include "cli/OptionValues.h"
 #include "cli/ProgramMessages.h"
 #include "cli/RunNotes.h"
 #include "cli/TextTable.h"
 #include "days/DayRow.h"
+#include "report/NamedZone.h"
 
 namespace zenthra {
 
+TRangeClocks::TRangeClocks(const TObservation& observation, const QTimeZone& zone, double first,
+                           double last)
+    : Zone(zone),
+      Last(last),
+      SpanLast(std::min(last, first + kSpanDays - 1)),
+      Clock(zone.isValid() ? ZoneClockOf(zone, first, SpanLast) : observation.Clock) {}
+
+const TZoneClock& TRangeClocks::For(double serial) {
+  if (Zone.isValid() && serial > SpanLast) {
+    SpanLast = std::min(Last, serial + kSpanDays - 1);
+    Clock = ZoneClockOf(Zone, serial, SpanLast);
+  }
+  return Clock;
+}
+
+TDateRangeRun::TDateRangeRun(const TRunContext& run, const TObservation& observation)
+    : First(run.Options.FromSerial.value_or(observation.DateSerial)),
+      Last(run.Options.ToSerial.value_or(observation.DateSerial)),
+      // A named zone is the one --tz (or --city's place) names, as ObservationOf reads it.
+      Clocks(observation,
+             observation.NamedZone ? ZoneNamed(run.Options.TimeZone.value()) : QTimeZone(), First,
+             Last),
+      Place(DayPlaceOf(observation)) {}
+
 int RunTable(const TRunContext& run) {
-  TObserverInput input;
-  if (!ReportInputsOf(run, input)) return 2;
-  TDateRangeRun dates(run, input);
+  TObservation observation;
+  if (!ObservationOf(run, observation)) return 2;
+  TDateRangeRun dates(run, observation);
   const TDayTableShape shape = DayTableShapeOf(run.Options);
-  TDayRow row = ComputeDayRow(dates.Place, dates.First, dates.Clocks.For(dates.First).Clock);
-  const TRunInputs inputs =
-      RunInputsOf(input, dates.Clocks.For(dates.First), row.Day.Instant, run.Options);
-  std::unique_ptr<TRowWriter> writer = run.Options.Json  ? JsonRowWriter(shape)
-                                       : run.Options.Csv ? CsvRowWriter(shape)
-                                                         : TextRowWriter(inputs, run.Regional, shape);
+  TDayRow row = ComputeDayRow(dates.Place, dates.First, dates.Clocks.For(dates.First));
+  std::unique_ptr<TRowWriter> writer =
+      run.Options.Json  ? JsonRowWriter(shape)
+      : run.Options.Csv ? CsvRowWriter(shape)
+                        : TextRowWriter(RunInputsOf(observation), run.Regional, shape);
   writer->Begin(run.Out);
-  const double last = dates.WriteEach(
+  dates.WriteEach(
       run.Out, row,
-      [&](double serial) {
-        return ComputeDayRow(dates.Place, serial, dates.Clocks.For(serial).Clock);
-      },
+      [&](double serial) { return ComputeDayRow(dates.Place, serial, dates.Clocks.For(serial)); },
       [&](const TDayRow& shown) { writer->Row(run.Out, shown); });
   if (!run.Out) return FinishOutput(run.Out, run.Err);
   writer->End(run.Out);
   const int status = FinishOutput(run.Out, run.Err);
-  if (status == 0) {
-    WriteNotes(run.Options,
-               NotesFor(run.Options, input, dates.Clocks.For(last), row.Day.Instant, false),
-               run.Err);
-  }
+  if (status == 0) WriteNotes(run.Options, RangeNotesFor(run.Options, observation), run.Err);
   return status;
 }
 

@@ -117,15 +117,16 @@ TDayPlace DayPlaceOf(long double longitude, long double latitude, TSunModel mode
 
 namespace {
 
-// SolarDayOf into a record of the caller's: a row's day is filled in place, not copied.
-void FillSolarDay(const TDayPlace& place, double dateSerial, int64_t secondsOfDay,
+// SolarDayOf into a record of the caller's, at an instant already resolved on the clock: a row's
+// day is filled in place, not copied.
+void FillSolarDay(const TDayPlace& place, double dateSerial, const TLocalInstant& instant,
                   const TZoneClock& clock, TSolarDay& day) {
   day.DateSerial = dateSerial;
   // The day of the year counted from the date's own 1 January: the same number as DayOfYearOf,
   // and also for a neighbouring date in the year 1, which that function does not take.
   const int32_t year = DecodeDateSerial(dateSerial).Year;
   day.DayOfYear = static_cast<int32_t>(dateSerial - SerialOfDayOfYear(year, 1)) + 1;
-  day.Instant = clock.Resolve(LocalSecondsOf(dateSerial, secondsOfDay));
+  day.Instant = instant;
   if (clock.IsFixed()) {
     day.ZoneHours = clock.ZoneHours();
     day.DaylightHours = clock.DaylightHours();
@@ -180,7 +181,8 @@ void FillSolarDay(const TDayPlace& place, double dateSerial, int64_t secondsOfDa
 TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsOfDay,
                      const TZoneClock& clock) {
   TSolarDay day;
-  FillSolarDay(place, dateSerial, secondsOfDay, clock, day);
+  FillSolarDay(place, dateSerial, clock.Resolve(LocalSecondsOf(dateSerial, secondsOfDay)), clock,
+               day);
   return day;
 }
 
@@ -326,7 +328,8 @@ class TRowEvents {
     if (otherSerial > LastDateSerial()) return TDayEvent{};
     if (!other) {
       other = std::make_unique<TSolarDay>();
-      FillSolarDay(Place, otherSerial, kNoonSeconds, Clock, *other);
+      FillSolarDay(Place, otherSerial, Clock.Resolve(LocalSecondsOf(otherSerial, kNoonSeconds)),
+                   Clock, *other);
     }
     return EventOn(*other, kind, late ? 1 : -1, Clock);
   }
@@ -365,7 +368,7 @@ class TRowEvents {
   const TSolarDay& EarlyRun() {
     if (!Early) {
       Early = std::make_unique<TSolarDay>();
-      FillSolarDay(Place, DateSerial, 0, Clock, *Early);
+      FillSolarDay(Place, DateSerial, Clock.Resolve(LocalSecondsOf(DateSerial, 0)), Clock, *Early);
     }
     return *Early;
   }
@@ -385,11 +388,13 @@ class TRowEvents {
 }  // namespace
 
 TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
-                      std::optional<int64_t> secondsOfDay) {
+                      const std::optional<TLocalInstant>& instant) {
   TDayRow row;
   row.DateSerial = dateSerial;
   row.Date = DecodeDateSerial(dateSerial);
-  FillSolarDay(place, dateSerial, secondsOfDay.value_or(kNoonSeconds), clock, row.Day);
+  FillSolarDay(place, dateSerial,
+               instant ? *instant : clock.Resolve(LocalSecondsOf(dateSerial, kNoonSeconds)), clock,
+               row.Day);
   if (!clock.ShowsDate(dateSerial)) {
     // No second of the date is on the clock: no event, whatever the run at the reading after
     // the change finds (the next date's).

@@ -135,16 +135,18 @@ Number SunlitSeconds(std::span<const THorizonCrossing<Number>> crossings, Number
   return sunlit;
 }
 
-// The row of the local date `dateSerial`, the model run at the local reading `secondsOfDay`
-// (noon when none is given). With the closed formulas, when an event of the date's solar day
+// The row of the local date `dateSerial`, the model run at `instant`: a reading of that date
+// already resolved on `clock` (an observation's entered reading, decided once by the clock's
+// rule); none: the date's noon resolved by that rule.
+// With the closed formulas, when an event of the date's solar day
 // falls on a neighbouring date, the same event of the neighbouring date's solar day takes its
 // place if it falls on this date (a second model run); otherwise the event is absent and the
 // state says so. With the precise model the row's events are those EventsOfDate lists for the
 // date (days/DateEvents.h): of each level the first climb and the last sinking, and the first
 // transit, the state saying where a level is crossed more than twice. A date the clocks skip
-// whole is a row of its own, Skipped, its model run (Day) at the reading the clock's rule takes.
+// whole is a row of its own, Skipped, its model run (Day) at that instant.
 TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
-                      std::optional<int64_t> secondsOfDay = std::nullopt);
+                      const std::optional<TLocalInstant>& instant = std::nullopt);
 
 // The instant of a row's event, seconds of UTC since 1970 in extended arithmetic: its clock
 // hours on the row's date less the offset in force at it.

@@ -366,8 +366,9 @@ TEST(SunPathData, ThePickedDatesHoursLieOnTheHourLinesAndTheSunIsTheReports) {
       EXPECT_LT(DegreesFromTrack(mark.At, data.Picked.Tracks), 0.3) << mark.Hour;
     }
     // The sun at the entered instant is the report's, in the offset in force then.
-    const TDayRow row = ComputeDayRow(ChartDayPlaceOf(request), request.PickedSerial,
-                                      request.Clock, c.Seconds);
+    const TDayRow row =
+        ComputeDayRow(ChartDayPlaceOf(request), request.PickedSerial, request.Clock,
+                      request.Clock.Resolve(LocalSecondsOf(request.PickedSerial, c.Seconds)));
     EXPECT_NEAR(data.Instant.AzimuthDeg, static_cast<double>(row.Day.ModelResult.At.AzimuthDeg),
                 1e-4);
     EXPECT_NEAR(data.Instant.AltitudeDeg, static_cast<double>(row.Day.ModelResult.At.AltitudeDeg),

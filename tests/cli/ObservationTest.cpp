@@ -16,8 +16,10 @@
 #include "chart/ChartRequest.h"
 #include "cli/ReportArgs.h"
 #include "cli/RunContext.h"
+#include "cli/TableRun.h"
 #include "core/DateSerial.h"
 #include "core/Units.h"
+#include "days/DayRow.h"
 #include "report/NamedZone.h"
 
 namespace zenthra {
@@ -221,6 +223,105 @@ TEST(ZoneEntryNameOf, EntryWithoutItsBlankAndTheDaylightSaving) {
   EXPECT_EQ(ZoneEntryNameOf(kTimeZoneEntries[7], 2),
             "GMT-05:00 Eastern Time (US & Canada), Indiana(East), Bogota, Lima, daylight saving 2 h");
   EXPECT_EQ(ZoneEntryNameOf("GMT-00:00", 1), "GMT-00:00, daylight saving 1 h");
+}
+
+// The report's row is the model run at the observation's instant as it stands, not at a reading
+// resolved again: of Berlin's 02:30 shown twice, the first occurrence the observation takes, and
+// the second (an hour later in UTC, at +01:00) where an instant holds it, each its own position.
+TEST(ObservationRow, TheRowIsComputedAtTheObservationsInstant) {
+  TObservationCase repeated = kObservationCases[4];
+  ASSERT_EQ(repeated.Reading, TLocalReading::Repeated);
+  for (const TSunModel model : {TSunModel::Closed, TSunModel::Precise}) {
+    if (model == TSunModel::Precise) repeated.Args.push_back("--precise");
+    const std::optional<TObservation> observation = CommandLineObservationOf(repeated);
+    ASSERT_TRUE(observation);
+    const TDayPlace place = DayPlaceOf(*observation);
+    const TDayRow first =
+        ComputeDayRow(place, observation->DateSerial, observation->Clock, observation->Instant);
+    EXPECT_EQ(first.Day.Instant, observation->Instant);
+    EXPECT_EQ(first.Day.Instant.OffsetSeconds, 7200);
+
+    const TLocalInstant second{observation->Instant.UtcSeconds + 3600, 3600,
+                               TLocalReading::Repeated};
+    ASSERT_EQ(second.CivilSeconds(), observation->Instant.CivilSeconds());
+    const TDayRow later = ComputeDayRow(place, observation->DateSerial, observation->Clock, second);
+    EXPECT_EQ(later.Day.Instant, second);
+    EXPECT_NEAR(static_cast<double>(later.Day.ModelResult.At.HourAngleDeg -
+                                    first.Day.ModelResult.At.HourAngleDeg),
+                -15, 0.1);
+    // The date's events are the date's, whichever instant the position is for.
+    ASSERT_TRUE(first.Sunrise.Present && later.Sunrise.Present);
+    EXPECT_NEAR(static_cast<double>(first.Sunrise.Hours - later.Sunrise.Hours), 0, 1.0 / 3600);
+    EXPECT_EQ(first.Sunrise.OffsetSeconds, later.Sunrise.OffsetSeconds);
+  }
+}
+
+// A table's or an event list's dates are read on the observation's zone: on every date of the
+// observation's year as its own clock reads them, beyond that year as the zone's data does, and
+// a clock of the window's list is the observation's on every date.
+TEST(DateRangeRun, TheDatesClocksAreTheObservationsZone) {
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Args;
+    TCivilDate Today;  // the observation's date: the date a range run takes none of
+    const char* Zone;  // the named zone; none for an entry of the list
+    int32_t Changes;   // the changes of offset between the range's noons
+  };
+  const Case cases[] = {
+      {"Berlin",
+       {"--tz", "Europe/Berlin", "--from", "2025-10-01", "--to", "2027-04-30"},
+       {2026, 6, 1},
+       "Europe/Berlin",
+       4},
+      {"Apia",
+       {"--tz", "Pacific/Apia", "--from", "2011-06-01", "--to", "2012-12-31", "--events"},
+       {2011, 12, 30},
+       "Pacific/Apia",
+       4},
+      {"Entry",
+       {"--zone", "20", "--dst", "2", "--from", "2026-01-01", "--to", "2027-12-31", "--precise"},
+       {2026, 6, 1},
+       nullptr,
+       0},
+  };
+  for (const Case& c : cases) {
+    TReportOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseReportArgs(c.Args, options, error)) << error;
+    std::ostringstream out, err;
+    const TRegionalSettings regional;
+    const double today = EncodeDateSerial(c.Today.Year, c.Today.Month, c.Today.Day);
+    const TRunContext run{options, out, err, regional, today, std::nullopt};
+    TObservation observation;
+    ASSERT_TRUE(ObservationOf(run, observation)) << c.Name;
+    TDateRangeRun dates(run, observation);
+    EXPECT_EQ(dates.First, *options.FromSerial) << c.Name;
+    EXPECT_EQ(dates.Last, *options.ToSerial) << c.Name;
+    EXPECT_EQ(dates.Place.Settings,
+              observation.Model == TSunModel::Precise ? &observation.Observer : nullptr);
+    const QTimeZone zone = c.Zone ? QTimeZone(c.Zone) : QTimeZone();
+    int32_t changes = 0;
+    int32_t previousOffset = 0;
+    for (double serial = dates.First; serial <= dates.Last; serial += 1) {
+      const TZoneClock& clock = dates.Clocks.For(serial);
+      const bool observationsYear = DecodeDateSerial(serial).Year == c.Today.Year;
+      const TZoneClock expected = !c.Zone || observationsYear ? observation.Clock
+                                                              : ZoneClockOf(zone, serial, serial);
+      ASSERT_EQ(clock.ShowsDate(serial), expected.ShowsDate(serial)) << c.Name << " " << serial;
+      for (const int64_t seconds : {At(0, 0), At(2, 30), At(12, 0), At(23, 59)}) {
+        const TLocalInstant at = clock.Resolve(LocalSecondsOf(serial, seconds));
+        ASSERT_EQ(at, expected.Resolve(LocalSecondsOf(serial, seconds)))
+            << c.Name << " " << serial << " " << seconds;
+        if (seconds == At(12, 0)) {
+          if (serial > dates.First && at.OffsetSeconds != previousOffset) ++changes;
+          previousOffset = at.OffsetSeconds;
+        }
+      }
+    }
+    // The range reaches beyond the observation's year across the zone's changes (Apia's leap
+    // across the date line among them).
+    EXPECT_EQ(changes, c.Changes) << c.Name;
+  }
 }
 
 }  // namespace
