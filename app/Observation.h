@@ -82,6 +82,15 @@ std::optional<TObservation> ObservationOfControls(const TRawInputs& raw,
                                                   std::string placeName,
                                                   const TObserverSettings& observer,
                                                   TSunModel model);
+// The same, with a refused text's message shown (`showMessage`) and the inputs as GatherInputs
+// gathers them written to `gathered` either way.
+std::optional<TObservation> ObservationOfControls(const TRawInputs& raw,
+                                                  std::string_view decimalSeparator,
+                                                  const TZoneClock& namedZoneClock,
+                                                  std::string placeName,
+                                                  const TObserverSettings& observer,
+                                                  TSunModel model, const TShowMessage& showMessage,
+                                                  TObserverInput& gathered);
 
 // The inputs as the window's model and report take them (TObserverInput): the place, the date,
 // and an entry's zone and daylight hours with the entered clock time, or for a zone chosen by

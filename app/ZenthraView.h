@@ -6,9 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Observation.h"
+#include "app/WindowState.h"
+#include "app/ZoneClock.h"
 #include "core/Inputs.h"
 
 namespace zenthra {
@@ -47,6 +51,25 @@ class IZenthraView {
   // The main window's outer width and height in pixels (817 x 600 as it starts).
   virtual int32_t WindowWidth() const = 0;
   virtual int32_t WindowHeight() const = 0;
+
+  // The clock of the zone chosen by name in `raw` over its picked date's year (the window reads
+  // it from Qt's zone data); none from a view without zone data.
+  virtual std::optional<TZoneClock> NamedZoneClock(const TRawInputs& raw) const {
+    static_cast<void>(raw);
+    return std::nullopt;
+  }
+  // The name of the place chosen by its name; empty when it is known by its coordinates.
+  virtual std::string ChosenPlaceName() const { return {}; }
 };
+
+// The observation the window's report and analemma compute: the view's controls as they stand
+// (ObservationOfControls, with the view's named-zone clock and place name) for the state's
+// observer and model. A refused coordinate's message is shown in the view's message box and
+// none is returned. `gathered` receives the inputs as GatherInputs gathers them either way (a
+// refused coordinate as 0): what the window's state holds after a refusal. From a view without
+// zone data a named zone keeps the one offset it reads at the picked time, read at the clock
+// time its instant shows.
+std::optional<TObservation> ObservationOfView(IZenthraView& view, const TZenthraState& state,
+                                              TObserverInput& gathered);
 
 }  // namespace zenthra

@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 #include "core/Inputs.h"
 #include "core/Solar.h"
+#include "app/Observation.h"
 #include "app/SunState.h"
 #include "core/Trigonometry.h"
 #include "core/Units.h"
@@ -292,9 +293,10 @@ TPlotPoint ProjectAnalemmaPoint(TAnalemmaType type, long double referenceAzimuth
 void AnalemmaBtnClick(TZenthraState& state, IZenthraView& view, TAnalemmaTrace* trace) {
   if (trace != nullptr) *trace = TAnalemmaTrace{};
 
-  const TShowMessage showMessage = [&view](const std::string& text) { view.ShowMessage(text); };
-  if (GatherInputs(view.ReadRawInputs(), state.Regional.DecimalSeparator, showMessage,
-                   state.Input)) {
+  // The observation of the controls; the state keeps its inputs as the window's model and
+  // paint read them, also those of refused coordinates (held as 0).
+  if (const std::optional<TObservation> observation = ObservationOfView(view, state, state.Input)) {
+    state.Input = ObserverInputOf(*observation);
     TAnalemmaTrace run =
         RunAnalemma(state, SelectedType(view), view.PlotWidth(), view.PlotHeight(), [&view] {
           // The explanation replaces the report once the entered instant is computed.

@@ -60,7 +60,8 @@ TAnalemmaTrace TraceAnalemma(const TObserverInput& input, TSunModel model,
                              const TObserverSettings& observer, TAnalemmaType type,
                              TPlotState& plot, int32_t plotWidth, int32_t plotHeight);
 
-// "Analemma": gathers the inputs, samples days 5, 10, ... 370 at the entered clock time and zone,
+// "Analemma": takes the observation of the controls (ObservationOfView), samples days 5, 10,
+// ... 370 at the entered clock time and zone,
 // keeps the samples with the sun above the horizon, scales them to 90% of the plot box, marks the
 // entered date and time, writes the explanation, switches the plot to the analemma and sets the
 // caption. Extents, midpoints and offsets are 64-bit; a direction with no span takes no part in

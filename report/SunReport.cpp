@@ -12,6 +12,7 @@
 #include "core/NumberText.h"
 #include "core/PreciseSun.h"
 #include "core/Solar.h"
+#include "app/Observation.h"
 #include "app/SunState.h"
 #include "report/TimeText.h"
 #include "core/Units.h"
@@ -284,9 +285,11 @@ void ShowBtnClick(TZenthraState& state, IZenthraView& view) {
   // The window is applying its defaults: their change events must not produce reports.
   if (state.Tag > 0) return;
 
-  const TRawInputs raw = view.ReadRawInputs();
-  const TShowMessage showMessage = [&view](const std::string& text) { view.ShowMessage(text); };
-  if (!GatherInputs(raw, state.Regional.DecimalSeparator, showMessage, state.Input)) return;
+  // The observation of the controls; the state keeps its inputs as the window's model, report
+  // and sun-path paint read them, also those of refused coordinates (held as 0).
+  const std::optional<TObservation> observation = ObservationOfView(view, state, state.Input);
+  if (!observation) return;
+  state.Input = ObserverInputOf(*observation);
 
   state.Plot.LastReport = 'S';
   // The analemma's explanation is not kept; below anything else the report is appended.

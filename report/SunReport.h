@@ -63,7 +63,8 @@ std::string ShadowLine(double height, const TSunInstant& at, const TRegionalSett
 // Sets PlotMode to SunPath and asks the plot box to repaint.
 void ShowSunPath(TZenthraState& state, IZenthraView& view);
 
-// "Compute Sunrise/Sunset": gathers the inputs, computes the sun for the entered instant,
+// "Compute Sunrise/Sunset": takes the observation of the controls (ObservationOfView), computes
+// the sun for the entered instant,
 // switches the plot to the sun path and appends the report (emptying the area first when the
 // analemma was shown). Does nothing while state.Tag > 0 or when a coordinate is unreadable.
 void ShowBtnClick(TZenthraState& state, IZenthraView& view);

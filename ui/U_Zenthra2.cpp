@@ -907,20 +907,23 @@ void TForm1::ChartsBtnClick() {
 
 std::optional<TChartRequest> TForm1::ChartRequest() const {
   const TRawInputs raw = ReadRawInputs();
-  // A zone chosen by its IANA name: its own clock over the picked date's year, each date's offset
-  // and daylight saving as they apply.
-  TZoneClock namedClock;
-  if (raw.NamedZone) {
-    namedClock = YearClockOf(QTimeZone(QByteArray::fromStdString(raw.NamedZone->Name)),
-                             raw.PickedDate);
-  }
-  // A place chosen by its name is named by it, as the command line's --city names its place.
   const std::optional<TObservation> observation =
-      ObservationOfControls(raw, m_state.Regional.DecimalSeparator, namedClock,
-                            Utf8Of(PlaceName()), m_state.Observer, m_state.Model);
+      ObservationOfControls(raw, m_state.Regional.DecimalSeparator,
+                            NamedZoneClock(raw).value_or(TZoneClock{}), ChosenPlaceName(),
+                            m_state.Observer, m_state.Model);
   if (!observation) return std::nullopt;
   return ChartRequestOf(*observation);
 }
+
+std::optional<TZoneClock> TForm1::NamedZoneClock(const TRawInputs& raw) const {
+  // A zone chosen by its IANA name: its own clock over the picked date's year, each date's offset
+  // and daylight saving as they apply.
+  if (!raw.NamedZone) return std::nullopt;
+  return YearClockOf(QTimeZone(QByteArray::fromStdString(raw.NamedZone->Name)), raw.PickedDate);
+}
+
+// A place chosen by its name is named by it, as the command line's --city names its place.
+std::string TForm1::ChosenPlaceName() const { return Utf8Of(PlaceName()); }
 
 void TForm1::ChartsFollowInputs() {
   if (m_chartWindow == nullptr || !m_chartWindow->isVisible()) return;

@@ -189,6 +189,8 @@ class TForm1 : public QWidget, private IZenthraView {
   double PickedTime() const override;
   int32_t WindowWidth() const override;
   int32_t WindowHeight() const override;
+  std::optional<TZoneClock> NamedZoneClock(const TRawInputs& raw) const override;
+  std::string ChosenPlaceName() const override;
 
   void CreateControls();
   // The steps of CreateControls, in the order the controls are created.
