@@ -908,10 +908,13 @@ std::optional<std::vector<TPlace>> ReadPieces(const QByteArray& document,
   std::vector<std::thread> helpers;
   const int wanted = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), jobs));
   for (int t = 1; t < wanted; ++t) {
+    // No more threads to be had (the system refuses one, or there is no memory for its state or
+    // its place in the list): the others read the rest. Nothing may leave this loop by an
+    // exception, which would destroy the helpers already started unjoined and end the program.
     try {
       helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the others read the rest
+    } catch (...) {
+      break;
     }
   }
   work();
