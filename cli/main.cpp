@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -84,9 +86,39 @@ bool StandardOutputOpen() {
   return outputOpen;
 }
 
+// Memory that runs out inside a library's code that cannot pass the exception on (a function
+// of Qt's that may not throw, or a thread of its own) ends the program through std::terminate
+// rather than at one of the run's own handlers. A std::bad_alloc there still ends it as every
+// other exhausted memory does: one line and exit status 1, written without allocating; the
+// files the run writes are made whole before they are renamed into place, so none is left half
+// written. Anything else ends as before, through the handler that was in place, so that a fault
+// is not hidden.
+std::terminate_handler g_previousTerminate = nullptr;
+
+[[noreturn]] void EndOnExhaustedMemory() {
+  bool outOfMemory = false;
+  if (const std::exception_ptr inFlight = std::current_exception()) {
+    try {
+      std::rethrow_exception(inFlight);
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    } catch (...) {
+    }
+  }
+  if (outOfMemory) {
+    static constexpr char kLine[] = "zenthra-report: not enough memory\n";
+    const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    static_cast<void>(written);  // nothing more can be said when stderr fails too
+    _exit(1);
+  }
+  if (g_previousTerminate != nullptr) g_previousTerminate();
+  std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  g_previousTerminate = std::set_terminate(EndOnExhaustedMemory);
   if (!StandardOutputOpen()) {
     std::cerr << "zenthra-report: cannot write the output: " << std::strerror(EBADF) << '\n';
     return 1;
