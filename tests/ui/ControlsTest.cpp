@@ -112,15 +112,32 @@ QPoint PointOnCharacter(QLineEdit* field, int index) {
   return QPoint(field->width() - 1, y);
 }
 
-// A date picker in the C locale's short date format, shown and focused in a window with one more
-// field, recording its events.
-class DatePickerTest : public ::testing::Test {
+// A date picker in the C locale, shown in a window with one more field to leave it for, counting
+// its changes.
+class ShownPickerTest : public ::testing::Test {
+ public:
+  // The picker in `format` with `shown` picked, its window shown and active.
+  void ShowPicker(const QString& format, QDate shown) {
+    Picker->setLocale(QLocale::c());
+    Picker->setDisplayFormat(format);
+    Picker->SetDate(DateSerialOf(shown));
+    Picker->OnChange = [this] { ++Changes; };
+    Next->move(0, 40);
+    Window.show();
+    Window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+  }
+
+  QWidget Window;
+  TDatePicker* Picker = new TDatePicker(&Window);
+  QLineEdit* Next = new QLineEdit(&Window);  // where the focus goes when it leaves the picker
+  int Changes = 0;
+};
+
+// The picker in the C locale's short date format, focused, recording what is typed into it.
+class DatePickerTest : public ShownPickerTest {
  public:
   void SetUp() override {
-    Picker->setLocale(QLocale::c());
-    Picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
-    Picker->SetDate(DateSerialOf(QDate(2001, 5, 16)));
-    Picker->OnChange = [this] { ++Changes; };
     Picker->OnUserInput = [this](const QString& text, double& date, bool& allow) {
       Typed.push_back(text);
       if (Answer) {
@@ -129,10 +146,7 @@ class DatePickerTest : public ::testing::Test {
         allow = false;
       }
     };
-    Next->move(0, 40);
-    Window.show();
-    Window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    ASSERT_NO_FATAL_FAILURE(ShowPicker(QStringLiteral("M/d/yyyy"), QDate(2001, 5, 16)));
     Picker->setFocus();
   }
 
@@ -141,10 +155,6 @@ class DatePickerTest : public ::testing::Test {
     QTest::keyClicks(Picker, text);
   }
 
-  QWidget Window;
-  TDatePicker* Picker = new TDatePicker(&Window);
-  QLineEdit* Next = new QLineEdit(&Window);  // where the focus goes when it leaves the picker
-  int Changes = 0;
   std::vector<QString> Typed;
   std::optional<double> Answer;  // what OnUserInput converts to; none refuses
 };
@@ -203,16 +213,12 @@ TEST_F(DatePickerTest, TheShownDateRetypedIsNoInput) {
   EXPECT_EQ(Changes, 0);
 }
 
-// A date picker as the window has it, its typed text read by StrToDate in the regional short
-// date format, with today in 2027; shown with one more field, counting its changes.
-class DatePartsTest : public ::testing::Test {
+// The picker as the window has it, its typed text read by StrToDate in the regional short date
+// format, with today in 2027.
+class DatePartsTest : public ShownPickerTest {
  public:
   void Start(const char* format, QDate shown) {
     Regional.ShortDateFormat = format;
-    Picker->setLocale(QLocale::c());
-    Picker->setDisplayFormat(QString::fromLatin1(format));
-    Picker->SetDate(DateSerialOf(shown));
-    Picker->OnChange = [this] { ++Changes; };
     Picker->OnUserInput = [this](const QString& text, double& date, bool& allow) {
       if (const auto serial = StrToDate(text.toStdString(), Regional, 2027)) {
         date = *serial;
@@ -220,17 +226,10 @@ class DatePartsTest : public ::testing::Test {
         allow = false;
       }
     };
-    Next->move(0, 40);
-    Window.show();
-    Window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    ASSERT_NO_FATAL_FAILURE(ShowPicker(QString::fromLatin1(format), shown));
   }
 
   TRegionalSettings Regional;
-  QWidget Window;
-  TDatePicker* Picker = new TDatePicker(&Window);
-  QLineEdit* Next = new QLineEdit(&Window);
-  int Changes = 0;
 };
 
 struct DatePartsCase {
