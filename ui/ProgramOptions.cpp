@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ProgramOptions.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -82,18 +84,16 @@ TProgramCommand ReadProgramArguments(const std::vector<std::string>& args) {
     if (arg.size() < 2 || arg[0] != '-') return Refused("unexpected argument " + Quoted(arg));
     // Qt reads "--name" as "-name".
     const std::string_view name = std::string_view(arg).substr(arg[1] == '-' ? 1 : 0);
-    bool known = false;
-    for (const std::string_view joined : kJoinedValueOptions) {
-      if (name.size() > joined.size() && name.substr(0, joined.size()) == joined) known = true;
+    const bool joinedValue =
+        std::ranges::any_of(kJoinedValueOptions, [name](std::string_view joined) {
+          return name.size() > joined.size() && name.starts_with(joined);
+        });
+    if (joinedValue) continue;
+    const auto* option = std::ranges::find(kQtOptions, name, &TQtOption::Name);
+    if (option == std::end(kQtOptions)) return Refused("unknown option " + Quoted(arg));
+    if (option->TakesValue && ++i == args.size()) {
+      return Refused("option " + arg + " needs a value");
     }
-    for (const TQtOption& option : kQtOptions) {
-      if (known || name != option.Name) continue;
-      known = true;
-      if (option.TakesValue && ++i == args.size()) {
-        return Refused("option " + arg + " needs a value");
-      }
-    }
-    if (!known) return Refused("unknown option " + Quoted(arg));
   }
   if (help) {
     command.Request = TProgramRequest::Help;
