@@ -41,7 +41,8 @@ constexpr const char* kPositionKey = "window/position";
 
 constexpr const char* kEveryKey[] = {
     kLatitudeKey, kNorthSouthKey, kLongitudeKey, kEastWestKey, kPlaceNameKey, kZoneEntryKey,
-    kZoneNameKey, kDaylightKey,   kPreciseKey,   kElevationKey, kAnalemmaKey, kPositionKey};
+    kZoneNameKey, kDaylightKey,   kPreciseKey,   kElevationKey, kShadowKey,   kAnalemmaKey,
+    kPositionKey};
 
 QString Key(const char* key) { return QString::fromLatin1(key); }
 

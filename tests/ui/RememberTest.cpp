@@ -384,6 +384,8 @@ TEST_F(RememberTest, ALinkToASettingsFileOrAnEmptyFileIsFollowedAndStaysALink) {
   } cases[] = {
       {"an empty file", "", "32 45 22"},
       {"a settings file", "[place]\nlatitude=52 31\n", "52 31"},
+      {"a settings file of the shadow's height alone", "[model]\nshadowHeightMetres=2\n",
+       "32 45 22"},
   };
   int row = 0;
   for (const auto& c : cases) {
