@@ -17,14 +17,6 @@ namespace zenthra {
 
 namespace {
 
-constexpr int64_t kNoonSeconds = 12 * 3600;
-// 31 December 9999, the date serial's last date (formed on first use: the date serial's own
-// constants are another file's, initialised in an order of their own).
-double LastDateSerial() {
-  static const double serial = EncodeDateSerial(9999, 12, 31);
-  return serial;
-}
-
 // An event kind of a solar day: the climb or the sinking through a level (the levels of
 // TSunLevel, then the user's own altitudes), or the transit.
 struct TEventKind {

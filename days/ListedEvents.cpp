@@ -13,13 +13,6 @@ namespace zenthra {
 
 namespace {
 
-constexpr int64_t kNoonSeconds = 12 * 3600;
-// 1 January of the year 1, the date serial's first date (formed on first use, as DayRow's last).
-double FirstDateSerial() {
-  static const double serial = EncodeDateSerial(1, 1, 1);
-  return serial;
-}
-
 // The names of the levels' climbs and sinkings, in TSunLevel's order, and the place of each name
 // in the list's order of names (which settles events of one instant: civil dawn before the blue
 // hour's start at the same -6 degrees).
