@@ -256,8 +256,7 @@ class TRowEvents {
   // 24 hours of the offset at noon: a second run in the offset of the date's start covers the
   // hour the first misses (for the events, PreciseEventsOfDate makes it).
   bool StartDiffers() const {
-    return Precise && !Clock.IsFixed() &&
-           Clock.Resolve(LocalSecondsOf(DateSerial, 0)).OffsetSeconds != Day.Instant.OffsetSeconds;
+    return Precise && StartOffsetDiffers(DateSerial, Day, Clock);
   }
   const TSolarDay& EarlyRun() {
     if (!Early) {

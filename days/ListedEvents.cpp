@@ -107,8 +107,7 @@ std::vector<TListedEvent> PreciseEventsOfDate(const TDayPlace& place, double dat
   // The run covers 24 hours of its offset; on a date whose clocks change the run in the offset
   // of its start covers the hour the first misses.
   std::vector<TListedEvent> more;
-  if (!clock.IsFixed() &&
-      clock.Resolve(LocalSecondsOf(dateSerial, 0)).OffsetSeconds != run.Instant.OffsetSeconds) {
+  if (StartOffsetDiffers(dateSerial, run, clock)) {
     AddPreciseRun(SolarDayOf(place, dateSerial, 0, clock), clock, more);
     AddNewEvents(more, events);
   }
