@@ -302,9 +302,7 @@ std::string UtcOffsetText(int32_t offsetSeconds) { return "UTC" + OffsetText(off
 
 std::string ElevationText(double metres) {
   if (metres == 0) return "";
-  std::string text = NumberText(metres, 0, 1, ".");
-  if (text.size() > 2 && text.substr(text.size() - 2) == ".0") text.resize(text.size() - 2);
-  return "elevation " + text + " m";
+  return "elevation " + FewestDecimals(NumberText(metres, 0, 1, "."), ".") + " m";
 }
 
 std::string HoursMinutesText(double hours) {
