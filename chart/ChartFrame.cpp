@@ -153,14 +153,7 @@ TTitleLayout LayoutTitle(const IChartCanvas& canvas, const std::string& text, do
   return layout;
 }
 
-double TitleRowHeight(const IChartCanvas& canvas, const std::string& text, double width,
-                      const TChartScale& scale) {
-  return LayoutTitle(canvas, text, width, scale).RowHeightPx;
-}
-
-TChartRect DrawTitle(IChartCanvas& canvas, const TChartRect& row, const std::string& text,
-                     const TChartScale& scale) {
-  const TTitleLayout layout = LayoutTitle(canvas, text, row.Width, scale);
+TChartRect DrawTitle(IChartCanvas& canvas, const TChartRect& row, const TTitleLayout& layout) {
   const double height = layout.LineHeightPx * static_cast<double>(layout.Lines.size());
   TChartRect taken{row.Left, row.Top + (row.Height - height) / 2, 0, height};
   TCanvasGroup group(canvas, "title", "Title");
