@@ -103,9 +103,12 @@ QByteArray ReadLocationsFile(const QString& path, const std::atomic<bool>* stop)
     }
     throw failed(std::strerror(errno));
   }
-  if (!S_ISREG(info.st_mode)) {
-    throw failed(std::string(KindOfFile(info.st_mode)) + ", not a regular file");
-  }
+  const auto refuseUnlessRegular = [&] {
+    if (!S_ISREG(info.st_mode)) {
+      throw failed(std::string(KindOfFile(info.st_mode)) + ", not a regular file");
+    }
+  };
+  refuseUnlessRegular();
   const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw failed(std::strerror(errno));
   struct TClose {
@@ -114,9 +117,7 @@ QByteArray ReadLocationsFile(const QString& path, const std::atomic<bool>* stop)
   } closer{fd};
   // The file opened may not be the one looked at: a link changed between the two.
   if (::fstat(fd, &info) != 0) throw failed(std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) {
-    throw failed(std::string(KindOfFile(info.st_mode)) + ", not a regular file");
-  }
+  refuseUnlessRegular();
   const std::string tooLarge = name + " is larger than " +
                                std::to_string(kMostLocationsBytes >> 20) +
                                " MB: not libgweather's location data";
