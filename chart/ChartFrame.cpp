@@ -153,14 +153,7 @@ TTitleLayout LayoutTitle(const IChartCanvas& canvas, const std::string& text, do
   return layout;
 }
 
-double TitleRowHeight(const IChartCanvas& canvas, const std::string& text, double width,
-                      const TChartScale& scale) {
-  return LayoutTitle(canvas, text, width, scale).RowHeightPx;
-}
-
-TChartRect DrawTitle(IChartCanvas& canvas, const TChartRect& row, const std::string& text,
-                     const TChartScale& scale) {
-  const TTitleLayout layout = LayoutTitle(canvas, text, row.Width, scale);
+TChartRect DrawTitle(IChartCanvas& canvas, const TChartRect& row, const TTitleLayout& layout) {
   const double height = layout.LineHeightPx * static_cast<double>(layout.Lines.size());
   TChartRect taken{row.Left, row.Top + (row.Height - height) / 2, 0, height};
   TCanvasGroup group(canvas, "title", "Title");
@@ -302,9 +295,7 @@ std::string UtcOffsetText(int32_t offsetSeconds) { return "UTC" + OffsetText(off
 
 std::string ElevationText(double metres) {
   if (metres == 0) return "";
-  std::string text = NumberText(metres, 0, 1, ".");
-  if (text.size() > 2 && text.substr(text.size() - 2) == ".0") text.resize(text.size() - 2);
-  return "elevation " + text + " m";
+  return "elevation " + FewestDecimals(NumberText(metres, 0, 1, "."), ".") + " m";
 }
 
 std::string HoursMinutesText(double hours) {

@@ -44,13 +44,9 @@ struct TTitleLayout {
 };
 TTitleLayout LayoutTitle(const IChartCanvas& canvas, const std::string& text, double width,
                          const TChartScale& scale);
-// The title laid out for the row's width, its lines in the row's middle. Returns the rectangle
-// it took.
-TChartRect DrawTitle(IChartCanvas& canvas, const TChartRect& row, const std::string& text,
-                     const TChartScale& scale);
-// The height a title row of a text takes at a width.
-double TitleRowHeight(const IChartCanvas& canvas, const std::string& text, double width,
-                      const TChartScale& scale);
+// The title as LayoutTitle laid it out for the row's width, its lines in the row's middle.
+// Returns the rectangle it took.
+TChartRect DrawTitle(IChartCanvas& canvas, const TChartRect& row, const TTitleLayout& title);
 
 // A legend's entry: a filled swatch, a line, or a marker, and its words.
 enum class TLegendMark : uint8_t { Swatch, Line, Marker };

@@ -332,9 +332,9 @@ TSunPathLayout SunPathLayoutOf(const IChartCanvas& canvas, const TSunPathData& d
   const double em = s.Em();
   const double pad = kPadEm * em, gap = kGapEm * em;
   const double row = canvas.MeasureText("Ag", SmallFont(s)).Height();
-  layout.Title = {pad, pad, size.Width - 2 * pad,
-                  TitleRowHeight(canvas, SunPathTitleOf(data, projection), size.Width - 2 * pad,
-                                 s)};
+  layout.TitleText =
+      LayoutTitle(canvas, SunPathTitleOf(data, projection), size.Width - 2 * pad, s);
+  layout.Title = {pad, pad, size.Width - 2 * pad, layout.TitleText.RowHeightPx};
   const std::vector<TLegendEntry> legend = LegendOf(data, s);
   const double top = layout.Title.Bottom() + gap;
   TChartRect area;
@@ -768,7 +768,7 @@ void DrawSunPathChart(IChartCanvas& canvas, const TSunPathData& data, TSkyProjec
   const TSunPathLayout layout = SunPathLayoutOf(canvas, data, projection, size);
   const TChartScale& s = layout.Scale;
   canvas.FillRect({0, 0, size.Width, size.Height}, kPaperColor);
-  DrawTitle(canvas, layout.Title, SunPathTitleOf(data, projection), s);
+  DrawTitle(canvas, layout.Title, layout.TitleText);
   const std::vector<TLegendEntry> legend = LegendOf(data, s);
   DrawLegend(canvas, legend, layout.Legend, s);
   const bool polar = projection == TSkyProjection::Polar;

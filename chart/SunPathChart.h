@@ -90,6 +90,7 @@ struct TSunPathLayout {
   TChartScale Scale;
   TSkyProjection Projection = TSkyProjection::Polar;
   TChartRect Title;
+  TTitleLayout TitleText;  // the title's lines in the title's row
   TLegendLayout Legend;
   TChartRect Sky;          // the polar disc's square, or the cylindrical plot
   TChartPoint Centre;      // polar: the zenith

@@ -220,8 +220,8 @@ TYearChartLayout YearChartLayoutOf(const IChartCanvas& canvas, const TYearChartD
   const double pad = kPadEm * em;
   const double row = canvas.MeasureText("Ag", BodyFont(s)).Height();
   const double hourWidth = canvas.MeasureText("24:00", SmallFont(s)).Width;
-  layout.Title = {pad, pad, size.Width - 2 * pad,
-                  TitleRowHeight(canvas, YearChartTitleOf(data), size.Width - 2 * pad, s)};
+  layout.TitleText = LayoutTitle(canvas, YearChartTitleOf(data), size.Width - 2 * pad, s);
+  layout.Title = {pad, pad, size.Width - 2 * pad, layout.TitleText.RowHeightPx};
   const std::vector<TLegendEntry> legend = LegendOf(data, s);
   layout.Legend = LayoutLegend(canvas, legend, {pad, layout.Title.Bottom() + kGapEm * em},
                                size.Width - 2 * pad, s);
@@ -653,7 +653,7 @@ void DrawYearChart(IChartCanvas& canvas, const TYearChartData& data, TChartSize 
   const TYearChartLayout layout = YearChartLayoutOf(canvas, data, size);
   const TChartScale& s = layout.Scale;
   canvas.FillRect({0, 0, size.Width, size.Height}, kPaperColor);
-  DrawTitle(canvas, layout.Title, YearChartTitleOf(data), s);
+  DrawTitle(canvas, layout.Title, layout.TitleText);
   const std::vector<TLegendEntry> legend = LegendOf(data, s);
   DrawLegend(canvas, legend, layout.Legend, s);
   const double row = canvas.MeasureText("Ag", BodyFont(s)).Height();

@@ -87,6 +87,7 @@ struct TYearChartLayout {
   TChartSize Size;
   TChartScale Scale;
   TChartRect Title;
+  TTitleLayout TitleText;  // the title's lines in the title's row
   TLegendLayout Legend;    // the legend's rows
   TChartRect Notes;        // the row above the plot: the picked date and the clocks' changes
   TChartRect Plot;         // dates across, 00:00 at the bottom to 24:00 at the top

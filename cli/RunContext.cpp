@@ -7,6 +7,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/Observation.h"
@@ -43,31 +44,35 @@ TRunInputs RunInputsOf(const TObservation& observation) {
   return inputs;
 }
 
-double DefaultDateOf(const TRunContext& run) {
-  if (!run.Options.TimeZone || !run.NowUtcSeconds) return run.TodaySerial;
-  const QDate today =
-      QDateTime::fromSecsSinceEpoch(*run.NowUtcSeconds, ZoneNamed(*run.Options.TimeZone)).date();
-  return EncodeDateSerial(today.year(), today.month(), today.day());
+namespace {
+
+// The run's present instant on the clock of the zone --tz or the place names, when no date is
+// given: the date and the time a run without them takes. None otherwise.
+std::optional<QDateTime> NowOnNamedClock(const TRunContext& run) {
+  if (run.Options.DateSerial || !run.Options.TimeZone || !run.NowUtcSeconds) return std::nullopt;
+  return QDateTime::fromSecsSinceEpoch(*run.NowUtcSeconds, ZoneNamed(*run.Options.TimeZone));
 }
 
-double ClockTimeOf(const TRunContext& run) {
-  const TReportOptions& options = run.Options;
-  if (options.ClockTimeGiven || options.DateSerial || !options.TimeZone || !run.NowUtcSeconds) {
-    return options.ClockTime;
-  }
-  const QTime now =
-      QDateTime::fromSecsSinceEpoch(*run.NowUtcSeconds, ZoneNamed(*options.TimeZone)).time();
-  return static_cast<double>(now.msecsSinceStartOfDay() / 1000) /
-         static_cast<double>(kSecondsPerDay);
-}
+}  // namespace
 
 bool ReportInputsOf(const TRunContext& run, TObserverInput& input) {
   const TReportOptions& options = run.Options;
   TRawInputs raw;
-  raw.PickedDate = options.DateSerial ? *options.DateSerial : DefaultDateOf(run);
+  const std::optional<QDateTime> now = NowOnNamedClock(run);
+  if (options.DateSerial) {
+    raw.PickedDate = *options.DateSerial;
+  } else if (now) {
+    const QDate today = now->date();
+    raw.PickedDate = EncodeDateSerial(today.year(), today.month(), today.day());
+  } else {
+    raw.PickedDate = run.TodaySerial;
+  }
   raw.ZoneEntry = kTimeZoneEntries.at(static_cast<size_t>(options.ZoneIndex));
   raw.DaylightIndex = options.DaylightIndex;
-  raw.PickedTime = ClockTimeOf(run);
+  raw.PickedTime = now && !options.ClockTimeGiven
+                       ? static_cast<double>(now->time().msecsSinceStartOfDay() / 1000) /
+                             static_cast<double>(kSecondsPerDay)
+                       : options.ClockTime;
   if (options.Place) {
     // Numbers need no reading: the date, the zone and the time as for typed coordinates.
     GatherInputs(raw, run.Regional.DecimalSeparator, nullptr, input);

@@ -50,18 +50,11 @@ TDayTableShape DayTableShapeOf(const TReportOptions& options);
 // The inputs as the output names them, of an observation.
 TRunInputs RunInputsOf(const TObservation& observation);
 
-// The date a run takes when none is given: today on the clock of the zone --tz or the place
-// names, at the run's present instant; otherwise (a zone of the list, or no instant) the
-// system's date.
-double DefaultDateOf(const TRunContext& run);
-
-// The clock time a run takes, a fraction of a day: the entered --time; with neither a date nor a
-// time given and a zone --tz or the place names, the present instant on that zone's clock, whole
-// seconds ("now" there); otherwise the default 12:00:00.
-double ClockTimeOf(const TRunContext& run);
-
-// The observer inputs the options stand for: the date (DefaultDateOf when none is given), the zone
-// entry's offset, the daylight hours and the clock time; the coordinates of --place as the
+// The observer inputs the options stand for: the date, the zone entry's offset, the daylight
+// hours and the clock time. Without --date, the date is today on the clock of the zone --tz or
+// the place names, at the run's present instant, and without --time too the time is that
+// instant on that clock, whole seconds ("now" there); otherwise (a zone of the list, or no
+// instant) the system's date and the entered --time (default 12:00:00). The coordinates of --place as the
 // numbers they are, or --lat and --lon read as the window reads its coordinate texts, with their
 // hemispheres. False for a refused coordinate, with a usage error's line for each on `run.Err`
 // ("zenthra-report: invalid latitude '95', must be 0 to 90 degrees (see zenthra-report --help)").

@@ -51,6 +51,16 @@ double EncodeDateSerial(int32_t year, int32_t month, int32_t day) {
   return static_cast<double>(DaysFromCivil(year, month, day) - kSerialEpoch);
 }
 
+double FirstDateSerial() {
+  static const double serial = EncodeDateSerial(1, 1, 1);
+  return serial;
+}
+
+double LastDateSerial() {
+  static const double serial = EncodeDateSerial(9999, 12, 31);
+  return serial;
+}
+
 long double SerialOfDayOfYear(int32_t year, int32_t dayOfYear) {
   return static_cast<long double>(DaysFromCivil(year, 1, 1) - kSerialEpoch) +
          (static_cast<long double>(dayOfYear) - 1);

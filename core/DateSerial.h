@@ -18,6 +18,10 @@ struct TCivilDate {
 };
 // The serial of a date of years 1 to 9999; any other date raises "Invalid argument to date encode".
 double EncodeDateSerial(int32_t year, int32_t month, int32_t day);
+// The serials of the first and last dates EncodeDateSerial takes, 1 January of the year 1 and
+// 31 December 9999 (formed on first use, as the serial's epoch is itself formed at start-up).
+double FirstDateSerial();
+double LastDateSerial();
 // The calendar date (year, month and day) of a serial's whole part (toward zero). Years before 1
 // are counted as astronomers count them: year 0 is the year before year 1. Serials beyond the
 // 32-bit day range raise "Range check error", NaN and infinities "Invalid floating point
@@ -38,6 +42,8 @@ long double SerialOfDayOfYear(int32_t year, int32_t dayOfYear);
 // A time of day is a fraction of a day; a day has 86,400 seconds, 86,400,000 milliseconds.
 inline constexpr int64_t kSecondsPerDay = 86'400;
 inline constexpr int64_t kMillisecondsPerDay = kSecondsPerDay * 1000;
+// Noon, the reading of a local date its day's model run and its clock are taken at.
+inline constexpr int64_t kNoonSeconds = 12 * 3600;
 // The date serial of 1 January 1970, the day Unix time counts its seconds from.
 inline constexpr double kUnixEpochSerial = 25'569;
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/DateSerial.h"
 #include "core/Errors.h"
 #include "core/SunModel.h"
 #include "days/DayRow.h"
@@ -15,7 +16,6 @@ namespace zenthra {
 
 namespace {
 
-constexpr int64_t kNoonSeconds = 12 * 3600;
 // The closed formulas' events of the date's row.
 void AddRowEvents(const TDayRow& row, std::vector<TListedEvent>& out) {
   const auto add = [&](const TDayEvent& event, const char* name, int32_t order, double altitude,

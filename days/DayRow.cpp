@@ -17,14 +17,6 @@ namespace zenthra {
 
 namespace {
 
-constexpr int64_t kNoonSeconds = 12 * 3600;
-// 31 December 9999, the date serial's last date (formed on first use: the date serial's own
-// constants are another file's, initialised in an order of their own).
-double LastDateSerial() {
-  static const double serial = EncodeDateSerial(9999, 12, 31);
-  return serial;
-}
-
 // An event kind of a solar day: the climb or the sinking through a level (the levels of
 // TSunLevel, then the user's own altitudes), or the transit.
 struct TEventKind {
@@ -264,8 +256,7 @@ class TRowEvents {
   // 24 hours of the offset at noon: a second run in the offset of the date's start covers the
   // hour the first misses (for the events, PreciseEventsOfDate makes it).
   bool StartDiffers() const {
-    return Precise && !Clock.IsFixed() &&
-           Clock.Resolve(LocalSecondsOf(DateSerial, 0)).OffsetSeconds != Day.Instant.OffsetSeconds;
+    return Precise && StartOffsetDiffers(DateSerial, Day, Clock);
   }
   const TSolarDay& EarlyRun() {
     if (!Early) {

@@ -13,13 +13,6 @@ namespace zenthra {
 
 namespace {
 
-constexpr int64_t kNoonSeconds = 12 * 3600;
-// 1 January of the year 1, the date serial's first date (formed on first use, as DayRow's last).
-double FirstDateSerial() {
-  static const double serial = EncodeDateSerial(1, 1, 1);
-  return serial;
-}
-
 // The names of the levels' climbs and sinkings, in TSunLevel's order, and the place of each name
 // in the list's order of names (which settles events of one instant: civil dawn before the blue
 // hour's start at the same -6 degrees).
@@ -114,8 +107,7 @@ std::vector<TListedEvent> PreciseEventsOfDate(const TDayPlace& place, double dat
   // The run covers 24 hours of its offset; on a date whose clocks change the run in the offset
   // of its start covers the hour the first misses.
   std::vector<TListedEvent> more;
-  if (!clock.IsFixed() &&
-      clock.Resolve(LocalSecondsOf(dateSerial, 0)).OffsetSeconds != run.Instant.OffsetSeconds) {
+  if (StartOffsetDiffers(dateSerial, run, clock)) {
     AddPreciseRun(SolarDayOf(place, dateSerial, 0, clock), clock, more);
     AddNewEvents(more, events);
   }

@@ -93,6 +93,11 @@ void FillSolarDay(const TDayPlace& place, double dateSerial, const TLocalInstant
   }
 }
 
+bool StartOffsetDiffers(double dateSerial, const TSolarDay& run, const TZoneClock& clock) {
+  return !clock.IsFixed() &&
+         clock.Resolve(LocalSecondsOf(dateSerial, 0)).OffsetSeconds != run.Instant.OffsetSeconds;
+}
+
 TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsOfDay,
                      const TZoneClock& clock) {
   TSolarDay day;

@@ -54,6 +54,10 @@ TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsO
 void FillSolarDay(const TDayPlace& place, double dateSerial, const TLocalInstant& instant,
                   const TZoneClock& clock, TSolarDay& day);
 
+// Whether the offset in force at the start of the local date `dateSerial` differs from the one of
+// `run`'s instant: the run's 24 hours of its own offset then miss an hour of the date.
+bool StartOffsetDiffers(double dateSerial, const TSolarDay& run, const TZoneClock& clock);
+
 // The offset in force at the second an event is shown at.
 int32_t OffsetAtEvent(const TSunEvent& event, const TZoneClock& clock);
 

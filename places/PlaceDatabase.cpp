@@ -103,9 +103,12 @@ QByteArray ReadLocationsFile(const QString& path, const std::atomic<bool>* stop)
     }
     throw failed(std::strerror(errno));
   }
-  if (!S_ISREG(info.st_mode)) {
-    throw failed(std::string(KindOfFile(info.st_mode)) + ", not a regular file");
-  }
+  const auto refuseUnlessRegular = [&] {
+    if (!S_ISREG(info.st_mode)) {
+      throw failed(std::string(KindOfFile(info.st_mode)) + ", not a regular file");
+    }
+  };
+  refuseUnlessRegular();
   const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw failed(std::strerror(errno));
   struct TClose {
@@ -114,9 +117,7 @@ QByteArray ReadLocationsFile(const QString& path, const std::atomic<bool>* stop)
   } closer{fd};
   // The file opened may not be the one looked at: a link changed between the two.
   if (::fstat(fd, &info) != 0) throw failed(std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) {
-    throw failed(std::string(KindOfFile(info.st_mode)) + ", not a regular file");
-  }
+  refuseUnlessRegular();
   const std::string tooLarge = name + " is larger than " +
                                std::to_string(kMostLocationsBytes >> 20) +
                                " MB: not libgweather's location data";
@@ -248,44 +249,34 @@ TPlaceMatch TPlaceDatabase::Find(const QString& text) const {
   const QString wanted = FoldPlaceText(text);
   if (wanted.isEmpty() || !Index_) return match;
   const std::vector<TFoldedPlace>& folded = Index_->Folded;
-  for (size_t i = 0; i < Places_.size(); ++i) {
-    if (Places_[i].Kind == TPlaceKind::City && Fits(wanted, folded[i])) {
+  // The places of a kind that `fits` takes, in the data's order, when none was found before;
+  // the first alone when `firstOnly`.
+  const auto addWhenNone = [&](TPlaceKind kind, bool firstOnly, const auto& fits) {
+    if (!match.Candidates.empty()) return;
+    for (size_t i = 0; i < Places_.size(); ++i) {
+      if (Places_[i].Kind != kind || !fits(folded[i])) continue;
       match.Candidates.push_back(&Places_[i]);
+      if (firstOnly) return;
     }
-  }
+  };
+  const auto fitsWanted = [&](const TFoldedPlace& place) { return Fits(wanted, place); };
+  addWhenNone(TPlaceKind::City, false, fitsWanted);
   // Then a station: by its code or its label, the code before its name ("EDDT Berlin-Tegel,
   // Berlin, Germany"); by its name as a city's; by the first words of its name ("La Palma" of
   // "La Palma Airport").
-  const auto stations = [&](const auto& fits) {
-    for (size_t i = 0; match.Candidates.empty() && i < Places_.size(); ++i) {
-      if (Places_[i].Kind == TPlaceKind::Station && fits(folded[i])) {
-        match.Candidates.push_back(&Places_[i]);
-      }
-    }
-  };
-  stations([&](const TFoldedPlace& station) {
+  addWhenNone(TPlaceKind::Station, true, [&](const TFoldedPlace& station) {
     if (station.Code == wanted) return true;
     const QStringView view(wanted);
     return view.size() > station.Code.size() + 1 && view.startsWith(station.Code) &&
            view[station.Code.size()] == u' ' &&
            Fits(view.sliced(station.Code.size() + 1), station);
   });
-  if (match.Candidates.empty()) {
-    for (size_t i = 0; i < Places_.size(); ++i) {
-      if (Places_[i].Kind == TPlaceKind::Station && Fits(wanted, folded[i])) {
-        match.Candidates.push_back(&Places_[i]);
-      }
-    }
-  }
-  if (match.Candidates.empty()) {
-    for (size_t i = 0; i < Places_.size(); ++i) {
-      const QString& name = folded[i].Name;
-      if (Places_[i].Kind == TPlaceKind::Station && name.size() > wanted.size() &&
-          name.startsWith(wanted) && (name[wanted.size()] == u' ' || name[wanted.size()] == u',')) {
-        match.Candidates.push_back(&Places_[i]);
-      }
-    }
-  }
+  addWhenNone(TPlaceKind::Station, false, fitsWanted);
+  addWhenNone(TPlaceKind::Station, false, [&](const TFoldedPlace& station) {
+    const QString& name = station.Name;
+    return name.size() > wanted.size() && name.startsWith(wanted) &&
+           (name[wanted.size()] == u' ' || name[wanted.size()] == u',');
+  });
   if (match.Candidates.size() == 1) {
     match.Place = match.Candidates.front();
     return match;
