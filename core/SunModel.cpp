@@ -43,11 +43,11 @@ void FillInstant(const TPrecisePosition& at, TSunInstant& out) {
   out.Vector.Up = std::sin(altitude);
 }
 
-// Seconds of UTC since 1970 of a clock time on a date serial in an offset. The closed formulas'
-// clock times are single values and the precise model's lie within the date, so the instant
-// always fits a double.
-double UtcSecondsOf(long double dateSerial, long double clockHours, long double offsetHours) {
-  return static_cast<double>(
+// The instant of a clock time on a date serial in an offset, formed in extended arithmetic and
+// kept to the microsecond. The closed formulas' clock times are single values and the precise
+// model's lie within the date, so the instant is always one of the calendar's.
+TInstant InstantOf(long double dateSerial, long double clockHours, long double offsetHours) {
+  return TInstant::OfSeconds(
       static_cast<long double>(UnixDaysOf(static_cast<double>(dateSerial)) * kSecondsPerDay) +
       (clockHours - offsetHours) * kSecondsPerHour);
 }
@@ -82,7 +82,7 @@ void FillLevel(const TCrossings& crossings, double altitudeDeg, const TLevelPlac
     TSkyEvent& e = out.Each[i];
     e = TSkyEvent{};
     const double clockHours = static_cast<double>(ToSingle(c.Clock));
-    e.UtcSeconds = UtcSecondsOf(place.Serial, clockHours, place.OffsetHours);
+    e.At = InstantOf(place.Serial, clockHours, place.OffsetHours);
     e.Level = place.Level;
     e.Altitude = place.Altitude;
     e.Direction = c.Rising ? TEventDirection::Rising : TEventDirection::Setting;
@@ -221,7 +221,7 @@ void SetEventInstants(const TSunQuery& query, TSunDayResult& day) {
   const long double offset =
       query.ZoneHours + static_cast<long double>(query.DaylightHours);
   const auto set = [&](TSunEvent& event) {
-    event.UtcSeconds = UtcSecondsOf(serial, event.InstantHours(), offset);
+    event.At = InstantOf(serial, event.InstantHours(), offset);
   };
   // Each crossing of the list has its instant from the model (FillLevel).
   const auto setLevel = [&](TLevelCrossings& level) {
