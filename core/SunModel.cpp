@@ -71,8 +71,9 @@ void FillLevel(const TCrossings& crossings, double altitudeDeg, const TLevelPlac
   out.Found = true;
   out.AltitudeDeg = altitudeDeg;
   out.Rise = TSunEvent{crossings.HasRise, crossings.HasRise ? ToSingle(crossings.RiseClock) : 0.0f,
-                       0, crossings.RiseAzimuthDeg, altitudeDeg};
-  out.Set = TSunEvent{crossings.HasSet, crossings.HasSet ? ToSingle(crossings.SetClock) : 0.0f, 0,
+                       TInstant{}, crossings.RiseAzimuthDeg, altitudeDeg};
+  out.Set = TSunEvent{crossings.HasSet, crossings.HasSet ? ToSingle(crossings.SetClock) : 0.0f,
+                      TInstant{},
                       crossings.SetAzimuthDeg, altitudeDeg};
   out.Rise.TrueAltitudeDeg = out.Set.TrueAltitudeDeg = altitudeDeg;
   const size_t listed = std::min(static_cast<size_t>(crossings.Count), crossings.Each.size());
@@ -186,13 +187,13 @@ void ComputePrecise(const TSunQuery& q, TSunResult& result, TSunNeeds needs) {
     place.Altitude = static_cast<int32_t>(i);
     fill(kFurtherLevels + i, settings.AltitudesDeg[i], day.Altitudes[i]);
   }
-  day.Transit = TSunEvent{precise.HasNoon, precise.NoonClock, 0, precise.NoonAzimuthDeg,
+  day.Transit = TSunEvent{precise.HasNoon, precise.NoonClock, TInstant{}, precise.NoonAzimuthDeg,
                           precise.NoonAltitudeDeg};
   day.Transit.TrueAltitudeDeg = precise.HasNoon ? precise.Noons[0].TrueAltitudeDeg : 0.0;
   day.TransitCount = precise.NoonCount;
   for (size_t i = 0; i < static_cast<size_t>(precise.NoonCount); ++i) {
     const TPreciseSun::TTransit& t = precise.Noons[i];
-    day.Transits[i] = TSunEvent{true, t.Clock, 0, t.AzimuthDeg, t.AltitudeDeg};
+    day.Transits[i] = TSunEvent{true, t.Clock, TInstant{}, t.AzimuthDeg, t.AltitudeDeg};
     day.Transits[i].TrueAltitudeDeg = t.TrueAltitudeDeg;
   }
   day.EqOfTimeMin = precise.At.EqOfTimeMin;
