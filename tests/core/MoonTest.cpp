@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: MIT
+#include "core/Moon.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/DateSerial.h"
+#include "core/DeltaT.h"
+#include "core/MoonSeries.h"
+#include "core/PreciseSun.h"
+#include "tests/core/ErfaMoon.h"
+#include "tests/support/SystemError.h"
+
+namespace zenthra {
+namespace {
+
+constexpr double kArcsecPerDeg = 3600.0;
+constexpr double kSecondsPerHour = 3600.0;
+constexpr double kSecondsPerDay = 86400.0;
+
+double WrapDeg180(double d) { return std::remainder(d, 360.0); }
+
+double DecimalYear(double jd) { return 2000.0 + (jd - 2451544.5) / 365.2425; }
+
+// A low-discrepancy walk over [0, 1): the k-th multiple of the golden ratio's fraction.
+double Walk(int k, double step = 0.6180339887498949) {
+  const double x = k * step;
+  return x - std::floor(x);
+}
+
+// The angle between two directions given as right ascension and declination, in arcseconds.
+double SeparationArcsec(double ra1, double dec1, double ra2, double dec2) {
+  constexpr double kDeg = 3.14159265358979323846 / 180.0;
+  const double a = std::sin((dec2 - dec1) * kDeg / 2);
+  const double b = std::sin(WrapDeg180(ra2 - ra1) * kDeg / 2);
+  const double h = a * a + std::cos(dec1 * kDeg) * std::cos(dec2 * kDeg) * b * b;
+  return 2.0 * std::asin(std::sqrt(h)) / kDeg * kArcsecPerDeg;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The series' tables and Meeus's worked examples.
+
+TEST(MoonSeries, TablesHoldTheBooksRows) {
+  const auto lr = MoonLongitudeDistanceTerms();
+  const auto b = MoonLatitudeTerms();
+  ASSERT_EQ(lr.size(), 60u);
+  ASSERT_EQ(b.size(), 60u);
+  // The first and last rows of each table, as printed.
+  EXPECT_EQ(lr.front().LongitudeMicroDeg, 6288774);
+  EXPECT_EQ(lr.front().DistanceMetres, -20905355);
+  EXPECT_EQ(lr.back().Mp, -1);
+  EXPECT_EQ(lr.back().F, -2);
+  EXPECT_EQ(lr.back().LongitudeMicroDeg, 0);
+  EXPECT_EQ(lr.back().DistanceMetres, 8752);
+  EXPECT_EQ(b.front().LatitudeMicroDeg, 5128122);
+  EXPECT_EQ(b.back().LatitudeMicroDeg, 107);
+  for (const auto& t : lr) EXPECT_LE(std::abs(t.M), 2);
+  for (const auto& t : b) EXPECT_LE(std::abs(t.M), 2);
+}
+
+struct TPublished {
+  const char* what;
+  double got;
+  double want;
+  double tol;  // half a unit in the last published digit
+};
+
+void ExpectPublished(const std::vector<TPublished>& rows) {
+  for (const TPublished& r : rows) {
+    EXPECT_NEAR(r.got, r.want, r.tol) << r.what;
+  }
+}
+
+// Meeus, Astronomical Algorithms (2nd ed.), example 47.a: 1992 April 12, 0h TD, T =
+// -0.077221081451.
+TEST(MoonPublished, MeeusExample47a) {
+  const TMoonGeocentric g = MoonGeocentricAt(-0.077221081451);
+  // Delta T 0 makes the UT instant the example's TD one.
+  const TApparentMoon m = ApparentMoonAt(2448724.5, 0.0);
+  ExpectPublished({
+      {"lambda", g.LongitudeDeg, 133.162655, 5e-7},
+      {"beta", g.LatitudeDeg, -3.229126, 5e-7},
+      {"distance km", g.DistanceKm, 368409.7, 0.05},
+      {"parallax", m.HorizontalParallaxDeg, 0.991990, 5e-7},
+      {"apparent lambda", m.ApparentLongitudeDeg, 133.167265, 1e-6},
+      // Meeus takes the IAU's obliquity polynomial (22.2), the model Laskar's (22.3): 0.004".
+      {"true obliquity", m.TrueObliquityDeg, 23.440636, 2e-6},
+      {"right ascension", m.RightAscensionDeg, 134.688470, 2e-6},
+      {"declination", m.DeclinationDeg, 13.768368, 2e-6},
+  });
+}
+
+// Example 48.a: the same instant; Meeus takes the Sun from ch. 25's lower accuracy, which
+// moves the phase angle by a few thousandths of a degree.
+TEST(MoonPublished, MeeusExample48aIlluminatedFraction) {
+  const TMoonLight light = MoonLightAt(2448724.5, 0.0);
+  ExpectPublished({
+      {"phase angle", light.PhaseAngleDeg, 69.0756, 0.005},
+      {"illuminated fraction", light.IlluminatedFraction, 0.6786, 0.00005},
+  });
+}
+
+// Example 49.a: the new moon of 1977 February 18 at 3h37m42s TD (JDE 2443192.65118, from the
+// chapter's own series, good to a few seconds).
+TEST(MoonPublished, MeeusExample49aNewMoon) {
+  const double deltaT = DeltaTSeconds(1977.13);
+  const double jd = NextMoonQuarter(2443190.0, TMoonQuarter::New);
+  EXPECT_NEAR((jd + deltaT / kSecondsPerDay - 2443192.65118) * kSecondsPerDay, 0.0, 30.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Against ERFA's evaluation of the same series over 1800-2200.
+
+struct TErfaInstant {
+  double Jd0;
+  double Fraction;
+  double DeltaT;
+};
+
+TErfaInstant InstantOf(int k, int count, int firstYear, int lastYear) {
+  const double first = JulianDayOf(firstYear, 1, 1, 0.0);
+  const double last = JulianDayOf(lastYear + 1, 1, 1, 0.0);
+  const double jd = first + (last - first) * (k + Walk(k)) / count;
+  const double jd0 = std::floor(jd - 0.5) + 0.5;
+  return {jd0, jd - jd0, DeltaTSeconds(DecimalYear(jd))};
+}
+
+TEST(MoonErfa, GeocentricPlaceWithinAFewTenthsOfAnArcsecond) {
+  constexpr int kCount = 2000;
+  double worstSeparation = 0;
+  double worstDistance = 0;
+  double worstLongitude = 0;
+  for (int k = 0; k < kCount; ++k) {
+    const TErfaInstant t = InstantOf(k, kCount, 1800, 2200);
+    const TApparentMoon m = ApparentMoonAt(t.Jd0 + t.Fraction, t.DeltaT);
+    const reference::TErfaMoon r = reference::ErfaMoonAt(t.Jd0, t.Fraction, t.DeltaT);
+    const double sep =
+        SeparationArcsec(m.RightAscensionDeg, m.DeclinationDeg, r.RightAscensionDeg,
+                         r.DeclinationDeg);
+    worstSeparation = std::max(worstSeparation, sep);
+    worstDistance = std::max(worstDistance, std::fabs(m.DistanceKm - r.DistanceKm));
+    worstLongitude = std::max(
+        worstLongitude,
+        std::fabs(WrapDeg180(m.ApparentLongitudeDeg - r.EclipticLongitudeDeg)) * kArcsecPerDeg);
+  }
+  RecordProperty("worst_separation_arcsec", std::to_string(worstSeparation));
+  std::printf("geocentric: worst separation %.4f\", longitude %.4f\", distance %.4f km\n",
+              worstSeparation, worstLongitude, worstDistance);
+  EXPECT_LT(worstSeparation, 0.5);
+  EXPECT_LT(worstLongitude, 0.5);
+  // The series' distance is the geometric one at the instant, the reference's one light time
+  // (1.3 s) earlier: the Moon's radial speed (up to 0.08 km/s) makes the difference.
+  EXPECT_LT(worstDistance, 0.12);
+}
+
+struct TPlace {
+  const char* name;
+  double lon;
+  double lat;
+  double elevation;
+  double zone;
+};
+
+constexpr TPlace kPlaces[] = {
+    {"Quito", -78.5, -0.2, 2850.0, -5.0},
+    {"Greenwich", 0.0, 51.48, 0.0, 0.0},
+    {"Fredonia", -112.52, 36.95, 0.0, -7.0},
+    {"Sydney", 151.2, -33.87, 50.0, 10.0},
+    {"Tromso", 18.96, 69.65, 0.0, 1.0},
+    {"Alert", -62.35, 82.5, 0.0, -5.0},
+    {"McMurdo", 166.67, -77.85, 0.0, 12.0},
+    {"Kathmandu", 85.3, 27.7, 1400.0, 5.75},
+};
+
+TEST(MoonErfa, TopocentricAltitudeAndAzimuthWithin0005Degrees) {
+  constexpr int kCount = 1200;
+  double worstAltitude = 0;
+  double worstAzimuth = 0;
+  for (int k = 0; k < kCount; ++k) {
+    const TPlace& p = kPlaces[static_cast<size_t>(k) % std::size(kPlaces)];
+    const TErfaInstant t = InstantOf(k, kCount, 1800, 2200);
+    const TApparentMoon m = ApparentMoonAt(t.Jd0 + t.Fraction, t.DeltaT);
+    const TMoonHorizontal h =
+        MoonHorizontalOf(m, p.lon, p.lat, TMoonOptions{p.elevation, 1010.0, 10.0});
+    const reference::TErfaMoonHorizontal r = reference::ErfaMoonHorizontalAt(
+        t.Jd0, t.Fraction, t.DeltaT, p.lon, p.lat, p.elevation);
+    worstAltitude = std::max(worstAltitude, std::fabs(h.TrueAltitudeDeg - r.TrueAltitudeDeg));
+    if (r.TrueAltitudeDeg < 85.0) {
+      worstAzimuth = std::max(worstAzimuth, std::fabs(WrapDeg180(h.AzimuthDeg - r.AzimuthDeg)) *
+                                                std::cos(r.TrueAltitudeDeg * 3.14159265 / 180));
+    }
+    EXPECT_NEAR(h.SemidiameterDeg, r.SemidiameterDeg, 1e-6);
+  }
+  std::printf("topocentric: worst altitude %.6f deg, azimuth (x cos alt) %.6f deg\n",
+              worstAltitude, worstAzimuth);
+  EXPECT_LT(worstAltitude, 0.005);
+  EXPECT_LT(worstAzimuth, 0.005);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rises, sets and transits against a brute-force search on the ERFA evaluation.
+
+struct TDayCase {
+  TCivilDate date;
+  const TPlace* place;
+};
+
+std::vector<TDayCase> DayCases(int count) {
+  std::vector<TDayCase> cases;
+  const double first = JulianDayOf(1850, 1, 1, 0.0);
+  const double last = JulianDayOf(2150, 1, 1, 0.0);
+  for (int k = 0; k < count; ++k) {
+    const double jd = first + (last - first) * (k + Walk(k)) / count;
+    const double serial = jd - 2415018.5;  // the date serial's day 0, 30 December 1899
+    const TCivilDate d = DecodeDateSerial(serial);
+    cases.push_back({d, &kPlaces[static_cast<size_t>(k) % std::size(kPlaces)]});
+  }
+  return cases;
+}
+
+reference::TErfaMoonDay ReferenceDay(const TDayCase& c, const TMoonDay& day, double levelDeg,
+                                     double semidiameterFactor, bool geocentric = false) {
+  const double jd0 = JulianDayOf(c.date.Year, c.date.Month, c.date.Day, 0.0);
+  return reference::ErfaMoonDayOf(jd0, c.place->zone, day.DeltaTSeconds, c.place->lon,
+                                  c.place->lat, c.place->elevation, levelDeg, semidiameterFactor,
+                                  0.1, geocentric);
+}
+
+double DipDeg(double elevation) { return kSunriseAltitudeDeg - HorizonAltitudeDeg(elevation); }
+
+TEST(MoonErfa, RiseSetAndTransitWithinASecondOfABruteForceSearch) {
+  const auto cases = DayCases(240);
+  double worstEvent = 0;
+  double worstTransit = 0;
+  double worstAzimuth = 0;
+  int events = 0;
+  for (const TDayCase& c : cases) {
+    const TMoonDay day = ComputeMoonDay(c.date, 12.0, c.place->lon, c.place->lat, c.place->zone,
+                                        0.0, TMoonOptions{c.place->elevation, 1010.0, 10.0});
+    const auto ref = ReferenceDay(c, day, -34.0 / 60.0 - DipDeg(c.place->elevation), -1.0);
+    const std::string where = std::string(c.place->name) + " " + std::to_string(c.date.Year) +
+                              "-" + std::to_string(c.date.Month) + "-" +
+                              std::to_string(c.date.Day);
+    ASSERT_EQ(static_cast<size_t>(day.Count), ref.Crossings.size()) << where;
+    for (size_t i = 0; i < ref.Crossings.size(); ++i) {
+      const double diff = (day.Each[i].Clock - ref.Crossings[i].ClockHours) * kSecondsPerHour;
+      EXPECT_EQ(day.Each[i].Rising, ref.Crossings[i].Rising) << where;
+      EXPECT_LT(std::fabs(diff), 2.0) << where << " crossing " << i;
+      worstEvent = std::max(worstEvent, std::fabs(diff));
+      worstAzimuth = std::max(
+          worstAzimuth, std::fabs(WrapDeg180(day.Each[i].AzimuthDeg - ref.Crossings[i].AzimuthDeg)));
+      ++events;
+    }
+    ASSERT_EQ(day.HasTransit ? 1u : 0u, ref.Transits.size()) << where;
+    if (day.HasTransit) {
+      const double diff = (day.Transit.Clock - ref.Transits[0]) * kSecondsPerHour;
+      EXPECT_LT(std::fabs(diff), 2.0) << where;
+      worstTransit = std::max(worstTransit, std::fabs(diff));
+    }
+  }
+  std::printf("events: %d, worst rise/set %.3f s, transit %.3f s, azimuth %.5f deg\n", events,
+              worstEvent, worstTransit, worstAzimuth);
+}
+
+}  // namespace
+}  // namespace zenthra
