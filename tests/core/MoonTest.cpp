@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -265,6 +268,168 @@ TEST(MoonErfa, RiseSetAndTransitWithinASecondOfABruteForceSearch) {
   }
   std::printf("events: %d, worst rise/set %.3f s, transit %.3f s, azimuth %.5f deg\n", events,
               worstEvent, worstTransit, worstAzimuth);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The U.S. Naval Observatory's tables of moonrise and moonset (tests/core/data, each with its
+// source): the times printed to the minute, rounded, in the zone's standard time.
+
+struct TUsnoTable {
+  const char* file;
+  double lon;
+  double lat;
+  double zone;
+  int year;
+  bool current;  // computed by the USNO's present service (the 2012 table by its older one)
+};
+
+// The 2012 table's rises come about 5 s later and its sets 5 s earlier than the model's, on
+// average: a horizon some 15" higher at 75 N. Taking the Earth as a sphere of the equatorial
+// radius for the parallax (more parallax at high latitudes: rho = 1 instead of 0.9968) brings it
+// to 96.3% equal minutes while the 2023 tables drop from 97.8% to 96.8%: the older service's reduction, not
+// the WGS84 one the 2023 tables follow. It counts for missing, extra and off by more than a
+// minute, not for the share of equal minutes.
+constexpr TUsnoTable kUsnoTables[] = {
+    {"usno-moon-fredonia-2023.txt", -(112 + 31 / 60.0), 36 + 57 / 60.0, -7.0, 2023, true},
+    {"usno-moon-latitude70-2023.txt", 0.0, 70.0, 0.0, 2023, true},
+    {"usno-moon-75n75w-2012.txt", -75.0, 75.0, -5.0, 2012, false},
+};
+
+// One date of a table: its rises and sets in minutes of the day, in the order printed, and
+// whether the Moon stays above ("****") or below ("----") the whole date.
+struct TUsnoDate {
+  std::vector<int> Rises;
+  std::vector<int> Sets;
+  bool Above = false;
+  bool Below = false;
+};
+
+int MinutesOf(const std::string& hhmm) {
+  return std::stoi(hhmm.substr(0, 2)) * 60 + std::stoi(hhmm.substr(2, 2));
+}
+
+// (month, day) -> what the table prints; a second line of the same day holds second events.
+std::map<std::pair<int, int>, TUsnoDate> ReadUsnoTable(const std::string& path) {
+  std::ifstream in(path);
+  EXPECT_TRUE(in.good()) << path;
+  std::map<std::pair<int, int>, TUsnoDate> dates;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.size() < 2 || !std::isdigit(static_cast<unsigned char>(line[0])) ||
+        !std::isdigit(static_cast<unsigned char>(line[1])) || (line.size() > 2 && line[2] != ' ')) {
+      continue;
+    }
+    const int day = std::stoi(line.substr(0, 2));
+    for (int month = 1; month <= 12; ++month) {
+      auto field = [&](size_t at) {
+        return line.size() >= at + 4 ? line.substr(at, 4) : std::string();
+      };
+      const std::string rise = field(4 + 11 * static_cast<size_t>(month - 1));
+      const std::string set = field(9 + 11 * static_cast<size_t>(month - 1));
+      TUsnoDate& d = dates[{month, day}];
+      if (rise == "****") d.Above = true;
+      if (rise == "----") d.Below = true;
+      if (!rise.empty() && std::isdigit(static_cast<unsigned char>(rise[0]))) {
+        d.Rises.push_back(MinutesOf(rise));
+      }
+      if (!set.empty() && std::isdigit(static_cast<unsigned char>(set[0]))) {
+        d.Sets.push_back(MinutesOf(set));
+      }
+    }
+  }
+  return dates;
+}
+
+struct TUsnoTally {
+  int Compared = 0;
+  int Equal = 0;
+  int OffByOne = 0;
+  int Worse = 0;
+  int Missing = 0;  // printed by the USNO, not found
+  int Extra = 0;    // found, not printed
+  std::vector<std::string> Notes;
+};
+
+void TallyEvents(const std::vector<int>& usno, const std::vector<int>& ours,
+                 const std::string& where, TUsnoTally& t) {
+  const size_t n = std::min(usno.size(), ours.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int diff = ours[i] - usno[i];
+    ++t.Compared;
+    if (diff == 0) {
+      ++t.Equal;
+    } else if (std::abs(diff) == 1) {
+      ++t.OffByOne;
+      t.Notes.push_back(where + " off by " + std::to_string(diff) + " min");
+    } else {
+      ++t.Worse;
+      t.Notes.push_back(where + " off by " + std::to_string(diff) + " min");
+    }
+  }
+  if (usno.size() > n) {
+    t.Missing += static_cast<int>(usno.size() - n);
+    t.Notes.push_back(where + " missing");
+  }
+  if (ours.size() > n) {
+    t.Extra += static_cast<int>(ours.size() - n);
+    t.Notes.push_back(where + " extra");
+  }
+}
+
+TEST(MoonUsno, RiseAndSetToTheMinuteOfTheNavalObservatorysTables) {
+  TUsnoTally total;
+  for (const TUsnoTable& table : kUsnoTables) {
+    const auto dates = ReadUsnoTable(std::string(ZENTHRA_MOON_DATA_DIR) + "/" + table.file);
+    TUsnoTally t;
+    int datesSeen = 0;
+    for (const auto& [monthDay, usno] : dates) {
+      const auto [month, day] = monthDay;
+      const TCivilDate date{table.year, month, day};
+      if (DecodeDateSerial(EncodeDateSerial(table.year, month, 1) + day - 1).Month != month) {
+        continue;  // 30 February and the like: blank columns
+      }
+      ++datesSeen;
+      const TMoonDay moon = ComputeMoonDay(date, 12.0, table.lon, table.lat, table.zone, 0.0);
+      std::vector<int> rises;
+      std::vector<int> sets;
+      for (int i = 0; i < moon.Count; ++i) {
+        const TMoonCrossing& c = moon.Each[static_cast<size_t>(i)];
+        const int minute = static_cast<int>(std::floor(c.Clock * 60.0 + 0.5));
+        (c.Rising ? rises : sets).push_back(minute);
+      }
+      const std::string where = std::string(table.file) + " " + std::to_string(month) + "-" +
+                                std::to_string(day);
+      TallyEvents(usno.Rises, rises, where + " rise", t);
+      TallyEvents(usno.Sets, sets, where + " set", t);
+      if (usno.Above) {
+        EXPECT_EQ(moon.Kind, TDayKind::AlwaysAbove) << where;
+      }
+      if (usno.Below) {
+        EXPECT_EQ(moon.Kind, TDayKind::AlwaysBelow) << where;
+      }
+    }
+    EXPECT_EQ(datesSeen, table.year % 4 == 0 ? 366 : 365) << table.file;
+    std::printf("%s: %d compared, %d equal, %d off by one, %d worse, %d missing, %d extra\n",
+                table.file, t.Compared, t.Equal, t.OffByOne, t.Worse, t.Missing, t.Extra);
+    for (const std::string& note : t.Notes) {
+      if (note.find("off by 1 min") == std::string::npos &&
+          note.find("off by -1 min") == std::string::npos) {
+        std::printf("  %s\n", note.c_str());
+      }
+    }
+    if (table.current) {
+      total.Compared += t.Compared;
+      total.Equal += t.Equal;
+    }
+    total.OffByOne += t.OffByOne;
+    total.Worse += t.Worse;
+    total.Missing += t.Missing;
+    total.Extra += t.Extra;
+  }
+  EXPECT_GE(total.Equal, 0.97 * total.Compared);
+  EXPECT_EQ(total.Worse, 0);
+  EXPECT_EQ(total.Missing, 0);
+  EXPECT_EQ(total.Extra, 0);
 }
 
 }  // namespace
