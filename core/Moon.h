@@ -206,7 +206,7 @@ struct TMoonDay {
 // Returned: the date's events and the Moon at the entered instant. The series are evaluated
 // at local 0, 6, 12, 18 and 24 h with the nutation's expansion at noon, and right ascension,
 // declination, distance and the nutation in right ascension in between come from the quartic
-// through them (within 0.001" of the full chain). The altitude is sampled hourly with its rate;
+// through them (within 0.03" and 3 m of the full chain). The altitude is sampled hourly with its rate;
 // each crossing of the rise altitude, and each pair of them around an extreme between two
 // samples, is found by Newton steps on the topocentric altitude to well under 0.01 s.
 TMoonDay ComputeMoonDay(const TCivilDate& date, double clockHours, double lonDegEast,

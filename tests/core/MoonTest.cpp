@@ -285,10 +285,10 @@ struct TUsnoTable {
 
 // The 2012 table's rises come about 5 s later and its sets 5 s earlier than the model's, on
 // average: a horizon some 15" higher at 75 N. Taking the Earth as a sphere of the equatorial
-// radius for the parallax (more parallax at high latitudes: rho = 1 instead of 0.9968) brings it
-// to 96.3% equal minutes while the 2023 tables drop from 97.8% to 96.8%: the older service's reduction, not
-// the WGS84 one the 2023 tables follow. It counts for missing, extra and off by more than a
-// minute, not for the share of equal minutes.
+// radius for the parallax (more parallax at high latitudes: rho = 1 instead of 0.9968) brings
+// it to 96.3% equal minutes while the 2023 tables drop from 97.8% to 96.8%: the older service's
+// reduction, not the WGS84 one the 2023 tables follow. It counts for missing, extra and off by
+// more than a minute, not for the share of equal minutes.
 constexpr TUsnoTable kUsnoTables[] = {
     {"usno-moon-fredonia-2023.txt", -(112 + 31 / 60.0), 36 + 57 / 60.0, -7.0, 2023, true},
     {"usno-moon-latitude70-2023.txt", 0.0, 70.0, 0.0, 2023, true},
@@ -430,6 +430,284 @@ TEST(MoonUsno, RiseAndSetToTheMinuteOfTheNavalObservatorysTables) {
   EXPECT_EQ(total.Worse, 0);
   EXPECT_EQ(total.Missing, 0);
   EXPECT_EQ(total.Extra, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The conventions: the upper limb on the horizon of the topocentric Moon. Each wrong convention
+// moves the reference's rise by far more than the 2 s the comparisons above allow.
+
+TEST(MoonConventions, RiseIsTheUpperLimbOfTheTopocentricMoon) {
+  struct TWrong {
+    const char* what;
+    double levelDeg;            // the reference's level ...
+    double semidiameterFactor;  // ... plus this many semidiameters
+    bool geocentric;
+    double minShiftSeconds;     // how far its rise lies from the model's at least
+  };
+  const TWrong wrongs[] = {
+      {"the centre on the horizon", -34.0 / 60.0, 0.0, false, 40.0},
+      {"the lower limb", -34.0 / 60.0, 1.0, false, 80.0},
+      {"no parallax (geocentric altitude)", -34.0 / 60.0, -1.0, true, 120.0},
+      {"no refraction", 0.0, -1.0, false, 80.0},
+  };
+  const TDayCase cases[] = {
+      {{2024, 3, 14}, &kPlaces[1]},   // Greenwich
+      {{2023, 8, 2}, &kPlaces[2]},    // Fredonia
+      {{2031, 11, 20}, &kPlaces[3]},  // Sydney
+  };
+  for (const TDayCase& c : cases) {
+    const TMoonDay day = ComputeMoonDay(c.date, 12.0, c.place->lon, c.place->lat, c.place->zone,
+                                        0.0, TMoonOptions{c.place->elevation, 1010.0, 10.0});
+    ASSERT_TRUE(day.HasRise) << c.place->name;
+    const auto right = ReferenceDay(c, day, -34.0 / 60.0 - DipDeg(c.place->elevation), -1.0);
+    auto riseOf = [](const reference::TErfaMoonDay& d) {
+      for (const auto& x : d.Crossings) {
+        if (x.Rising) return x.ClockHours;
+      }
+      return -1.0;
+    };
+    EXPECT_NEAR(day.Rise.Clock, riseOf(right), 2.0 / kSecondsPerHour) << c.place->name;
+    for (const TWrong& w : wrongs) {
+      const auto wrong = ReferenceDay(c, day, w.levelDeg, w.semidiameterFactor, w.geocentric);
+      EXPECT_GT(std::fabs(day.Rise.Clock - riseOf(wrong)) * kSecondsPerHour, w.minShiftSeconds)
+          << c.place->name << ": " << w.what;
+    }
+  }
+}
+
+// At the rise the centre stands at -(34' + s) - dip, s the topocentric semidiameter; the
+// transit stands on the meridian (azimuth 0 or 180) at the day's highest topocentric altitude.
+TEST(MoonConventions, EventsStandWhereTheirDefinitionsPutThem) {
+  for (const double elevation : {0.0, 400.0}) {
+    const TMoonOptions options{elevation, 1010.0, 10.0};
+    const TMoonDay day = ComputeMoonDay({2025, 6, 9}, 12.0, 13.4, 52.5, 1.0, 1.0, options);
+    ASSERT_GE(day.Count, 1);
+    for (int i = 0; i < day.Count; ++i) {
+      const TMoonCrossing& c = day.Each[static_cast<size_t>(i)];
+      const TMoonPosition p = MoonPositionAt({2025, 6, 9}, c.Clock, 13.4, 52.5, 1.0, 1.0, options);
+      EXPECT_NEAR(p.Horizontal.TrueAltitudeDeg, p.Horizontal.RiseAltitudeDeg, 1e-5);
+      EXPECT_NEAR(c.TrueAltitudeDeg,
+                  -(34.0 / 60.0 + p.Horizontal.SemidiameterDeg) - DipDeg(elevation), 1e-6);
+      EXPECT_NEAR(c.AzimuthDeg, p.Horizontal.AzimuthDeg, 1e-4);
+    }
+    ASSERT_TRUE(day.HasTransit);
+    const TMoonPosition t =
+        MoonPositionAt({2025, 6, 9}, day.Transit.Clock, 13.4, 52.5, 1.0, 1.0, options);
+    EXPECT_NEAR(t.Horizontal.HourAngleDeg, 0.0, 1e-4);
+    EXPECT_NEAR(day.Transit.TrueAltitudeDeg, t.Horizontal.TrueAltitudeDeg, 1e-5);
+    EXPECT_EQ(day.Transit.AzimuthDeg, 180.0);
+    EXPECT_GT(day.Transit.AltitudeDeg, day.Transit.TrueAltitudeDeg);  // refracted upward
+  }
+}
+
+// The day's interpolation against one evaluation of the full chain at the same instants.
+TEST(MoonDay, InterpolationFollowsTheFullChain) {
+  double worst = 0;
+  for (int k = 0; k < 200; ++k) {
+    const TCivilDate date = DecodeDateSerial(EncodeDateSerial(1990, 1, 1) + 37 * k);
+    const double clock = 24.0 * Walk(k);
+    const TPlace& p = kPlaces[static_cast<size_t>(k) % std::size(kPlaces)];
+    const TMoonOptions options{p.elevation, 1010.0, 10.0};
+    const TMoonDay day = ComputeMoonDay(date, clock, p.lon, p.lat, p.zone, 0.0, options);
+    const TMoonPosition full = MoonPositionAt(date, clock, p.lon, p.lat, p.zone, 0.0, options);
+    worst = std::max(worst, std::fabs(day.At.Horizontal.TrueAltitudeDeg -
+                                      full.Horizontal.TrueAltitudeDeg));
+    EXPECT_NEAR(day.At.DistanceKm, full.DistanceKm, 5e-3);
+  }
+  std::printf("interpolated altitude: worst %.2e deg\n", worst);
+  // Nutation from its expansion at noon and the quartic through five nodes: 0.02" found, a
+  // hundredth of what moves a rise by a second.
+  EXPECT_LT(worst, 2e-5);
+}
+
+// Consecutive dates: every rise and every set belongs to exactly one date, none lost or taken
+// twice at midnight, in a zone with daylight saving hours.
+TEST(MoonDay, ConsecutiveDatesHoldEachRiseOnce) {
+  std::vector<double> rises;  // hours from the first date's midnight
+  const double first = EncodeDateSerial(2026, 1, 1);
+  for (int d = 0; d < 400; ++d) {
+    const TCivilDate date = DecodeDateSerial(first + d);
+    const TMoonDay day = ComputeMoonDay(date, 12.0, -74.0, 40.7, -5.0, 1.0);
+    for (int i = 0; i < day.Count; ++i) {
+      const TMoonCrossing& c = day.Each[static_cast<size_t>(i)];
+      EXPECT_GE(c.Clock, 0.0);
+      EXPECT_LT(c.Clock, 24.0);
+      if (c.Rising) rises.push_back(24.0 * d + c.Clock);
+    }
+    EXPECT_LE(day.Count, 2);
+  }
+  for (size_t i = 1; i < rises.size(); ++i) {
+    const double gap = rises[i] - rises[i - 1];
+    EXPECT_GT(gap, 24.3) << i;
+    EXPECT_LT(gap, 25.5) << i;
+  }
+  // About one rise a day less one a month.
+  EXPECT_NEAR(static_cast<double>(rises.size()), 400.0 * 24.0 / 24.84, 2.0);
+}
+
+TEST(MoonDay, DaylightHoursShiftTheClockOnly) {
+  const TMoonDay a = ComputeMoonDay({2026, 7, 1}, 12.0, -74.0, 40.7, -5.0, 1.0);
+  const TMoonDay b = ComputeMoonDay({2026, 7, 1}, 12.0, -74.0, 40.7, -4.0, 0.0);
+  ASSERT_EQ(a.Count, b.Count);
+  for (int i = 0; i < a.Count; ++i) {
+    EXPECT_DOUBLE_EQ(a.Each[static_cast<size_t>(i)].Clock, b.Each[static_cast<size_t>(i)].Clock);
+  }
+}
+
+// The state of a date at 70 N through a year against the crossings the reference finds.
+TEST(MoonDay, StatesAtHighLatitudeFollowTheCrossings) {
+  int seen[8] = {};
+  for (int d = 0; d < 365; d += 3) {
+    const TCivilDate date = DecodeDateSerial(EncodeDateSerial(2023, 1, 1) + d);
+    const TMoonDay day = ComputeMoonDay(date, 12.0, 0.0, 70.0, 0.0, 0.0);
+    ++seen[static_cast<int>(day.Kind)];
+    const double jd0 = JulianDayOf(date.Year, date.Month, date.Day, 0.0);
+    const auto ref = reference::ErfaMoonDayOf(jd0, 0.0, day.DeltaTSeconds, 0.0, 70.0, 0.0,
+                                              -34.0 / 60.0, -1.0, 0.1);
+    ASSERT_EQ(static_cast<size_t>(day.Count), ref.Crossings.size()) << d;
+    if (day.Count == 0) {
+      const auto h = reference::ErfaMoonHorizontalAt(jd0, 0.0, day.DeltaTSeconds, 0.0, 70.0, 0.0);
+      const bool above = h.TrueAltitudeDeg > -34.0 / 60.0 - h.SemidiameterDeg;
+      EXPECT_EQ(day.Kind, above ? TDayKind::AlwaysAbove : TDayKind::AlwaysBelow) << d;
+    }
+  }
+  EXPECT_GT(seen[static_cast<int>(TDayKind::AlwaysAbove)], 0);
+  EXPECT_GT(seen[static_cast<int>(TDayKind::AlwaysBelow)], 0);
+  EXPECT_GT(seen[static_cast<int>(TDayKind::RiseOnly)] + seen[static_cast<int>(TDayKind::SetOnly)],
+            0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Phases and light.
+
+TEST(MoonPhases, QuartersAgainstTheReferenceElongation) {
+  double worstSeconds = 0;
+  double jd = JulianDayOf(2020, 1, 1, 0.0);
+  const double end = JulianDayOf(2031, 1, 1, 0.0);
+  int count = 0;
+  for (int k = 0; jd < end; ++k) {
+    const auto quarter = static_cast<TMoonQuarter>(k % 4);
+    const double at = NextMoonQuarter(jd, quarter);
+    const double jd0 = std::floor(at - 0.5) + 0.5;
+    const double deltaT = DeltaTSeconds(DecimalYear(at));
+    const double e = reference::ErfaMoonElongationDeg(jd0, at - jd0, deltaT);
+    // The elongation grows by about 0.00014 degrees a second.
+    const double seconds = WrapDeg180(e - 90.0 * (k % 4)) / (360.0 / 29.53 / kSecondsPerDay);
+    worstSeconds = std::max(worstSeconds, std::fabs(seconds));
+    EXPECT_LT(std::fabs(seconds), 30.0) << k;
+    jd = at + 3.0;
+    ++count;
+  }
+  std::printf("quarters 2020-2030: %d, worst %.2f s from the reference's elongation\n", count,
+              worstSeconds);
+  EXPECT_GT(count, 500);
+}
+
+TEST(MoonPhases, NextAndPreviousBracketTheInstant) {
+  const double jd = JulianDayOf(2026, 3, 10, 6.0);
+  for (int q = 0; q < 4; ++q) {
+    const auto quarter = static_cast<TMoonQuarter>(q);
+    const double next = NextMoonQuarter(jd, quarter);
+    const double previous = PreviousMoonQuarter(jd, quarter);
+    EXPECT_GE(next, jd);
+    EXPECT_LE(previous, jd);
+    EXPECT_NEAR(next - previous, 29.53, 0.4);
+    EXPECT_NEAR(NextMoonQuarter(next, quarter), next, 1e-9);
+  }
+  const double newMoon = PreviousMoonQuarter(jd, TMoonQuarter::New);
+  EXPECT_NEAR(MoonAgeDays(newMoon + 3.25), 3.25, 1e-9);
+  EXPECT_NEAR(MoonAgeDays(newMoon), 0.0, 1e-9);
+}
+
+TEST(MoonPhases, IlluminatedFractionAgainstTheReferencePhaseAngle) {
+  double worst = 0;
+  for (int k = 0; k < 500; ++k) {
+    const TErfaInstant t = InstantOf(k, 500, 1900, 2100);
+    const TMoonLight light = MoonLightAt(t.Jd0 + t.Fraction, t.DeltaT);
+    const double i = reference::ErfaMoonPhaseAngleDeg(t.Jd0, t.Fraction, t.DeltaT);
+    const double fraction = 0.5 * (1.0 + std::cos(i * 3.14159265358979323846 / 180.0));
+    worst = std::max(worst, std::fabs(light.IlluminatedFraction - fraction));
+  }
+  std::printf("illuminated fraction: worst %.2e\n", worst);
+  EXPECT_LT(worst, 0.001);
+}
+
+// A principal phase names its date, in the zone whose date it falls on; the dates around it
+// take the name of their elongation.
+TEST(MoonPhases, PrincipalPhaseNamesTheDateItFallsOn) {
+  const double full = NextMoonQuarter(JulianDayOf(2024, 1, 20, 0.0), TMoonQuarter::Full);
+  for (const double zone : {-9.0, 0.0, 5.5, 12.0}) {
+    const double local = full + zone / 24.0;
+    const TCivilDate date = DecodeDateSerial(std::floor(local - 0.5) + 0.5 - 2415018.5);
+    const auto on = MoonQuarterOnDate(date, zone, 0.0);
+    ASSERT_TRUE(on.has_value()) << zone;
+    EXPECT_EQ(on->Quarter, TMoonQuarter::Full);
+    EXPECT_NEAR(on->JulianDayUt, full, 1e-8);
+    EXPECT_NEAR(on->Clock, (local - (std::floor(local - 0.5) + 0.5)) * 24.0, 1e-6);
+    EXPECT_EQ(MoonPhaseOnDate(date, 0.5, zone, 0.0), TMoonPhase::Full);
+    EXPECT_EQ(MoonPhaseOnDate(date, 23.5, zone, 0.0), TMoonPhase::Full);
+    const double serial = EncodeDateSerial(date.Year, date.Month, date.Day);
+    EXPECT_FALSE(MoonQuarterOnDate(DecodeDateSerial(serial - 1), zone, 0.0).has_value());
+    EXPECT_EQ(MoonPhaseOnDate(DecodeDateSerial(serial - 1), 12.0, zone, 0.0),
+              TMoonPhase::WaxingGibbous);
+    EXPECT_EQ(MoonPhaseOnDate(DecodeDateSerial(serial + 1), 12.0, zone, 0.0),
+              TMoonPhase::WaningGibbous);
+  }
+}
+
+TEST(MoonPhases, NamesOfTheElongation) {
+  struct TCase {
+    double elongation;
+    TMoonPhase phase;
+    const char* name;
+  };
+  const TCase cases[] = {
+      {0.0, TMoonPhase::New, "new"},
+      {45.0, TMoonPhase::WaxingCrescent, "waxing crescent"},
+      {90.0, TMoonPhase::FirstQuarter, "first quarter"},
+      {135.0, TMoonPhase::WaxingGibbous, "waxing gibbous"},
+      {180.0, TMoonPhase::Full, "full"},
+      {200.0, TMoonPhase::WaningGibbous, "waning gibbous"},
+      {270.0, TMoonPhase::LastQuarter, "last quarter"},
+      {359.9, TMoonPhase::WaningCrescent, "waning crescent"},
+      {360.0, TMoonPhase::New, "new"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(PhaseOfElongation(c.elongation), c.phase) << c.elongation;
+    EXPECT_STREQ(MoonPhaseName(PhaseOfElongation(c.elongation)), c.name) << c.elongation;
+  }
+  EXPECT_STREQ(MoonQuarterName(TMoonQuarter::New), "new_moon");
+  EXPECT_STREQ(MoonQuarterName(TMoonQuarter::LastQuarter), "last_quarter");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inputs.
+
+TEST(MoonInputs, BadInputsRaiseTheSystemsErrors) {
+  using testing::MessageOf;
+  const double nan = std::nan("");
+  EXPECT_EQ(MessageOf([&] { ComputeMoonDay({2024, 1, 1}, 12, nan, 0, 0, 0); }),
+            "Invalid floating point operation");
+  EXPECT_EQ(MessageOf([&] { ComputeMoonDay({2024, 1, 1}, 12, 0, 0, 0, 0, {nan, 1010, 10}); }),
+            "Invalid floating point operation");
+  EXPECT_EQ(MessageOf([&] { ComputeMoonDay({2024, 1, 1}, 12, 0, 0, 0, 0, {0, 1010, -300}); }),
+            "Invalid floating point operation");
+  EXPECT_EQ(MessageOf([&] { ComputeMoonDay({2024, 1, 1}, 1e7, 0, 0, 0, 0); }),
+            "Floating point overflow");
+  EXPECT_EQ(MessageOf([&] { ComputeMoonDay({2024, 2, 30}, 12, 0, 0, 0, 0); }),
+            MessageOf([] { EncodeDateSerial(2024, 2, 30); }));
+  EXPECT_EQ(MessageOf([&] { MoonQuarterOnDate({2024, 13, 1}, 0, 0); }),
+            MessageOf([] { EncodeDateSerial(2024, 13, 1); }));
+  EXPECT_EQ(MessageOf([&] { NextMoonQuarter(nan, TMoonQuarter::Full); }),
+            "Invalid floating point operation");
+}
+
+// A latitude beyond 90 continues over the pole, as the Sun's observer does.
+TEST(MoonInputs, LatitudeBeyondThePoleContinuesOverIt) {
+  const TMoonDay a = ComputeMoonDay({2024, 5, 1}, 12, 10.0, 100.0, 0, 0);
+  const TMoonDay b = ComputeMoonDay({2024, 5, 1}, 12, -170.0, 80.0, 0, 0);
+  EXPECT_EQ(a.Count, b.Count);
+  EXPECT_NEAR(a.At.Horizontal.TrueAltitudeDeg, b.At.Horizontal.TrueAltitudeDeg, 1e-9);
 }
 
 }  // namespace
