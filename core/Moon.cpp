@@ -19,7 +19,6 @@ namespace {
 constexpr double kHalfTurnDeg = 180.0;
 constexpr double kQuarterTurnDeg = 90.0;
 constexpr double kSecondsPerDay = 86400.0;
-constexpr double kArcminPerDeg = 60.0;
 constexpr double kMetresPerKm = 1000.0;
 
 constexpr double kJ2000Jd = 2451545.0;

@@ -178,6 +178,7 @@ constexpr TPlace kPlaces[] = {
     {"Alert", -62.35, 82.5, 0.0, -5.0},
     {"McMurdo", 166.67, -77.85, 0.0, 12.0},
     {"Kathmandu", 85.3, 27.7, 1400.0, 5.75},
+    {"85 N", 30.0, 85.0, 0.0, 2.0},
 };
 
 TEST(MoonErfa, TopocentricAltitudeAndAzimuthWithin0005Degrees) {
