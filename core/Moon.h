@@ -110,7 +110,7 @@ struct TMoonLight {
 TMoonLight MoonLightAt(double julianDayUt, double deltaTSeconds);
 
 // The principal phases and the names of the phases between them.
-enum class TMoonQuarter : uint8_t { New, FirstQuarter, Full, LastQuarter };
+// The principal phases are TMoonQuarter (core/SunDay.h), the event record's.
 // "new_moon", "first_quarter", "full_moon", "last_quarter": the events' names.
 const char* MoonQuarterName(TMoonQuarter quarter);
 enum class TMoonPhase : uint8_t {

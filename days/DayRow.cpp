@@ -105,6 +105,7 @@ namespace {
 
 // Whether a listed event is of a kind.
 bool IsKind(const TListedEvent& e, TEventKind kind) {
+  if (e.Body != TBody::Sun) return false;
   if (kind.Noon) return e.Direction == TEventDirection::Transit;
   if (e.Direction == TEventDirection::Transit) return false;
   const bool level = kind.Level < kSunLevelCount
