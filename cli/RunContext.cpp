@@ -31,7 +31,8 @@ TDayPlace DayPlaceOf(const TObservation& observation) {
 }
 
 TDayTableShape DayTableShapeOf(const TReportOptions& options) {
-  return {options.Precise, options.Precise ? options.AltitudeTexts : std::vector<std::string>{}};
+  return {options.Precise, options.Precise ? options.AltitudeTexts : std::vector<std::string>{},
+          options.Moon};
 }
 
 TRunInputs RunInputsOf(const TObservation& observation) {
