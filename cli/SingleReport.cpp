@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -80,7 +81,10 @@ void RunSunReport(const TRunContext& run, const TObservation& observation, std::
         ComputeDayRow(place, observation.DateSerial, observation.Clock, observation.Instant);
     const TSolarDay& day = row.Day;
     if (options.Json) {
-      text << JsonText(ReportJson(RunInputsOf(observation), row, DayTableShapeOf(options)));
+      std::optional<TMoonNow> moon;
+      if (place.Moon) moon = MoonNowOf(place, observation.DateSerial, observation.Instant);
+      text << JsonText(ReportJson(RunInputsOf(observation), row, DayTableShapeOf(options),
+                                  moon ? &*moon : nullptr, &observation.Clock));
     }
     // The inputs in the offset in force at the entered instant: what the sun path's hours are
     // computed with and what the report's local time line reads. A zone named by --tz (or a

@@ -19,13 +19,7 @@ constexpr long double kHalfTurnDegrees = 180;
 // records, and its place at the run's instant. Its horizon is the almanacs': the upper limb on
 // the horizon the observer's height dips.
 void FillMoon(const TDayPlace& place, double dateSerial, long double clockHours, TSolarDay& day) {
-  TMoonOptions options;
-  if (place.Settings != nullptr) {
-    options.ElevationMetres = place.Settings->ElevationMetres;
-    options.PressureHpa =
-        place.Settings->PressureHpa.value_or(StandardPressureHpa(options.ElevationMetres));
-    options.TemperatureC = place.Settings->TemperatureC;
-  }
+  const TMoonOptions options = MoonOptionsOf(place);
   const TCivilDate date = DecodeDateSerial(dateSerial);
   const double zone = static_cast<double>(day.ZoneHours);
   const double daylight = day.DaylightHours;
@@ -74,6 +68,25 @@ void FillMoon(const TDayPlace& place, double dateSerial, long double clockHours,
 }
 
 }  // namespace
+
+TMoonOptions MoonOptionsOf(const TDayPlace& place) {
+  TMoonOptions options;
+  if (place.Settings != nullptr) {
+    options.ElevationMetres = place.Settings->ElevationMetres;
+    options.PressureHpa =
+        place.Settings->PressureHpa.value_or(StandardPressureHpa(options.ElevationMetres));
+    options.TemperatureC = place.Settings->TemperatureC;
+  }
+  return options;
+}
+
+TMoonNow MoonNowOf(const TDayPlace& place, double dateSerial, const TLocalInstant& instant) {
+  const double clockHours =
+      static_cast<double>(instant.CivilSeconds() - LocalSecondsOf(dateSerial, 0)) / 3600.0;
+  return MoonNowAt(DecodeDateSerial(dateSerial), clockHours, static_cast<double>(place.Longitude),
+                   static_cast<double>(place.Latitude.Latitude), instant.OffsetSeconds / 3600.0,
+                   MoonOptionsOf(place));
+}
 
 // The offset in force at the second an event is shown at.
 int32_t OffsetAtEvent(const TSunEvent& event, const TZoneClock& clock) {

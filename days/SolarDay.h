@@ -11,6 +11,7 @@
 #include "core/DateSerial.h"
 #include "core/Instant.h"
 #include "core/Moon.h"
+#include "core/MoonNow.h"
 #include "core/Solar.h"
 #include "core/SunDay.h"
 #include "core/SunModel.h"
@@ -36,6 +37,13 @@ struct TDayPlace {
 TDayPlace DayPlaceOf(long double longitude, long double latitude,
                      TSunModel model = TSunModel::Closed,
                      const TObserverSettings* settings = nullptr);
+
+// The moon's observer: the place's height and air (the standard air at sea level without
+// settings).
+TMoonOptions MoonOptionsOf(const TDayPlace& place);
+// The moon at `instant`, a reading of the local date `dateSerial` resolved on its clock, for the
+// place's observer.
+TMoonNow MoonNowOf(const TDayPlace& place, double dateSerial, const TLocalInstant& instant);
 
 // The model run for one date at one instant: its sun state, with every clock time the civil time
 // at its own instant (whatever date that falls on), and the position at the instant.
