@@ -105,7 +105,7 @@ void RunSunReport(const TRunContext& run, const TObservation& observation, std::
   picture.Result = modelResult;
   picture.Settings = place.Settings;
   if (!options.Json) {
-    const TReportExtras extras{options.ShadowHeight};
+    const TReportExtras extras{options.ShadowHeight, place.Moon, place.Settings};
     for (const std::string& line : SunReportLines(input, shown, model, run.Regional, extras)) {
       text << line << '\n';
     }

@@ -31,6 +31,11 @@ std::string ZoneLabelOf(const TObserverInput& input);
 // instant (the precise model's lines only).
 struct TReportExtras {
   std::optional<double> ShadowHeight;
+  // The moon's lines at the end (the precise model's report only): its rise, set and transit of
+  // the date, its phase, light and place at the entered time, the next full and new moon; for
+  // the observer of `MoonObserver` (none: at sea level in the standard air).
+  bool Moon = false;
+  const TObserverSettings* MoonObserver = nullptr;
 };
 std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunResult& result,
                                         TSunModel model, const TRegionalSettings& regional,
