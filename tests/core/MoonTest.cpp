@@ -243,6 +243,7 @@ TEST(MoonErfa, RiseSetAndTransitWithinASecondOfABruteForceSearch) {
   double worstTransit = 0;
   double worstAzimuth = 0;
   int events = 0;
+  std::vector<double> eventDiffs;
   for (const TDayCase& c : cases) {
     const TMoonDay day = ComputeMoonDay(c.date, 12.0, c.place->lon, c.place->lat, c.place->zone,
                                         0.0, TMoonOptions{c.place->elevation, 1010.0, 10.0});
@@ -256,6 +257,7 @@ TEST(MoonErfa, RiseSetAndTransitWithinASecondOfABruteForceSearch) {
       EXPECT_EQ(day.Each[i].Rising, ref.Crossings[i].Rising) << where;
       EXPECT_LT(std::fabs(diff), 2.0) << where << " crossing " << i;
       worstEvent = std::max(worstEvent, std::fabs(diff));
+      eventDiffs.push_back(std::fabs(diff));
       worstAzimuth = std::max(
           worstAzimuth, std::fabs(WrapDeg180(day.Each[i].AzimuthDeg - ref.Crossings[i].AzimuthDeg)));
       ++events;
@@ -267,7 +269,10 @@ TEST(MoonErfa, RiseSetAndTransitWithinASecondOfABruteForceSearch) {
       worstTransit = std::max(worstTransit, std::fabs(diff));
     }
   }
-  std::printf("events: %d, worst rise/set %.3f s, transit %.3f s, azimuth %.5f deg\n", events,
+  std::sort(eventDiffs.begin(), eventDiffs.end());
+  std::printf("events: %d, rise/set median %.3f s, p95 %.3f s, worst %.3f s; transit worst %.3f s; "
+              "azimuth worst %.5f deg\n",
+              events, eventDiffs[eventDiffs.size() / 2], eventDiffs[eventDiffs.size() * 95 / 100],
               worstEvent, worstTransit, worstAzimuth);
 }
 
