@@ -502,7 +502,13 @@ TEST(MoonConventions, EventsStandWhereTheirDefinitionsPutThem) {
     EXPECT_NEAR(t.Horizontal.HourAngleDeg, 0.0, 1e-4);
     EXPECT_NEAR(day.Transit.TrueAltitudeDeg, t.Horizontal.TrueAltitudeDeg, 1e-5);
     EXPECT_EQ(day.Transit.AzimuthDeg, 180.0);
-    EXPECT_GT(day.Transit.AltitudeDeg, day.Transit.TrueAltitudeDeg);  // refracted upward
+    // Refracted as the Sun's altitudes are; none below the rise altitude.
+    EXPECT_NEAR(day.Transit.AltitudeDeg - day.Transit.TrueAltitudeDeg,
+                RefractionDeg(day.Transit.TrueAltitudeDeg, 1010.0, 10.0), 1e-9);
+    const TMoonPosition below = MoonPositionAt({2025, 6, 9}, day.Transit.Clock + 12.4, 13.4, 52.5,
+                                               1.0, 1.0, options);
+    ASSERT_LT(below.Horizontal.TrueAltitudeDeg, below.Horizontal.RiseAltitudeDeg);
+    EXPECT_EQ(below.Horizontal.AltitudeDeg, below.Horizontal.TrueAltitudeDeg);
   }
 }
 
@@ -659,6 +665,24 @@ TEST(MoonPhases, PrincipalPhaseNamesTheDateItFallsOn) {
     EXPECT_EQ(MoonPhaseOnDate(DecodeDateSerial(serial + 1), 12.0, zone, 0.0),
               TMoonPhase::WaningGibbous);
   }
+}
+
+// The one call of a date's phase agrees with its parts.
+TEST(MoonPhases, LightOnDateGathersTheParts) {
+  for (const TCivilDate date : {TCivilDate{2024, 1, 25}, TCivilDate{2024, 1, 28}}) {
+    const TMoonPhaseOnDate p = MoonLightOnDate(date, 12.0, -5.0, 0.0);
+    const double jd = JulianDayOf(date.Year, date.Month, date.Day, 17.0);
+    EXPECT_NEAR(p.JulianDayUt, jd, 1e-9);
+    const TMoonLight light = MoonLightAt(jd, DeltaTSeconds(DecimalYear(jd)));
+    EXPECT_NEAR(p.Light.IlluminatedFraction, light.IlluminatedFraction, 1e-9);
+    EXPECT_NEAR(p.AgeDays, MoonAgeDays(jd), 1e-9);
+    EXPECT_EQ(p.Phase, MoonPhaseOnDate(date, 12.0, -5.0, 0.0));
+    EXPECT_EQ(p.Quarter.has_value(), MoonQuarterOnDate(date, -5.0, 0.0).has_value());
+  }
+  // The full moon of 2024 January 25 (17:54 UT) names its date; three days on it wanes.
+  EXPECT_EQ(MoonLightOnDate({2024, 1, 25}, 12.0, -5.0, 0.0).Phase, TMoonPhase::Full);
+  EXPECT_EQ(MoonLightOnDate({2024, 1, 28}, 12.0, -5.0, 0.0).Phase, TMoonPhase::WaningGibbous);
+  EXPECT_GT(MoonLightOnDate({2024, 1, 25}, 12.0, -5.0, 0.0).Light.IlluminatedFraction, 0.99);
 }
 
 TEST(MoonPhases, NamesOfTheElongation) {
