@@ -62,8 +62,13 @@ TEST(MoonSeries, TablesHoldTheBooksRows) {
   EXPECT_EQ(lr.back().DistanceMetres, 8752);
   EXPECT_EQ(b.front().LatitudeMicroDeg, 5128122);
   EXPECT_EQ(b.back().LatitudeMicroDeg, 107);
-  for (const auto& t : lr) EXPECT_LE(std::abs(t.M), 2);
-  for (const auto& t : b) EXPECT_LE(std::abs(t.M), 2);
+  // The multiples the evaluation's tables of powers hold: D 0 to 4, |M| to 2, |M'| to 4, |F|
+  // to 3.
+  auto withinPowers = [](const auto& t) {
+    return t.D >= 0 && t.D <= 4 && std::abs(t.M) <= 2 && std::abs(t.Mp) <= 4 && std::abs(t.F) <= 3;
+  };
+  for (const auto& t : lr) EXPECT_TRUE(withinPowers(t));
+  for (const auto& t : b) EXPECT_TRUE(withinPowers(t));
 }
 
 struct TPublished {
