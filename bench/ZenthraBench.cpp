@@ -213,6 +213,19 @@ void BM_MoonDaySpread(benchmark::State& run) {
 }
 BENCHMARK(BM_MoonDaySpread);
 
+// The principal phase of a date, if one falls in it, over a year of dates (the elongation at the
+// window's ends, and the secant steps on the dates of a phase).
+void BM_MoonQuarterOnDate(benchmark::State& run) {
+  int32_t sample = 0;
+  for (auto _ : run) {
+    sample = (sample + 1) % 365;
+    const TCivilDate date = DecodeDateSerial(EncodeDateSerial(2026, 1, 1) + sample);
+    auto quarter = MoonQuarterOnDate(date, -5, 0);
+    benchmark::DoNotOptimize(quarter);
+  }
+}
+BENCHMARK(BM_MoonQuarterOnDate);
+
 void BM_PreciseAnalemmaRun(benchmark::State& run) {
   TZenthraState state = FirstActivatedState();
   state.Model = TSunModel::Precise;
@@ -715,6 +728,7 @@ bool PrintTable(const TMedianReporter& reporter) {
       {"BM_PreciseSunReport", "sun report with the precise model", 0, "", computeSun},
       {"BM_MoonDay", "moon: a date's rise, set, transit and the instant", 10e3, "<= 10 us"},
       {"BM_MoonDaySpread", "the same over a year and latitudes 70 S to 70 N", 10e3, "<= 10 us"},
+      {"BM_MoonQuarterOnDate", "moon: the principal phase of a date, over a year", 0, ""},
       {"BM_PreciseAnalemmaRun", "precise analemma run", 4 * analemmaRun,
        "<= 4 x analemma run", analemmaRun},
       {"BM_SunPathPaint", "sun-path paint, 265 x 265 QImage", 1e6, "< 1 ms"},

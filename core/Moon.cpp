@@ -644,6 +644,19 @@ double MoonAgeDays(double julianDayUt) {
   return julianDayUt - PreviousMoonQuarter(julianDayUt, TMoonQuarter::New);
 }
 
+TMoonPhaseOnDate MoonLightOnDate(const TCivilDate& date, double clockHours, double zoneHours,
+                                 double daylightHours) {
+  RequireHours(clockHours);
+  TMoonPhaseOnDate r;
+  r.Quarter = MoonQuarterOnDate(date, zoneHours, daylightHours);
+  r.JulianDayUt = JulianDayOf(date.Year, date.Month, date.Day, 0.0) +
+                  (clockHours - (zoneHours + daylightHours)) / kHoursPerDayDouble;
+  r.Light = MoonLightAt(r.JulianDayUt, DeltaTSeconds(DecimalYearOf(r.JulianDayUt)));
+  r.AgeDays = MoonAgeDays(r.JulianDayUt);
+  r.Phase = r.Quarter ? PhaseOfQuarter(r.Quarter->Quarter) : PhaseOfElongation(r.Light.ElongationDeg);
+  return r;
+}
+
 TMoonDay ComputeMoonDay(const TCivilDate& date, double clockHours, double lonDegEast,
                         double latDegNorth, double zoneHours, double daylightHours,
                         const TMoonOptions& options) {

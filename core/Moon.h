@@ -157,6 +157,19 @@ TMoonPhase MoonPhaseOnDate(const TCivilDate& date, double clockHours, double zon
 // Days since the last new moon at or before the instant (0 to about 29.9).
 double MoonAgeDays(double julianDayUt);
 
+// Everything the phase gives a local date at a clock time, in one call: the light at the
+// instant (Delta T by DeltaTSeconds), the age, the date's principal phase if it has one and the
+// phase's name by MoonPhaseOnDate's rule.
+struct TMoonPhaseOnDate {
+  TMoonLight Light;
+  double AgeDays = 0;
+  std::optional<TMoonQuarterEvent> Quarter;
+  TMoonPhase Phase = TMoonPhase::New;
+  double JulianDayUt = 0;  // the instant
+};
+TMoonPhaseOnDate MoonLightOnDate(const TCivilDate& date, double clockHours, double zoneHours,
+                                 double daylightHours);
+
 // One rise or set of the Moon.
 struct TMoonCrossing {
   double Clock = 0;            // clock hours, 0 to 24

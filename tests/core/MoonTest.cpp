@@ -62,8 +62,13 @@ TEST(MoonSeries, TablesHoldTheBooksRows) {
   EXPECT_EQ(lr.back().DistanceMetres, 8752);
   EXPECT_EQ(b.front().LatitudeMicroDeg, 5128122);
   EXPECT_EQ(b.back().LatitudeMicroDeg, 107);
-  for (const auto& t : lr) EXPECT_LE(std::abs(t.M), 2);
-  for (const auto& t : b) EXPECT_LE(std::abs(t.M), 2);
+  // The multiples the evaluation's tables of powers hold: D 0 to 4, |M| to 2, |M'| to 4, |F|
+  // to 3.
+  auto withinPowers = [](const auto& t) {
+    return t.D >= 0 && t.D <= 4 && std::abs(t.M) <= 2 && std::abs(t.Mp) <= 4 && std::abs(t.F) <= 3;
+  };
+  for (const auto& t : lr) EXPECT_TRUE(withinPowers(t));
+  for (const auto& t : b) EXPECT_TRUE(withinPowers(t));
 }
 
 struct TPublished {
@@ -243,6 +248,7 @@ TEST(MoonErfa, RiseSetAndTransitWithinASecondOfABruteForceSearch) {
   double worstTransit = 0;
   double worstAzimuth = 0;
   int events = 0;
+  std::vector<double> eventDiffs;
   for (const TDayCase& c : cases) {
     const TMoonDay day = ComputeMoonDay(c.date, 12.0, c.place->lon, c.place->lat, c.place->zone,
                                         0.0, TMoonOptions{c.place->elevation, 1010.0, 10.0});
@@ -256,6 +262,7 @@ TEST(MoonErfa, RiseSetAndTransitWithinASecondOfABruteForceSearch) {
       EXPECT_EQ(day.Each[i].Rising, ref.Crossings[i].Rising) << where;
       EXPECT_LT(std::fabs(diff), 2.0) << where << " crossing " << i;
       worstEvent = std::max(worstEvent, std::fabs(diff));
+      eventDiffs.push_back(std::fabs(diff));
       worstAzimuth = std::max(
           worstAzimuth, std::fabs(WrapDeg180(day.Each[i].AzimuthDeg - ref.Crossings[i].AzimuthDeg)));
       ++events;
@@ -267,7 +274,10 @@ TEST(MoonErfa, RiseSetAndTransitWithinASecondOfABruteForceSearch) {
       worstTransit = std::max(worstTransit, std::fabs(diff));
     }
   }
-  std::printf("events: %d, worst rise/set %.3f s, transit %.3f s, azimuth %.5f deg\n", events,
+  std::sort(eventDiffs.begin(), eventDiffs.end());
+  std::printf("events: %d, rise/set median %.3f s, p95 %.3f s, worst %.3f s; transit worst %.3f s; "
+              "azimuth worst %.5f deg\n",
+              events, eventDiffs[eventDiffs.size() / 2], eventDiffs[eventDiffs.size() * 95 / 100],
               worstEvent, worstTransit, worstAzimuth);
 }
 
@@ -497,7 +507,13 @@ TEST(MoonConventions, EventsStandWhereTheirDefinitionsPutThem) {
     EXPECT_NEAR(t.Horizontal.HourAngleDeg, 0.0, 1e-4);
     EXPECT_NEAR(day.Transit.TrueAltitudeDeg, t.Horizontal.TrueAltitudeDeg, 1e-5);
     EXPECT_EQ(day.Transit.AzimuthDeg, 180.0);
-    EXPECT_GT(day.Transit.AltitudeDeg, day.Transit.TrueAltitudeDeg);  // refracted upward
+    // Refracted as the Sun's altitudes are; none below the rise altitude.
+    EXPECT_NEAR(day.Transit.AltitudeDeg - day.Transit.TrueAltitudeDeg,
+                RefractionDeg(day.Transit.TrueAltitudeDeg, 1010.0, 10.0), 1e-9);
+    const TMoonPosition below = MoonPositionAt({2025, 6, 9}, day.Transit.Clock + 12.4, 13.4, 52.5,
+                                               1.0, 1.0, options);
+    ASSERT_LT(below.Horizontal.TrueAltitudeDeg, below.Horizontal.RiseAltitudeDeg);
+    EXPECT_EQ(below.Horizontal.AltitudeDeg, below.Horizontal.TrueAltitudeDeg);
   }
 }
 
@@ -654,6 +670,24 @@ TEST(MoonPhases, PrincipalPhaseNamesTheDateItFallsOn) {
     EXPECT_EQ(MoonPhaseOnDate(DecodeDateSerial(serial + 1), 12.0, zone, 0.0),
               TMoonPhase::WaningGibbous);
   }
+}
+
+// The one call of a date's phase agrees with its parts.
+TEST(MoonPhases, LightOnDateGathersTheParts) {
+  for (const TCivilDate date : {TCivilDate{2024, 1, 25}, TCivilDate{2024, 1, 28}}) {
+    const TMoonPhaseOnDate p = MoonLightOnDate(date, 12.0, -5.0, 0.0);
+    const double jd = JulianDayOf(date.Year, date.Month, date.Day, 17.0);
+    EXPECT_NEAR(p.JulianDayUt, jd, 1e-9);
+    const TMoonLight light = MoonLightAt(jd, DeltaTSeconds(DecimalYear(jd)));
+    EXPECT_NEAR(p.Light.IlluminatedFraction, light.IlluminatedFraction, 1e-9);
+    EXPECT_NEAR(p.AgeDays, MoonAgeDays(jd), 1e-9);
+    EXPECT_EQ(p.Phase, MoonPhaseOnDate(date, 12.0, -5.0, 0.0));
+    EXPECT_EQ(p.Quarter.has_value(), MoonQuarterOnDate(date, -5.0, 0.0).has_value());
+  }
+  // The full moon of 2024 January 25 (17:54 UT) names its date; three days on it wanes.
+  EXPECT_EQ(MoonLightOnDate({2024, 1, 25}, 12.0, -5.0, 0.0).Phase, TMoonPhase::Full);
+  EXPECT_EQ(MoonLightOnDate({2024, 1, 28}, 12.0, -5.0, 0.0).Phase, TMoonPhase::WaningGibbous);
+  EXPECT_GT(MoonLightOnDate({2024, 1, 25}, 12.0, -5.0, 0.0).Light.IlluminatedFraction, 0.99);
 }
 
 TEST(MoonPhases, NamesOfTheElongation) {
