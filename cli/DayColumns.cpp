@@ -115,6 +115,13 @@ void AddMoonColumns(std::vector<TDayColumn>& columns) {
   columns.push_back({.Key = "moon_phase", .Kind = Words,
                      .WordsOf = [](const TDayRow& row) { return MoonPhaseName(row.MoonPhase); },
                      .Text = TTextCell::Words, .Heading = "Phase", .TextWidth = 15});
+  // The night that begins on the date: its hours with the moon down and their longest span.
+  columns.push_back({.Key = "dark_hours", .Kind = Number, .Number = &TDayRow::DarkHours,
+                     .Text = TTextCell::HoursMinutes, .Heading = "Dark", .TextWidth = 5});
+  AddEvent(columns, {.Key = "dark_start", .Kind = EventTime, .Event = &TDayRow::DarkStart,
+                     .Text = TTextCell::Clock, .Heading = "From", .TextWidth = 8});
+  AddEvent(columns, {.Key = "dark_end", .Kind = EventTime, .Event = &TDayRow::DarkEnd,
+                     .Text = TTextCell::Clock, .Heading = "To", .TextWidth = 8});
 }
 
 }  // namespace

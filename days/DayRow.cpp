@@ -14,6 +14,7 @@
 #include "core/Errors.h"
 #include "core/SunModel.h"
 #include "core/Units.h"
+#include "days/DarkNight.h"
 #include "days/ListedEvents.h"
 
 namespace zenthra {
@@ -249,6 +250,8 @@ class TRowEvents {
   // The moon's events of the date from the list: the first rise and transit, the last set, and
   // how it meets its horizon (above or below it all date where it crosses it nowhere on the
   // date: as it stands at the run's instant, which lies within the date).
+  const std::vector<TListedEvent>& ListedEvents() const { return Listed; }
+
   void FillMoon(TDayRow& row) const {
     const TListedEvent* rise = nullptr;
     const TListedEvent* set = nullptr;
@@ -324,6 +327,53 @@ class TRowEvents {
 
 }  // namespace
 
+namespace {
+
+// The row's reading of an instant: hours after the row's midnight on the clock at the instant's
+// shown second (past 24 on the next date).
+TDayEvent DayEventAt(double dateSerial, TInstant at, const TZoneClock& clock) {
+  TDayEvent event;
+  event.Present = true;
+  event.OffsetSeconds = clock.OffsetAt(at.ShownSecond());
+  const TInstant midnight =
+      TInstant::OfWholeSeconds(LocalSecondsOf(dateSerial, 0) - event.OffsetSeconds);
+  event.Hours = std::max(at.SecondsSince(midnight) / kSecondsPerHour, 0.0L);
+  return event;
+}
+
+// The dark night of the row's date, from its events and the next date's.
+void FillDarkNight(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
+                   const TRowEvents& events, TDayRow& row) {
+  const double nextSerial = dateSerial + 1;
+  std::vector<TListedEvent> next;
+  if (nextSerial <= LastDateSerial()) {
+    next = PreciseEventsOfDate(place, nextSerial, clock,
+                               SolarDayOf(place, nextSerial, kNoonSeconds, clock));
+  }
+  const auto startOf = [&](double serial) {
+    return TInstant::OfWholeSeconds(clock.Resolve(LocalSecondsOf(serial, 0)).UtcSeconds);
+  };
+  const bool belowAllDate =
+      row.Further[static_cast<size_t>(TSunLevel::Astronomical) - kClosedLevelCount].State ==
+      TDayKind::AlwaysBelow;
+  const auto moonUpAt = [&](TInstant at) {
+    const TLocalInstant local{at.ShownSecond(), clock.OffsetAt(at.ShownSecond())};
+    const TMoonHorizontal h = MoonNowOf(place, SerialOfUnixDays(WholeDaysOf(local.CivilSeconds())),
+                                        local).Position.Horizontal;
+    return h.TrueAltitudeDeg > h.RiseAltitudeDeg;
+  };
+  const TDarkNight night = DarkNightOf(events.ListedEvents(), next, belowAllDate,
+                                       startOf(dateSerial), startOf(nextSerial + 1), moonUpAt);
+  row.DarkHours = static_cast<long double>(night.DarkMicroseconds) / kMicrosecondsPerSecond /
+                  kSecondsPerHour;
+  if (night.HasDark) {
+    row.DarkStart = DayEventAt(dateSerial, night.DarkStart, clock);
+    row.DarkEnd = DayEventAt(dateSerial, night.DarkEnd, clock);
+  }
+}
+
+}  // namespace
+
 TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
                       const std::optional<TLocalInstant>& instant) {
   TDayRow row;
@@ -378,6 +428,7 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
     row.MoonIllumination = MoonLightAt(julianDay, DeltaTSeconds(year)).IlluminatedFraction;
     const double offsetHours = static_cast<double>(noon.OffsetSeconds) / 3600;
     row.MoonPhase = MoonPhaseOnDate(row.Date, 12, offsetHours, 0);
+    FillDarkNight(place, dateSerial, clock, events, row);
   }
   return row;
 }

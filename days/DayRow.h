@@ -77,6 +77,11 @@ struct TDayRow {
   TDayKind MoonState = TDayKind::AlwaysBelow;
   long double MoonIllumination = 0;  // 0 to 1
   TMoonPhase MoonPhase = TMoonPhase::New;
+  // The night that begins on the date (astronomical dusk to the next astronomical dawn,
+  // DarkNightOf): its hours with the moon below the horizon, and the longest such span, whose
+  // end (and start) may lie on the next date (hours past 24).
+  long double DarkHours = 0;
+  TDayEvent DarkStart, DarkEnd;
   TSolarDay Day;                  // the model run the row comes from
 };
 

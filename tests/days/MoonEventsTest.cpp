@@ -14,6 +14,7 @@
 #include "core/DateSerial.h"
 #include "core/Units.h"
 #include "days/DateEvents.h"
+#include "days/DayRow.h"
 
 namespace zenthra {
 namespace {
@@ -187,6 +188,59 @@ TEST(MoonEvents, AMonthHoldsEachPhaseOnceAndADateWithoutAMoonriseNone) {
   EXPECT_EQ(phases, std::vector<int32_t>({1, 1, 1, 1}));
   EXPECT_EQ(datesWithoutRise, 1);
   EXPECT_EQ(datesWithoutSet, 1);
+}
+
+}  // namespace
+}  // namespace zenthra
+
+namespace zenthra {
+namespace {
+
+// The rows' dark nights at La Palma through January 2026: each span's bounds are the night's
+// dusk or dawn or a moonrise or moonset of the two dates' lists; the night of the new moon (18
+// January) is dark from dusk to dawn, that of the full moon (3 January) not at all.
+TEST(MoonEvents, ADarkNightRunsBetweenTheNightsAndTheMoonsEvents) {
+  const TZoneClock clock = TZoneClock::Fixed(0, 0);
+  TObserverSettings settings;
+  TDayPlace place = DayPlaceOf(-17.89, 28.76, TSunModel::Precise, &settings);
+  place.Moon = true;
+  const double first = EncodeDateSerial(2026, 1, 1);
+  for (double serial = first; serial < first + 31; serial += 1) {
+    const TDayRow row = ComputeDayRow(place, serial, clock);
+    std::vector<TListedEvent> both = EventsOfDate(place, serial, clock);
+    const std::vector<TListedEvent> next = EventsOfDate(place, serial + 1, clock);
+    both.insert(both.end(), next.begin(), next.end());
+    const auto instantOf = [&](const TDayEvent& e) {
+      return TInstant::OfSeconds(static_cast<long double>(LocalSecondsOf(serial, 0) -
+                                                          e.OffsetSeconds) +
+                                 e.Hours * 3600);
+    };
+    const auto isBound = [&](TInstant at) {
+      return std::any_of(both.begin(), both.end(), [&](const TListedEvent& e) {
+        const bool night = e.Body == TBody::Sun && e.Level == TSunLevel::Astronomical;
+        const bool moon = e.Body == TBody::Moon && e.Direction != TEventDirection::Transit &&
+                          e.Direction != TEventDirection::Phase;
+        return (night || moon) && std::llabs(e.At.Microseconds - at.Microseconds) < 1000;
+      });
+    };
+    const TDayEvent& dusk = row.Further[1].Set;
+    ASSERT_TRUE(dusk.Present) << serial;
+    if (row.DarkStart.Present) {
+      EXPECT_TRUE(isBound(instantOf(row.DarkStart))) << serial;
+      EXPECT_TRUE(isBound(instantOf(row.DarkEnd))) << serial;
+      EXPECT_LE(instantOf(row.DarkEnd).SecondsSince(instantOf(row.DarkStart)) / 3600,
+                row.DarkHours + 1e-9)
+          << serial;
+    } else {
+      EXPECT_EQ(row.DarkHours, 0) << serial;
+    }
+    const TDayRow following = ComputeDayRow(place, serial + 1, clock);
+    const long double nightHours =
+        instantOf(following.Further[1].Rise).SecondsSince(instantOf(dusk)) / 3600 + 24;
+    EXPECT_LE(row.DarkHours, nightHours + 1e-9) << serial;
+    if (serial == EncodeDateSerial(2026, 1, 18)) EXPECT_NEAR(row.DarkHours, nightHours, 1e-6);
+    if (serial == EncodeDateSerial(2026, 1, 3)) EXPECT_EQ(row.DarkHours, 0);
+  }
 }
 
 }  // namespace
