@@ -47,7 +47,7 @@ enum class TOptionId : uint8_t {
   Lat, North, South, Lon, East, West, Place, City, Date, Time, Zone, Dst, Tz, From, To, Year,
   Analemma, Csv, Json, Png, ListZones, ListCities, Precise, Help, Version, Quiet,
   Events, Blue, Golden, Altitude, Shadow, Elevation, Pressure, Temperature,
-  Chart, Svg, Pdf, Size,
+  Chart, Svg, Pdf, Size, Nights,
 };
 struct TOptionEntry {
   TOptionId Id;
@@ -94,6 +94,7 @@ constexpr TOptionEntry kOptionEntries[] = {
     {TOptionId::Svg, "svg", nullptr, true},
     {TOptionId::Pdf, "pdf", nullptr, true},
     {TOptionId::Size, "size", nullptr, true},
+    {TOptionId::Nights, "nights", nullptr, false},
 };
 constexpr size_t kOptionCount = std::size(kOptionEntries);
 
@@ -187,6 +188,7 @@ void ApplyFlag(TOptionId id, TReportOptions& options) {
     case Json: options.Json = true; break;
     case Precise: options.Precise = true; break;
     case Events: options.Events = true; break;
+    case Nights: options.Nights = true; break;
     case North: options.NorthSouthIndex = 0; break;
     case South: options.NorthSouthIndex = 1; break;
     case East: options.EastWestIndex = 0; break;
@@ -448,7 +450,7 @@ bool ReadOption(const TOptionEntry& entry, const std::string& text,
     case Chart: case Svg: case Pdf: case Size:
       return ReadChartOption(entry.Id, text, options, error);
     case North: case South: case East: case West: case Csv: case Json: case ListZones:
-    case Precise: case Help: case Version: case Quiet: case Events:
+    case Precise: case Help: case Version: case Quiet: case Events: case Nights:
       ApplyFlag(entry.Id, options);
       return true;
   }
@@ -504,6 +506,7 @@ bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options
   // The list of events has no instant, no plot box and no analemma; the shadow is the entered
   // instant's, in the report alone.
   if (conflict(Events, {Analemma, Png, Time, Shadow}) ||
+      conflict(Nights, {Events, Chart, Analemma, Png, Time, Shadow}) ||
       conflict(Shadow, {From, To, Year, Analemma, Csv, Json})) {
     return false;
   }

@@ -51,6 +51,7 @@ struct TReportOptions {
   std::optional<std::string> ListCities;  // print the places whose names begin with this text
   bool Precise = false;                 // the precise solar model instead of the closed formulas
   bool Events = false;                  // the list of every event of the dates
+  bool Nights = false;                  // the table of nights, each from a date's evening
   // The precise model's observer: elevation, air, bands and altitudes of the user's own, each
   // altitude once (also as first written, decimals with a point, for the table's column names).
   TObserverSettings Observer;
