@@ -287,7 +287,7 @@ int RunNights(const TRunContext& run) {
   TObservation observation;
   if (!ObservationOf(run, observation)) return 2;
   TDateRangeRun dates(run, observation, 1);
-  const TClockFace face = TClockFace::Regional;
+  const TClockFace face = run.Options.Clock;
   // Each date's events serve as one night's evening and the night before's morning.
   TDateEvents evening = DateEventsOf(dates.Place, dates.First, dates.Clocks.For(dates.First));
   TZoneClock eveningClock = dates.Clocks.For(dates.First);

@@ -47,7 +47,7 @@ enum class TOptionId : uint8_t {
   Lat, North, South, Lon, East, West, Place, City, Date, Time, Zone, Dst, Tz, From, To, Year,
   Analemma, Csv, Json, Png, ListZones, ListCities, Precise, Help, Version, Quiet,
   Events, Blue, Golden, Altitude, Shadow, Elevation, Pressure, Temperature,
-  Chart, Svg, Pdf, Size, Nights,
+  Chart, Svg, Pdf, Size, Nights, Clock,
 };
 struct TOptionEntry {
   TOptionId Id;
@@ -95,6 +95,7 @@ constexpr TOptionEntry kOptionEntries[] = {
     {TOptionId::Pdf, "pdf", nullptr, true},
     {TOptionId::Size, "size", nullptr, true},
     {TOptionId::Nights, "nights", nullptr, false},
+    {TOptionId::Clock, "clock", nullptr, true},
 };
 constexpr size_t kOptionCount = std::size(kOptionEntries);
 
@@ -295,7 +296,7 @@ bool ReadZoneOption(TOptionId id, const std::string& text, TReportOptions& optio
   return true;
 }
 
-// --analemma and --png.
+// --analemma, --png and --clock.
 bool ReadOutputOption(TOptionId id, const std::string& text, TReportOptions& options,
                       TUsageError& error) {
   if (id == TOptionId::Analemma) {
@@ -304,6 +305,12 @@ bool ReadOutputOption(TOptionId id, const std::string& text, TReportOptions& opt
       return Refuse(error,
                     "invalid analemma view " + Quoted(text) + ", expected shadow, south or sun");
     }
+  } else if (id == TOptionId::Clock) {
+    const std::optional<TClockFace> face = ClockFaceNamed(text);
+    if (!face || *face == TClockFace::Regional) {
+      return Refuse(error, "invalid clock " + Quoted(text) + ", expected 12h, 24h or utc");
+    }
+    options.Clock = *face;
   } else {
     if (text.empty()) return Refuse(error, "option --png needs a file name");
     options.PngFile = text;
@@ -443,7 +450,7 @@ bool ReadOption(const TOptionEntry& entry, const std::string& text,
     case Date: case Time: case From: case To: case Year:
       return ReadDateOption(entry, text, options, error);
     case Zone: case Dst: case Tz: return ReadZoneOption(entry.Id, text, options, error);
-    case Analemma: case Png: return ReadOutputOption(entry.Id, text, options, error);
+    case Analemma: case Png: case Clock: return ReadOutputOption(entry.Id, text, options, error);
     case Blue: case Golden: case Altitude: case Shadow: case Elevation: case Pressure:
     case Temperature:
       return ReadObserverOption(entry.Id, text, decimalSeparator, options, error);
@@ -531,6 +538,12 @@ bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options
   // --csv alone is the entered date's one-row table: no plot box to paint, rows at noon.
   if (has(Csv) && !has(Analemma) && (conflict(Png, {Csv}) || conflict(Time, {Csv}))) {
     return false;
+  }
+  // The clock is the tables' and the lists'; the report keeps its own lines.
+  if (conflict(Clock, {Analemma, Chart})) return false;
+  if (has(Clock) && !range && !has(Csv) && !has(Nights) && !has(Events)) {
+    return Refuse(error, "option --clock needs a table or a list: --from and --to, --year, --csv, "
+                         "--nights or --events");
   }
   if (has(From) != has(To)) {
     return Refuse(error, has(From) ? "option --from needs --to" : "option --to needs --from");

@@ -56,9 +56,10 @@ int RunTable(const TRunContext& run) {
   const TDayTableShape shape = DayTableShapeOf(run.Options);
   TDayRow row = ComputeDayRow(dates.Place, dates.First, dates.Clocks.For(dates.First));
   std::unique_ptr<TRowWriter> writer =
-      run.Options.Json  ? JsonRowWriter(shape)
-      : run.Options.Csv ? CsvRowWriter(shape)
-                        : TextRowWriter(RunInputsOf(observation), run.Regional, shape);
+      run.Options.Json  ? JsonRowWriter(shape, run.Options.Clock)
+      : run.Options.Csv ? CsvRowWriter(shape, run.Options.Clock)
+                        : TextRowWriter(RunInputsOf(observation), run.Regional, shape,
+                                        run.Options.Clock);
   writer->Begin(run.Out);
   dates.WriteEach(
       run.Out, row,
