@@ -80,20 +80,6 @@ std::string HoursMinutesText(long double hours, const std::string& separator) {
   return TwoDigits(minutes / 60) + separator + TwoDigits(minutes % 60);
 }
 
-// The states of the levels that are not the usual dusk and dawn, named as the day table names
-// them, for the text table's last column.
-std::string StatesText(const TNight& night) {
-  const char* const names[] = {"", "", "nautical ", "astronomical "};
-  std::string text;
-  for (size_t i = 0; i < kNightLevelCount; ++i) {
-    const TNightLevel& level = night.Level(i);
-    if (!level.Found || level.State == TDayKind::RiseAndSet) continue;
-    text += (text.empty() ? "" : ", ") + std::string(names[i]) +
-            DayKindName(level.State, kNightLevels[i]);
-  }
-  return text;
-}
-
 size_t CharacterCount(const std::string& text) {
   size_t count = 0;
   for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -176,7 +162,7 @@ class TTextNightWriter : public TNightWriter {
   }
   void Night(std::ostream& out, const TNight& night) override {
     out << Line([&](const TNightColumn& c) { return NightTextCell(c, night, Regional, Face); },
-                StatesText(night))
+                NightStatesText(night))
         << '\n';
   }
   void End(std::ostream&) override {}
@@ -207,6 +193,18 @@ class TTextNightWriter : public TNightWriter {
 };
 
 }  // namespace
+
+std::string NightStatesText(const TNight& night) {
+  const char* const names[] = {"", "", "nautical ", "astronomical "};
+  std::string text;
+  for (size_t i = 0; i < kNightLevelCount; ++i) {
+    const TNightLevel& level = night.Level(i);
+    if (!level.Found || level.State == TDayKind::RiseAndSet) continue;
+    text += (text.empty() ? "" : ", ") + std::string(names[i]) +
+            DayKindName(level.State, kNightLevels[i]);
+  }
+  return text;
+}
 
 const std::vector<TNightColumn>& NightColumns() {
   static const std::vector<TNightColumn> columns = MakeNightColumns();

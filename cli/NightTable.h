@@ -59,6 +59,10 @@ std::string NightTextCell(const TNightColumn& column, const TNight& night,
 // with six decimals.
 std::string NightCsvCell(const TNightColumn& column, const TNight& night, TClockFace face);
 
+// The states of the levels that are not the usual dusk then dawn, named as the day table names
+// them ("polar-night, astronomical rise-set"): the text table's last column.
+std::string NightStatesText(const TNight& night);
+
 // A table of nights, written one night at a time.
 class TNightWriter {
  public:
