@@ -527,7 +527,11 @@ void TTableWindow::FillAll() {
 
 void TTableWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  RunHandler([this] { Mark(); });
+  RunHandler([this] {
+    Mark();
+    // A closed window computes nothing; it goes on as it is shown again.
+    if (Filling()) m_timer->start();
+  });
 }
 
 void TTableWindow::Restart() {
@@ -569,7 +573,7 @@ void TTableWindow::Restart() {
 }
 
 void TTableWindow::Step(bool all) {
-  if (!Filling()) return;
+  if (!Filling() || (!all && !isVisible())) return;
   QElapsedTimer clock;
   clock.start();
   const size_t days = m_dayRows.size(), nights = m_nights.size();

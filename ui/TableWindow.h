@@ -9,7 +9,8 @@
 // inputs) or PDF, or printed. A window of its own beside the main window, not modal.
 //
 // The rows are computed in steps from the event loop, a few tens of milliseconds at a time, so
-// that a long range fills in with its progress shown while the windows go on working.
+// that a long range fills in with its progress shown while the windows go on working; a closed
+// window computes nothing until it is shown again.
 #pragma once
 
 #include <QDialog>

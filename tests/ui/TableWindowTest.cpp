@@ -297,6 +297,12 @@ TEST_F(TableWindowTest, ALongRangeFillsInStepsWithItsProgress) {
   Click(Form->ShowBtn);
   EXPECT_EQ(ReportCount(), reports + 1);
   EXPECT_TRUE(table->Filling());
+  // Closed, it stops; shown again, it goes on.
+  table->close();
+  const size_t computed = table->DayRows().size();
+  QTest::qWait(100);
+  EXPECT_EQ(table->DayRows().size(), computed);
+  Click(Form->TableBtn);
   EXPECT_TRUE(QTest::qWaitFor([table] { return !table->Filling(); }, 60000));
   EXPECT_EQ(table->DayRows().size(), 7305U);
   EXPECT_EQ(table->DaysTable->rowCount(), 7305);
