@@ -14,6 +14,8 @@ namespace {
 constexpr int32_t kHemisphereItems = 2;
 constexpr int32_t kDaylightItems = 3;
 constexpr int32_t kAnalemmaTypeItems = 3;
+// The table window's clocks: the regional one, the 12-hour and 24-hour local ones, UTC.
+constexpr int32_t kTableClockItems = 4;
 constexpr size_t kMostZoneNameBytes = 64;
 
 void KeepTextIfUsable(std::optional<std::string>& text, size_t mostBytes) {
@@ -67,6 +69,7 @@ void DropUnusable(TWindowMemory& memory) {
   KeepIndexIfUsable(memory.ZoneEntry, static_cast<int32_t>(kTimeZoneEntries.size()));
   KeepIndexIfUsable(memory.DaylightIndex, kDaylightItems);
   KeepIndexIfUsable(memory.AnalemmaTypeIndex, kAnalemmaTypeItems);
+  KeepIndexIfUsable(memory.TableClockIndex, kTableClockItems);
   if (memory.ElevationMetres &&
       !(*memory.ElevationMetres >= 0 && *memory.ElevationMetres <= kMaxElevationMetres)) {
     memory.ElevationMetres.reset();

@@ -44,6 +44,7 @@ struct TWindowMemory {
   std::optional<double> ShadowHeightMetres;  // none while no shadow is asked for
   std::optional<int32_t> AnalemmaTypeIndex;
   std::optional<TScreenPoint> Position;    // the window's outer top left corner on the screen
+  std::optional<int32_t> TableClockIndex;  // the table window's clock (TClockFace's order)
 
   friend bool operator==(const TWindowMemory&, const TWindowMemory&) = default;
 };

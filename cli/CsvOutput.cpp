@@ -18,11 +18,14 @@ constexpr int kCsvDecimals = 6;
 
 std::string CsvNumber(long double value) { return NumberText(value, 0, kCsvDecimals, "."); }
 
-std::string CsvCell(const TDayColumn& column, const TDayRow& row) {
+std::string CsvCell(const TDayColumn& column, const TDayRow& row, TClockFace face) {
   if (AbsentFrom(column, row)) return "";
   switch (column.Kind) {
     case TDayCellKind::Date: return IsoDateText(row.Date);
-    case TDayCellKind::EventTime: return RoundedIsoClockText(EventIn(column, row)->Hours);
+    case TDayCellKind::EventTime: {
+      const TDayEvent& e = *EventIn(column, row);
+      return FaceIsoClockText(face, e.Hours, e.OffsetSeconds);
+    }
     case TDayCellKind::EventInstant: return EventInstantText(row, *EventIn(column, row));
     case TDayCellKind::EventAzimuth: return CsvNumber(EventIn(column, row)->Azimuth);
     case TDayCellKind::Number: return CsvNumber(row.*column.Number);
@@ -38,7 +41,8 @@ std::string CsvCell(const TDayColumn& column, const TDayRow& row) {
 
 class TCsvRowWriter : public TRowWriter {
  public:
-  explicit TCsvRowWriter(std::vector<TDayColumn> columns) : Columns(std::move(columns)) {}
+  TCsvRowWriter(std::vector<TDayColumn> columns, TClockFace face)
+      : Columns(std::move(columns)), Face(face) {}
   void Begin(std::ostream& out) override {
     const char* separator = "";
     for (const TDayColumn& column : Columns) {
@@ -53,7 +57,7 @@ class TCsvRowWriter : public TRowWriter {
     const char* separator = "";
     for (const TDayColumn& column : Columns) {
       if (!column.InCsv) continue;
-      out << separator << CsvCell(column, row);
+      out << separator << CsvCell(column, row, Face);
       separator = ",";
     }
     out << '\n';
@@ -62,12 +66,13 @@ class TCsvRowWriter : public TRowWriter {
 
  private:
   std::vector<TDayColumn> Columns;
+  TClockFace Face;
 };
 
 }  // namespace
 
-std::unique_ptr<TRowWriter> CsvRowWriter(const TDayTableShape& shape) {
-  return std::make_unique<TCsvRowWriter>(DayColumns(shape));
+std::unique_ptr<TRowWriter> CsvRowWriter(const TDayTableShape& shape, TClockFace face) {
+  return std::make_unique<TCsvRowWriter>(DayColumns(shape), face);
 }
 
 void WriteAnalemmaCsv(const TAnalemmaTrace& trace, std::ostream& out) {

@@ -18,6 +18,7 @@
 #include "core/DmsText.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
+#include "core/Units.h"
 #include "report/TimeText.h"
 
 namespace zenthra {
@@ -94,8 +95,8 @@ class TJsonEventWriter : public TEventWriter {
 // Aligned columns under a heading line, numbers in the regional settings' decimals.
 class TTextEventWriter : public TEventWriter {
  public:
-  TTextEventWriter(const TRunInputs& inputs, const TRegionalSettings& regional)
-      : Inputs(inputs), Regional(regional) {}
+  TTextEventWriter(const TRunInputs& inputs, const TRegionalSettings& regional, TClockFace face)
+      : Inputs(inputs), Regional(regional), Face(face) {}
   void Begin(std::ostream& out) override {
     out << "ZENTHRA: Longitude:" << FormatDMS(Inputs.Longitude, Regional.DecimalSeparator)
         << ", Latitude:" << FormatDMS(Inputs.Latitude, Regional.DecimalSeparator)
@@ -104,7 +105,14 @@ class TTextEventWriter : public TEventWriter {
                kEventColumns[4], kEventColumns[5], kEventColumns[6]});
   }
   void Event(std::ostream& out, const TListedEvent& e) override {
-    const TEventCells cells = CellsOf(e);
+    TEventCells cells = CellsOf(e);
+    // Another clock than the ISO instant's: the time of day on it, to the second.
+    if (Face != TClockFace::Regional) {
+      const int64_t civil = e.Shown.CivilSeconds();
+      const int64_t secondOfDay = civil - WholeDaysOf(civil) * kSecondsPerDay;
+      cells.Time = FaceClockText(Face, secondOfDay / kSecondsPerHour, e.Shown.OffsetSeconds, true,
+                                 Regional);
+    }
     const std::string& dp = Regional.DecimalSeparator;
     Line(out, {cells.Date, cells.Time, cells.Utc, e.Name,
                e.HasAltitude() ? NumberText(e.AltitudeDeg, 0, 3, dp) : std::string("--"),
@@ -130,6 +138,7 @@ class TTextEventWriter : public TEventWriter {
   }
   TRunInputs Inputs;
   TRegionalSettings Regional;
+  TClockFace Face;
 };
 
 }  // namespace
@@ -146,7 +155,8 @@ int RunEventList(const TRunContext& run) {
   } else if (run.Options.Csv) {
     writer = std::make_unique<TCsvEventWriter>();
   } else {
-    writer = std::make_unique<TTextEventWriter>(RunInputsOf(observation), run.Regional);
+    writer = std::make_unique<TTextEventWriter>(RunInputsOf(observation), run.Regional,
+                                                run.Options.Clock);
   }
   writer->Begin(run.Out);
   dates.WriteEach(

@@ -17,12 +17,15 @@ namespace zenthra {
 
 namespace {
 
-QJsonValue JsonCell(const TDayColumn& column, const TDayRow& row) {
+QJsonValue JsonCell(const TDayColumn& column, const TDayRow& row, TClockFace face) {
   if (AbsentFrom(column, row)) return QJsonValue();
   const auto text = [](const std::string& s) { return QJsonValue(QString::fromStdString(s)); };
   switch (column.Kind) {
     case TDayCellKind::Date: return text(IsoDateText(row.Date));
-    case TDayCellKind::EventTime: return text(RoundedIsoClockText(EventIn(column, row)->Hours));
+    case TDayCellKind::EventTime: {
+      const TDayEvent& e = *EventIn(column, row);
+      return text(FaceIsoClockText(face, e.Hours, e.OffsetSeconds));
+    }
     case TDayCellKind::EventInstant: return text(EventInstantText(row, *EventIn(column, row)));
     case TDayCellKind::EventAzimuth: return static_cast<double>(EventIn(column, row)->Azimuth);
     case TDayCellKind::Number: return static_cast<double>(row.*column.Number);
@@ -38,30 +41,32 @@ QJsonValue JsonCell(const TDayColumn& column, const TDayRow& row) {
 
 class TJsonRowWriter : public TRowWriter {
  public:
-  explicit TJsonRowWriter(std::vector<TDayColumn> columns) : Columns(std::move(columns)) {}
+  TJsonRowWriter(std::vector<TDayColumn> columns, TClockFace face)
+      : Columns(std::move(columns)), Face(face) {}
   void Begin(std::ostream& out) override { out << '['; }
   void Row(std::ostream& out, const TDayRow& row) override {
     out << (First ? "\n" : ",\n")
-        << QJsonDocument(RowJson(row, Columns)).toJson(QJsonDocument::Compact).toStdString();
+        << QJsonDocument(RowJson(row, Columns, Face)).toJson(QJsonDocument::Compact).toStdString();
     First = false;
   }
   void End(std::ostream& out) override { out << (First ? "]\n" : "\n]\n"); }
 
  private:
   std::vector<TDayColumn> Columns;
+  TClockFace Face;
   bool First = true;
 };
 
 }  // namespace
 
-std::unique_ptr<TRowWriter> JsonRowWriter(const TDayTableShape& shape) {
-  return std::make_unique<TJsonRowWriter>(DayColumns(shape));
+std::unique_ptr<TRowWriter> JsonRowWriter(const TDayTableShape& shape, TClockFace face) {
+  return std::make_unique<TJsonRowWriter>(DayColumns(shape), face);
 }
 
-QJsonObject RowJson(const TDayRow& row, const std::vector<TDayColumn>& columns) {
+QJsonObject RowJson(const TDayRow& row, const std::vector<TDayColumn>& columns, TClockFace face) {
   QJsonObject o;
   for (const TDayColumn& column : columns) {
-    o[QString::fromStdString(column.Key)] = JsonCell(column, row);
+    o[QString::fromStdString(column.Key)] = JsonCell(column, row, face);
   }
   return o;
 }

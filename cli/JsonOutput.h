@@ -12,16 +12,19 @@
 #include "cli/DayColumns.h"
 #include "cli/ReportOutput.h"
 #include "core/MoonNow.h"
+#include "report/TimeText.h"
 
 namespace zenthra {
 
 struct TAnalemmaTrace;
 
-// A JSON array with one row object per line.
-std::unique_ptr<TRowWriter> JsonRowWriter(const TDayTableShape& shape = {});
+// A JSON array with one row object per line, the times on `face`'s clock.
+std::unique_ptr<TRowWriter> JsonRowWriter(const TDayTableShape& shape = {},
+                                          TClockFace face = TClockFace::Regional);
 
 // One row as the JSON output writes it: every column of cli/DayColumns.h.
-QJsonObject RowJson(const TDayRow& row, const std::vector<TDayColumn>& columns);
+QJsonObject RowJson(const TDayRow& row, const std::vector<TDayColumn>& columns,
+                    TClockFace face = TClockFace::Regional);
 // The inputs as the JSON output writes them.
 QJsonObject InputsJson(const TRunInputs& inputs);
 // The single report: the inputs, the model, the date's row and the sun at the entered instant;

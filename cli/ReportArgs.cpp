@@ -47,7 +47,7 @@ enum class TOptionId : uint8_t {
   Lat, North, South, Lon, East, West, Place, City, Date, Time, Zone, Dst, Tz, From, To, Year,
   Analemma, Csv, Json, Png, ListZones, ListCities, Precise, Help, Version, Quiet,
   Events, Blue, Golden, Altitude, Shadow, Elevation, Pressure, Temperature,
-  Chart, Svg, Pdf, Size, Moon,
+  Chart, Svg, Pdf, Size, Moon, Nights, Clock,
 };
 struct TOptionEntry {
   TOptionId Id;
@@ -95,6 +95,8 @@ constexpr TOptionEntry kOptionEntries[] = {
     {TOptionId::Pdf, "pdf", nullptr, true},
     {TOptionId::Size, "size", nullptr, true},
     {TOptionId::Moon, "moon", nullptr, false},
+    {TOptionId::Nights, "nights", nullptr, false},
+    {TOptionId::Clock, "clock", nullptr, true},
 };
 constexpr size_t kOptionCount = std::size(kOptionEntries);
 
@@ -190,6 +192,7 @@ void ApplyFlag(TOptionId id, TReportOptions& options) {
     // The moon needs the precise model: asking for it turns that model on.
     case Moon: options.Moon = options.Precise = true; break;
     case Events: options.Events = true; break;
+    case Nights: options.Nights = true; break;
     case North: options.NorthSouthIndex = 0; break;
     case South: options.NorthSouthIndex = 1; break;
     case East: options.EastWestIndex = 0; break;
@@ -296,7 +299,7 @@ bool ReadZoneOption(TOptionId id, const std::string& text, TReportOptions& optio
   return true;
 }
 
-// --analemma and --png.
+// --analemma, --png and --clock.
 bool ReadOutputOption(TOptionId id, const std::string& text, TReportOptions& options,
                       TUsageError& error) {
   if (id == TOptionId::Analemma) {
@@ -305,6 +308,12 @@ bool ReadOutputOption(TOptionId id, const std::string& text, TReportOptions& opt
       return Refuse(error,
                     "invalid analemma view " + Quoted(text) + ", expected shadow, south or sun");
     }
+  } else if (id == TOptionId::Clock) {
+    const std::optional<TClockFace> face = ClockFaceNamed(text);
+    if (!face || *face == TClockFace::Regional) {
+      return Refuse(error, "invalid clock " + Quoted(text) + ", expected 12h, 24h or utc");
+    }
+    options.Clock = *face;
   } else {
     if (text.empty()) return Refuse(error, "option --png needs a file name");
     options.PngFile = text;
@@ -444,14 +453,14 @@ bool ReadOption(const TOptionEntry& entry, const std::string& text,
     case Date: case Time: case From: case To: case Year:
       return ReadDateOption(entry, text, options, error);
     case Zone: case Dst: case Tz: return ReadZoneOption(entry.Id, text, options, error);
-    case Analemma: case Png: return ReadOutputOption(entry.Id, text, options, error);
+    case Analemma: case Png: case Clock: return ReadOutputOption(entry.Id, text, options, error);
     case Blue: case Golden: case Altitude: case Shadow: case Elevation: case Pressure:
     case Temperature:
       return ReadObserverOption(entry.Id, text, decimalSeparator, options, error);
     case Chart: case Svg: case Pdf: case Size:
       return ReadChartOption(entry.Id, text, options, error);
     case North: case South: case East: case West: case Csv: case Json: case ListZones:
-    case Precise: case Help: case Version: case Quiet: case Events: case Moon:
+    case Precise: case Help: case Version: case Quiet: case Events: case Moon: case Nights:
       ApplyFlag(entry.Id, options);
       return true;
   }
@@ -507,6 +516,7 @@ bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options
   // The list of events has no instant, no plot box and no analemma; the shadow is the entered
   // instant's, in the report alone.
   if (conflict(Events, {Analemma, Png, Time, Shadow}) ||
+      conflict(Nights, {Events, Chart, Analemma, Png, Time, Shadow}) ||
       conflict(Shadow, {From, To, Year, Analemma, Csv, Json})) {
     return false;
   }
@@ -531,6 +541,12 @@ bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options
   // --csv alone is the entered date's one-row table: no plot box to paint, rows at noon.
   if (has(Csv) && !has(Analemma) && (conflict(Png, {Csv}) || conflict(Time, {Csv}))) {
     return false;
+  }
+  // The clock is the tables' and the lists'; the report keeps its own lines.
+  if (conflict(Clock, {Analemma, Chart})) return false;
+  if (has(Clock) && !range && !has(Csv) && !has(Nights) && !has(Events)) {
+    return Refuse(error, "option --clock needs a table or a list: --from and --to, --year, --csv, "
+                         "--nights or --events");
   }
   if (has(From) != has(To)) {
     return Refuse(error, has(From) ? "option --from needs --to" : "option --to needs --from");

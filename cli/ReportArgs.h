@@ -14,6 +14,7 @@
 #include "chart/ChartSize.h"
 #include "cli/DegreesPlace.h"
 #include "core/SunModel.h"
+#include "report/TimeText.h"
 
 namespace zenthra {
 
@@ -53,6 +54,8 @@ struct TReportOptions {
   bool Moon = false;                    // the moon's events, columns and place too (--moon; with
                                         // the precise model, which it turns on)
   bool Events = false;                  // the list of every event of the dates
+  bool Nights = false;                  // the table of nights, each from a date's evening
+  TClockFace Clock = TClockFace::Regional;  // the clock of the tables' and lists' times
   // The precise model's observer: elevation, air, bands and altitudes of the user's own, each
   // altitude once (also as first written, decimals with a point, for the table's column names).
   TObserverSettings Observer;

@@ -12,6 +12,7 @@
 
 #include "cli/ChartRun.h"
 #include "cli/CityRun.h"
+#include "cli/NightTable.h"
 #include "cli/EventList.h"
 #include "cli/RunContext.h"
 #include "cli/RunNotes.h"
@@ -30,6 +31,7 @@ int RunAtPlace(const TReportOptions& options, std::ostream& out, std::ostream& e
   const TRunContext run{options, out, err, regional, todaySerial, nowUtcSeconds};
   if (options.Chart) return RunChart(run);
   if (options.Events) return WithRunErrorsReported(err, [&] { return RunEventList(run); });
+  if (options.Nights) return WithRunErrorsReported(err, [&] { return RunNights(run); });
   if (options.FromSerial || (options.Csv && !options.AnalemmaIndex)) {
     return WithRunErrorsReported(err, [&] { return RunTable(run); });
   }

@@ -30,13 +30,14 @@ const TZoneClock& TRangeClocks::For(double serial) {
   return Clock;
 }
 
-TDateRangeRun::TDateRangeRun(const TRunContext& run, const TObservation& observation)
+TDateRangeRun::TDateRangeRun(const TRunContext& run, const TObservation& observation,
+                             int32_t daysAfter)
     : First(run.Options.FromSerial.value_or(observation.DateSerial)),
       Last(run.Options.ToSerial.value_or(observation.DateSerial)),
       // A named zone is the one --tz (or --city's place) names, as ObservationOf reads it.
       Clocks(observation,
              observation.NamedZone ? ZoneNamed(run.Options.TimeZone.value()) : QTimeZone(), First,
-             Last),
+             Last + daysAfter),
       Place(DayPlaceOf(observation)) {}
 
 int FinishRange(const TRunContext& run, const TObservation& observation,
@@ -55,9 +56,10 @@ int RunTable(const TRunContext& run) {
   const TDayTableShape shape = DayTableShapeOf(run.Options);
   TDayRow row = ComputeDayRow(dates.Place, dates.First, dates.Clocks.For(dates.First));
   std::unique_ptr<TRowWriter> writer =
-      run.Options.Json  ? JsonRowWriter(shape)
-      : run.Options.Csv ? CsvRowWriter(shape)
-                        : TextRowWriter(RunInputsOf(observation), run.Regional, shape);
+      run.Options.Json  ? JsonRowWriter(shape, run.Options.Clock)
+      : run.Options.Csv ? CsvRowWriter(shape, run.Options.Clock)
+                        : TextRowWriter(RunInputsOf(observation), run.Regional, shape,
+                                        run.Options.Clock);
   writer->Begin(run.Out);
   dates.WriteEach(
       run.Out, row,

@@ -38,8 +38,9 @@ class TRangeClocks {
 // options' range from..to (the observation's date alone without one), the zone's clocks of
 // those dates and the observation's place, observer and model.
 struct TDateRangeRun {
-  // `observation`: the run's (ObservationOf), whose observer outlives this.
-  TDateRangeRun(const TRunContext& run, const TObservation& observation);
+  // `observation`: the run's (ObservationOf), whose observer outlives this; `daysAfter`: days
+  // after the last whose clocks the run reads too (a night's morning).
+  TDateRangeRun(const TRunContext& run, const TObservation& observation, int32_t daysAfter = 0);
 
   // The dates in order: `value` holds the first date's, computed by the caller before anything
   // is written (so that an error every date would meet leaves the output empty); `write(value)`

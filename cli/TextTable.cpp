@@ -40,8 +40,9 @@ std::string PaddedLeft(const std::string& text, size_t width) {
   return n < width ? std::string(width - n, ' ') + text : text;
 }
 
-// The sun's and the twilight's states, each only when it is not the usual one.
-std::string StatesText(const TDayRow& row) {
+}  // namespace
+
+std::string DayStatesText(const TDayRow& row) {
   // One word for a skipped date and all its levels.
   if (row.Skipped) return DayKindName(row.SunState, TSunLevel::Horizon);
   std::string state;
@@ -61,11 +62,37 @@ std::string StatesText(const TDayRow& row) {
   return state;
 }
 
+std::string DayTextCell(const TDayColumn& column, const TDayRow& row,
+                        const TRegionalSettings& regional, TClockFace face) {
+  const TDayEvent* e = EventIn(column, row);
+  if (AbsentFrom(column, row)) return "--";
+  switch (column.Text) {
+    case TTextCell::None: return {};
+    case TTextCell::Date: return DateText(row.DateSerial, regional);
+    case TTextCell::Clock: return FaceClockText(face, e->Hours, e->OffsetSeconds, false, regional);
+    case TTextCell::LongClock:
+      return FaceClockText(face, e->Hours, e->OffsetSeconds, true, regional);
+    case TTextCell::Decimals:
+      return NumberText(e != nullptr ? e->Azimuth : row.*column.Number, 0, column.TextDecimals,
+                        regional.DecimalSeparator);
+    case TTextCell::HoursMinutes: {
+      const int64_t minutes = std::llround(row.*column.Number * kMinutesPerHour);
+      return TwoDigits(minutes / 60) + regional.TimeSeparator + TwoDigits(minutes % 60);
+    }
+    case TTextCell::States: return DayStatesText(row);
+    case TTextCell::Words:
+      return column.WordsOf != nullptr ? column.WordsOf(row) : StateNameIn(column, row);
+  }
+  return {};
+}
+
+namespace {
+
 class TTextRowWriter : public TRowWriter {
  public:
   TTextRowWriter(const TRunInputs& inputs, const TRegionalSettings& regional,
-                 std::vector<TDayColumn> columns)
-      : Inputs(inputs), Regional(regional), Columns(std::move(columns)) {
+                 std::vector<TDayColumn> columns, TClockFace face)
+      : Inputs(inputs), Regional(regional), Columns(std::move(columns)), Face(face) {
     // The widest texts the locale writes for a date and for a long time, so that every row
     // lines up under the header.
     for (int32_t month = 1; month <= 12; ++month) {
@@ -74,7 +101,8 @@ class TTextRowWriter : public TRowWriter {
     }
     for (int32_t hour = 0; hour < 24; ++hour) {
       LongClockWidth =
-          std::max(LongClockWidth, CharacterCount(LongTimeText((hour + 0.9999L) / 24, Regional)));
+          std::max(LongClockWidth,
+                   CharacterCount(FaceClockText(Face, hour + 0.9999L, 0, true, Regional)));
     }
   }
   void Begin(std::ostream& out) override {
@@ -90,25 +118,7 @@ class TTextRowWriter : public TRowWriter {
 
  private:
   std::string Cell(const TDayColumn& column, const TDayRow& row) const {
-    const TDayEvent* e = EventIn(column, row);
-    if (AbsentFrom(column, row)) return "--";
-    switch (column.Text) {
-      case TTextCell::None: return {};
-      case TTextCell::Date: return DateText(row.DateSerial, Regional);
-      case TTextCell::Clock: return ClockText(e->Hours, Regional);
-      case TTextCell::LongClock: return LongTimeText(e->Hours / 24, Regional);
-      case TTextCell::Decimals:
-        return NumberText(e != nullptr ? e->Azimuth : row.*column.Number, 0, column.TextDecimals,
-                          Regional.DecimalSeparator);
-      case TTextCell::HoursMinutes: {
-        const int64_t minutes = std::llround(row.*column.Number * kMinutesPerHour);
-        return TwoDigits(minutes / 60) + Regional.TimeSeparator + TwoDigits(minutes % 60);
-      }
-      case TTextCell::States: return StatesText(row);
-      case TTextCell::Words:
-        return column.WordsOf != nullptr ? column.WordsOf(row) : StateNameIn(column, row);
-    }
-    return {};
+    return DayTextCell(column, row, Regional, Face);
   }
 
   size_t WidthOf(const TDayColumn& column) const {
@@ -143,6 +153,7 @@ class TTextRowWriter : public TRowWriter {
   TRunInputs Inputs;
   TRegionalSettings Regional;
   std::vector<TDayColumn> Columns;
+  TClockFace Face;
   size_t DateWidth = 0;
   size_t LongClockWidth = 0;
 };
@@ -151,8 +162,8 @@ class TTextRowWriter : public TRowWriter {
 
 std::unique_ptr<TRowWriter> TextRowWriter(const TRunInputs& inputs,
                                           const TRegionalSettings& regional,
-                                          const TDayTableShape& shape) {
-  return std::make_unique<TTextRowWriter>(inputs, regional, DayColumns(shape));
+                                          const TDayTableShape& shape, TClockFace face) {
+  return std::make_unique<TTextRowWriter>(inputs, regional, DayColumns(shape), face);
 }
 
 }  // namespace zenthra

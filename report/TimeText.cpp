@@ -142,6 +142,65 @@ std::string LongTimeText(long double days, const TRegionalSettings& regional) {
       .toStdString();
 }
 
+std::optional<TClockFace> ClockFaceNamed(std::string_view name) {
+  for (const TClockFace face :
+       {TClockFace::Regional, TClockFace::Hours12, TClockFace::Hours24, TClockFace::Utc}) {
+    if (name == ClockFaceName(face)) return face;
+  }
+  return std::nullopt;
+}
+
+const char* ClockFaceName(TClockFace face) {
+  switch (face) {
+    case TClockFace::Regional: return "regional";
+    case TClockFace::Hours12: return "12h";
+    case TClockFace::Hours24: return "24h";
+    case TClockFace::Utc: return "utc";
+  }
+  return "";
+}
+
+namespace {
+
+// The hours of the face's clock: UTC's are the civil hours less the offset.
+long double FaceHours(TClockFace face, long double hours, int32_t offsetSeconds) {
+  return face == TClockFace::Utc ? hours - offsetSeconds / kSecondsPerHour : hours;
+}
+
+// "06:15:29 AM" of a time of day in milliseconds, seconds dropped where `seconds` is false.
+std::string TwelveHourText(int64_t ms, bool seconds, const std::string& separator) {
+  const int64_t hour = ms / kMillisecondsPerHour;
+  const int64_t hourOnDial = hour % 12 == 0 ? 12 : hour % 12;
+  std::string text = TwoDigits(hourOnDial) + separator + TwoDigits(ms / kMillisecondsPerMinute % 60);
+  if (seconds) text += separator + TwoDigits(ms / 1000 % 60);
+  return text + (hour < 12 ? " AM" : " PM");
+}
+
+}  // namespace
+
+std::string FaceClockText(TClockFace face, long double hours, int32_t offsetSeconds, bool seconds,
+                          const TRegionalSettings& regional) {
+  if (face == TClockFace::Regional) {
+    return seconds ? LongTimeText(hours / 24, regional) : ClockText(hours, regional);
+  }
+  const int64_t ms = TimeOfDayMilliseconds(FaceHours(face, hours, offsetSeconds) / 24.0L);
+  const std::string& separator = regional.TimeSeparator;
+  if (face == TClockFace::Hours12) return TwelveHourText(ms, seconds, separator);
+  std::string text = TwoDigits(ms / kMillisecondsPerHour) + separator +
+                     TwoDigits(ms / kMillisecondsPerMinute % 60);
+  if (seconds) text += separator + TwoDigits(ms / 1000 % 60);
+  return face == TClockFace::Utc ? text + "Z" : text;
+}
+
+std::string FaceIsoClockText(TClockFace face, long double hours, int32_t offsetSeconds) {
+  const std::string text = RoundedIsoClockText(FaceHours(face, hours, offsetSeconds));
+  if (face == TClockFace::Utc) return text + "Z";
+  if (face != TClockFace::Hours12) return text;
+  const int64_t hour = (text[0] - '0') * 10 + (text[1] - '0');
+  const int64_t hourOnDial = hour % 12 == 0 ? 12 : hour % 12;
+  return TwoDigits(hourOnDial) + text.substr(2) + (hour < 12 ? " AM" : " PM");
+}
+
 std::string DateText(double serial, const TRegionalSettings& regional) {
   // The whole part toward zero, as the date serial counts days; beyond 32 bits "Range check
   // error", NaN and infinities "Invalid floating point operation".

@@ -55,6 +55,24 @@ std::string ClockText(long double hours, const TRegionalSettings& regional);
 // regional long time format: LongTimeText(0.5) == "12:00:00 PM" in the C locale.
 std::string LongTimeText(long double days, const TRegionalSettings& regional);
 
+// The clock the tables and lists show times on: the regional one as each output has always
+// written it (the text tables' "06:15 AM" and long time format, the machine-readable 24-hour
+// "06:15:30"), the local 12-hour clock, the local 24-hour clock, or UTC marked "Z".
+enum class TClockFace : uint8_t { Regional, Hours12, Hours24, Utc };
+// "12h", "24h", "utc" (and "regional" for the default), and back; none for another name.
+std::optional<TClockFace> ClockFaceNamed(std::string_view name);
+const char* ClockFaceName(TClockFace face);
+
+// The time an event is shown at on `face`: its civil clock hours after the local midnight and
+// the offset in force then (seconds east of UTC), whole days dropped. Short: hours and minutes,
+// seconds dropped as the clock text drops them ("06:15 AM", "06:15", "04:15Z"); long: with the
+// seconds ("06:15:29 AM", "06:15:29", "04:15:29Z"; the regional face: the long time format).
+std::string FaceClockText(TClockFace face, long double hours, int32_t offsetSeconds, bool seconds,
+                          const TRegionalSettings& regional);
+// The same for machine reading, to the nearest second, halves up: the regional face and the
+// 24-hour one "06:15:30", the 12-hour "06:15:30 AM", UTC "04:15:30Z".
+std::string FaceIsoClockText(TClockFace face, long double hours, int32_t offsetSeconds);
+
 // Date text of a date serial in the regional short date format: DateText(37027) == "5/16/2001"
 // in the C locale.
 std::string DateText(double serial, const TRegionalSettings& regional);

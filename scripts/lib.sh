@@ -15,6 +15,7 @@ ZENTHRA_PACKAGES=(
   liberfa-dev
   libgweather-4-common
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 imagemagick desktop-file-utils
+  poppler-utils
 )
 
 zenthra_install_missing() {

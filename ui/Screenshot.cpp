@@ -5,7 +5,8 @@
 // the installed location data), then the charts' window with each of its charts for Berlin on 16
 // May 2026, and last the window with a latitude being typed whose text cannot be read yet (its
 // reason under the field) and with Anchorage chosen in the place search and "Set date/time to
-// now" pressed (the instant on Anchorage's clock, its zone kept), into PNG files, for the
+// now" pressed (the instant on Anchorage's clock, its zone kept), and the table window's days and
+// nights of La Palma in August 2026 with the precise model, into PNG files, for the
 // documentation: zenthra-screenshot [output folder]. Run it on a real display (xvfb-run). The
 // window remembers nothing: it shows its start-up values.
 #include <QAbstractItemView>
@@ -29,6 +30,7 @@
 #include "ui/ChartWindow.h"
 #include "ui/Controls.h"
 #include "ui/SystemClock.h"
+#include "ui/TableWindow.h"
 #include "ui/U_Zenthra2.h"
 
 namespace {
@@ -102,6 +104,27 @@ bool SaveCharts(zenthra::ui::TForm1& form, const QDir& folder) {
   return saved;
 }
 
+// The days and the nights of La Palma's observatory in August 2026, precise, on its own clock.
+bool SaveTable(zenthra::ui::TForm1& form, const QDir& folder) {
+  form.LatEdt->setText(QStringLiteral("28 45 36"));
+  form.NSRGrp->setItemIndex(0);
+  form.LongEdt->setText(QStringLiteral("17 53 24"));
+  form.EWRGrp->setItemIndex(1);
+  form.DatePicker->SetDate(zenthra::ui::DateSerialOf(QDate(2026, 8, 12)));
+  form.ChooseNamedZone(QByteArrayLiteral("Atlantic/Canary"));
+  if (!form.PreciseBox->isChecked()) form.PreciseBox->click();
+  form.TableBtn->click();
+  zenthra::ui::TTableWindow& table = *form.TableWindow();
+  table.FillAll();
+  table.ShowTab(zenthra::ui::TTableTab::Days);
+  bool saved = Save(table, folder.filePath(QStringLiteral("screenshot-table-days.png")));
+  table.ShowTab(zenthra::ui::TTableTab::Nights);
+  saved = Save(table, folder.filePath(QStringLiteral("screenshot-table-nights.png"))) && saved;
+  table.close();
+  form.PreciseBox->click();
+  return saved;
+}
+
 // A latitude being typed, then Anchorage from the place search with "Set date/time to now".
 bool SaveTypingAndNow(zenthra::ui::TForm1& form, const QDir& folder, QCompleter* completer) {
   // A southern latitude being typed over the whole text: after its first key, the minus sign,
@@ -158,5 +181,6 @@ int main(int argc, char** argv) {
 
   saved = SaveCharts(form, folder) && saved;
   saved = SaveTypingAndNow(form, folder, completer) && saved;
+  saved = SaveTable(form, folder) && saved;
   return saved ? 0 : 1;
 }

@@ -43,6 +43,7 @@
 #include "report/TimeText.h"
 #include "ui/Application.h"
 #include "ui/ChartWindow.h"
+#include "ui/TableWindow.h"
 #include "ui/Controls.h"
 
 #ifndef ZENTHRA_CREDIT_TEXT
@@ -219,6 +220,7 @@ void TForm1::Recall(const TWindowMemory& memory) {
   ShowSideOfText(LongEdt, EWRGrp, TCoordinateKind::Longitude);
   ApplyModelChoice();
   if (memory.AnalemmaTypeIndex) AnTypegrp->SetItemIndexWithoutClick(*memory.AnalemmaTypeIndex);
+  m_tableClock = memory.TableClockIndex;
 }
 
 void TForm1::RecallPosition(const TWindowMemory& memory) {
@@ -264,6 +266,7 @@ TWindowMemory TForm1::Remembered() const {
     const QPoint corner = frameGeometry().topLeft();
     memory.Position = TScreenPoint{corner.x(), corner.y()};
   }
+  memory.TableClockIndex = m_tableClock;
   DropUnusable(memory);
   return memory;
 }
@@ -283,6 +286,7 @@ TForm1::~TForm1() {
 void TForm1::SetMessageSink(TShowMessage sink) {
   m_messageSink = std::move(sink);
   if (m_chartWindow != nullptr) m_chartWindow->SetMessageSink(m_messageSink);
+  if (m_tableWindow != nullptr) m_tableWindow->SetMessageSink(m_messageSink);
 }
 
 void TForm1::CreateControls() {
@@ -323,6 +327,11 @@ void TForm1::CreateButtonsReportAndPanel() {
   ChartsBtn = new QPushButton(QStringLiteral("C&harts..."), this);
   ChartsBtn->setObjectName(QStringLiteral("ChartsBtn"));
   ChartsBtn->setGeometry(608, 16, 75, 25);
+
+  // The table window, from the free room beside "Charts...".
+  TableBtn = new QPushButton(QStringLiteral("&Table..."), this);
+  TableBtn->setObjectName(QStringLiteral("TableBtn"));
+  TableBtn->setGeometry(696, 16, 75, 25);
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -531,7 +540,7 @@ void TForm1::SetTabOrder() {
   QWidget* const order[] = {LatEdt,     NSRGrp,       LongEdt,   EWRGrp,        PreciseBox,
                             ElevationEdt, ShadowEdt,  DatePicker, TzBox,        DLSRGrp,
                             TimePicker, GetSystimeBtn, ShowBtn,  PlaceEdt,      Memo1,
-                            AnalemmaBtn, ChartsBtn,   AnTypegrp};
+                            AnalemmaBtn, ChartsBtn,   TableBtn,     AnTypegrp};
   // A radio group takes no focus itself: its items take their places in the chain, in order.
   std::vector<QWidget*> stops;
   for (QWidget* control : order) {
@@ -576,7 +585,10 @@ std::function<void()> TForm1::UserEvent(std::function<void()> handler, TOutputCa
       });
     }
     // Once for the outermost event, with every input it changed.
-    if (m_userEventDepth == 0) ChartsFollowInputs();
+    if (m_userEventDepth == 0) {
+      ChartsFollowInputs();
+      TableFollowInputs();
+    }
   };
 }
 
@@ -586,6 +598,7 @@ void TForm1::WireEvents() {
   connect(AnalemmaBtn, &QPushButton::clicked, this,
           UserEvent(&TForm1::AnalemmaBtnClick, TOutputCause::Button));
   connect(ChartsBtn, &QPushButton::clicked, this, UserEvent(&TForm1::ChartsBtnClick));
+  connect(TableBtn, &QPushButton::clicked, this, UserEvent(&TForm1::TableBtnClick));
   connect(LongEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::LongEdtExit));
   EWRGrp->OnClick = UserEvent(&TForm1::PlaceEdited);
   NSRGrp->OnClick = UserEvent(&TForm1::PlaceEdited);
@@ -906,13 +919,50 @@ void TForm1::ChartsBtnClick() {
 }
 
 std::optional<TChartRequest> TForm1::ChartRequest() const {
-  const TRawInputs raw = ReadRawInputs();
-  const std::optional<TObservation> observation =
-      ObservationOfControls(raw, m_state.Regional.DecimalSeparator,
-                            NamedZoneClock(raw).value_or(TZoneClock{}), ChosenPlaceName(),
-                            m_state.Observer, m_state.Model);
+  const std::optional<TObservation> observation = ControlsObservation();
   if (!observation) return std::nullopt;
   return ChartRequestOf(*observation);
+}
+
+std::optional<TObservation> TForm1::ControlsObservation() const {
+  const TRawInputs raw = ReadRawInputs();
+  return ObservationOfControls(raw, m_state.Regional.DecimalSeparator,
+                               NamedZoneClock(raw).value_or(TZoneClock{}), ChosenPlaceName(),
+                               m_state.Observer, m_state.Model);
+}
+
+void TForm1::TableBtnClick() {
+  // One window, made once and kept when closed, as the charts' is.
+  if (m_tableWindow == nullptr) {
+    m_tableWindow = new TTableWindow(m_state.Regional, this);
+    m_tableWindow->SetMessageSink(m_messageSink);
+    if (m_tableClock) m_tableWindow->SetClock(static_cast<TClockFace>(*m_tableClock));
+    m_tableWindow->OnPickDate = [this](double serial) { PickDate(serial); };
+    m_tableWindow->OnClockChosen = [this](TClockFace face) {
+      m_tableClock = static_cast<int32_t>(face);
+    };
+  }
+  m_tableWindow->Follow(ControlsObservation());
+  m_tableWindow->show();
+  m_tableWindow->raise();
+  m_tableWindow->activateWindow();
+}
+
+void TForm1::TableFollowInputs() {
+  if (m_tableWindow == nullptr || !m_tableWindow->isVisible()) return;
+  std::optional<TObservation> observation;
+  try {
+    observation = ControlsObservation();
+  } catch (const std::exception&) {
+    // Inputs the outputs cannot read either: their own handler has shown why.
+  }
+  m_tableWindow->Follow(std::move(observation));
+}
+
+void TForm1::PickDate(double dateSerial) {
+  if (DatePicker->Date() == dateSerial) return;
+  DatePicker->SetDate(dateSerial);
+  if (DatePicker->OnChange) DatePicker->OnChange();
 }
 
 std::optional<TZoneClock> TForm1::NamedZoneClock(const TRawInputs& raw) const {

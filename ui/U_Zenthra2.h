@@ -41,6 +41,7 @@ class QPushButton;
 namespace zenthra::ui {
 
 class TChartWindow;
+class TTableWindow;
 class TComboBox;
 class TDatePicker;
 class TPaintBox;
@@ -134,6 +135,7 @@ class TForm1 : public QWidget, private IZenthraView {
   QLabel* Label5;
   QDoubleSpinBox* ElevationEdt;
   QPushButton* ChartsBtn;
+  QPushButton* TableBtn;
   // The place search's caption and field, made and run by the search (TPlaceSearch).
   QLabel* Label6;
   QLineEdit* PlaceEdt;
@@ -158,6 +160,7 @@ class TForm1 : public QWidget, private IZenthraView {
   void TzBoxTypingEnd();
   void PlaceEdited();
   void ChartsBtnClick();
+  void TableBtnClick();
   void LatEdtChange();
   void ShadowEdtChange();
 
@@ -167,6 +170,13 @@ class TForm1 : public QWidget, private IZenthraView {
   std::optional<TChartRequest> ChartRequest() const;
   // The charts' window; none before the first "Charts...".
   TChartWindow* ChartWindow() const { return m_chartWindow; }
+  // The observation of the controls as the outputs read them, without their messages; none
+  // while a coordinate cannot be read: what the table window follows.
+  std::optional<TObservation> ControlsObservation() const;
+  // The table window; none before the first "Table...".
+  TTableWindow* TableWindow() const { return m_tableWindow; }
+  // Picks `dateSerial` in the date picker as the user would: the outputs follow it.
+  void PickDate(double dateSerial);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -239,6 +249,8 @@ class TForm1 : public QWidget, private IZenthraView {
   std::optional<double> ShadowHeightOfField() const;
   // The open charts' window follows the inputs as they are after a user's event.
   void ChartsFollowInputs();
+  // The open table window follows them too.
+  void TableFollowInputs();
   // An error raised while painting: shown once after the paint, and not again for the same
   // failure until an input changes.
   void PaintFailed(const std::string& message);
@@ -259,6 +271,8 @@ class TForm1 : public QWidget, private IZenthraView {
   TPlaceSearch* m_placeSearch = nullptr;
   TNamedZoneField* m_zoneField = nullptr;
   TChartWindow* m_chartWindow = nullptr;  // a child window, made by the first "Charts..."
+  TTableWindow* m_tableWindow = nullptr;  // a child window, made by the first "Table..."
+  std::optional<int32_t> m_tableClock;    // the table window's clock, as remembered
   int m_userEventDepth = 0;               // user events running, one inside another
   // Outside any user's event (code that calls a handler) an output is as its button's.
   TOutputCause m_outputCause = TOutputCause::Button;

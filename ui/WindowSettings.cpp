@@ -38,11 +38,12 @@ constexpr const char* kElevationKey = "model/elevationMetres";
 constexpr const char* kShadowKey = "model/shadowHeightMetres";
 constexpr const char* kAnalemmaKey = "analemma/view";
 constexpr const char* kPositionKey = "window/position";
+constexpr const char* kTableClockKey = "table/clock";
 
 constexpr const char* kEveryKey[] = {
     kLatitudeKey, kNorthSouthKey, kLongitudeKey, kEastWestKey, kPlaceNameKey, kZoneEntryKey,
     kZoneNameKey, kDaylightKey,   kPreciseKey,   kElevationKey, kShadowKey,   kAnalemmaKey,
-    kPositionKey};
+    kPositionKey, kTableClockKey};
 
 QString Key(const char* key) { return QString::fromLatin1(key); }
 
@@ -233,6 +234,7 @@ TWindowMemory TWindowSettings::Read() const {
   memory.ShadowHeightMetres = DoubleAt(s, kShadowKey);
   memory.AnalemmaTypeIndex = IntAt(s, kAnalemmaKey);
   memory.Position = PointAt(s, kPositionKey);
+  memory.TableClockIndex = IntAt(s, kTableClockKey);
   DropUnusable(memory);
   return memory;
 }
@@ -257,6 +259,7 @@ void TWindowSettings::Write(const TWindowMemory& memory) {
   Put(s, kElevationKey, memory.ElevationMetres);
   Put(s, kShadowKey, memory.ShadowHeightMetres);
   Put(s, kAnalemmaKey, memory.AnalemmaTypeIndex);
+  Put(s, kTableClockKey, memory.TableClockIndex);
   if (memory.Position) s.setValue(Key(kPositionKey), QPoint(memory.Position->X, memory.Position->Y));
   Save(stored || !s.allKeys().isEmpty());
 }

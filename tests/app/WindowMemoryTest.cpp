@@ -35,6 +35,7 @@ TWindowMemory Usable() {
   memory.ShadowHeightMetres = 3;
   memory.AnalemmaTypeIndex = 2;
   memory.Position = TScreenPoint{-10, 20};
+  memory.TableClockIndex = 3;
   return memory;
 }
 
@@ -99,6 +100,8 @@ TEST(WindowMemory, DropsWhatNoControlTakes) {
        [](TWindowMemory& m) { m.ShadowHeightMetres.reset(); }},
       {"a fourth analemma view", [](TWindowMemory& m) { m.AnalemmaTypeIndex = 3; },
        [](TWindowMemory& m) { m.AnalemmaTypeIndex.reset(); }},
+      {"a fifth clock of the table", [](TWindowMemory& m) { m.TableClockIndex = 4; },
+       [](TWindowMemory& m) { m.TableClockIndex.reset(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

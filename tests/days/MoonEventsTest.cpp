@@ -238,8 +238,12 @@ TEST(MoonEvents, ADarkNightRunsBetweenTheNightsAndTheMoonsEvents) {
     const long double nightHours =
         instantOf(following.Further[1].Rise).SecondsSince(instantOf(dusk)) / 3600 + 24;
     EXPECT_LE(row.DarkHours, nightHours + 1e-9) << serial;
-    if (serial == EncodeDateSerial(2026, 1, 18)) EXPECT_NEAR(row.DarkHours, nightHours, 1e-6);
-    if (serial == EncodeDateSerial(2026, 1, 3)) EXPECT_EQ(row.DarkHours, 0);
+    if (serial == EncodeDateSerial(2026, 1, 18)) {
+      EXPECT_NEAR(row.DarkHours, nightHours, 1e-6);
+    }
+    if (serial == EncodeDateSerial(2026, 1, 3)) {
+      EXPECT_EQ(row.DarkHours, 0);
+    }
   }
 }
 

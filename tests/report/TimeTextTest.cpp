@@ -310,5 +310,42 @@ TEST(OffsetText, WritesIsoOffsetsToTheMinute) {
   EXPECT_EQ(OffsetText(-34'200 - 59), "-09:30");  // to the minute: seconds are dropped
 }
 
+// Each clock of the tables: the local 12-hour and 24-hour dials and UTC, whose hours are the
+// civil hours less the offset, a day's wrap on either side of midnight included.
+TEST(FaceClockText, TheTimeOnEachClock) {
+  const struct {
+    TClockFace Face;
+    long double Hours;
+    int32_t Offset;
+    const char* Short;
+    const char* Long;
+    const char* Iso;
+  } cases[] = {
+      {TClockFace::Hours12, 18.5L, 7200, "06:30 PM", "06:30:00 PM", "06:30:00 PM"},
+      {TClockFace::Hours12, 0.25L, 0, "12:15 AM", "12:15:00 AM", "12:15:00 AM"},
+      {TClockFace::Hours12, 12 + 59.6L / 3600, 0, "12:00 PM", "12:00:59 PM", "12:01:00 PM"},
+      {TClockFace::Hours24, 18.5L, 7200, "18:30", "18:30:00", "18:30:00"},
+      {TClockFace::Hours24, 23.99990L, 0, "23:59", "23:59:59", "00:00:00"},
+      {TClockFace::Utc, 18.5L, 7200, "16:30Z", "16:30:00Z", "16:30:00Z"},
+      {TClockFace::Utc, 1.0L, 7200, "23:00Z", "23:00:00Z", "23:00:00Z"},
+      {TClockFace::Utc, 23.5L, -5 * 3600, "04:30Z", "04:30:00Z", "04:30:00Z"},
+      {TClockFace::Utc, 6.0L, 20'700, "00:15Z", "00:15:00Z", "00:15:00Z"},  // +05:45
+  };
+  for (const auto& c : cases) {
+    const std::string face = ClockFaceName(c.Face);
+    EXPECT_EQ(FaceClockText(c.Face, c.Hours, c.Offset, false, CSettings()), c.Short) << face;
+    EXPECT_EQ(FaceClockText(c.Face, c.Hours, c.Offset, true, CSettings()), c.Long) << face;
+    EXPECT_EQ(FaceIsoClockText(c.Face, c.Hours, c.Offset), c.Iso) << face;
+    EXPECT_EQ(ClockFaceNamed(face), c.Face);
+  }
+  // The regional face is each output's own text, the time separator the regional one.
+  EXPECT_EQ(FaceClockText(TClockFace::Regional, 6.25L, 3600, false, CSettings()), "06:15 AM");
+  EXPECT_EQ(FaceClockText(TClockFace::Regional, 6.25L, 3600, true, GermanSettings()), "06:15:00");
+  EXPECT_EQ(FaceIsoClockText(TClockFace::Regional, 6.2583L, 3600), "06:15:30");
+  const TRegionalSettings dots{",", ".", "dd.MM.yy", "HH.mm.ss", "fi_FI"};
+  EXPECT_EQ(FaceClockText(TClockFace::Hours24, 6.25L, 0, true, dots), "06.15.00");
+  EXPECT_EQ(ClockFaceNamed("UTC"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace zenthra

@@ -192,9 +192,9 @@ TEST_F(ChartWindowTest, ChartsStandsInTheFreeCornerBesideAnalemmaCoveringNothing
     EXPECT_FALSE(place.intersects(button->geometry())) << other->objectName().toStdString();
     ++compared;
   }
-  // The panel and the window's 10 other controls (the place search and its label among them), the
+  // The panel and the window's 11 other controls (the place search and its label among them), the
   // panel's 19 shown (the elevation's and the shadow's labels and fields among them).
-  EXPECT_EQ(compared, 1 + 10 + 19);
+  EXPECT_EQ(compared, 1 + 11 + 19);
 }
 
 TEST_F(ChartWindowTest, TheYearChartFollowsTheLatitudeAndTheDate) {

@@ -127,10 +127,11 @@ TEST_F(ElevationFieldTest, CoversNoOtherControlOfTheWindow) {
       ++compared;
     }
   }
-  // The label and the field each against the window's 11 controls besides the panel (the charts'
-  // button, the place search and its label among them) and the panel's 17 others shown (the
-  // shadow's field and label among them; the coordinates' reasons stand hidden).
-  EXPECT_EQ(compared, 2 * 28);
+  // The label and the field each against the window's 12 controls besides the panel (the charts'
+  // and the table's buttons, the place search and its label among them) and the panel's 17
+  // others shown (the shadow's field and label among them; the coordinates' reasons stand
+  // hidden).
+  EXPECT_EQ(compared, 2 * 29);
   // The caption and the largest value are shown whole.
   EXPECT_GE(Form->Label5->width(), Form->Label5->sizeHint().width());
   EXPECT_GE(Form->ElevationEdt->width(), Form->ElevationEdt->sizeHint().width());

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "ui/Controls.h"
+#include "ui/TableWindow.h"
 
 namespace zenthra::ui::testing {
 namespace {
@@ -216,6 +217,23 @@ TEST_F(RememberTest, ARestartShowsTheControlsAsTheyWereAndGivesTheSameReport) {
   EXPECT_FALSE(Form->State().ShadowHeight.has_value());
   EXPECT_TRUE(Messages.empty());
   EXPECT_TRUE(Errors.empty());
+}
+
+// The table window's clock comes back with the next start; without a choice nothing is stored.
+TEST_F(RememberTest, TheTableWindowsClockIsRemembered) {
+  Click(Form->TableBtn);
+  ASSERT_NE(Form->TableWindow(), nullptr);
+  EXPECT_EQ(Form->TableWindow()->Clock(), TClockFace::Regional);
+  Restart();
+  EXPECT_FALSE(QSettings(SettingsFile(), QSettings::IniFormat).contains("table/clock"));
+  Click(Form->TableBtn);
+  emit Form->TableWindow()->ClockBox->activated(2);
+  Restart();
+  EXPECT_EQ(QSettings(SettingsFile(), QSettings::IniFormat).value("table/clock").toInt(), 2);
+  Click(Form->TableBtn);
+  ASSERT_NE(Form->TableWindow(), nullptr);
+  EXPECT_EQ(Form->TableWindow()->Clock(), TClockFace::Hours24);
+  EXPECT_EQ(Form->TableWindow()->ClockBox->currentIndex(), 2);
 }
 
 TEST_F(RememberTest, ValuesNoControlTakesLeaveTheirStartUpValues) {

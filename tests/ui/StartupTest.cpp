@@ -164,9 +164,9 @@ TEST_F(FormTest, EveryCaptionFitsItsControl) {
     }
     ++checked;
   }
-  // 4 buttons, 10 radio items, the check box, 4 groups, 10 labels and the credit line (the
+  // 5 buttons, 10 radio items, the check box, 4 groups, 10 labels and the credit line (the
   // coordinates' reasons stand hidden while their texts can be read).
-  EXPECT_EQ(checked, 29);
+  EXPECT_EQ(checked, 30);
 
   // The plot's captions, each as its output sets it.
   std::vector<QString> captions;
@@ -400,7 +400,7 @@ TEST_F(FormTest, TabVisitsTheInputsInReadingOrder) {
   std::vector<std::string> expected = {
       "LatEdt",     "NSRGrp",        "LongEdt", "EWRGrp",   "PreciseBox", "DatePicker",
       "TzBox",      "DLSRGrp",       "TimePicker", "GetSystimeBtn", "ShowBtn", "PlaceEdt",
-      "Memo1",      "AnalemmaBtn",   "ChartsBtn", "AnTypegrp"};
+      "Memo1",      "AnalemmaBtn",   "ChartsBtn", "TableBtn", "AnTypegrp"};
   EXPECT_EQ(TabRound(*Form), expected);
   // The precise model's fields follow its box while it is ticked.
   Click(Form->PreciseBox);
