@@ -15,7 +15,7 @@ namespace {
 // Where the night of a date starts or ends: its transit, or its local noon without one.
 TInstant TransitOf(const TDateEvents& date, const TZoneClock& clock, const TSkyEvent** transit) {
   for (const TListedEvent& e : date.Events) {
-    if (e.Direction == TEventDirection::Transit) {
+    if (e.Body == TBody::Sun && e.Direction == TEventDirection::Transit) {
       *transit = &e;
       return e.At;
     }
@@ -31,8 +31,9 @@ std::vector<const TListedEvent*> CrossingsIn(const TDateEvents& evening, const T
   std::vector<const TListedEvent*> crossings;
   for (const TDateEvents* date : {&evening, &morning}) {
     for (const TListedEvent& e : date->Events) {
-      if (e.Level == level && e.Direction != TEventDirection::Transit && e.At > start &&
-          e.At < end) {
+      // The sun's: the moon's rises and sets cross its own horizon.
+      if (e.Body == TBody::Sun && e.Level == level && e.Direction != TEventDirection::Transit &&
+          e.At > start && e.At < end) {
         crossings.push_back(&e);
       }
     }

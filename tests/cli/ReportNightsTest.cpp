@@ -208,3 +208,24 @@ TEST(ReportNights, TheClosedFormulasNoteTheirMissingTwilightsAndOptionsConflict)
 
 }  // namespace
 }  // namespace zenthra
+
+namespace zenthra {
+namespace {
+
+// The moon's rises and sets cross its own horizon: with --moon the nights are the sun's as
+// they are without it (a moonset read as a sunset shortened the night and called it
+// "more-than-one").
+TEST(ReportNights, TheMoonLeavesTheSunsNightsAsTheyAre) {
+  for (const char* format : {"--csv", "--json"}) {
+    const Args place = {"--place", "28.76,-17.89", "--tz", "Atlantic/Canary", "--from",
+                        "2026-01-01", "--to", "2026-02-15", "--nights", format};
+    const Outcome sun = RunWith(With(place, {"--precise"}));
+    const Outcome withMoon = RunWith(With(place, {"--moon"}));
+    ASSERT_EQ(sun.status, 0) << sun.err;
+    ASSERT_EQ(withMoon.status, 0) << withMoon.err;
+    EXPECT_EQ(withMoon.out, sun.out) << format;
+  }
+}
+
+}  // namespace
+}  // namespace zenthra
