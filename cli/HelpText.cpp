@@ -165,6 +165,11 @@ std::string ReportHelpText() {
       "                      refraction) instead of the closed formulas: the report adds\n"
       "                      nautical and astronomical twilight and the blue and golden\n"
       "                      hours, the table their columns (--precise --year 2026)\n"
+      "  --moon              the moon too, on the precise model (which it turns on): the\n"
+      "                      report ends with its rise, set, transit, phase and place, the\n"
+      "                      JSON adds them, --events lists moonrise, moonset,\n"
+      "                      moon_transit and the four phases, the tables add its columns\n"
+      "                      and the dark hours of each night (--moon --date 2026-01-18)\n"
       "  --png FILE          also write the plot box, " +
       std::to_string(kPlotBoxPixels) + " x " + std::to_string(kPlotBoxPixels) +
       ", as a PNG image; an earlier\n"
