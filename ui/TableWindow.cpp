@@ -61,7 +61,7 @@ constexpr int kFirstHeightPx = 640;
 constexpr int kStepMilliseconds = 30;
 
 constexpr const char* kGroupCaptions[kDayGroupCount] = {
-    "Sun", "Twilights", "Golden and blue hour", "Day length", "Noon"};
+    "Sun", "Twilights", "Golden and blue hour", "Day length", "Noon", "Moon"};
 // The clock choices, in TClockFace's order.
 constexpr const char* kClockCaptions[] = {"Regional", "12-hour", "24-hour", "UTC"};
 
@@ -80,6 +80,7 @@ TDayGroup GroupOf(const std::string& key) {
   }
   if (starts("blue_") || starts("golden_")) return TDayGroup::GoldenBlue;
   if (starts("day_length")) return TDayGroup::DayLength;
+  if (starts("moon") || starts("dark_")) return TDayGroup::Moon;
   return TDayGroup::Noon;
 }
 
@@ -548,8 +549,11 @@ void TTableWindow::Restart() {
   m_nights.clear();
   m_before.reset();
   m_markedRow = -1;
-  m_place = DayPlaceOf(o);
-  m_dayColumns = DayColumns({o.Model == TSunModel::Precise, {}});
+  // With the precise model the moon's columns too, as the main window's report then shows it.
+  const bool precise = o.Model == TSunModel::Precise;
+  m_place = DayPlaceOf(o);  // its observer is the held observation's
+  m_place->Moon = precise;
+  m_dayColumns = DayColumns({precise, {}, precise});
   const QTimeZone zone = o.NamedZone ? ZoneNamed(o.ZoneName) : QTimeZone();
   try {
     m_dayClocks = std::make_unique<TRangeClocks>(o, zone, m_first - 1, m_last);
@@ -754,7 +758,7 @@ std::string TTableWindow::CsvText() {
   std::ostringstream out;
   if (ShownTab() == TTableTab::Days) {
     const bool precise = m_observation && m_observation->Model == TSunModel::Precise;
-    std::unique_ptr<TRowWriter> writer = CsvRowWriter({precise, {}}, m_face);
+    std::unique_ptr<TRowWriter> writer = CsvRowWriter({precise, {}, precise}, m_face);
     writer->Begin(out);
     for (const TDayRow& row : m_dayRows) writer->Row(out, row);
     writer->End(out);

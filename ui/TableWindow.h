@@ -53,8 +53,8 @@ namespace zenthra::ui {
 enum class TTablePeriod : uint8_t { Month, Year, Range };
 
 // The groups of the days' columns (the date and the states always shown).
-enum class TDayGroup : uint8_t { Sun, Twilights, GoldenBlue, DayLength, Noon };
-inline constexpr size_t kDayGroupCount = 5;
+enum class TDayGroup : uint8_t { Sun, Twilights, GoldenBlue, DayLength, Noon, Moon };
+inline constexpr size_t kDayGroupCount = 6;
 
 // The tabs, in their order.
 enum class TTableTab : uint8_t { Days, Nights };
@@ -182,7 +182,7 @@ class TTableWindow : public QDialog {
   TTablePeriod m_period = TTablePeriod::Month;
   double m_rangeFirst = 0, m_rangeLast = -1;  // the user's range; none while first > last
   TClockFace m_face = TClockFace::Regional;
-  std::array<bool, kDayGroupCount> m_groups{true, true, true, true, true};
+  std::array<bool, kDayGroupCount> m_groups{true, true, true, true, true, true};
 
   // The rows being computed: the period's dates, the next to compute, the clocks of the days
   // (from the day before the first, for the day's length's change) and of the nights (to the

@@ -66,8 +66,9 @@ class TableWindowTest : public FormTest {
       args.insert(args.end(), {"--zone", std::to_string(Form->TzBox->currentIndex()), "--dst",
                                std::to_string(Form->DLSRGrp->ItemIndex())});
     }
+    // The window's precise model shows the moon too, as --moon does.
     if (Form->PreciseBox->isChecked()) {
-      args.insert(args.end(), {"--precise", "--elevation",
+      args.insert(args.end(), {"--moon", "--elevation",
                                std::to_string(static_cast<int>(Form->ElevationEdt->value()))});
     }
     return args;
