@@ -30,7 +30,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -211,6 +213,67 @@ void BM_PreciseSunReport(benchmark::State& run) {
   if (view.Report.size() != 17) run.SkipWithError("the report is not 17 lines");
 }
 BENCHMARK(BM_PreciseSunReport);
+
+// A table's use of the precise model: a year of consecutive dates at each place of a grid
+// (latitudes 70 S to 70 N, four meridians, each in its own whole-hour zone), every date new.
+// One iteration is one date; the grid's places follow each other once their year is done.
+struct TTableGrid {
+  static constexpr int32_t kDays = 365;
+  static constexpr double kLatitudes[] = {-70, -50, -30, -10, 10, 30, 50, 70};
+  static constexpr double kLongitudes[] = {-122.4, -46.6, 13.4, 116.4};
+  static constexpr int32_t kPlaces = 8 * 4;
+  int32_t Place = 0;
+  int32_t Day = 0;
+  double LatitudeDeg() const { return kLatitudes[Place % 8]; }
+  double LongitudeDeg() const { return kLongitudes[Place / 8]; }
+  double ZoneHours() const { return std::round(LongitudeDeg() / 15); }
+  void Next() {
+    if (++Day == kDays) {
+      Day = 0;
+      Place = (Place + 1) % kPlaces;
+    }
+  }
+};
+
+// The full set a table row shows, as the model finds it: sunrise and sunset, the three
+// twilights, the blue and golden hours' bounds (the levels the day result asks for) and noon.
+void BM_PreciseTableDates(benchmark::State& run) {
+  const double further[] = {kNauticalTwilightAltitudeDeg, kAstronomicalTwilightAltitudeDeg, -4.0,
+                            6.0};
+  TPreciseOptions options;
+  options.LevelsDeg = further;
+  std::array<TCrossings, 4> levels;
+  TTableGrid grid;
+  const double first = EncodeDateSerial(2026, 1, 1);
+  for (auto _ : run) {
+    const TCivilDate date = DecodeDateSerial(first + grid.Day);
+    TPreciseSun sun = ComputePreciseSun(date, 12, grid.LongitudeDeg(), grid.LatitudeDeg(),
+                                        grid.ZoneHours(), 0, options, levels);
+    benchmark::DoNotOptimize(sun);
+    benchmark::DoNotOptimize(levels);
+    grid.Next();
+  }
+}
+BENCHMARK(BM_PreciseTableDates);
+
+// The same through the day result, as a table's rows fill it (every level, the transit, the
+// events' instants and the instant).
+void BM_PreciseTableDayResults(benchmark::State& run) {
+  TSunResult result;
+  TTableGrid grid;
+  for (auto _ : run) {
+    const TSunQuery query{{2026, 1 + grid.Day},
+                          grid.LongitudeDeg(),
+                          LatitudeTermsOf(grid.LatitudeDeg()),
+                          12,
+                          grid.ZoneHours(),
+                          0};
+    ComputeSunResult(TSunModel::Precise, query, result);
+    benchmark::DoNotOptimize(result);
+    grid.Next();
+  }
+}
+BENCHMARK(BM_PreciseTableDayResults);
 
 // One paint of the plot box as the window does it: the box cleared to the window's face, a
 // painter on it, the drawing surface over the painter and the plot painting.
