@@ -275,6 +275,49 @@ void BM_PreciseTableDayResults(benchmark::State& run) {
 }
 BENCHMARK(BM_PreciseTableDayResults);
 
+// Many positions of one date from one evaluation of the date (TPreciseDay): the date's
+// evaluation and 1440 positions, one a minute, at the grid's places through a year. The
+// counter "per_position" is the time a position costs, the date's evaluation included.
+void BM_PrecisePositionsOfDate(benchmark::State& run) {
+  constexpr int32_t kPositions = 1440;
+  TTableGrid grid;
+  const double first = EncodeDateSerial(2026, 1, 1);
+  for (auto _ : run) {
+    const TPreciseDay day(DecodeDateSerial(first + grid.Day), grid.LongitudeDeg(),
+                          grid.LatitudeDeg(), grid.ZoneHours(), 0);
+    for (int32_t i = 0; i < kPositions; ++i) {
+      TPrecisePosition p = day.PositionAt(i / 60.0);
+      benchmark::DoNotOptimize(p);
+    }
+    grid.Next();
+  }
+  run.counters["per_position"] = benchmark::Counter(
+      static_cast<double>(kPositions), benchmark::Counter::kIsIterationInvariantRate |
+                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PrecisePositionsOfDate)->Unit(benchmark::kMicrosecond);
+
+// The same positions, each from its own evaluation of the series (PrecisePositionAt).
+void BM_PrecisePositionsEachAlone(benchmark::State& run) {
+  constexpr int32_t kPositions = 1440;
+  TTableGrid grid;
+  const double first = EncodeDateSerial(2026, 1, 1);
+  for (auto _ : run) {
+    const TCivilDate date = DecodeDateSerial(first + grid.Day);
+    for (int32_t i = 0; i < kPositions; ++i) {
+      TPrecisePosition p = PrecisePositionAt(date, i / 60.0, grid.LongitudeDeg(),
+                                             grid.LatitudeDeg(), grid.ZoneHours(), 0);
+      benchmark::DoNotOptimize(p);
+    }
+    grid.Next();
+  }
+  run.counters["per_position"] = benchmark::Counter(
+      static_cast<double>(kPositions), benchmark::Counter::kIsIterationInvariantRate |
+                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PrecisePositionsEachAlone)->Unit(benchmark::kMicrosecond);
+
+
 // One paint of the plot box as the window does it: the box cleared to the window's face, a
 // painter on it, the drawing surface over the painter and the plot painting.
 void PaintLoop(benchmark::State& run, TZenthraState& state, const THeadlessView& view) {
@@ -447,6 +490,17 @@ void BM_SunPathCylindricalPng(benchmark::State& run) {
   ChartPng(run, TChartKind::SunPathCylindrical);
 }
 BENCHMARK(BM_SunPathCylindricalPng)->Unit(benchmark::kMillisecond);
+
+// The sun-path chart's data (thirteen dates' paths, the hour lines through the year, the
+// entered instant: about 5,000 positions), computed afresh.
+void BM_SunPathData(benchmark::State& run) {
+  const TChartRequest request = ChartRequestAt(52.52, 13.405);
+  for (auto _ : run) {
+    TSunPathData data = SunPathDataOf(request, nullptr);
+    benchmark::DoNotOptimize(data.HighestAltitudeDeg);
+  }
+}
+BENCHMARK(BM_SunPathData)->Unit(benchmark::kMillisecond);
 
 // A chart window's redraw after a change of the inputs: the data of the new request (with the
 // earlier data, as the window keeps them) and the paint into a 1200 x 800 image. A change of the
