@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <span>
@@ -70,8 +71,18 @@ constexpr int kMaxTransitSteps = 4;
 // here; and the reciprocal's product rather than a division, which the guards below keep in
 // range where the two would differ by a turn).
 constexpr double kTurnsPerDeg = 1.0 / kDegPerTurnDouble;
+// The whole turns below a count of turns: by the integer conversion, which the processor does
+// in one instruction where the library's floor takes a score, within the range where it is
+// exact (every double beyond 2^52 is whole already).
+double WholeTurnsBelow(double turns) {
+  constexpr double kExactIntegers = 4503599627370496.0;  // 2^52
+  if (!(std::fabs(turns) < kExactIntegers)) return std::floor(turns);
+  const double k = static_cast<double>(static_cast<int64_t>(turns));
+  return k > turns ? k - 1.0 : k;
+}
+
 double WrapDeg360(double deg) {
-  const double r = deg - kDegPerTurnDouble * std::floor(deg * kTurnsPerDeg);
+  const double r = deg - kDegPerTurnDouble * WholeTurnsBelow(deg * kTurnsPerDeg);
   return r >= kDegPerTurnDouble ? 0.0 : (r < 0 ? 0.0 : r);
 }
 
@@ -195,6 +206,40 @@ TApparentSun ApparentSunFrom(const TInstant& t, double deltaTSeconds,
   return s;
 }
 
+// What a day's interpolation takes from the chain at one of its samples: the apparent right
+// ascension and declination, the nutation in right ascension and the distance, as
+// ApparentSunFrom forms them.
+struct TChainSample {
+  double RightAscensionDeg = 0;
+  double DeclinationDeg = 0;
+  double NutationInRaDeg = 0;
+  double RadiusAu = 0;
+};
+
+TChainSample ChainSampleFrom(const TInstant& t, double deltaTSeconds,
+                             const TEarthHeliocentric& earth, const TNutation& nutation) {
+  const double centuries = DaysTtOf(t, deltaTSeconds) / kDaysPerJulianCentury;
+  const double geocentricLongitudeDeg =
+      WrapDeg360(WrapDeg360(earth.LongitudeRad * kRadToDegDouble) + kHalfTurnDeg);
+  const double aberrationDeg = kAberrationArcsecAu / (kArcsecPerDeg * earth.RadiusAu);
+  const double apparentLongitudeDeg =
+      WrapDeg360(geocentricLongitudeDeg + nutation.LongitudeDeg + aberrationDeg);
+  const TSinCos lambda = SinCosRad(apparentLongitudeDeg * kDegToRadDouble);
+  const TSinCos beta = SinCosRad(-(earth.LatitudeRad * kRadToDegDouble) * kDegToRadDouble);
+  const TSinCos eps =
+      SinCosRad((MeanObliquityDeg(centuries) + nutation.ObliquityDeg) * kDegToRadDouble);
+  TChainSample c;
+  c.RightAscensionDeg = WrapDeg360(
+      std::atan2(lambda.Sin * eps.Cos * beta.Cos - beta.Sin * eps.Sin, lambda.Cos * beta.Cos) *
+      kRadToDegDouble);
+  c.DeclinationDeg =
+      std::asin(std::clamp(beta.Sin * eps.Cos + beta.Cos * eps.Sin * lambda.Sin, -1.0, 1.0)) *
+      kRadToDegDouble;
+  c.NutationInRaDeg = nutation.LongitudeDeg * eps.Cos;
+  c.RadiusAu = earth.RadiusAu;
+  return c;
+}
+
 TApparentSun ApparentSunOf(const TInstant& t, double deltaTSeconds) {
   const double daysTt = DaysTtOf(t, deltaTSeconds);
   return ApparentSunFrom(t, deltaTSeconds, EarthHeliocentricAt(daysTt / kDaysPerJulianMillennium),
@@ -246,7 +291,7 @@ TObserver ObserverOf(double lonDegEast, double latDegNorth) {
 }
 
 double SinParallaxOf(double radiusAu) {
-  return std::sin(kSolarParallaxArcsecAu / (kArcsecPerDeg * radiusAu) * kDegToRadDouble);
+  return SinCosRad(kSolarParallaxArcsecAu / (kArcsecPerDeg * radiusAu) * kDegToRadDouble).Sin;
 }
 
 // The topocentric direction of the Sun in the observer's horizon: its up, north and east
@@ -279,7 +324,11 @@ double TrueAltitudeDegOf(const THorizonVector& v) {
 
 // Clockwise from north; straight overhead (no horizontal part) it is 0.
 double AzimuthDegOf(const THorizonVector& v) {
-  return WrapDeg360(std::atan2(v.East, v.North) * kRadToDegDouble);
+  // atan2 lies within -180 and 180 degrees: one turn at most brings it into range.
+  const double deg = std::atan2(v.East, v.North) * kRadToDegDouble;
+  if (deg >= 0) return deg;
+  const double r = deg + kDegPerTurnDouble;
+  return r >= kDegPerTurnDouble ? 0.0 : r;
 }
 
 // A cubic through values at x = -1.5, -0.5, 0.5, 1.5: f(x) = C0 + x (C1 + x (C2 + x C3)),
@@ -356,9 +405,10 @@ TSunAt SunAt(const TDayFrame& f, double s) {
   r.DeltaDeg = f.Delta.At(n);
   r.NutationInRaDeg = f.NutationInRa.At(n);
   r.DeltaRateDegPerHour = f.Delta.SlopeAt(n) * kSampleStepsPerHour;
-  const THourAngle hourAngle = HourAngleAt(f, s);
-  r.HourAngleDeg = hourAngle.Deg;
-  r.HourAngleRateDegPerHour = hourAngle.RateDegPerHour;
+  // As HourAngleAt, from the values just formed.
+  r.HourAngleDeg = LocalHourAngleDeg(f.Gmst0Deg + kSiderealDegPerHour * s + r.NutationInRaDeg,
+                                     f.Observer.LonDeg, r.AlphaDeg);
+  r.HourAngleRateDegPerHour = kSiderealDegPerHour - f.Alpha.SlopeAt(n) * kSampleStepsPerHour;
   // Both sines and cosines at once, one in each lane.
   const TSinCos2 sc = SinCosRad2(TDouble2{r.HourAngleDeg * kDegToRadDouble, r.DeltaDeg * kDegToRadDouble});
   const TSinCos h = {sc.Sin[0], sc.Cos[0]};
@@ -431,26 +481,27 @@ TDayFrame DayFrameOf(const TCivilDate& date, const TObserver& observer, double o
   const TInstant noon = InstantOfClock(f.Midnight, kHoursPerDayDouble / 2);
   f.DeltaTNoonSeconds = DeltaTSeconds(DecimalYearOf(noon.Jd()));
   const TSeriesNear& series = SeriesNear(DaysTtOf(noon, f.DeltaTNoonSeconds));
-  std::array<TApparentSun, kSampleCount> samples;
+  std::array<TChainSample, kSampleCount> samples;
   for (int i = 0; i < kSampleCount; ++i) {
     const TInstant at = InstantOfClock(f.Midnight, kSampleStepHours * i);
     const double fromGridDays = DaysTtOf(at, f.DeltaTNoonSeconds) - series.GridDaysTt;
-    samples[i] = ApparentSunFrom(at, f.DeltaTNoonSeconds,
+    samples[i] = ChainSampleFrom(at, f.DeltaTNoonSeconds,
                                  series.Earth.At(fromGridDays / kDaysPerJulianMillennium),
                                  series.Nutation.At(fromGridDays / kDaysPerJulianCentury));
   }
-  const double a0 = samples[0].RightAscensionDeg;
-  const double a1 = a0 + WrapDeg180(samples[1].RightAscensionDeg - a0);
-  const double a2 = a1 + WrapDeg180(samples[2].RightAscensionDeg - a1);
-  const double a3 = a2 + WrapDeg180(samples[3].RightAscensionDeg - a2);
-  f.Alpha = TCubic::Through(a0, a1, a2, a3);
-  f.Delta = TCubic::Through(samples[0].DeclinationDeg, samples[1].DeclinationDeg,
-                            samples[2].DeclinationDeg, samples[3].DeclinationDeg);
-  auto nutationInRa = [](const TApparentSun& s) {
-    return s.NutationLongitudeDeg * SinCosRad(s.TrueObliquityDeg * kDegToRadDouble).Cos;
+  const auto through = [&samples](double TChainSample::*value) {
+    return TCubic::Through(samples[0].*value, samples[1].*value, samples[2].*value,
+                           samples[3].*value);
   };
-  f.NutationInRa = TCubic::Through(nutationInRa(samples[0]), nutationInRa(samples[1]),
-                                   nutationInRa(samples[2]), nutationInRa(samples[3]));
+  // The right ascension unwrapped across 360 degrees.
+  for (int i = 1; i < kSampleCount; ++i) {
+    samples[i].RightAscensionDeg = samples[i - 1].RightAscensionDeg +
+                                   WrapDeg180(samples[i].RightAscensionDeg -
+                                              samples[i - 1].RightAscensionDeg);
+  }
+  f.Alpha = through(&TChainSample::RightAscensionDeg);
+  f.Delta = through(&TChainSample::DeclinationDeg);
+  f.NutationInRa = through(&TChainSample::NutationInRaDeg);
   f.SinParallax = TCubic::Through(
       SinParallaxOf(samples[0].RadiusAu), SinParallaxOf(samples[1].RadiusAu),
       SinParallaxOf(samples[2].RadiusAu), SinParallaxOf(samples[3].RadiusAu));
@@ -512,6 +563,8 @@ bool ExtremumNear(const TDayFrame& f, double startHours, bool upper, double& atH
     const double step = stepDeg / h.RateDegPerHour;
     s += step;
     if (std::fabs(step) < kExtremumToleranceHours) break;
+    // An extremum an hour outside the window splits none of its stretches.
+    if (s < -1.0 || s > kHoursPerDayDouble + 1.0) return false;
   }
   atHours = s;
   return true;

@@ -41,8 +41,9 @@ TEarthHeliocentricExpansion EarthHeliocentricExpansionAt(double tauMillennia);
 
 // The Taylor polynomial of kEarthTaylorOrder about one instant, from the series differentiated
 // term by term: one evaluation gives the Earth's place through several days around it, within
-// 1e-9 degrees up to kEarthTaylorReachDays away (the first omitted term of the fastest term).
-inline constexpr std::size_t kEarthTaylorOrder = 13;
+// 1e-8 degrees (and 1e-10 AU) up to kEarthTaylorReachDays away (the first omitted term of
+// the fastest term, 161000 radians a millennium).
+inline constexpr std::size_t kEarthTaylorOrder = 9;
 inline constexpr double kEarthTaylorReachDays = 4.0;
 struct TEarthHeliocentricTaylor {
   // Coefficients[k] is the k-th derivative over k!, per Julian millennium to the k-th power.

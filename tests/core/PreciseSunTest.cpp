@@ -908,9 +908,9 @@ TEST(PreciseSunInput, AbsurdFiniteValuesComputeSomethingSane) {
 TEST(PreciseSunPieces, TaylorPolynomialsFollowTheSeriesForDays) {
   // Consecutive dates share the series' Taylor polynomials about one point of a grid: every
   // instant up to the polynomials' reach away must agree with the series evaluated there.
-  constexpr double kEarthTolDeg = 1e-9;
+  constexpr double kEarthTolDeg = 1e-8;
   constexpr double kNutationTolDeg = 1e-8;
-  constexpr double kRadiusTolAu = 1e-11;
+  constexpr double kRadiusTolAu = 1e-10;
   for (const double year : {-1000.2, 1903.3, 2000.0, 2061.7, 2999.9, 8000.4}) {
     const double tau = (year - 2000.0) / 1000.0;
     const TEarthHeliocentricTaylor e = EarthHeliocentricTaylorAt(tau);
