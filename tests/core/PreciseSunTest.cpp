@@ -694,10 +694,10 @@ TEST(PreciseSunStates, ElevatedObserverSeesTheSunAcrossTheDippedHorizon) {
 // The instant.
 
 TEST(PreciseSunInstant, DayInterpolationAgreesWithItsOwnEvaluation) {
-  // ComputePreciseSun takes the instant from the day's quadratics, PrecisePositionAt from the
+  // ComputePreciseSun takes the instant from the day's cubics, PrecisePositionAt from the
   // full series at that instant.
-  constexpr double kInterpolationTolDeg = 2e-5;
-  constexpr double kInterpolationTolMin = 1e-4;
+  constexpr double kInterpolationTolDeg = 1e-7;
+  constexpr double kInterpolationTolMin = 1e-6;
   const TDayCase cases[] = {
       {"Denver", {2003, 10, 17}, -105.1786, 39.742476, -7.0, 0.0},
       {"Quito", {2024, 3, 20}, -78.4678, -0.1807, -5.0, 0.0},
