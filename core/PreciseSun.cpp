@@ -193,7 +193,7 @@ TApparentSun ApparentSunFrom(const TInstant& t, double deltaTSeconds,
   const double sinBeta = beta.Sin;
   const double cosBeta = beta.Cos;
   s.RightAscensionDeg = WrapDeg360(
-      std::atan2(sinLambda * cosEps * cosBeta - sinBeta * sinEps, lambda.Cos * cosBeta) *
+      Atan2Rad(sinLambda * cosEps * cosBeta - sinBeta * sinEps, lambda.Cos * cosBeta) *
       kRadToDegDouble);
   s.DeclinationDeg =
       std::asin(std::clamp(sinBeta * cosEps + cosBeta * sinEps * sinLambda, -1.0, 1.0)) *
@@ -230,7 +230,7 @@ TChainSample ChainSampleFrom(const TInstant& t, double deltaTSeconds,
       SinCosRad((MeanObliquityDeg(centuries) + nutation.ObliquityDeg) * kDegToRadDouble);
   TChainSample c;
   c.RightAscensionDeg = WrapDeg360(
-      std::atan2(lambda.Sin * eps.Cos * beta.Cos - beta.Sin * eps.Sin, lambda.Cos * beta.Cos) *
+      Atan2Rad(lambda.Sin * eps.Cos * beta.Cos - beta.Sin * eps.Sin, lambda.Cos * beta.Cos) *
       kRadToDegDouble);
   c.DeclinationDeg =
       std::asin(std::clamp(beta.Sin * eps.Cos + beta.Cos * eps.Sin * lambda.Sin, -1.0, 1.0)) *
@@ -284,7 +284,7 @@ TObserver ObserverOf(double lonDegEast, double latDegNorth) {
   const TSinCos phi = SinCosRad(lat * kDegToRadDouble);
   o.SinLat = phi.Sin;
   o.CosLat = phi.Cos;
-  const TSinCos u = SinCosRad(std::atan2(kPolarRadiusRatio * o.SinLat, o.CosLat));
+  const TSinCos u = SinCosRad(Atan2Rad(kPolarRadiusRatio * o.SinLat, o.CosLat));
   o.RhoCosLat = u.Cos;
   o.RhoSinLat = kPolarRadiusRatio * u.Sin;
   return o;
@@ -319,13 +319,13 @@ THorizonVector HorizonVectorOf(const TObserver& o, TSinCos hourAngle, TSinCos de
 
 double TrueAltitudeDegOf(const THorizonVector& v) {
   // A unit vector: its horizontal part needs no guard against overflow.
-  return std::atan2(v.Up, std::sqrt(v.North * v.North + v.East * v.East)) * kRadToDegDouble;
+  return Atan2Rad(v.Up, std::sqrt(v.North * v.North + v.East * v.East)) * kRadToDegDouble;
 }
 
 // Clockwise from north; straight overhead (no horizontal part) it is 0.
 double AzimuthDegOf(const THorizonVector& v) {
   // atan2 lies within -180 and 180 degrees: one turn at most brings it into range.
-  const double deg = std::atan2(v.East, v.North) * kRadToDegDouble;
+  const double deg = Atan2Rad(v.East, v.North) * kRadToDegDouble;
   if (deg >= 0) return deg;
   const double r = deg + kDegPerTurnDouble;
   return r >= kDegPerTurnDouble ? 0.0 : r;

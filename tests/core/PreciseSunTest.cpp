@@ -191,6 +191,26 @@ TEST(PreciseSunPieces, FastTrigonometryMatchesTheLibrary) {
     }
   }
   EXPECT_LT(worst, kTrigTol) << "worst at x = " << worstAt;
+  // The arc tangent of a quotient, every octant and the axes, against the library's (relative
+  // to the angle, whose magnitude reaches pi).
+  constexpr double kAtanTol = 8e-16;
+  double worstAtan = 0;
+  for (int i = -20000; i <= 20000; ++i) {
+    const double angle = i * 1.5707963267948966e-4 + 1e-9 * (i % 7);
+    for (const double r : {1.0, 3.7e-5, 6.1e4}) {
+      const double y = r * std::sin(angle);
+      const double x = r * std::cos(angle);
+      worstAtan = std::max(worstAtan, std::fabs(Atan2Rad(y, x) - std::atan2(y, x)));
+    }
+  }
+  EXPECT_LT(worstAtan, kAtanTol);
+  for (const double y : {0.0, -0.0, 1.0, -1.0}) {
+    for (const double x : {0.0, -0.0, 1.0, -1.0}) {
+      EXPECT_EQ(std::bit_cast<uint64_t>(Atan2Rad(y, x)), std::bit_cast<uint64_t>(std::atan2(y, x)))
+          << y << ", " << x;
+    }
+  }
+  EXPECT_TRUE(std::isnan(Atan2Rad(std::nan(""), 1.0)));
 }
 
 // Counts the values of two evaluations that differ in any bit (the sign of a zero included) and
