@@ -74,14 +74,14 @@ constexpr double kTurnsPerDeg = 1.0 / kDegPerTurnDouble;
 // The whole turns below a count of turns: by the integer conversion, which the processor does
 // in one instruction where the library's floor takes a score, within the range where it is
 // exact (every double beyond 2^52 is whole already).
-double WholeTurnsBelow(double turns) {
+inline double WholeTurnsBelow(double turns) {
   constexpr double kExactIntegers = 4503599627370496.0;  // 2^52
   if (!(std::fabs(turns) < kExactIntegers)) return std::floor(turns);
   const double k = static_cast<double>(static_cast<int64_t>(turns));
   return k > turns ? k - 1.0 : k;
 }
 
-double WrapDeg360(double deg) {
+inline double WrapDeg360(double deg) {
   const double r = deg - kDegPerTurnDouble * WholeTurnsBelow(deg * kTurnsPerDeg);
   return r >= kDegPerTurnDouble ? 0.0 : (r < 0 ? 0.0 : r);
 }
@@ -620,7 +620,8 @@ double CrossingGuess(const TDayFrame& f, const TSunAt& a, const TSunAt& b, doubl
   const double cosH = (sinGeo - o.SinLat * middle.Sin) / denom;
   if (denom > 0 && std::fabs(cosH) < 1.0) {
     const double sign = rising ? -1.0 : 1.0;
-    const double hRad = std::acos(cosH) * sign;
+    // acos from the arc tangent of the sine over the cosine: the same angle, for less.
+    const double hRad = Atan2Rad(std::sqrt((1.0 - cosH) * (1.0 + cosH)), cosH) * sign;
     const double hDeg = hRad * kRadToDegDouble;
     double s = a.ClockHours + WrapDeg360(hDeg - a.HourAngleDeg) / a.HourAngleRateDegPerHour;
     if (s > a.ClockHours && s < b.ClockHours) {
