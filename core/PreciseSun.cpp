@@ -305,7 +305,7 @@ struct THorizonVector {
   double East = 0;
 };
 
-THorizonVector HorizonVectorOf(const TObserver& o, TSinCos hourAngle, TSinCos declination,
+inline THorizonVector HorizonVectorOf(const TObserver& o, TSinCos hourAngle, TSinCos declination,
                                double sinParallax) {
   const double x = declination.Cos * hourAngle.Cos - sinParallax * o.RhoCosLat;
   const double y = -declination.Cos * hourAngle.Sin;
@@ -390,7 +390,7 @@ struct THourAngle {
   double RateDegPerHour = 0;
 };
 
-THourAngle HourAngleAt(const TDayFrame& f, double s) {
+inline THourAngle HourAngleAt(const TDayFrame& f, double s) {
   const double n = SampleArgOf(s);
   const double apparentSiderealDeg = f.Gmst0Deg + kSiderealDegPerHour * s + f.NutationInRa.At(n);
   return {LocalHourAngleDeg(apparentSiderealDeg, f.Observer.LonDeg, f.Alpha.At(n)),
@@ -563,6 +563,12 @@ bool ExtremumNear(const TDayFrame& f, double startHours, bool upper, double& atH
     const double step = stepDeg / h.RateDegPerHour;
     s += step;
     if (std::fabs(step) < kExtremumToleranceHours) break;
+    // From a transit the first step lands within a part in 1e4 of itself of the extremum (the
+    // declination's rate and the hour angle's hardly change over it), except where the sun's
+    // drift in declination nears the daily turn's (c / m near 1, close to a pole).
+    constexpr double kOneStepHours = 0.1;
+    constexpr double kOneStepRatio = 0.5;
+    if (i == 0 && std::fabs(step) < kOneStepHours && std::fabs(c / m) < kOneStepRatio) break;
     // An extremum an hour outside the window splits none of its stretches.
     if (s < -1.0 || s > kHoursPerDayDouble + 1.0) return false;
   }
