@@ -30,7 +30,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -252,6 +254,110 @@ void BM_PreciseSunReport(benchmark::State& run) {
 }
 BENCHMARK(BM_PreciseSunReport);
 
+// A table's use of the precise model: a year of consecutive dates at each place of a grid
+// (latitudes 70 S to 70 N, four meridians, each in its own whole-hour zone), every date new.
+// One iteration is one date; the grid's places follow each other once their year is done.
+struct TTableGrid {
+  static constexpr int32_t kDays = 365;
+  static constexpr double kLatitudes[] = {-70, -50, -30, -10, 10, 30, 50, 70};
+  static constexpr double kLongitudes[] = {-122.4, -46.6, 13.4, 116.4};
+  static constexpr int32_t kPlaces = 8 * 4;
+  int32_t Place = 0;
+  int32_t Day = 0;
+  double LatitudeDeg() const { return kLatitudes[Place % 8]; }
+  double LongitudeDeg() const { return kLongitudes[Place / 8]; }
+  double ZoneHours() const { return std::round(LongitudeDeg() / 15); }
+  void Next() {
+    if (++Day == kDays) {
+      Day = 0;
+      Place = (Place + 1) % kPlaces;
+    }
+  }
+};
+
+// The full set a table row shows, as the model finds it: sunrise and sunset, the three
+// twilights, the blue and golden hours' bounds (the levels the day result asks for) and noon.
+void BM_PreciseTableDates(benchmark::State& run) {
+  const double further[] = {kNauticalTwilightAltitudeDeg, kAstronomicalTwilightAltitudeDeg, -4.0,
+                            6.0};
+  TPreciseOptions options;
+  options.LevelsDeg = further;
+  std::array<TCrossings, 4> levels;
+  TTableGrid grid;
+  const double first = EncodeDateSerial(2026, 1, 1);
+  for (auto _ : run) {
+    const TCivilDate date = DecodeDateSerial(first + grid.Day);
+    TPreciseSun sun = ComputePreciseSun(date, 12, grid.LongitudeDeg(), grid.LatitudeDeg(),
+                                        grid.ZoneHours(), 0, options, levels);
+    benchmark::DoNotOptimize(sun);
+    benchmark::DoNotOptimize(levels);
+    grid.Next();
+  }
+}
+BENCHMARK(BM_PreciseTableDates);
+
+// The same through the day result, as a table's rows fill it (every level, the transit, the
+// events' instants and the instant).
+void BM_PreciseTableDayResults(benchmark::State& run) {
+  TSunResult result;
+  TTableGrid grid;
+  for (auto _ : run) {
+    const TSunQuery query{{2026, 1 + grid.Day},
+                          grid.LongitudeDeg(),
+                          LatitudeTermsOf(grid.LatitudeDeg()),
+                          12,
+                          grid.ZoneHours(),
+                          0};
+    ComputeSunResult(TSunModel::Precise, query, result);
+    benchmark::DoNotOptimize(result);
+    grid.Next();
+  }
+}
+BENCHMARK(BM_PreciseTableDayResults);
+
+// Many positions of one date from one evaluation of the date (TPreciseDay): the date's
+// evaluation and 1440 positions, one a minute, at the grid's places through a year. The
+// counter "per_position" is the time a position costs, the date's evaluation included.
+void BM_PrecisePositionsOfDate(benchmark::State& run) {
+  constexpr int32_t kPositions = 1440;
+  TTableGrid grid;
+  const double first = EncodeDateSerial(2026, 1, 1);
+  for (auto _ : run) {
+    const TPreciseDay day(DecodeDateSerial(first + grid.Day), grid.LongitudeDeg(),
+                          grid.LatitudeDeg(), grid.ZoneHours(), 0);
+    for (int32_t i = 0; i < kPositions; ++i) {
+      TPrecisePosition p = day.PositionAt(i / 60.0);
+      benchmark::DoNotOptimize(p);
+    }
+    grid.Next();
+  }
+  run.counters["per_position"] = benchmark::Counter(
+      static_cast<double>(kPositions), benchmark::Counter::kIsIterationInvariantRate |
+                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PrecisePositionsOfDate)->Unit(benchmark::kMicrosecond);
+
+// The same positions, each from its own evaluation of the series (PrecisePositionAt).
+void BM_PrecisePositionsEachAlone(benchmark::State& run) {
+  constexpr int32_t kPositions = 1440;
+  TTableGrid grid;
+  const double first = EncodeDateSerial(2026, 1, 1);
+  for (auto _ : run) {
+    const TCivilDate date = DecodeDateSerial(first + grid.Day);
+    for (int32_t i = 0; i < kPositions; ++i) {
+      TPrecisePosition p = PrecisePositionAt(date, i / 60.0, grid.LongitudeDeg(),
+                                             grid.LatitudeDeg(), grid.ZoneHours(), 0);
+      benchmark::DoNotOptimize(p);
+    }
+    grid.Next();
+  }
+  run.counters["per_position"] = benchmark::Counter(
+      static_cast<double>(kPositions), benchmark::Counter::kIsIterationInvariantRate |
+                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PrecisePositionsEachAlone)->Unit(benchmark::kMicrosecond);
+
+
 // One paint of the plot box as the window does it: the box cleared to the window's face, a
 // painter on it, the drawing surface over the painter and the plot painting.
 void PaintLoop(benchmark::State& run, TZenthraState& state, const THeadlessView& view) {
@@ -424,6 +530,17 @@ void BM_SunPathCylindricalPng(benchmark::State& run) {
   ChartPng(run, TChartKind::SunPathCylindrical);
 }
 BENCHMARK(BM_SunPathCylindricalPng)->Unit(benchmark::kMillisecond);
+
+// The sun-path chart's data (thirteen dates' paths, the hour lines through the year, the
+// entered instant: about 5,000 positions), computed afresh.
+void BM_SunPathData(benchmark::State& run) {
+  const TChartRequest request = ChartRequestAt(52.52, 13.405);
+  for (auto _ : run) {
+    TSunPathData data = SunPathDataOf(request, nullptr);
+    benchmark::DoNotOptimize(data.HighestAltitudeDeg);
+  }
+}
+BENCHMARK(BM_SunPathData)->Unit(benchmark::kMillisecond);
 
 // A chart window's redraw after a change of the inputs: the data of the new request (with the
 // earlier data, as the window keeps them) and the paint into a 1200 x 800 image. A change of the
@@ -729,6 +846,13 @@ bool PrintTable(const TMedianReporter& reporter) {
       {"BM_MoonDay", "moon: a date's rise, set, transit and the instant", 10e3, "<= 10 us"},
       {"BM_MoonDaySpread", "the same over a year and latitudes 70 S to 70 N", 10e3, "<= 10 us"},
       {"BM_MoonQuarterOnDate", "moon: the principal phase of a date, over a year", 0, ""},
+      {"BM_PreciseTableDates", "precise model: a table's date, every level (year x grid)", 2000,
+       "<= 2.0 us"},
+      {"BM_PreciseTableDayResults", "the same through the day result", 0, ""},
+      {"BM_PrecisePositionsOfDate", "a date's evaluation and 1440 of its positions", 144e3,
+       "<= 0.1 us a position"},
+      {"BM_PrecisePositionsEachAlone", "1440 positions, each evaluated alone", 0, ""},
+      {"BM_SunPathData", "sun-path chart's data (about 5,000 positions)", 2e6, "<= 2 ms"},
       {"BM_PreciseAnalemmaRun", "precise analemma run", 4 * analemmaRun,
        "<= 4 x analemma run", analemmaRun},
       {"BM_SunPathPaint", "sun-path paint, 265 x 265 QImage", 1e6, "< 1 ms"},

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <utility>
@@ -28,27 +29,32 @@ constexpr int32_t kMostPathHalvings = 4;
 constexpr int32_t kHourLineStepDays = 3;
 constexpr int32_t kPathDayOfMonth = 21;
 
-// The sun's apparent place at clock hours of a date, for one observer, in one offset.
+// The sun's apparent place at clock hours of a date, for one observer, in one offset: each
+// date's series evaluated once, every position of the date taken from it.
 class TSkySampler {
  public:
   TSkySampler(const TChartRequest& request, double zoneHours)
-      : m_settings(request.Observer), m_longitude(request.LongitudeDeg),
-        m_latitude(LatitudeTermsOf(request.LatitudeDeg)), m_zoneHours(zoneHours) {}
+      : m_options(PreciseOptionsOf(request.Observer)), m_longitude(request.LongitudeDeg),
+        m_latitude(request.LatitudeDeg), m_zoneHours(zoneHours) {}
 
   TSkyPoint At(double serial, double clockHours) {
-    const TSunQuery query{SunDayOf(serial), m_longitude, m_latitude, clockHours, m_zoneHours, 0,
-                          &m_settings};
-    ComputeSunResult(TSunModel::Precise, query, m_result, TSunNeeds::PositionOnly);
-    return {static_cast<double>(m_result.At.AzimuthDeg),
-            static_cast<double>(m_result.At.AltitudeDeg)};
+    auto day = m_days.find(serial);
+    if (day == m_days.end()) {
+      day = m_days
+                .emplace(serial, TPreciseDay(DecodeDateSerial(serial), m_longitude, m_latitude,
+                                             m_zoneHours, 0, m_options))
+                .first;
+    }
+    const TPrecisePosition p = day->second.PositionAt(clockHours);
+    return {p.AzimuthDeg, p.AltitudeDeg};
   }
 
  private:
-  TObserverSettings m_settings;
-  long double m_longitude;
-  TLatitudeTerms m_latitude;
-  long double m_zoneHours;
-  TSunResult m_result;
+  TPreciseOptions m_options;
+  double m_longitude;
+  double m_latitude;
+  double m_zoneHours;
+  std::map<double, TPreciseDay> m_days;
 };
 
 // The signed difference b - a of two azimuths, within half a turn.

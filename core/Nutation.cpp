@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <utility>
 
 #include "core/Polynomial.h"
 #include "core/PreciseTrig.h"
@@ -205,6 +206,53 @@ TNutationExpansion NutationOf(double t) {
 }  // namespace
 
 TNutation NutationAt(double t) { return NutationOf<false>(t).Value; }
+
+// A term (a + b t) sin w(t) has the k-th derivative (a + b t) w^k S(k) + k b w^(k-1) S(k-1),
+// S(k) the sine of the argument advanced by k quarter turns; a cosine term likewise.
+TNutationTaylor NutationTaylorAt(double t) {
+  constexpr std::size_t kOrders = kNutationTaylorOrder + 1;
+  const TTermAngles angles(t);
+  double rates[kArgCount] = {};
+  for (int j = 0; j < kArgCount; ++j) rates[j] = kArguments[j].DegPerCentury(t) * kDegToRadDouble;
+  // Delta psi in the first lane, delta epsilon (a cosine: the sine a quarter turn on) in the
+  // second.
+  std::array<TDouble2, kOrders> sums{};
+  for (const TNutationTerm& term : kTerms) {
+    const TSinCos sc = angles.Of(term);
+    const double w = term.D * rates[0] + term.M * rates[1] + term.Mp * rates[2] +
+                     term.F * rates[3] + term.Om * rates[4];  // radians per century
+    // The sines of the argument advanced by 0, 1, 2, 3 quarter turns, and of one more.
+    const TDouble2 advanced[4] = {{sc.Sin, sc.Cos}, {sc.Cos, -sc.Sin}, {-sc.Sin, -sc.Cos},
+                                  {-sc.Cos, sc.Sin}};
+    const TDouble2 amplitude = {term.PsiA + term.PsiB * t, term.EpsA + term.EpsB * t};
+    const TDouble2 drift = {term.PsiB, term.EpsB};
+    // Unrolled over k, so that each order's quarter turns are fixed choices.
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+      double wk = 1.0;      // w^k
+      double wkLess = 0.0;  // k w^(k-1)
+      ((sums[K] += amplitude * wk * advanced[K % 4] + drift * wkLess * advanced[(K + 3) % 4],
+        wkLess = static_cast<double>(K + 1) * wk, wk *= w),
+       ...);
+    }(std::make_index_sequence<kOrders>{});
+  }
+  TNutationTaylor n;
+  double factorial = 1.0;
+  for (std::size_t k = 0; k < kOrders; ++k) {
+    if (k > 0) factorial *= static_cast<double>(k);
+    n.Coefficients[k] = {sums[k][0] / (kTableUnitPerDeg * factorial),
+                         sums[k][1] / (kTableUnitPerDeg * factorial)};
+  }
+  return n;
+}
+
+TNutation TNutationTaylor::At(double d) const {
+  TNutation v = Coefficients[kNutationTaylorOrder];
+  for (std::size_t k = kNutationTaylorOrder; k-- > 0;) {
+    v.LongitudeDeg = Coefficients[k].LongitudeDeg + d * v.LongitudeDeg;
+    v.ObliquityDeg = Coefficients[k].ObliquityDeg + d * v.ObliquityDeg;
+  }
+  return v;
+}
 
 TNutationExpansion NutationExpansionAt(double t) { return NutationOf<true>(t); }
 

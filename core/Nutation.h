@@ -4,6 +4,9 @@
 // the mean obliquity of the ecliptic by Laskar's polynomial (Meeus 22.3).
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 namespace zenthra {
 
 // Given:
@@ -31,6 +34,18 @@ struct TNutationExpansion {
   TNutation At(double dTCenturies) const;
 };
 TNutationExpansion NutationExpansionAt(double tCenturies);
+
+// The Taylor polynomial of kNutationTaylorOrder about one instant (the arguments' curvature
+// left out, as above): one evaluation gives the nutation through several days around it, within
+// 1e-8 degrees up to kNutationTaylorReachDays away.
+inline constexpr std::size_t kNutationTaylorOrder = 13;
+inline constexpr double kNutationTaylorReachDays = 4.0;
+struct TNutationTaylor {
+  // Coefficients[k] is the k-th derivative over k!, per Julian century to the k-th power.
+  std::array<TNutation, kNutationTaylorOrder + 1> Coefficients{};
+  TNutation At(double dTCenturies) const;
+};
+TNutationTaylor NutationTaylorAt(double tCenturies);
 
 // Mean obliquity of the ecliptic, epsilon 0, in degrees for Julian centuries of TT from J2000.0.
 // Laskar's fit, good to 0.01 arcseconds within 1000 years of J2000.0 and to a few arcseconds

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -44,8 +47,13 @@ constexpr double kSiderealDegPerHour = (kDegPerTurnDouble + kGmstExcessDegPerDay
 // the mean Sun's aberration.
 constexpr double kMeanSunOffsetDeg = 0.0057183;
 
-// The window's samples of the heavy series: local clock 0, 12 and 24 hours.
-constexpr double kSampleStepHours = 12.0;
+// The window's samples of the chain: local clock 0, 8, 16 and 24 hours, and the cubic through
+// them in x = clock / 8 - 1.5 (a product by a power of two, exact).
+constexpr int kSampleCount = 4;
+constexpr double kSampleStepHours = 8.0;
+constexpr double kSampleStepsPerHour = 1.0 / kSampleStepHours;
+constexpr double kMiddleSample = 1.5;
+double SampleArgOf(double clockHours) { return clockHours * kSampleStepsPerHour - kMiddleSample; }
 // Newton steps on the altitude stop when the step is below this (3.6 ms), or when it is below
 // kQuadraticStepHours (1.1 s) and a hundredth of the step before: the steps then shrink
 // quadratically, and the one just taken leaves an error of a few microseconds.
@@ -60,9 +68,21 @@ constexpr int kMaxExtremumSteps = 6;
 constexpr int kMaxTransitSteps = 4;
 
 // Into [0, 360), by whole turns (floor rather than fmod, which costs a hundred nanoseconds
-// here).
-double WrapDeg360(double deg) {
-  const double r = deg - kDegPerTurnDouble * std::floor(deg / kDegPerTurnDouble);
+// here; and the reciprocal's product rather than a division, which the guards below keep in
+// range where the two would differ by a turn).
+constexpr double kTurnsPerDeg = 1.0 / kDegPerTurnDouble;
+// The whole turns below a count of turns: by the integer conversion, which the processor does
+// in one instruction where the library's floor takes a score, within the range where it is
+// exact (every double beyond 2^52 is whole already).
+inline double WholeTurnsBelow(double turns) {
+  constexpr double kExactIntegers = 4503599627370496.0;  // 2^52
+  if (!(std::fabs(turns) < kExactIntegers)) return std::floor(turns);
+  const double k = static_cast<double>(static_cast<int64_t>(turns));
+  return k > turns ? k - 1.0 : k;
+}
+
+inline double WrapDeg360(double deg) {
+  const double r = deg - kDegPerTurnDouble * WholeTurnsBelow(deg * kTurnsPerDeg);
   return r >= kDegPerTurnDouble ? 0.0 : (r < 0 ? 0.0 : r);
 }
 
@@ -164,16 +184,16 @@ TApparentSun ApparentSunFrom(const TInstant& t, double deltaTSeconds,
       WrapDeg360(s.GeocentricLongitudeDeg + s.NutationLongitudeDeg + s.AberrationDeg);
 
   // Ecliptic to equator (Meeus 13.3, 13.4).
-  const double lambda = s.ApparentLongitudeDeg * kDegToRadDouble;
-  const double beta = s.GeocentricLatitudeDeg * kDegToRadDouble;
-  const double eps = s.TrueObliquityDeg * kDegToRadDouble;
-  const double sinEps = std::sin(eps);
-  const double cosEps = std::cos(eps);
-  const double sinLambda = std::sin(lambda);
-  const double sinBeta = std::sin(beta);
-  const double cosBeta = std::cos(beta);
+  const TSinCos lambda = SinCosRad(s.ApparentLongitudeDeg * kDegToRadDouble);
+  const TSinCos beta = SinCosRad(s.GeocentricLatitudeDeg * kDegToRadDouble);
+  const TSinCos eps = SinCosRad(s.TrueObliquityDeg * kDegToRadDouble);
+  const double sinEps = eps.Sin;
+  const double cosEps = eps.Cos;
+  const double sinLambda = lambda.Sin;
+  const double sinBeta = beta.Sin;
+  const double cosBeta = beta.Cos;
   s.RightAscensionDeg = WrapDeg360(
-      std::atan2(sinLambda * cosEps * cosBeta - sinBeta * sinEps, std::cos(lambda) * cosBeta) *
+      Atan2Rad(sinLambda * cosEps * cosBeta - sinBeta * sinEps, lambda.Cos * cosBeta) *
       kRadToDegDouble);
   s.DeclinationDeg =
       std::asin(std::clamp(sinBeta * cosEps + cosBeta * sinEps * sinLambda, -1.0, 1.0)) *
@@ -184,6 +204,40 @@ TApparentSun ApparentSunFrom(const TInstant& t, double deltaTSeconds,
   s.SiderealTimeDeg = WrapDeg360(MeanSiderealDeg(t) + nutationInRaDeg);
   s.EqOfTimeMin = EquationOfTimeMin(millennia, s.RightAscensionDeg, nutationInRaDeg);
   return s;
+}
+
+// What a day's interpolation takes from the chain at one of its samples: the apparent right
+// ascension and declination, the nutation in right ascension and the distance, as
+// ApparentSunFrom forms them.
+struct TChainSample {
+  double RightAscensionDeg = 0;
+  double DeclinationDeg = 0;
+  double NutationInRaDeg = 0;
+  double RadiusAu = 0;
+};
+
+TChainSample ChainSampleFrom(const TInstant& t, double deltaTSeconds,
+                             const TEarthHeliocentric& earth, const TNutation& nutation) {
+  const double centuries = DaysTtOf(t, deltaTSeconds) / kDaysPerJulianCentury;
+  const double geocentricLongitudeDeg =
+      WrapDeg360(WrapDeg360(earth.LongitudeRad * kRadToDegDouble) + kHalfTurnDeg);
+  const double aberrationDeg = kAberrationArcsecAu / (kArcsecPerDeg * earth.RadiusAu);
+  const double apparentLongitudeDeg =
+      WrapDeg360(geocentricLongitudeDeg + nutation.LongitudeDeg + aberrationDeg);
+  const TSinCos lambda = SinCosRad(apparentLongitudeDeg * kDegToRadDouble);
+  const TSinCos beta = SinCosRad(-(earth.LatitudeRad * kRadToDegDouble) * kDegToRadDouble);
+  const TSinCos eps =
+      SinCosRad((MeanObliquityDeg(centuries) + nutation.ObliquityDeg) * kDegToRadDouble);
+  TChainSample c;
+  c.RightAscensionDeg = WrapDeg360(
+      Atan2Rad(lambda.Sin * eps.Cos * beta.Cos - beta.Sin * eps.Sin, lambda.Cos * beta.Cos) *
+      kRadToDegDouble);
+  c.DeclinationDeg =
+      std::asin(std::clamp(beta.Sin * eps.Cos + beta.Cos * eps.Sin * lambda.Sin, -1.0, 1.0)) *
+      kRadToDegDouble;
+  c.NutationInRaDeg = nutation.LongitudeDeg * eps.Cos;
+  c.RadiusAu = earth.RadiusAu;
+  return c;
 }
 
 TApparentSun ApparentSunOf(const TInstant& t, double deltaTSeconds) {
@@ -227,17 +281,17 @@ TObserver ObserverOf(double lonDegEast, double latDegNorth) {
   TObserver o;
   o.LonDeg = WrapDeg180(lon);
   o.LatDeg = lat;
-  const double phi = lat * kDegToRadDouble;
-  o.SinLat = std::sin(phi);
-  o.CosLat = std::cos(phi);
-  const double u = std::atan2(kPolarRadiusRatio * o.SinLat, o.CosLat);
-  o.RhoCosLat = std::cos(u);
-  o.RhoSinLat = kPolarRadiusRatio * std::sin(u);
+  const TSinCos phi = SinCosRad(lat * kDegToRadDouble);
+  o.SinLat = phi.Sin;
+  o.CosLat = phi.Cos;
+  const TSinCos u = SinCosRad(Atan2Rad(kPolarRadiusRatio * o.SinLat, o.CosLat));
+  o.RhoCosLat = u.Cos;
+  o.RhoSinLat = kPolarRadiusRatio * u.Sin;
   return o;
 }
 
 double SinParallaxOf(double radiusAu) {
-  return std::sin(kSolarParallaxArcsecAu / (kArcsecPerDeg * radiusAu) * kDegToRadDouble);
+  return SinCosRad(kSolarParallaxArcsecAu / (kArcsecPerDeg * radiusAu) * kDegToRadDouble).Sin;
 }
 
 // The topocentric direction of the Sun in the observer's horizon: its up, north and east
@@ -251,34 +305,51 @@ struct THorizonVector {
   double East = 0;
 };
 
-THorizonVector HorizonVectorOf(const TObserver& o, TSinCos hourAngle, TSinCos declination,
+inline THorizonVector HorizonVectorOf(const TObserver& o, TSinCos hourAngle, TSinCos declination,
                                double sinParallax) {
   const double x = declination.Cos * hourAngle.Cos - sinParallax * o.RhoCosLat;
   const double y = -declination.Cos * hourAngle.Sin;
   const double z = declination.Sin - sinParallax * o.RhoSinLat;
-  const double inv = 1.0 / std::sqrt(x * x + y * y + z * z);
+  // |v|^2 = 1 - e, e under 1e-4 (twice the parallax's sine): 1 / |v| from its series to e^4,
+  // whose first omitted term lies below 1e-20.
+  const double e = 1.0 - (x * x + y * y + z * z);
+  const double inv = 1.0 + e * (0.5 + e * (0.375 + e * (0.3125 + e * 0.2734375)));
   return {(o.CosLat * x + o.SinLat * z) * inv, (o.CosLat * z - o.SinLat * x) * inv, y * inv};
 }
 
 double TrueAltitudeDegOf(const THorizonVector& v) {
-  return std::atan2(v.Up, std::hypot(v.North, v.East)) * kRadToDegDouble;
+  // A unit vector: its horizontal part needs no guard against overflow.
+  return Atan2Rad(v.Up, std::sqrt(v.North * v.North + v.East * v.East)) * kRadToDegDouble;
 }
 
 // Clockwise from north; straight overhead (no horizontal part) it is 0.
 double AzimuthDegOf(const THorizonVector& v) {
-  return WrapDeg360(std::atan2(v.East, v.North) * kRadToDegDouble);
+  // atan2 lies within -180 and 180 degrees: one turn at most brings it into range.
+  const double deg = Atan2Rad(v.East, v.North) * kRadToDegDouble;
+  if (deg >= 0) return deg;
+  const double r = deg + kDegPerTurnDouble;
+  return r >= kDegPerTurnDouble ? 0.0 : r;
 }
 
-// A quadratic through values at n = -1, 0, 1: f(n) = C0 + n (C1 + n C2).
-struct TQuadratic {
+// A cubic through values at x = -1.5, -0.5, 0.5, 1.5: f(x) = C0 + x (C1 + x (C2 + x C3)),
+// from its even part (C0, C2 through the means of the symmetric pairs) and its odd part (C1,
+// C3 through their half differences).
+struct TCubic {
   double C0 = 0;
   double C1 = 0;
   double C2 = 0;
-  static TQuadratic Through(double f0, double f1, double f2) {
-    return {f1, 0.5 * (f2 - f0), 0.5 * (f2 - 2.0 * f1 + f0)};
+  double C3 = 0;
+  static TCubic Through(double f0, double f1, double f2, double f3) {
+    const double evenOuter = 0.5 * (f0 + f3);
+    const double evenInner = 0.5 * (f1 + f2);
+    const double oddOuter = 0.5 * (f3 - f0);
+    const double oddInner = 0.5 * (f2 - f1);
+    const double c2 = 0.5 * (evenOuter - evenInner);
+    const double c3 = (oddOuter - 3.0 * oddInner) / 3.0;
+    return {evenInner - 0.25 * c2, 2.0 * oddInner - 0.25 * c3, c2, c3};
   }
-  double At(double n) const { return C0 + n * (C1 + n * C2); }
-  double SlopeAt(double n) const { return C1 + 2.0 * n * C2; }
+  double At(double x) const { return C0 + x * (C1 + x * (C2 + x * C3)); }
+  double SlopeAt(double x) const { return C1 + x * (2.0 * C2 + x * 3.0 * C3); }
 };
 
 // One observer-day: the observer, the date's window and the Sun's place through it.
@@ -287,10 +358,10 @@ struct TDayFrame {
   TInstant Midnight;          // UT instant of the window's start, local clock 0
   double Gmst0Deg = 0;        // mean sidereal time at the window's start
   double DeltaTNoonSeconds = 0;
-  double SinParallax = 0;
-  TQuadratic Alpha;           // degrees, unwrapped across 360
-  TQuadratic Delta;           // degrees
-  TQuadratic NutationInRa;    // delta psi cos epsilon, degrees
+  TCubic SinParallax;         // the parallax's sine
+  TCubic Alpha;               // degrees, unwrapped across 360
+  TCubic Delta;               // degrees
+  TCubic NutationInRa;        // delta psi cos epsilon, degrees
 };
 
 // The Sun at local clock s of the day's window.
@@ -302,6 +373,8 @@ struct TSunAt {
   double HourAngleDeg = 0;       // geocentric apparent, west positive, not wrapped
   double HourAngleRateDegPerHour = 0;
   double DeltaRateDegPerHour = 0;
+  TSinCos HourAngle;             // of the hour angle
+  TSinCos Declination;
   THorizonVector Horizon;
   double SinAltitude = 0;        // Horizon.Up: sine of the true topocentric altitude
   double SinAltitudeRate = 0;    // per hour (geocentric, close enough for Newton steps)
@@ -317,27 +390,32 @@ struct THourAngle {
   double RateDegPerHour = 0;
 };
 
-THourAngle HourAngleAt(const TDayFrame& f, double s) {
-  const double n = s / kSampleStepHours - 1.0;
+inline THourAngle HourAngleAt(const TDayFrame& f, double s) {
+  const double n = SampleArgOf(s);
   const double apparentSiderealDeg = f.Gmst0Deg + kSiderealDegPerHour * s + f.NutationInRa.At(n);
   return {LocalHourAngleDeg(apparentSiderealDeg, f.Observer.LonDeg, f.Alpha.At(n)),
-          kSiderealDegPerHour - f.Alpha.SlopeAt(n) / kSampleStepHours};
+          kSiderealDegPerHour - f.Alpha.SlopeAt(n) * kSampleStepsPerHour};
 }
 
 TSunAt SunAt(const TDayFrame& f, double s) {
-  const double n = s / kSampleStepHours - 1.0;
+  const double n = SampleArgOf(s);
   TSunAt r;
   r.ClockHours = s;
   r.AlphaDeg = f.Alpha.At(n);
   r.DeltaDeg = f.Delta.At(n);
   r.NutationInRaDeg = f.NutationInRa.At(n);
-  r.DeltaRateDegPerHour = f.Delta.SlopeAt(n) / kSampleStepHours;
-  const THourAngle hourAngle = HourAngleAt(f, s);
-  r.HourAngleDeg = hourAngle.Deg;
-  r.HourAngleRateDegPerHour = hourAngle.RateDegPerHour;
-  const TSinCos h = SinCosRad(r.HourAngleDeg * kDegToRadDouble);
-  const TSinCos d = SinCosRad(r.DeltaDeg * kDegToRadDouble);
-  r.Horizon = HorizonVectorOf(f.Observer, h, d, f.SinParallax);
+  r.DeltaRateDegPerHour = f.Delta.SlopeAt(n) * kSampleStepsPerHour;
+  // As HourAngleAt, from the values just formed.
+  r.HourAngleDeg = LocalHourAngleDeg(f.Gmst0Deg + kSiderealDegPerHour * s + r.NutationInRaDeg,
+                                     f.Observer.LonDeg, r.AlphaDeg);
+  r.HourAngleRateDegPerHour = kSiderealDegPerHour - f.Alpha.SlopeAt(n) * kSampleStepsPerHour;
+  // Both sines and cosines at once, one in each lane.
+  const TSinCos2 sc = SinCosRad2(TDouble2{r.HourAngleDeg * kDegToRadDouble, r.DeltaDeg * kDegToRadDouble});
+  const TSinCos h = {sc.Sin[0], sc.Cos[0]};
+  const TSinCos d = {sc.Sin[1], sc.Cos[1]};
+  r.HourAngle = h;
+  r.Declination = d;
+  r.Horizon = HorizonVectorOf(f.Observer, h, d, f.SinParallax.At(n));
   r.SinAltitude = r.Horizon.Up;
   const TObserver& o = f.Observer;
   r.SinAltitudeRate = kDegToRadDouble * (o.SinLat * d.Cos * r.DeltaRateDegPerHour -
@@ -346,41 +424,87 @@ TSunAt SunAt(const TDayFrame& f, double s) {
   return r;
 }
 
+// The azimuth's rate in degrees per hour at a sample, from the geocentric direction's (the
+// parallax changes it by a part in 1e4): for carrying an azimuth over the last small step.
+double AzimuthRateDegPerHour(const TDayFrame& f, const TSunAt& at) {
+  const TObserver& o = f.Observer;
+  const double hRate = at.HourAngleRateDegPerHour * kDegToRadDouble;
+  const double dRate = at.DeltaRateDegPerHour * kDegToRadDouble;
+  const TSinCos& h = at.HourAngle;
+  const TSinCos& d = at.Declination;
+  const double dx = -d.Cos * h.Sin * hRate - d.Sin * h.Cos * dRate;
+  const double dy = -d.Cos * h.Cos * hRate + d.Sin * h.Sin * dRate;
+  const double dz = d.Cos * dRate;
+  const double northRate = o.CosLat * dz - o.SinLat * dx;
+  const double eastRate = dy;
+  const THorizonVector& v = at.Horizon;
+  const double across = v.North * v.North + v.East * v.East;
+  if (!(across > 0)) return 0.0;
+  return (v.North * eastRate - v.East * northRate) / across * kRadToDegDouble;
+}
+
+// The heavy series (the Earth's place and the nutation) as Taylor polynomials about instants of
+// a grid of TT, every kSeriesGridDays from J2000.0: a date takes them from the grid's point
+// nearest its noon, within half the step and the half day on either side of it, which lies
+// within the polynomials' reach. The last point's polynomials are kept, so that consecutive
+// dates (a table's, a chart's year) evaluate the series once in kSeriesGridDays; a date's
+// results are the same whether it comes alone or in a run.
+constexpr double kSeriesGridDays = 7.0;
+static_assert(kSeriesGridDays / 2 + 0.5 <= kEarthTaylorReachDays &&
+              kSeriesGridDays / 2 + 0.5 <= kNutationTaylorReachDays);
+
+struct TSeriesNear {
+  double GridDaysTt = std::numeric_limits<double>::quiet_NaN();  // TT days from J2000.0
+  TEarthHeliocentricTaylor Earth;
+  TNutationTaylor Nutation;
+};
+
+const TSeriesNear& SeriesNear(double daysTt) {
+  thread_local TSeriesNear last;
+  const double grid = kSeriesGridDays * std::round(daysTt / kSeriesGridDays);
+  if (!(last.GridDaysTt == grid)) {
+    last.GridDaysTt = grid;
+    last.Earth = EarthHeliocentricTaylorAt(grid / kDaysPerJulianMillennium);
+    last.Nutation = NutationTaylorAt(grid / kDaysPerJulianCentury);
+  }
+  return last;
+}
+
 TDayFrame DayFrameOf(const TCivilDate& date, const TObserver& observer, double offsetHours) {
   TDayFrame f;
   f.Observer = observer;
   const double jd0 = JulianDayOf(date.Year, date.Month, date.Day, 0.0);
   f.Midnight = {jd0, -offsetHours / kHoursPerDayDouble};
   f.Gmst0Deg = MeanSiderealDeg(f.Midnight);
-  // One evaluation of the series with their derivatives at local noon; the Earth's place and
-  // the nutation at the window's start and end follow from the expansions to within 1e-8
-  // degrees, and the rest of the chain is evaluated at all three.
-  const TInstant noon = InstantOfClock(f.Midnight, kSampleStepHours);
+  // The series from their Taylor polynomials about the nearest point of the grid (SeriesNear);
+  // the rest of the chain is evaluated at the window's samples.
+  const TInstant noon = InstantOfClock(f.Midnight, kHoursPerDayDouble / 2);
   f.DeltaTNoonSeconds = DeltaTSeconds(DecimalYearOf(noon.Jd()));
-  const double noonDaysTt = DaysTtOf(noon, f.DeltaTNoonSeconds);
-  const TEarthHeliocentricExpansion earth =
-      EarthHeliocentricExpansionAt(noonDaysTt / kDaysPerJulianMillennium);
-  const TNutationExpansion nutation = NutationExpansionAt(noonDaysTt / kDaysPerJulianCentury);
-  std::array<TApparentSun, 3> samples;
-  for (int i = 0; i < 3; ++i) {
-    const double fromNoonDays = kSampleStepHours * (i - 1) / kHoursPerDayDouble;
-    samples[i] = ApparentSunFrom(InstantOfClock(f.Midnight, kSampleStepHours * i),
-                                 f.DeltaTNoonSeconds,
-                                 earth.At(fromNoonDays / kDaysPerJulianMillennium),
-                                 nutation.At(fromNoonDays / kDaysPerJulianCentury));
+  const TSeriesNear& series = SeriesNear(DaysTtOf(noon, f.DeltaTNoonSeconds));
+  std::array<TChainSample, kSampleCount> samples;
+  for (int i = 0; i < kSampleCount; ++i) {
+    const TInstant at = InstantOfClock(f.Midnight, kSampleStepHours * i);
+    const double fromGridDays = DaysTtOf(at, f.DeltaTNoonSeconds) - series.GridDaysTt;
+    samples[i] = ChainSampleFrom(at, f.DeltaTNoonSeconds,
+                                 series.Earth.At(fromGridDays / kDaysPerJulianMillennium),
+                                 series.Nutation.At(fromGridDays / kDaysPerJulianCentury));
   }
-  const double a0 = samples[0].RightAscensionDeg;
-  const double a1 = a0 + WrapDeg180(samples[1].RightAscensionDeg - a0);
-  const double a2 = a1 + WrapDeg180(samples[2].RightAscensionDeg - a1);
-  f.Alpha = TQuadratic::Through(a0, a1, a2);
-  f.Delta = TQuadratic::Through(samples[0].DeclinationDeg, samples[1].DeclinationDeg,
-                                samples[2].DeclinationDeg);
-  auto nutationInRa = [](const TApparentSun& s) {
-    return s.NutationLongitudeDeg * std::cos(s.TrueObliquityDeg * kDegToRadDouble);
+  const auto through = [&samples](double TChainSample::*value) {
+    return TCubic::Through(samples[0].*value, samples[1].*value, samples[2].*value,
+                           samples[3].*value);
   };
-  f.NutationInRa = TQuadratic::Through(nutationInRa(samples[0]), nutationInRa(samples[1]),
-                                       nutationInRa(samples[2]));
-  f.SinParallax = SinParallaxOf(samples[1].RadiusAu);
+  // The right ascension unwrapped across 360 degrees.
+  for (int i = 1; i < kSampleCount; ++i) {
+    samples[i].RightAscensionDeg = samples[i - 1].RightAscensionDeg +
+                                   WrapDeg180(samples[i].RightAscensionDeg -
+                                              samples[i - 1].RightAscensionDeg);
+  }
+  f.Alpha = through(&TChainSample::RightAscensionDeg);
+  f.Delta = through(&TChainSample::DeclinationDeg);
+  f.NutationInRa = through(&TChainSample::NutationInRaDeg);
+  f.SinParallax = TCubic::Through(
+      SinParallaxOf(samples[0].RadiusAu), SinParallaxOf(samples[1].RadiusAu),
+      SinParallaxOf(samples[2].RadiusAu), SinParallaxOf(samples[3].RadiusAu));
   return f;
 }
 
@@ -397,6 +521,21 @@ double TransitNear(const TDayFrame& f, double startHours, double targetDeg) {
   return s;
 }
 
+// atan x for |x| <= 1e-3, where p > 0 and q / p stays within tan(23.5 deg) times the
+// declination's rate over the hour angle's (5e-4): its series to x^5, the next term below 1e-22.
+double SmallAtan(double x) {
+  if (!(std::fabs(x) <= 1e-3)) return std::atan(x);
+  const double z = x * x;
+  return x * (1.0 + z * (-1.0 / 3.0 + z * (1.0 / 5.0)));
+}
+
+// asin x, for |x| <= 0.01 from its series to x^9 (the next term below 1e-23).
+double SmallAsin(double x) {
+  if (!(std::fabs(x) <= 0.01)) return std::asin(x);
+  const double z = x * x;
+  return x * (1.0 + z * (1.0 / 6.0 + z * (3.0 / 40.0 + z * (15.0 / 336.0 + z * (105.0 / 3456.0)))));
+}
+
 // The altitude's extremum near a transit. With the declination d, its rate d' and the hour
 // angle's rate H' held for a moment, the rate of the altitude's sine vanishes where
 //   cos(phi) cos(d) H' sin H + cos(phi) sin(d) d' cos H = sin(phi) cos(d) d',
@@ -407,23 +546,31 @@ bool ExtremumNear(const TDayFrame& f, double startHours, bool upper, double& atH
   const TObserver& o = f.Observer;
   double s = startHours;
   for (int i = 0; i < kMaxExtremumSteps; ++i) {
-    const double n = s / kSampleStepHours - 1.0;
+    const double n = SampleArgOf(s);
     const THourAngle h = HourAngleAt(f, s);
-    const double d = f.Delta.At(n) * kDegToRadDouble;
-    const double dRate = f.Delta.SlopeAt(n) / kSampleStepHours * kDegToRadDouble;
+    const TSinCos d = SinCosRad(f.Delta.At(n) * kDegToRadDouble);
+    const double dRate = f.Delta.SlopeAt(n) * kSampleStepsPerHour * kDegToRadDouble;
     const double hRate = h.RateDegPerHour * kDegToRadDouble;
-    const double p = o.CosLat * std::cos(d) * hRate;
-    const double q = o.CosLat * std::sin(d) * dRate;
-    const double c = o.SinLat * std::cos(d) * dRate;
-    const double m = std::hypot(p, q);
+    const double p = o.CosLat * d.Cos * hRate;
+    const double q = o.CosLat * d.Sin * dRate;
+    const double c = o.SinLat * d.Cos * dRate;
+    const double m = std::sqrt(p * p + q * q);
     if (!(std::fabs(c) < m)) return false;
-    const double psi = std::atan2(q, p);
-    const double a = std::asin(c / m);
+    const double psi = SmallAtan(q / p);
+    const double a = SmallAsin(c / m);
     const double targetRad = upper ? a - psi : kPiDouble - a - psi;
     const double stepDeg = WrapDeg180(targetRad * kRadToDegDouble - h.Deg);
     const double step = stepDeg / h.RateDegPerHour;
     s += step;
     if (std::fabs(step) < kExtremumToleranceHours) break;
+    // From a transit the first step lands within a part in 1e4 of itself of the extremum (the
+    // declination's rate and the hour angle's hardly change over it), except where the sun's
+    // drift in declination nears the daily turn's (c / m near 1, close to a pole).
+    constexpr double kOneStepHours = 0.1;
+    constexpr double kOneStepRatio = 0.5;
+    if (i == 0 && std::fabs(step) < kOneStepHours && std::fabs(c / m) < kOneStepRatio) break;
+    // An extremum an hour outside the window splits none of its stretches.
+    if (s < -1.0 || s > kHoursPerDayDouble + 1.0) return false;
   }
   atHours = s;
   return true;
@@ -447,35 +594,75 @@ void ForEachTurnEstimate(const TDayFrame& f, double targetDeg, double fromHours,
 // every level's first guess there shares; formed when a level first crosses in the stretch.
 struct TStretchDeclination {
   bool Formed = false;
+  double DeltaRad = 0;
   double Sin = 0;
   double Cos = 0;
 };
 
+// The sine of the geocentric altitude whose topocentric altitude has the sine sinTarget: the
+// parallax lowers the sun by sin p = k cos h (k the parallax's sine times the observer's
+// distance along the vertical, in equatorial radii), to within 1e-7 of the sine.
+double GeocentricSinOf(const TDayFrame& f, double sinTarget) {
+  const TObserver& o = f.Observer;
+  const double k = f.SinParallax.C0 * (o.CosLat * o.RhoCosLat + o.SinLat * o.RhoSinLat);
+  return sinTarget + k * (1.0 - sinTarget * sinTarget);
+}
+
 // The first guess for a crossing of sinTarget between breakpoints a and b: the hour angle of
-// the spherical cosine rule with the declination of the segment's middle.
+// the spherical cosine rule with the declination of the segment's middle, carried to first
+// order to the declination at that guess, and the clock time of that hour angle; good to a few
+// milliseconds away from grazing crossings, so that one Newton step then ends the search.
 double CrossingGuess(const TDayFrame& f, const TSunAt& a, const TSunAt& b, double sinTarget,
                      bool rising, TStretchDeclination& middle) {
   if (!middle.Formed) {
     const double mid = 0.5 * (a.ClockHours + b.ClockHours);
-    const double d = f.Delta.At(mid / kSampleStepHours - 1.0) * kDegToRadDouble;
-    middle = {true, std::sin(d), std::cos(d)};
+    middle.DeltaRad = f.Delta.At(SampleArgOf(mid)) * kDegToRadDouble;
+    const TSinCos d = SinCosRad(middle.DeltaRad);
+    middle = {true, middle.DeltaRad, d.Sin, d.Cos};
   }
   const TObserver& o = f.Observer;
+  const double sinGeo = GeocentricSinOf(f, sinTarget);
   const double denom = o.CosLat * middle.Cos;
-  const double cosH = (sinTarget - o.SinLat * middle.Sin) / denom;
+  const double cosH = (sinGeo - o.SinLat * middle.Sin) / denom;
   if (denom > 0 && std::fabs(cosH) < 1.0) {
-    const double hDeg = std::acos(cosH) * kRadToDegDouble * (rising ? -1.0 : 1.0);
-    const double s = a.ClockHours + WrapDeg360(hDeg - a.HourAngleDeg) / a.HourAngleRateDegPerHour;
-    if (s > a.ClockHours && s < b.ClockHours) return s;
+    const double sign = rising ? -1.0 : 1.0;
+    // acos from the arc tangent of the sine over the cosine: the same angle, for less.
+    const double hRad = Atan2Rad(std::sqrt((1.0 - cosH) * (1.0 + cosH)), cosH) * sign;
+    const double hDeg = hRad * kRadToDegDouble;
+    double s = a.ClockHours + WrapDeg360(hDeg - a.HourAngleDeg) / a.HourAngleRateDegPerHour;
+    if (s > a.ClockHours && s < b.ClockHours) {
+      // d(cos H)/d(delta) = (sin h sin(delta) - sin(phi)) / (cos(phi) cos^2(delta)).
+      const double sinH = sign * std::sqrt(1.0 - cosH * cosH);
+      const double dDelta = f.Delta.At(SampleArgOf(s)) * kDegToRadDouble - middle.DeltaRad;
+      const double dHdDelta =
+          -(sinGeo * middle.Sin - o.SinLat) / (denom * middle.Cos * sinH);
+      const double correctedDeg = hDeg + dHdDelta * dDelta * kRadToDegDouble;
+      const THourAngle at = HourAngleAt(f, s);
+      const double refined = s + WrapDeg180(correctedDeg - at.Deg) / at.RateDegPerHour;
+      // Near a grazing crossing the first-order step means nothing: the plain guess then.
+      constexpr double kMostRefinementHours = 0.1;
+      if (std::fabs(refined - s) < kMostRefinementHours && refined > a.ClockHours &&
+          refined < b.ClockHours) {
+        return refined;
+      }
+      return s;
+    }
   }
   const double fa = a.SinAltitude - sinTarget;
   const double fb = b.SinAltitude - sinTarget;
   return a.ClockHours + (b.ClockHours - a.ClockHours) * fa / (fa - fb);
 }
 
+// A crossing found: its clock time and the azimuth there.
+struct TFound {
+  double ClockHours = 0;
+  double AzimuthDeg = 0;
+};
+
 // The crossing of sinTarget between a and b (values on either side): Newton steps on the
-// altitude's sine, kept inside the shrinking bracket by bisection.
-TSunAt CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, double sinTarget,
+// altitude's sine, kept inside the shrinking bracket by bisection. The last step is under a
+// second and leaves an error of microseconds: the azimuth is carried over it by its rate.
+TFound CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, double sinTarget,
                        bool rising, TStretchDeclination& middle) {
   double lo = a.ClockHours;
   double hi = b.ClockHours;
@@ -485,7 +672,7 @@ TSunAt CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, dou
   for (int i = 0; i < kMaxEventSteps; ++i) {
     const TSunAt at = SunAt(f, s);
     const double g = at.SinAltitude - sinTarget;
-    if (g == 0) return at;
+    if (g == 0) return {s, AzimuthDegOf(at.Horizon)};
     if ((g < 0) == loBelow) {
       lo = s;
     } else {
@@ -496,36 +683,38 @@ TSunAt CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, dou
     const double step = std::fabs(next - s);
     if (step < kEventToleranceHours || hi - lo < kEventToleranceHours ||
         (step < kQuadraticStepHours && step < kQuadraticShrink * lastStep)) {
-      return SunAt(f, next);
+      const double azimuth = AzimuthDegOf(at.Horizon) + AzimuthRateDegPerHour(f, at) * (next - s);
+      return {next, WrapDeg360(azimuth)};
     }
     lastStep = step;
     s = next;
   }
-  return SunAt(f, s);
+  return {s, AzimuthDegOf(SunAt(f, s).Horizon)};
 }
 
-TCrossings CrossingsOf(const TDayFrame& f, const std::vector<TSunAt>& breaks, double altitudeDeg,
+template <typename TBreaks>
+TCrossings CrossingsOf(const TDayFrame& f, const TBreaks& breaks, double altitudeDeg,
                        std::span<TStretchDeclination> middles) {
-  const double sinTarget = std::sin(altitudeDeg * kDegToRadDouble);
+  const double sinTarget = SinCosRad(altitudeDeg * kDegToRadDouble).Sin;
   TCrossings c;
   for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
     const bool belowA = breaks[i].SinAltitude < sinTarget;
     const bool belowB = breaks[i + 1].SinAltitude < sinTarget;
     if (belowA == belowB) continue;
     const bool rising = belowA;
-    const TSunAt at = CrossingBetween(f, breaks[i], breaks[i + 1], sinTarget, rising, middles[i]);
+    const TFound at = CrossingBetween(f, breaks[i], breaks[i + 1], sinTarget, rising, middles[i]);
     if (static_cast<size_t>(c.Count) < c.Each.size()) {
-      c.Each[static_cast<size_t>(c.Count)] = TCrossing{at.ClockHours, AzimuthDegOf(at.Horizon), rising};
+      c.Each[static_cast<size_t>(c.Count)] = TCrossing{at.ClockHours, at.AzimuthDeg, rising};
     }
     ++c.Count;
     if (rising && !c.HasRise) {
       c.HasRise = true;
       c.RiseClock = at.ClockHours;
-      c.RiseAzimuthDeg = AzimuthDegOf(at.Horizon);
+      c.RiseAzimuthDeg = at.AzimuthDeg;
     } else if (!rising) {
       c.HasSet = true;
       c.SetClock = at.ClockHours;
-      c.SetAzimuthDeg = AzimuthDegOf(at.Horizon);
+      c.SetAzimuthDeg = at.AzimuthDeg;
     }
   }
   if (c.HasRise && c.HasSet) {
@@ -699,6 +888,34 @@ TPrecisePosition PrecisePositionAt(const TCivilDate& date, double clockHours, do
   return PositionAtInstant(date, clockHours, o, offset, air);
 }
 
+struct TPreciseDay::TEvaluated {
+  TCivilDate Date;
+  TObserver Observer;
+  double OffsetHours = 0;
+  TAir Air;
+  TDayFrame Frame;
+};
+
+TPreciseDay::TPreciseDay(const TCivilDate& date, double lonDegEast, double latDegNorth,
+                         double zoneHours, double daylightHours, const TPreciseOptions& options) {
+  const double offset = RequireHours(zoneHours) + RequireHours(daylightHours);
+  const TObserver o = ObserverOf(lonDegEast, latDegNorth);
+  RequireCivilDate(date);
+  const TAir air{options.PressureHpa, options.TemperatureC, options.HorizonDeg};
+  RefractionDeg(0.0, air.PressureHpa, air.TemperatureC, air.HorizonDeg);
+  m_day = std::make_shared<const TEvaluated>(
+      TEvaluated{date, o, offset, air, DayFrameOf(date, o, offset)});
+}
+
+TPrecisePosition TPreciseDay::PositionAt(double clockHours) const {
+  RequireHours(clockHours);
+  const TEvaluated& d = *m_day;
+  if (clockHours >= 0.0 && clockHours <= kHoursPerDayDouble) {
+    return PositionOf(d.Frame, SunAt(d.Frame, clockHours), d.Air);
+  }
+  return PositionAtInstant(d.Date, clockHours, d.Observer, d.OffsetHours, d.Air);
+}
+
 TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double lonDegEast,
                               double latDegNorth, double zoneHours, double daylightHours) {
   return ComputePreciseSun(date, clockHours, lonDegEast, latDegNorth, zoneHours, daylightHours,
@@ -744,27 +961,30 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
   // The altitude's extremes in the window split it into stretches where the altitude only
   // rises or only falls: each crossing of an event's altitude lies in a stretch whose ends lie
   // on either side of it.
-  std::vector<TSunAt> breaks;
-  breaks.reserve(8);
-  breaks.push_back(SunAt(f, 0.0));
+  // Two ends and at most four extremes of each kind (ForEachTurnEstimate visits four turns).
+  constexpr size_t kMostBreaks = 10;
+  std::array<TSunAt, kMostBreaks> breakAt;
+  size_t breakCount = 0;
+  breakAt[breakCount++] = SunAt(f, 0.0);
   constexpr double kExtremumSearchHours = 8.0;  // how far an extremum may lie from its transit
   for (const bool upper : {true, false}) {
     ForEachTurnEstimate(f, upper ? 0.0 : kHalfTurnDeg, -kExtremumSearchHours,
-                        kHoursPerDayDouble + kExtremumSearchHours, [&](double estimate, double) {
+                        kHoursPerDayDouble + kExtremumSearchHours,
+                        [&](double estimate, double target) {
+                          // From the transit itself, which lies within minutes of it.
                           double s = 0;
-                          if (ExtremumNear(f, estimate, upper, s) && s > 0.0 &&
-                              s < kHoursPerDayDouble) {
-                            breaks.push_back(SunAt(f, s));
+                          if (ExtremumNear(f, TransitNear(f, estimate, target), upper, s) &&
+                              s > 0.0 && s < kHoursPerDayDouble) {
+                            breakAt[breakCount++] = SunAt(f, s);
                           }
                         });
   }
-  breaks.push_back(SunAt(f, kHoursPerDayDouble));
+  breakAt[breakCount++] = SunAt(f, kHoursPerDayDouble);
+  const std::span<TSunAt> breaks(breakAt.data(), breakCount);
   std::sort(breaks.begin(), breaks.end(),
             [](const TSunAt& a, const TSunAt& b) { return a.ClockHours < b.ClockHours; });
 
-  // Two ends and at most four extremes of each kind (ForEachTurnEstimate visits four turns).
-  std::array<TStretchDeclination, 10> middles{};
-  if (breaks.size() > middles.size()) RaiseInvalidOp();
+  std::array<TStretchDeclination, kMostBreaks> middles{};
   r.Horizon = CrossingsOf(f, breaks, air.HorizonDeg, middles);
   r.Civil = CrossingsOf(f, breaks, kCivilTwilightAltitudeDeg, middles);
   for (size_t i = 0; i < options.LevelsDeg.size(); ++i) {

@@ -27,6 +27,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "core/DateSerial.h"
@@ -168,6 +169,25 @@ TPrecisePosition PrecisePositionAt(const TCivilDate& date, double clockHours, do
                                    double latDegNorth, double zoneHours, double daylightHours,
                                    const TPreciseOptions& options);
 
+// One date's sun for one observer, its series evaluated once: the position at any clock time
+// of the date's window from the date's interpolation, as ComputePreciseSun takes its instant
+// (within 1e-7 degrees of PrecisePositionAt, at a small fraction of its cost): the many
+// positions of one date (a sun path, a chart's samples). Copies share the evaluation.
+class TPreciseDay {
+ public:
+  // Given: as PrecisePositionAt, without the clock time; raises what it raises.
+  TPreciseDay(const TCivilDate& date, double lonDegEast, double latDegNorth, double zoneHours,
+              double daylightHours, const TPreciseOptions& options = {});
+  // The position at clock hours of the date (any value within kMaxHoursFromMidnight): from the
+  // interpolation within the window, local 00:00 to 24:00, from its own evaluation of the series
+  // outside it.
+  TPrecisePosition PositionAt(double clockHours) const;
+
+ private:
+  struct TEvaluated;
+  std::shared_ptr<const TEvaluated> m_day;
+};
+
 // One crossing of an altitude: when, where, and which way the sun goes.
 struct TCrossing {
   double Clock = 0;       // clock hours, 0 to 24
@@ -217,14 +237,14 @@ struct TPreciseSun {
 };
 
 // Given: as PrecisePositionAt.
-// Returned: the date's events and the Sun at the entered instant. The expensive series are
-// evaluated once, with their first and second derivatives, at local noon; the Earth's place and
-// the nutation at the window's start, middle and end (local 00:00, 12:00, 24:00) follow from
-// that, the rest of the chain is evaluated at all three, and right ascension, declination and
-// the nutation in right ascension in between come from the quadratic through them (within
-// 2e-5 degrees of the full series at any instant of the window). Events are found by Newton
-// steps on the altitude itself, to well under 0.01 s. An instant outside the window gets its
-// own evaluation of the series.
+// Returned: the date's events and the Sun at the entered instant. The expensive series (the
+// Earth's place and the nutation) come from Taylor polynomials about a point of a grid of TT
+// every 7 days, which consecutive dates share (within 1e-8 degrees of the series); the rest of
+// the chain is evaluated at local 00:00, 08:00, 16:00 and 24:00, and right ascension,
+// declination, the nutation in right ascension and the parallax in between come from the cubic
+// through them (within 1e-7 degrees of the full series at any instant of the window). Events
+// are found by Newton steps on the altitude itself, to well under 0.01 s. An instant outside
+// the window gets its own evaluation of the series.
 TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double lonDegEast,
                               double latDegNorth, double zoneHours, double daylightHours);
 

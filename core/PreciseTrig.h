@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -154,6 +155,44 @@ inline TSinCos SinCosRad(double x) { return precise_trig::SinCosLanes(x); }
 // SeriesCos(x) == cos x for x in radians, with one polynomial: the VSOP87 terms need no sine.
 // Reduced by half turns, |r| <= pi/2; the first omitted Taylor term is below 2e-17.
 inline double SeriesCos(double x) { return precise_trig::SeriesCosLanes(x); }
+
+namespace precise_trig {
+// atan(k / 8) for k = 0 to 8, the anchors of Atan2Rad's reduction.
+inline const double* AtanEighths() {
+  static const double kTable[9] = {std::atan(0.0),       std::atan(0.125), std::atan(0.25),
+                                   std::atan(0.375),     std::atan(0.5),   std::atan(0.625),
+                                   std::atan(0.75),      std::atan(0.875), std::atan(1.0)};
+  return kTable;
+}
+}  // namespace precise_trig
+
+// Atan2Rad(y, x) == atan2(y, x), within a few units in the last place: the smaller magnitude
+// over the larger, t in [0, 1], is brought near its nearest eighth c by atan t = atan c +
+// atan((t - c) / (1 + t c)), the remainder below 1/16 in magnitude goes through atan's series to
+// the 15th power (the next term below 4e-20), and the octant is restored. Both zero, either not
+// finite or not a number: the library's atan2.
+inline double Atan2Rad(double y, double x) {
+  constexpr double kHalfPi = 1.57079632679489661923;
+  constexpr double kPi = 3.14159265358979323846;
+  const double ax = std::fabs(x);
+  const double ay = std::fabs(y);
+  const bool steep = ay > ax;
+  const double t = steep ? ax / ay : ay / ax;
+  if (!(t >= 0.0 && t <= 1.0) || !(std::fabs(ax + ay) < 1e300)) return std::atan2(y, x);
+  const int k = static_cast<int>(t * 8.0 + 0.5);
+  const double c = 0.125 * k;
+  const double u = (t - c) / (1.0 + t * c);
+  const double z = u * u;
+  const double series =
+      u + u * z * (-1.0 / 3.0 +
+                   z * (1.0 / 5.0 +
+                        z * (-1.0 / 7.0 +
+                             z * (1.0 / 9.0 + z * (-1.0 / 11.0 + z * (1.0 / 13.0 - z / 15.0))))));
+  double r = precise_trig::AtanEighths()[k] + series;
+  if (steep) r = kHalfPi - r;
+  if (std::signbit(x)) r = kPi - r;
+  return std::signbit(y) ? -r : r;
+}
 
 // Two doubles taken lane by lane, each operation the double one in each lane: the plain form of
 // a pair of terms.

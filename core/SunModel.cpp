@@ -104,14 +104,6 @@ const TObserverSettings& DefaultSettings() {
   return settings;
 }
 
-TPreciseOptions PreciseOptionsOf(const TObserverSettings& s) {
-  TPreciseOptions options;
-  options.HorizonDeg = HorizonAltitudeDeg(s.ElevationMetres);
-  options.PressureHpa = s.PressureHpa.value_or(StandardPressureHpa(s.ElevationMetres));
-  options.TemperatureC = s.TemperatureC;
-  return options;
-}
-
 // The altitudes the model is asked for, each once: the further levels and the user's own, less
 // civil twilight's, which the model finds always. `slotOf[i]` is the index of the i-th wanted
 // altitude (further levels, then the user's) in `distinct`, or -1 for civil twilight's.
@@ -208,6 +200,14 @@ void ComputePrecise(const TSunQuery& q, TSunResult& result, TSunNeeds needs) {
 
 
 }  // namespace
+
+TPreciseOptions PreciseOptionsOf(const TObserverSettings& s) {
+  TPreciseOptions options;
+  options.HorizonDeg = HorizonAltitudeDeg(s.ElevationMetres);
+  options.PressureHpa = s.PressureHpa.value_or(StandardPressureHpa(s.ElevationMetres));
+  options.TemperatureC = s.TemperatureC;
+  return options;
+}
 
 TSunDay SunDayOf(double dateSerial) {
   return {DecodeDateSerial(dateSerial).Year, DayOfYearOf(dateSerial)};

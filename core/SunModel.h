@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Inputs.h"
+#include "core/PreciseSun.h"
 #include "core/Solar.h"
 #include "core/SunDay.h"
 
@@ -57,6 +58,11 @@ struct TObserverSettings {
   TAltitudeBand GoldenHour{-4.0, 6.0};
   std::vector<double> AltitudesDeg;
 };
+
+// The precise model's horizon and air for the observer's settings: the horizon dipped for the
+// elevation, the pressure given or the standard atmosphere's there, the temperature (the
+// levels are left empty).
+TPreciseOptions PreciseOptionsOf(const TObserverSettings& settings);
 
 // The observer, the date and the instant a model computes for.
 struct TSunQuery {

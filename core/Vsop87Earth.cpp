@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <utility>
 
 #include "core/Polynomial.h"
 #include "core/PreciseTrig.h"
@@ -232,6 +233,69 @@ TSeriesSum CoordinateOf(double tau, const TVsopTerm (&... series)[N]) {
   return p;
 }
 
+// A series' value and first kEarthTaylorOrder derivatives at tau: the k-th derivative of
+// A cos(B + C tau) is A C^k times cos, -sin, -cos, sin of the angle for k = 0, 1, 2, 3 (mod 4).
+using TDerivatives = std::array<double, kEarthTaylorOrder + 1>;
+
+template <std::size_t N>
+TDerivatives SeriesDerivativesOf(const TVsopTerm (&terms)[N], double tau) {
+  // Whole groups of four orders (the last one's surplus is left unused).
+  constexpr std::size_t kGroups = (kEarthTaylorOrder + 4) / 4;
+  std::array<TDouble2, 4 * kGroups> sums{};
+  // Unrolled over k, so that each order's choice of sine or cosine and sign is fixed.
+  const auto add = [&sums](TDouble2 a, TDouble2 c, const TSinCos2& sc) {
+    const TDouble2 ac = a * sc.Cos;
+    const TDouble2 as = a * sc.Sin;
+    const TDouble2 c2 = c * c;
+    [&]<std::size_t... P>(std::index_sequence<P...>) {
+      TDouble2 cosPart = ac;
+      TDouble2 sinPart = as * c;
+      // Orders 4p, 4p + 1, 4p + 2, 4p + 3: +cos, -sin, -cos, +sin.
+      ((sums[4 * P] += cosPart, sums[4 * P + 1] -= sinPart, sums[4 * P + 2] -= cosPart * c2,
+        sums[4 * P + 3] += sinPart * c2, cosPart = cosPart * c2 * c2,
+        sinPart = sinPart * c2 * c2),
+       ...);
+    }(std::make_index_sequence<kGroups>{});
+  };
+  std::size_t i = 0;
+  for (; i + 2 <= N; i += 2) {
+    const TVsopTerm& p = terms[i];
+    const TVsopTerm& q = terms[i + 1];
+    const TDouble2 c = {p.C, q.C};
+    add(TDouble2{p.A, q.A}, c, SinCosRad2(TDouble2{p.B, q.B} + c * tau));
+  }
+  if (i < N) {
+    // The odd term in the first lane, nothing in the second.
+    const TVsopTerm& t = terms[i];
+    const TDouble2 c = {t.C, 0.0};
+    add(TDouble2{t.A, 0.0}, c, SinCosRad2(TDouble2{t.B + t.C * tau, 0.0}));
+  }
+  TDerivatives d{};
+  for (std::size_t k = 0; k <= kEarthTaylorOrder; ++k) d[k] = sums[k][0] + sums[k][1];
+  return d;
+}
+
+// A coordinate X0 + tau (X1 + tau (X2 + ...)) with its derivatives: for P = S + tau Q,
+// P(k) = S(k) + k Q(k-1) + tau Q(k). Returned as Taylor coefficients, P(k) / k!.
+template <std::size_t... N>
+TDerivatives CoordinateTaylorOf(double tau, const TVsopTerm (&... series)[N]) {
+  constexpr std::size_t kCount = sizeof...(N);
+  const TDerivatives s[kCount] = {SeriesDerivativesOf(series, tau)...};
+  TDerivatives p{};
+  for (std::size_t i = kCount; i-- > 0;) {
+    const TDerivatives q = p;
+    for (std::size_t k = 0; k <= kEarthTaylorOrder; ++k) {
+      p[k] = s[i][k] + tau * q[k] + (k > 0 ? static_cast<double>(k) * q[k - 1] : 0.0);
+    }
+  }
+  double factorial = 1.0;
+  for (std::size_t k = 0; k <= kEarthTaylorOrder; ++k) {
+    if (k > 0) factorial *= static_cast<double>(k);
+    p[k] = p[k] * kSeriesUnit / factorial;
+  }
+  return p;
+}
+
 // The Earth's place at tau, with its derivatives or without (then only Value is formed).
 template <typename TPair, bool kDerivatives>
 TEarthHeliocentricExpansion EarthHeliocentricOf(double tau) {
@@ -265,6 +329,25 @@ TEarthHeliocentric EarthHeliocentricScalarAt(double tau) {
 
 TEarthHeliocentricExpansion EarthHeliocentricExpansionScalarAt(double tau) {
   return EarthHeliocentricOf<TScalarDouble2, true>(tau);
+}
+
+TEarthHeliocentricTaylor EarthHeliocentricTaylorAt(double tau) {
+  const TDerivatives l = CoordinateTaylorOf(tau, kL0, kL1, kL2, kL3, kL4, kL5);
+  const TDerivatives b = CoordinateTaylorOf(tau, kB0, kB1);
+  const TDerivatives r = CoordinateTaylorOf(tau, kR0, kR1, kR2, kR3, kR4);
+  TEarthHeliocentricTaylor t;
+  for (std::size_t k = 0; k <= kEarthTaylorOrder; ++k) t.Coefficients[k] = {l[k], b[k], r[k]};
+  return t;
+}
+
+TEarthHeliocentric TEarthHeliocentricTaylor::At(double d) const {
+  TEarthHeliocentric v = Coefficients[kEarthTaylorOrder];
+  for (std::size_t k = kEarthTaylorOrder; k-- > 0;) {
+    v.LongitudeRad = Coefficients[k].LongitudeRad + d * v.LongitudeRad;
+    v.LatitudeRad = Coefficients[k].LatitudeRad + d * v.LatitudeRad;
+    v.RadiusAu = Coefficients[k].RadiusAu + d * v.RadiusAu;
+  }
+  return v;
 }
 
 TEarthHeliocentric TEarthHeliocentricExpansion::At(double d) const {

@@ -5,6 +5,9 @@
 // latitude referred to the mean dynamical ecliptic and equinox of date, and the radius vector.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 namespace zenthra {
 
 // Given:
@@ -35,6 +38,20 @@ struct TEarthHeliocentricExpansion {
   TEarthHeliocentric At(double dTauMillennia) const;
 };
 TEarthHeliocentricExpansion EarthHeliocentricExpansionAt(double tauMillennia);
+
+// The Taylor polynomial of kEarthTaylorOrder about one instant, from the series differentiated
+// term by term: one evaluation gives the Earth's place through several days around it, within
+// 1e-8 degrees (and 1e-10 AU) up to kEarthTaylorReachDays away (the first omitted term of
+// the fastest term, 161000 radians a millennium).
+inline constexpr std::size_t kEarthTaylorOrder = 9;
+inline constexpr double kEarthTaylorReachDays = 4.0;
+struct TEarthHeliocentricTaylor {
+  // Coefficients[k] is the k-th derivative over k!, per Julian millennium to the k-th power.
+  std::array<TEarthHeliocentric, kEarthTaylorOrder + 1> Coefficients{};
+  // The polynomial at dTau Julian millennia from the instant.
+  TEarthHeliocentric At(double dTauMillennia) const;
+};
+TEarthHeliocentricTaylor EarthHeliocentricTaylorAt(double tauMillennia);
 
 // The same two with the series' pairs of terms taken lane by lane in plain doubles
 // (TScalarDouble2 of core/PreciseTrig.h), as builds without the compiler's vector types take

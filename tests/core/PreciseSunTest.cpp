@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,6 +191,26 @@ TEST(PreciseSunPieces, FastTrigonometryMatchesTheLibrary) {
     }
   }
   EXPECT_LT(worst, kTrigTol) << "worst at x = " << worstAt;
+  // The arc tangent of a quotient, every octant and the axes, against the library's (relative
+  // to the angle, whose magnitude reaches pi).
+  constexpr double kAtanTol = 8e-16;
+  double worstAtan = 0;
+  for (int i = -20000; i <= 20000; ++i) {
+    const double angle = i * 1.5707963267948966e-4 + 1e-9 * (i % 7);
+    for (const double r : {1.0, 3.7e-5, 6.1e4}) {
+      const double y = r * std::sin(angle);
+      const double x = r * std::cos(angle);
+      worstAtan = std::max(worstAtan, std::fabs(Atan2Rad(y, x) - std::atan2(y, x)));
+    }
+  }
+  EXPECT_LT(worstAtan, kAtanTol);
+  for (const double y : {0.0, -0.0, 1.0, -1.0}) {
+    for (const double x : {0.0, -0.0, 1.0, -1.0}) {
+      EXPECT_EQ(std::bit_cast<uint64_t>(Atan2Rad(y, x)), std::bit_cast<uint64_t>(std::atan2(y, x)))
+          << y << ", " << x;
+    }
+  }
+  EXPECT_TRUE(std::isnan(Atan2Rad(std::nan(""), 1.0)));
 }
 
 // Counts the values of two evaluations that differ in any bit (the sign of a zero included) and
@@ -693,10 +714,10 @@ TEST(PreciseSunStates, ElevatedObserverSeesTheSunAcrossTheDippedHorizon) {
 // The instant.
 
 TEST(PreciseSunInstant, DayInterpolationAgreesWithItsOwnEvaluation) {
-  // ComputePreciseSun takes the instant from the day's quadratics, PrecisePositionAt from the
+  // ComputePreciseSun takes the instant from the day's cubics, PrecisePositionAt from the
   // full series at that instant.
-  constexpr double kInterpolationTolDeg = 2e-5;
-  constexpr double kInterpolationTolMin = 1e-4;
+  constexpr double kInterpolationTolDeg = 1e-7;
+  constexpr double kInterpolationTolMin = 1e-6;
   const TDayCase cases[] = {
       {"Denver", {2003, 10, 17}, -105.1786, 39.742476, -7.0, 0.0},
       {"Quito", {2024, 3, 20}, -78.4678, -0.1807, -5.0, 0.0},
@@ -898,6 +919,270 @@ TEST(PreciseSunInput, AbsurdFiniteValuesComputeSomethingSane) {
     EXPECT_TRUE(AllFinite(d)) << f.what;
     EXPECT_EQ(d.DeltaTFitCovers, f.covered) << f.what;
     EXPECT_EQ(d.Horizon.Kind, TDayKind::RiseAndSet) << f.what;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The day's evaluation against the full series at every instant.
+
+TEST(PreciseSunPieces, TaylorPolynomialsFollowTheSeriesForDays) {
+  // Consecutive dates share the series' Taylor polynomials about one point of a grid: every
+  // instant up to the polynomials' reach away must agree with the series evaluated there.
+  constexpr double kEarthTolDeg = 1e-8;
+  constexpr double kNutationTolDeg = 1e-8;
+  constexpr double kRadiusTolAu = 1e-10;
+  for (const double year : {-1000.2, 1903.3, 2000.0, 2061.7, 2999.9, 8000.4}) {
+    const double tau = (year - 2000.0) / 1000.0;
+    const TEarthHeliocentricTaylor e = EarthHeliocentricTaylorAt(tau);
+    const TNutationTaylor n = NutationTaylorAt(tau * 10.0);
+    for (const double part : {-1.0, -0.61, -0.2, 0.0, 0.37, 0.8, 1.0}) {
+      const double days = part * std::min(kEarthTaylorReachDays, kNutationTaylorReachDays);
+      const std::string row = "year " + std::to_string(year) + ", " + std::to_string(days) + " d";
+      const TEarthHeliocentric want = EarthHeliocentricAt(tau + days / 365250.0);
+      const TEarthHeliocentric got = e.At(days / 365250.0);
+      EXPECT_NEAR(got.LongitudeRad * kRadToDeg, want.LongitudeRad * kRadToDeg, kEarthTolDeg) << row;
+      EXPECT_NEAR(got.LatitudeRad * kRadToDeg, want.LatitudeRad * kRadToDeg, kEarthTolDeg) << row;
+      EXPECT_NEAR(got.RadiusAu, want.RadiusAu, kRadiusTolAu) << row;
+      const TNutation wantN = NutationAt(tau * 10.0 + days / 36525.0);
+      const TNutation gotN = n.At(days / 36525.0);
+      EXPECT_NEAR(gotN.LongitudeDeg, wantN.LongitudeDeg, kNutationTolDeg) << row;
+      EXPECT_NEAR(gotN.ObliquityDeg, wantN.ObliquityDeg, kNutationTolDeg) << row;
+    }
+  }
+}
+
+// The observers of the comparisons: the poles and their neighbourhood, the polar circles where
+// the sun skims the horizon and the twilight levels, the tropics; at sea level and 3000 m up in
+// thin cold air, with the user's own levels beside the usual ones.
+struct TFastPathPlace {
+  double lat, lon, zone, daylight;
+};
+constexpr TFastPathPlace kFastPathPlaces[] = {
+    {89.9, 12.0, 1, 0},     {-89.5, 88.8, 6, 0},   {78.2, 15.6, 1, 1},  {-77.8, 166.7, 12, 1},
+    {69.6, 18.96, 1, 1},    {67.2, -50.7, -3, 0},  {66.56, 25.7, 2, 1}, {-66.6, 110.5, 8, 0},
+    {60.2, 24.9, 2, 1},     {52.5, 13.4, 1, 0},    {35.7, 139.7, 9, 0}, {23.44, -82.4, -5, 0},
+    {0.0, -78.5, -5, 0},    {-33.9, 151.2, 10, 1}, {-54.8, -68.3, -3, 0}, {48.6, -123.1, -7.5, 1},
+};
+constexpr TCivilDate kFastPathDates[] = {
+    {2024, 3, 20}, {2024, 6, 21}, {2024, 9, 23}, {2025, 12, 21}, {2026, 1, 4},
+    {2026, 4, 17}, {2026, 8, 2},  {1907, 5, 9},  {2150, 11, 30},
+};
+constexpr double kUserLevelsDeg[] = {kNauticalTwilightAltitudeDeg,
+                                     kAstronomicalTwilightAltitudeDeg, -4.0, 6.0, -0.3, 20.0,
+                                     45.0, 66.0};
+
+TPreciseOptions FastPathOptions(bool high) {
+  TPreciseOptions options;
+  if (high) {
+    options.HorizonDeg = HorizonAltitudeDeg(3000.0);
+    options.PressureHpa = StandardPressureHpa(3000.0);
+    options.TemperatureC = -12.0;
+  }
+  options.LevelsDeg = kUserLevelsDeg;
+  return options;
+}
+
+// A level's crossings found on the full series alone: the true altitude of PrecisePositionAt
+// sampled every 10 minutes of the window, every sampled extreme (and the window's ends) refined
+// by golden section, each bracket bisected to 1e-8 hours.
+std::vector<double> FullSeriesCrossings(const TCivilDate& date, const TFastPathPlace& p,
+                                        const TPreciseOptions& options, double levelDeg) {
+  const auto altitude = [&](double clock) {
+    return PrecisePositionAt(date, clock, p.lon, p.lat, p.zone, p.daylight, options)
+               .TrueAltitudeDeg -
+           levelDeg;
+  };
+  constexpr double kStepHours = 1.0 / 6.0;
+  std::vector<std::pair<double, double>> samples;
+  for (int i = 0; i <= 144; ++i) samples.emplace_back(i * kStepHours, altitude(i * kStepHours));
+  std::vector<std::pair<double, double>> extremes;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const double here = samples[i].second;
+    const double before = i > 0 ? samples[i - 1].second : samples[i + 1].second;
+    const double after = i + 1 < samples.size() ? samples[i + 1].second : samples[i - 1].second;
+    const bool isMax = here >= before && here >= after;
+    const bool isMin = here <= before && here <= after;
+    if (!isMax && !isMin) continue;
+    double a = std::max(0.0, samples[i].first - kStepHours);
+    double b = std::min(24.0, samples[i].first + kStepHours);
+    constexpr double kGolden = 0.6180339887498949;
+    for (int k = 0; k < 60; ++k) {
+      const double c = b - kGolden * (b - a);
+      const double d = a + kGolden * (b - a);
+      const bool keepLeft = isMax ? altitude(c) > altitude(d) : altitude(c) < altitude(d);
+      (keepLeft ? b : a) = keepLeft ? d : c;
+    }
+    const double at = 0.5 * (a + b);
+    if (at > 1e-6 && at < 24.0 - 1e-6) extremes.emplace_back(at, altitude(at));
+  }
+  samples.insert(samples.end(), extremes.begin(), extremes.end());
+  std::sort(samples.begin(), samples.end());
+  std::vector<double> crossings;
+  for (size_t i = 0; i + 1 < samples.size(); ++i) {
+    if ((samples[i].second < 0) == (samples[i + 1].second < 0)) continue;
+    double lo = samples[i].first;
+    double hi = samples[i + 1].first;
+    const bool loBelow = samples[i].second < 0;
+    while (hi - lo > 1e-8) {
+      const double mid = 0.5 * (lo + hi);
+      ((altitude(mid) < 0) == loBelow ? lo : hi) = mid;
+    }
+    crossings.push_back(0.5 * (lo + hi));
+  }
+  return crossings;
+}
+
+TEST(PreciseSunFastPath, EventsAreTheFullSeriesCrossings) {
+  // Every crossing of every level where the full series, evaluated anew at each instant, puts
+  // it: within 0.05 s, or at a grazing crossing within the time the sun takes to climb or sink
+  // 2e-7 degrees (the day's evaluation and the series agree to 1e-7 degrees), and with the
+  // same number of crossings. The azimuths within 1e-6 degrees of the series' there.
+  constexpr double kEventTolS = 0.05;
+  constexpr double kAltitudeTolDeg = 2e-7;
+  constexpr double kAzimuthTolDeg = 1e-6;
+  int compared = 0;
+  for (const bool high : {false, true}) {
+    const TPreciseOptions options = FastPathOptions(high);
+    for (const TFastPathPlace& p : kFastPathPlaces) {
+      for (const TCivilDate& date : kFastPathDates) {
+        std::array<TCrossings, std::size(kUserLevelsDeg)> levels;
+        const TPreciseSun day =
+            ComputePreciseSun(date, 12.0, p.lon, p.lat, p.zone, p.daylight, options, levels);
+        std::vector<std::pair<double, const TCrossings*>> all = {
+            {options.HorizonDeg, &day.Horizon}, {kCivilTwilightAltitudeDeg, &day.Civil}};
+        for (size_t i = 0; i < levels.size(); ++i) all.emplace_back(kUserLevelsDeg[i], &levels[i]);
+        for (const auto& [levelDeg, got] : all) {
+          const std::string row = std::to_string(p.lat) + " " + std::to_string(p.lon) + " " +
+                                  std::to_string(date.Year) + "-" + std::to_string(date.Month) +
+                                  "-" + std::to_string(date.Day) + (high ? " 3000 m" : "") +
+                                  " level " + std::to_string(levelDeg);
+          const std::vector<double> want = FullSeriesCrossings(date, p, options, levelDeg);
+          ASSERT_EQ(got->Count, static_cast<int32_t>(want.size())) << row;
+          for (size_t i = 0; i < want.size(); ++i) {
+            const double clock = got->Each[i].Clock;
+            const auto at = [&](double c) {
+              return PrecisePositionAt(date, c, p.lon, p.lat, p.zone, p.daylight, options);
+            };
+            constexpr double kRateStepHours = 1e-4;
+            const double rateDegPerS =
+                std::fabs(at(clock + kRateStepHours).TrueAltitudeDeg -
+                          at(clock - kRateStepHours).TrueAltitudeDeg) /
+                (2 * kRateStepHours * kSecondsPerHour);
+            const double tolS = std::max(kEventTolS, kAltitudeTolDeg / rateDegPerS);
+            EXPECT_NEAR(clock * kSecondsPerHour, want[i] * kSecondsPerHour, tolS)
+                << row << " crossing " << i;
+            EXPECT_NEAR(WrapDeg180(got->Each[i].AzimuthDeg - at(clock).AzimuthDeg), 0.0,
+                        kAzimuthTolDeg)
+                << row << " crossing " << i;
+            ++compared;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 2500);
+}
+
+TEST(PreciseSunFastPath, PositionsOfTheDayAreTheFullSeries) {
+  // Many positions of one date from one evaluation: each within 1e-6 degrees (and the equation
+  // of time within 1e-6 minutes) of the full series at that instant; outside the window the
+  // instant has its own evaluation and agrees with it exactly.
+  constexpr double kPositionTolDeg = 1e-6;
+  constexpr double kEquationTolMin = 1e-6;
+  for (const bool high : {false, true}) {
+    const TPreciseOptions options = FastPathOptions(high);
+    for (const TFastPathPlace& p : kFastPathPlaces) {
+      for (const TCivilDate& date : kFastPathDates) {
+        const TPreciseDay day(date, p.lon, p.lat, p.zone, p.daylight, options);
+        for (double clock = 0.0; clock <= 24.0; clock += 0.73) {
+          for (const double c : {clock, clock == 0.0 ? 24.0 : clock}) {
+            const TPrecisePosition got = day.PositionAt(c);
+            const TPrecisePosition want =
+                PrecisePositionAt(date, c, p.lon, p.lat, p.zone, p.daylight, options);
+            const std::string row = std::to_string(p.lat) + " " + std::to_string(date.Year) +
+                                    "-" + std::to_string(date.Month) + "-" +
+                                    std::to_string(date.Day) + " at " + std::to_string(c);
+            EXPECT_NEAR(got.AltitudeDeg, want.AltitudeDeg, kPositionTolDeg) << row;
+            EXPECT_NEAR(got.TrueAltitudeDeg, want.TrueAltitudeDeg, kPositionTolDeg) << row;
+            // The azimuth's circle shrinks toward the zenith and at the pole.
+            const double across = std::cos(want.TrueAltitudeDeg / kRadToDeg) *
+                                  std::cos(p.lat / kRadToDeg);
+            EXPECT_NEAR(WrapDeg180(got.AzimuthDeg - want.AzimuthDeg) * across, 0.0,
+                        kPositionTolDeg)
+                << row;
+            EXPECT_NEAR(WrapDeg180(got.HourAngleDeg - want.HourAngleDeg), 0.0, kPositionTolDeg)
+                << row;
+            EXPECT_NEAR(got.DeclinationDeg, want.DeclinationDeg, kPositionTolDeg) << row;
+            EXPECT_NEAR(WrapDeg180(got.RightAscensionDeg - want.RightAscensionDeg), 0.0,
+                        kPositionTolDeg)
+                << row;
+            EXPECT_NEAR(got.EqOfTimeMin, want.EqOfTimeMin, kEquationTolMin) << row;
+          }
+        }
+        for (const double outside : {-2.5, 30.0}) {
+          const TPrecisePosition got = day.PositionAt(outside);
+          const TPrecisePosition want =
+              PrecisePositionAt(date, outside, p.lon, p.lat, p.zone, p.daylight, options);
+          EXPECT_EQ(got.TrueAltitudeDeg, want.TrueAltitudeDeg) << outside;
+          EXPECT_EQ(got.AzimuthDeg, want.AzimuthDeg) << outside;
+        }
+      }
+    }
+  }
+}
+
+// Every value of a day's result, for comparing two runs field by field.
+std::vector<double> ValuesOf(const TPreciseSun& d, std::span<const TCrossings> levels) {
+  std::vector<double> v;
+  const auto add = [&v](const TCrossings& c) {
+    v.insert(v.end(), {static_cast<double>(c.Kind), static_cast<double>(c.Count), c.RiseClock,
+                       c.RiseAzimuthDeg, c.SetClock, c.SetAzimuthDeg});
+    for (const TCrossing& e : c.Each) v.insert(v.end(), {e.Clock, e.AzimuthDeg, e.Rising ? 1.0 : 0.0});
+  };
+  add(d.Horizon);
+  add(d.Civil);
+  for (const TCrossings& c : levels) add(c);
+  for (const auto& t : d.Noons) v.insert(v.end(), {t.Clock, t.AltitudeDeg, t.AzimuthDeg, t.TrueAltitudeDeg});
+  v.insert(v.end(), {static_cast<double>(d.NoonCount), d.At.AltitudeDeg, d.At.AzimuthDeg,
+                     d.At.HourAngleDeg, d.At.DeclinationDeg, d.At.RightAscensionDeg,
+                     d.At.EqOfTimeMin, d.DeltaTSeconds});
+  return v;
+}
+
+TEST(PreciseSunFastPath, ARunOfDatesGivesWhatEachDateGivesAlone) {
+  // Consecutive dates share the series' evaluation; a date computed alone, after dates far
+  // from it, must give the very same values as within a run of a year.
+  const TPreciseOptions options = FastPathOptions(false);
+  constexpr TFastPathPlace kRunPlaces[] = {kFastPathPlaces[2], kFastPathPlaces[9],
+                                           kFastPathPlaces[15]};
+  for (const TFastPathPlace& p : kRunPlaces) {
+    std::vector<std::vector<double>> run;
+    const double first = EncodeDateSerial(2026, 1, 1);
+    std::array<TCrossings, std::size(kUserLevelsDeg)> levels;
+    for (int d = 0; d < 366; ++d) {
+      const TPreciseSun day = ComputePreciseSun(DecodeDateSerial(first + d), 7.5, p.lon, p.lat,
+                                                p.zone, p.daylight, options, levels);
+      run.push_back(ValuesOf(day, levels));
+    }
+    for (int d = 365; d >= 0; d -= 3) {
+      // Something far away in between, then the date alone.
+      ComputePreciseSun({1650, 2, 3}, 7.5, p.lon, p.lat, p.zone, p.daylight, options, levels);
+      const TPreciseSun day = ComputePreciseSun(DecodeDateSerial(first + d), 7.5, p.lon, p.lat,
+                                                p.zone, p.daylight, options, levels);
+      const std::vector<double> alone = ValuesOf(day, levels);
+      ASSERT_EQ(alone.size(), run[static_cast<size_t>(d)].size());
+      for (size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(alone[i]),
+                  std::bit_cast<uint64_t>(run[static_cast<size_t>(d)][i]))
+            << p.lat << " date " << d << " value " << i;
+      }
+    }
+    // And the date's series object gives the same instant.
+    const TPreciseDay alone({2026, 5, 5}, p.lon, p.lat, p.zone, p.daylight, options);
+    const TPreciseSun inRun =
+        ComputePreciseSun({2026, 5, 5}, 7.5, p.lon, p.lat, p.zone, p.daylight, options, levels);
+    EXPECT_EQ(alone.PositionAt(7.5).AzimuthDeg, inRun.At.AzimuthDeg);
+    EXPECT_EQ(alone.PositionAt(7.5).AltitudeDeg, inRun.At.AltitudeDeg);
   }
 }
 
