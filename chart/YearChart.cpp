@@ -146,9 +146,13 @@ TYearChartData YearChartDataOf(const TChartRequest& request, const TYearChartDat
   const double first = EncodeDateSerial(data.Year, 1, 1);
   const double last = EncodeDateSerial(data.Year, 12, 31);
   data.Days.reserve(static_cast<size_t>(last - first) + 1);
+  // Each date's noon run serves the next date as the previous date's run.
+  TSolarDay noon;
   for (double serial = first; serial <= last; serial += 1) {
-    data.Days.push_back(ChartDayOf(DateEventsOf(place, serial, request.Clock), serial,
-                                   request.Clock));
+    TDateEvents date =
+        DateEventsOf(place, serial, request.Clock, serial == first ? nullptr : &noon);
+    data.Days.push_back(ChartDayOf(date, serial, request.Clock));
+    noon = std::move(date.Noon);
     if (data.Days.size() > 1) {
       const int32_t before = data.Days[data.Days.size() - 2].NoonOffsetSeconds;
       const int32_t now = data.Days.back().NoonOffsetSeconds;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "cli/ProgramMessages.h"
 #include "cli/RunNotes.h"
@@ -135,8 +136,16 @@ int RunEventList(const TRunContext& run) {
   TObservation observation;
   if (!ObservationOf(run, observation)) return 2;
   TDateRangeRun dates(run, observation);
-  std::vector<TListedEvent> events =
-      EventsOfDate(dates.Place, dates.First, dates.Clocks.For(dates.First));
+  // Each date's noon run is kept for the next date's events, which take it as the previous
+  // date's run.
+  TSolarDay noon;
+  const auto eventsOf = [&](double serial) {
+    TDateEvents date = DateEventsOf(dates.Place, serial, dates.Clocks.For(serial),
+                                    serial == dates.First ? nullptr : &noon);
+    noon = std::move(date.Noon);
+    return std::move(date.Events);
+  };
+  std::vector<TListedEvent> events = eventsOf(dates.First);
   std::unique_ptr<TEventWriter> writer;
   if (run.Options.Json) {
     writer = std::make_unique<TJsonEventWriter>();
@@ -148,7 +157,7 @@ int RunEventList(const TRunContext& run) {
   writer->Begin(run.Out);
   dates.WriteEach(
       run.Out, events,
-      [&](double serial) { return EventsOfDate(dates.Place, serial, dates.Clocks.For(serial)); },
+      eventsOf,
       [&](const std::vector<TListedEvent>& shown) {
         for (const TListedEvent& e : shown) writer->Event(run.Out, e);
       });

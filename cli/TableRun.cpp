@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "cli/CsvOutput.h"
 #include "cli/JsonOutput.h"
@@ -52,7 +53,11 @@ int RunTable(const TRunContext& run) {
   writer->Begin(run.Out);
   dates.WriteEach(
       run.Out, row,
-      [&](double serial) { return ComputeDayRow(dates.Place, serial, dates.Clocks.For(serial)); },
+      // The row before holds the previous date's noon run, which the row's events take.
+      [&](double serial) {
+        return ComputeDayRow(dates.Place, serial, dates.Clocks.For(serial), std::nullopt,
+                             &row.Day);
+      },
       [&](const TDayRow& shown) { writer->Row(run.Out, shown); });
   if (!run.Out) return FinishOutput(run.Out, run.Err);
   writer->End(run.Out);

@@ -54,7 +54,8 @@ void AddRowEvents(const TDayRow& row, std::vector<TListedEvent>& out) {
 
 }  // namespace
 
-TDateEvents DateEventsOf(const TDayPlace& place, double dateSerial, const TZoneClock& clock) {
+TDateEvents DateEventsOf(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
+                         const TSolarDay* previousNoon) {
   TDateEvents date;
   if (place.Model == TSunModel::Closed) {
     TDayRow row = ComputeDayRow(place, dateSerial, clock);
@@ -63,7 +64,7 @@ TDateEvents DateEventsOf(const TDayPlace& place, double dateSerial, const TZoneC
     date.Noon = std::move(row.Day);
   } else {
     date.Noon = SolarDayOf(place, dateSerial, kNoonSeconds, clock);
-    date.Events = PreciseEventsOfDate(place, dateSerial, clock, date.Noon);
+    date.Events = PreciseEventsOfDate(place, dateSerial, clock, date.Noon, previousNoon);
   }
   return date;
 }

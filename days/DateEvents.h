@@ -20,9 +20,12 @@ struct TDateEvents {
 };
 
 // Every event whose civil date, at the second it is shown to, is the local date `dateSerial`, in
-// time order; the same with the noon run.
+// time order; the same with the noon run. `previousNoon`: the previous date's noon run of the same
+// place where the caller has it (dates taken in order), which the precise model's list then
+// need not run again (PreciseEventsOfDate).
 std::vector<TListedEvent> EventsOfDate(const TDayPlace& place, double dateSerial,
                                        const TZoneClock& clock);
-TDateEvents DateEventsOf(const TDayPlace& place, double dateSerial, const TZoneClock& clock);
+TDateEvents DateEventsOf(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
+                         const TSolarDay* previousNoon = nullptr);
 
 }  // namespace zenthra
