@@ -38,9 +38,11 @@ TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneCloc
   day.DateSerial = serial;
   day.Date = DecodeDateSerial(serial);
   day.NoonOffsetSeconds = date.Noon.Instant.OffsetSeconds;
-  const double midnight = static_cast<double>(LocalSecondsOf(serial, 0));
+  const int64_t midnight = LocalSecondsOf(serial, 0);
   const auto hoursOf = [&](const TListedEvent& e) {
-    const double hours = (e.UtcSeconds + e.Shown.OffsetSeconds - midnight) / kSecondsPerHourDouble;
+    const TInstant shownMidnight = TInstant::OfWholeSeconds(midnight - e.Shown.OffsetSeconds);
+    const double hours =
+        static_cast<double>(e.At.SecondsSince(shownMidnight)) / kSecondsPerHourDouble;
     return std::clamp(hours, 0.0, 24.0);
   };
   for (const TListedEvent& e : date.Events) {
@@ -96,7 +98,8 @@ TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneCloc
   std::vector<THorizonCrossing<double>> crossings;
   for (const TChartEvent& e : day.Events) {
     if (e.Level == TSunLevel::Horizon) {
-      crossings.push_back({e.UtcSeconds, e.Direction == TEventDirection::Rising});
+      crossings.push_back(
+          {static_cast<double>(e.At.Seconds()), e.Direction == TEventDirection::Rising});
     }
   }
   const double sunlit = SunlitSeconds<double>(crossings, startUtc, endUtc, aboveAtMidnight);

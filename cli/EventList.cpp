@@ -161,11 +161,7 @@ int RunEventList(const TRunContext& run) {
       [&](const std::vector<TListedEvent>& shown) {
         for (const TListedEvent& e : shown) writer->Event(run.Out, e);
       });
-  if (!run.Out) return FinishOutput(run.Out, run.Err);
-  writer->End(run.Out);
-  const int status = FinishOutput(run.Out, run.Err);
-  if (status == 0) WriteNotes(run.Options, RangeNotesFor(run.Options, observation), run.Err);
-  return status;
+  return FinishRange(run, observation, [&] { writer->End(run.Out); });
 }
 
 }  // namespace zenthra

@@ -40,6 +40,15 @@ TDateRangeRun::TDateRangeRun(const TRunContext& run, const TObservation& observa
              Last),
       Place(DayPlaceOf(observation)) {}
 
+int FinishRange(const TRunContext& run, const TObservation& observation,
+                const std::function<void()>& end) {
+  if (!run.Out) return FinishOutput(run.Out, run.Err);
+  end();
+  const int status = FinishOutput(run.Out, run.Err);
+  if (status == 0) WriteNotes(run.Options, RangeNotesFor(run.Options, observation), run.Err);
+  return status;
+}
+
 int RunTable(const TRunContext& run) {
   TObservation observation;
   if (!ObservationOf(run, observation)) return 2;
@@ -59,11 +68,7 @@ int RunTable(const TRunContext& run) {
                              &row.Day);
       },
       [&](const TDayRow& shown) { writer->Row(run.Out, shown); });
-  if (!run.Out) return FinishOutput(run.Out, run.Err);
-  writer->End(run.Out);
-  const int status = FinishOutput(run.Out, run.Err);
-  if (status == 0) WriteNotes(run.Options, RangeNotesFor(run.Options, observation), run.Err);
-  return status;
+  return FinishRange(run, observation, [&] { writer->End(run.Out); });
 }
 
 }  // namespace zenthra

@@ -5,6 +5,7 @@
 
 #include <QTimeZone>
 
+#include <functional>
 #include <ostream>
 
 #include "app/Observation.h"
@@ -60,6 +61,12 @@ struct TDateRangeRun {
   TRangeClocks Clocks;
   const TDayPlace Place;  // refers to the observation's observer
 };
+
+// The end of a range's output: `end()` writes the closing lines where the output still takes
+// them; then the output's exit status (FinishOutput), and after a whole output the range's notes
+// on stderr.
+int FinishRange(const TRunContext& run, const TObservation& observation,
+                const std::function<void()>& end);
 
 // The table of the dates from..to: the first row is computed before anything is written, so
 // that an error every row would meet leaves the output empty; then row by row, stopping when

@@ -106,7 +106,7 @@ void SetLevelCrossings(const TArcContext& arc, long double cosHalfArc, long doub
   level.Rise.AltitudeDeg = level.Set.AltitudeDeg = altitudeDeg;
   level.Rise.TrueAltitudeDeg = level.Set.TrueAltitudeDeg = altitudeDeg;
   level.Rise.Present = level.Set.Present = true;
-  level.Rise.UtcSeconds = level.Set.UtcSeconds = 0;
+  level.Rise.At = level.Set.At = TInstant{};
   level.Kind = TDayKind::RiseAndSet;
   level.Count = 2;
 }
@@ -285,7 +285,7 @@ void ClosedSunOf(int32_t Day, long double Lon, const TLatitudeTerms& LatTerms,
   }
   day.Altitudes.clear();
   noon.Present = true;
-  noon.UtcSeconds = 0;
+  noon.At = TInstant{};
 
   // 2. The zone's meridian and the equation of time.
   TDayTerms terms;

@@ -6,9 +6,9 @@
 // the command line read them and nothing else of the models.
 //
 // Instants: an event's clock time is hours after the local date's midnight in the offset the
-// model computed with (zone plus daylight hours); its instant is seconds of UTC since 1 January
-// 1970 (a double, exact to the microsecond over the calendar's years). The date itself is a
-// date serial (core/DateSerial.h), the precise model's calendar date a TCivilDate.
+// model computed with (zone plus daylight hours); its instant is a TInstant (core/Instant.h),
+// UTC in whole microseconds. The date itself is a date serial (core/DateSerial.h), the precise
+// model's calendar date a TCivilDate.
 #pragma once
 
 #include <array>
@@ -17,6 +17,8 @@
 #include <limits>
 #include <optional>
 #include <vector>
+
+#include "core/Instant.h"
 
 namespace zenthra {
 
@@ -110,7 +112,7 @@ inline const char* DirectionName(TEventDirection direction) {
 // its sense, and where the body stands then. An event that crosses no level (a phase of the
 // moon) has neither Level nor Altitude and a sense of its own.
 struct TSkyEvent {
-  double UtcSeconds = 0;          // the instant as the model found it, seconds of UTC since 1970
+  TInstant At;                    // the instant as the model found it
   TBody Body = TBody::Sun;
   std::optional<TSunLevel> Level; // the level crossed; none for the transit and the user's own
                                   // altitudes
@@ -126,7 +128,7 @@ struct TSunEvent {
   // Hours after the date's local midnight in the model's offset. The precise model's lie in
   // 0 to 24; the closed formulas' are their own, as computed (they may lie outside 0 to 24).
   long double ClockHours = 0;
-  double UtcSeconds = 0;        // the instant, seconds of UTC since 1 January 1970
+  TInstant At;                  // the instant
   long double AzimuthDeg = 0;   // degrees from north at the event (0 for the closed formulas'
                                 // twilight, which they do not place)
   // The sun's altitude at the event: the level crossed, or the transit's height (the precise

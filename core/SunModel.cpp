@@ -43,11 +43,11 @@ void FillInstant(const TPrecisePosition& at, TSunInstant& out) {
   out.Vector.Up = std::sin(altitude);
 }
 
-// Seconds of UTC since 1970 of a clock time on a date serial in an offset. The closed formulas'
-// clock times are single values and the precise model's lie within the date, so the instant
-// always fits a double.
-double UtcSecondsOf(long double dateSerial, long double clockHours, long double offsetHours) {
-  return static_cast<double>(
+// The instant of a clock time on a date serial in an offset, formed in extended arithmetic and
+// kept to the microsecond. The closed formulas' clock times are single values and the precise
+// model's lie within the date, so the instant is always one of the calendar's.
+TInstant InstantOf(long double dateSerial, long double clockHours, long double offsetHours) {
+  return TInstant::OfSeconds(
       static_cast<long double>(UnixDaysOf(static_cast<double>(dateSerial)) * kSecondsPerDay) +
       (clockHours - offsetHours) * kSecondsPerHour);
 }
@@ -71,8 +71,9 @@ void FillLevel(const TCrossings& crossings, double altitudeDeg, const TLevelPlac
   out.Found = true;
   out.AltitudeDeg = altitudeDeg;
   out.Rise = TSunEvent{crossings.HasRise, crossings.HasRise ? ToSingle(crossings.RiseClock) : 0.0f,
-                       0, crossings.RiseAzimuthDeg, altitudeDeg};
-  out.Set = TSunEvent{crossings.HasSet, crossings.HasSet ? ToSingle(crossings.SetClock) : 0.0f, 0,
+                       TInstant{}, crossings.RiseAzimuthDeg, altitudeDeg};
+  out.Set = TSunEvent{crossings.HasSet, crossings.HasSet ? ToSingle(crossings.SetClock) : 0.0f,
+                      TInstant{},
                       crossings.SetAzimuthDeg, altitudeDeg};
   out.Rise.TrueAltitudeDeg = out.Set.TrueAltitudeDeg = altitudeDeg;
   const size_t listed = std::min(static_cast<size_t>(crossings.Count), crossings.Each.size());
@@ -82,7 +83,7 @@ void FillLevel(const TCrossings& crossings, double altitudeDeg, const TLevelPlac
     TSkyEvent& e = out.Each[i];
     e = TSkyEvent{};
     const double clockHours = static_cast<double>(ToSingle(c.Clock));
-    e.UtcSeconds = UtcSecondsOf(place.Serial, clockHours, place.OffsetHours);
+    e.At = InstantOf(place.Serial, clockHours, place.OffsetHours);
     e.Level = place.Level;
     e.Altitude = place.Altitude;
     e.Direction = c.Rising ? TEventDirection::Rising : TEventDirection::Setting;
@@ -186,13 +187,13 @@ void ComputePrecise(const TSunQuery& q, TSunResult& result, TSunNeeds needs) {
     place.Altitude = static_cast<int32_t>(i);
     fill(kFurtherLevels + i, settings.AltitudesDeg[i], day.Altitudes[i]);
   }
-  day.Transit = TSunEvent{precise.HasNoon, precise.NoonClock, 0, precise.NoonAzimuthDeg,
+  day.Transit = TSunEvent{precise.HasNoon, precise.NoonClock, TInstant{}, precise.NoonAzimuthDeg,
                           precise.NoonAltitudeDeg};
   day.Transit.TrueAltitudeDeg = precise.HasNoon ? precise.Noons[0].TrueAltitudeDeg : 0.0;
   day.TransitCount = precise.NoonCount;
   for (size_t i = 0; i < static_cast<size_t>(precise.NoonCount); ++i) {
     const TPreciseSun::TTransit& t = precise.Noons[i];
-    day.Transits[i] = TSunEvent{true, t.Clock, 0, t.AzimuthDeg, t.AltitudeDeg};
+    day.Transits[i] = TSunEvent{true, t.Clock, TInstant{}, t.AzimuthDeg, t.AltitudeDeg};
     day.Transits[i].TrueAltitudeDeg = t.TrueAltitudeDeg;
   }
   day.EqOfTimeMin = precise.At.EqOfTimeMin;
@@ -221,7 +222,7 @@ void SetEventInstants(const TSunQuery& query, TSunDayResult& day) {
   const long double offset =
       query.ZoneHours + static_cast<long double>(query.DaylightHours);
   const auto set = [&](TSunEvent& event) {
-    event.UtcSeconds = UtcSecondsOf(serial, event.InstantHours(), offset);
+    event.At = InstantOf(serial, event.InstantHours(), offset);
   };
   // Each crossing of the list has its instant from the model (FillLevel).
   const auto setLevel = [&](TLevelCrossings& level) {

@@ -74,7 +74,7 @@ struct TSunQuery {
 // and the year (the precise model's: the calendar year of the date the day number reaches; the
 // closed formulas': the query's). With PositionOnly the precise model computes the instant alone
 // and leaves the day result as it was; the closed formulas compute both all the same, but the
-// events' instants are not formed (UtcSeconds 0). The precise
+// events' instants are not formed (the instant 0). The precise
 // model's clock times are those of the local date's window (00:00 to 24:00); its vector is the
 // unit direction of the sun at the instant.
 void ComputeSunResult(TSunModel model, const TSunQuery& query, TSunResult& result,

@@ -22,10 +22,9 @@ void AddRowEvents(const TDayRow& row, std::vector<TListedEvent>& out) {
                        TEventDirection direction, std::optional<double> azimuth,
                        std::optional<TSunLevel> level) {
     if (!event.Present) return;
-    const long double utc = EventUtcSeconds(row, event);
     TListedEvent e;
-    e.UtcSeconds = static_cast<double>(utc);
-    e.Shown.UtcSeconds = TruncToInt64(std::floor(utc + 0.5L));
+    e.At = TInstant::OfSeconds(EventUtcSeconds(row, event));
+    e.Shown.UtcSeconds = e.At.ShownSecond();
     e.Shown.OffsetSeconds = event.OffsetSeconds;
     e.Name = name;
     e.Order = order;

@@ -182,7 +182,7 @@ class TRowEvents {
         const TLevelCrossings& h = run.ModelResult.Day.Level(TSunLevel::Horizon);
         for (int32_t i = 0; i < h.EachCount; ++i) {
           const TSkyEvent& c = h.Each[static_cast<size_t>(i)];
-          const long double utc = c.UtcSeconds;
+          const long double utc = c.At.Seconds();
           const bool rising = c.Direction == TEventDirection::Rising;
           if (utc >= startUtc && utc < std::min(endUtc, until)) ends.push_back({utc, rising});
         }
@@ -241,9 +241,8 @@ class TRowEvents {
     if (pick == nullptr) return event;
     if (kind.Noon) Noon = pick;
     event.Present = true;
-    const long double sinceMidnight =
-        static_cast<long double>(pick->UtcSeconds) + pick->Shown.OffsetSeconds -
-        static_cast<long double>(LocalSecondsOf(DateSerial, 0));
+    const long double sinceMidnight = pick->At.SecondsSince(TInstant::OfWholeSeconds(
+        LocalSecondsOf(DateSerial, 0) - pick->Shown.OffsetSeconds));
     // An event in the half second before midnight is the date's first second.
     event.Hours = std::max(sinceMidnight / kSecondsPerHour, 0.0L);
     event.OffsetSeconds = pick->Shown.OffsetSeconds;

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstddef>
 
 #include "core/DateSerial.h"
@@ -34,10 +35,10 @@ constexpr std::array<TLevelNames, kSunLevelCount> kLevelNames{{
 }};
 constexpr TLevelNames kAltitudeNames{"altitude_rising", "altitude_setting", 17, 18};
 // The event of an instant as the list shows it: its second, the offset in force then, its date.
-TListedEvent ListedAt(double utcSeconds, const TZoneClock& clock) {
+TListedEvent ListedAt(TInstant instant, const TZoneClock& clock) {
   TListedEvent e;
-  e.UtcSeconds = utcSeconds;
-  e.Shown = ShownInstantOf(utcSeconds, clock);
+  e.At = instant;
+  e.Shown = ShownInstantOf(instant, clock);
   e.DateSerial = LocalDateOf(e.Shown);
   return e;
 }
@@ -51,7 +52,7 @@ void AddPreciseRun(const TSolarDay& run, const TZoneClock& clock, std::vector<TL
     for (int32_t i = 0; i < level.EachCount; ++i) {
       const TSkyEvent& c = level.Each[static_cast<size_t>(i)];
       const bool rising = c.Direction == TEventDirection::Rising;
-      TListedEvent e = ListedAt(c.UtcSeconds, clock);
+      TListedEvent e = ListedAt(c.At, clock);
       static_cast<TSkyEvent&>(e) = c;
       e.Name = rising ? names.Rising : names.Setting;
       e.Order = rising ? names.RisingOrder : names.SettingOrder;
@@ -65,7 +66,7 @@ void AddPreciseRun(const TSolarDay& run, const TZoneClock& clock, std::vector<TL
   // Every upper transit of the run: a solar day shorter than the date puts two in it.
   for (int32_t i = 0; i < day.TransitCount; ++i) {
     const TSunEvent& transit = day.Transits[static_cast<size_t>(i)];
-    TListedEvent e = ListedAt(transit.UtcSeconds, clock);
+    TListedEvent e = ListedAt(transit.At, clock);
     e.Name = "solar_noon";
     e.Order = kNoonOrder;
     // The true height, as every level crossed is a true altitude.
@@ -79,14 +80,14 @@ void AddPreciseRun(const TSolarDay& run, const TZoneClock& clock, std::vector<TL
 // Adds the events of `more` that `events` does not hold yet: two runs over the same hours find
 // the same event a hair apart; another event of the same kind is more than a minute away.
 void AddNewEvents(const std::vector<TListedEvent>& more, std::vector<TListedEvent>& events) {
-  constexpr double kSameEventSeconds = 60;
+  constexpr int64_t kSameEventMicroseconds = 60 * kMicrosecondsPerSecond;
   const size_t known = events.size();
   for (const TListedEvent& e : more) {
     const auto end = events.begin() + static_cast<std::ptrdiff_t>(known);
     const bool seen = std::any_of(events.begin(), end, [&](const TListedEvent& o) {
       return o.Order == e.Order &&
              (e.Direction == TEventDirection::Transit || o.AltitudeDeg == e.AltitudeDeg) &&
-             std::fabs(o.UtcSeconds - e.UtcSeconds) < kSameEventSeconds;
+             std::llabs(o.At.Microseconds - e.At.Microseconds) < kSameEventMicroseconds;
     });
     if (!seen) events.push_back(e);
   }
@@ -96,7 +97,7 @@ void AddNewEvents(const std::vector<TListedEvent>& more, std::vector<TListedEven
 
 void SortEvents(std::vector<TListedEvent>& events) {
   std::stable_sort(events.begin(), events.end(), [](const TListedEvent& a, const TListedEvent& b) {
-    return a.UtcSeconds != b.UtcSeconds ? a.UtcSeconds < b.UtcSeconds : a.Order < b.Order;
+    return a.At != b.At ? a.At < b.At : a.Order < b.Order;
   });
 }
 

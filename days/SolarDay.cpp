@@ -17,12 +17,12 @@ constexpr long double kHalfTurnDegrees = 180;
 
 // The offset in force at the second an event is shown at.
 int32_t OffsetAtEvent(const TSunEvent& event, const TZoneClock& clock) {
-  return ShownInstantOf(event.UtcSeconds, clock).OffsetSeconds;
+  return ShownInstantOf(event.At, clock).OffsetSeconds;
 }
 
-TLocalInstant ShownInstantOf(double utcSeconds, const TZoneClock& clock) {
+TLocalInstant ShownInstantOf(TInstant instant, const TZoneClock& clock) {
   TLocalInstant shown;
-  shown.UtcSeconds = TruncToInt64(std::floor(static_cast<long double>(utcSeconds) + 0.5L));
+  shown.UtcSeconds = instant.ShownSecond();
   shown.OffsetSeconds = clock.OffsetAt(shown.UtcSeconds);
   return shown;
 }

@@ -7,6 +7,7 @@
 
 #include "app/ZoneClock.h"
 #include "core/DateSerial.h"
+#include "core/Instant.h"
 #include "core/Solar.h"
 #include "core/SunDay.h"
 #include "core/SunModel.h"
@@ -17,7 +18,7 @@ namespace zenthra {
 // second, as every time is written) with the offset in force then, and the local date that
 // second falls on. An event in the last half second of a date is shown at 00:00:00 of the next
 // and belongs to that date alone.
-TLocalInstant ShownInstantOf(double utcSeconds, const TZoneClock& clock);
+TLocalInstant ShownInstantOf(TInstant instant, const TZoneClock& clock);
 double LocalDateOf(const TLocalInstant& instant);
 
 // The observer: longitude in degrees east and the latitude's terms (degrees north), and the

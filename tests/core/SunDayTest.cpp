@@ -164,13 +164,13 @@ TEST(SunDayResult, EventInstantsAreTheirClockTimesInTheModelsOffset) {
     const TSunEvent* const events[] = {&horizon.Rise, &horizon.Set, &result.Day.Transit};
     for (const TSunEvent* event : events) {
       ASSERT_TRUE(event->Present) << ModelName(model);
-      EXPECT_NEAR(event->UtcSeconds,
+      EXPECT_NEAR(static_cast<double>(event->At.Seconds()),
                   midnightUtc + static_cast<double>(event->ClockHours) * 3600.0, 1e-3)
           << ModelName(model);
     }
     // Sunrise at about 04:41 of the zone's standard time, 05:41 on the clock set ahead: 09:41
     // UTC.
-    EXPECT_NEAR(horizon.Rise.UtcSeconds - (37027 - kUnixEpochSerial) * kSecondsPerDay,
+    EXPECT_NEAR(static_cast<double>(horizon.Rise.At.Seconds()) - (37027 - kUnixEpochSerial) * kSecondsPerDay,
                 9.7 * 3600, 0.1 * 3600)
         << ModelName(model);
   }
@@ -233,14 +233,14 @@ TEST(SunDayResult, EveryLevelOfThePreciseModel) {
         EXPECT_NE(e.Direction, TEventDirection::Transit) << at;
         ASSERT_TRUE(e.AzimuthDeg.has_value()) << at;
         if (i == 0) continue;
-        EXPECT_LT(level.Each[i - 1].UtcSeconds, e.UtcSeconds) << at;
+        EXPECT_LT(level.Each[i - 1].At, e.At) << at;
         EXPECT_NE(level.Each[i - 1].Direction, e.Direction) << at;
       }
       if (level.Rise.Present) {
         const auto first = std::find_if(
             level.Each.begin(), level.Each.begin() + level.EachCount,
             [](const TSkyEvent& e) { return e.Direction == TEventDirection::Rising; });
-        EXPECT_EQ(first->UtcSeconds, level.Rise.UtcSeconds) << at;
+        EXPECT_EQ(first->At, level.Rise.At) << at;
         EXPECT_EQ(*first->AzimuthDeg, static_cast<double>(level.Rise.AzimuthDeg)) << at;
       }
     }
@@ -355,16 +355,16 @@ TEST(SunDayResult, ADateWithTwoSunsetsListsBoth) {
   const double midnight = (EncodeDateSerial(2019, 8, 19) - kUnixEpochSerial) * kSecondsPerDay;
   const auto& each = horizon.Each;
   EXPECT_EQ(each[0].Direction, TEventDirection::Setting);
-  EXPECT_NEAR(each[0].UtcSeconds - midnight, 58, 30);
+  EXPECT_NEAR(static_cast<double>(each[0].At.Seconds()) - midnight, 58, 30);
   EXPECT_EQ(each[1].Direction, TEventDirection::Rising);
   EXPECT_EQ(each[2].Direction, TEventDirection::Setting);
-  EXPECT_NEAR((each[2].UtcSeconds - midnight) / 3600, 24, 0.01);
+  EXPECT_NEAR((static_cast<double>(each[2].At.Seconds()) - midnight) / 3600, 24, 0.01);
   // The pair keeps the day's climb and its last sinking; the list keeps the first sinking too.
-  EXPECT_EQ(horizon.Rise.UtcSeconds, each[1].UtcSeconds);
-  EXPECT_EQ(horizon.Set.UtcSeconds, each[2].UtcSeconds);
+  EXPECT_EQ(horizon.Rise.At, each[1].At);
+  EXPECT_EQ(horizon.Set.At, each[2].At);
   EXPECT_EQ(horizon.Kind, K::RiseAndSet);
   // An event's instant is its clock time on the UTC clock of the date.
-  EXPECT_NEAR(horizon.Set.UtcSeconds,
+  EXPECT_NEAR(static_cast<double>(horizon.Set.At.Seconds()),
               midnight + static_cast<double>(horizon.Set.ClockHours) * 3600, 1e-3);
 }
 

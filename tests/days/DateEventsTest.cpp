@@ -64,11 +64,12 @@ std::vector<TModelEvent> ModelEvents(const TDayPlace& place, double first, doubl
         if (!c.Found && level < kSunLevelCount) continue;
         for (int32_t i = 0; i < c.EachCount; ++i) {
           const TSkyEvent& x = c.Each[static_cast<size_t>(i)];
-          add({static_cast<int32_t>(level), x.Direction == TEventDirection::Rising}, x.UtcSeconds);
+          add({static_cast<int32_t>(level), x.Direction == TEventDirection::Rising},
+              static_cast<double>(x.At.Seconds()));
         }
       }
       for (int32_t i = 0; i < day.TransitCount; ++i) {
-        add({}, day.Transits[static_cast<size_t>(i)].UtcSeconds);
+        add({}, static_cast<double>(day.Transits[static_cast<size_t>(i)].At.Seconds()));
       }
     }
   }
@@ -167,10 +168,10 @@ TEST(DateEvents, EachEventOfTheModelStandsOnceOnTheDateOfItsShownSecond) {
         size_t seen = 0;
         for (size_t d = 0; d < lists.size(); ++d) {
           for (const TListedEvent& e : lists[d]) {
-            if (!(KindOf(e) == m.Kind) || std::fabs(e.UtcSeconds - m.Utc) > 1) continue;
+            if (!(KindOf(e) == m.Kind) || std::fabs(static_cast<double>(e.At.Seconds()) - m.Utc) > 1) continue;
             ++seen;
             EXPECT_EQ(first + static_cast<double>(d), date) << where << ": the list's date";
-            EXPECT_EQ(e.Shown.UtcSeconds, ShownSecond(e.UtcSeconds)) << where;
+            EXPECT_EQ(e.Shown.UtcSeconds, ShownSecond(static_cast<double>(e.At.Seconds()))) << where;
           }
         }
         EXPECT_EQ(seen, 1U) << where << ": an event at " << m.Utc << " of level "

@@ -177,7 +177,7 @@ TEST(PreciseReport, RoundsToTheMinuteButNeverOntoTheNextDate) {
   state.Input.DateSerial = testing::kDefaultDate;
   state.Result.Day.Year = 2001;
   TSunDayResult& day = state.Result.Day;
-  const auto present = [](long double hours) { return TSunEvent{true, hours, 0, 0, 0}; };
+  const auto present = [](long double hours) { return TSunEvent{true, hours, TInstant{}, 0, 0}; };
   day.Level(TSunLevel::Horizon) = {
       TDayKind::RiseAndSet,
       present(6.9999f),   // 06:59:59.6: the closed formulas' text says 06:59

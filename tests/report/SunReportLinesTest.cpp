@@ -34,9 +34,9 @@ struct Fixture {
     input.Longitude = -(70 + 11 / 60.0L);
     input.Latitude = 32 + 45 / 60.0L + 22 / 3600.0L;
     TLevelCrossings& horizon = Horizon();
-    horizon = {TDayKind::RiseAndSet, {true, 6.25f, 0, 70.25L, 0}, {true, 19.75f, 0, 289.75L, 0}, 2};
-    Civil() = {TDayKind::RiseAndSet, {true, 5.75f, 0, 0, 0}, {true, 20.25f, 0, 0, 0}, 2};
-    result.Day.Transit = {true, 12.0L, 0, 180, 76.5L};
+    horizon = {TDayKind::RiseAndSet, {true, 6.25f, {}, 70.25L, 0}, {true, 19.75f, {}, 289.75L, 0}, 2};
+    Civil() = {TDayKind::RiseAndSet, {true, 5.75f, {}, 0, 0}, {true, 20.25f, {}, 0, 0}, 2};
+    result.Day.Transit = {true, 12.0L, {}, 180, 76.5L};
     result.At.EqOfTimeMin = 3.624L;
     result.At.DeclinationDeg = -0.4L;
     result.At.AzimuthDeg = 180.04L;
