@@ -92,12 +92,12 @@ int main(int argc, char** argv) {
           const TSunEvent& e = kind.Rising ? level.Rise : level.Set;
           if (e.Present) {
             found.push_back({static_cast<int32_t>(i), day, kind.Name,
-                             static_cast<double>(e.UtcSeconds)});
+                             static_cast<double>(e.At.Seconds())});
           }
         }
         if (result.Day.Transit.Present) {
           found.push_back({static_cast<int32_t>(i), day, "solar_noon",
-                           static_cast<double>(result.Day.Transit.UtcSeconds)});
+                           static_cast<double>(result.Day.Transit.At.Seconds())});
         }
       }
     }

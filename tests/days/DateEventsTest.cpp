@@ -338,7 +338,7 @@ TEST(DateEvents, APreviousDatesRunServesOnlyWhereTheClockGivesIt) {
   const auto same = [](const std::vector<TListedEvent>& a, const std::vector<TListedEvent>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-      if (std::string(a[i].Name) != b[i].Name || a[i].UtcSeconds != b[i].UtcSeconds ||
+      if (std::string(a[i].Name) != b[i].Name || a[i].At != b[i].At ||
           !(a[i].Shown == b[i].Shown)) {
         return false;
       }
