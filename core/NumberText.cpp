@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/NumberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,22 @@ size_t CharacterCount(std::string_view text) {
 
 }  // namespace
 
+void SignificantDigitsText(long double magnitude, char* buffer, size_t size) {
+  // A value a double holds exactly (every angle and hour the outputs write) by the standard
+  // library's exact conversion of a double, many times faster than printf's of an extended
+  // value; both give the exact value's digits rounded to nearest, a tie to even.
+  const auto asDouble = static_cast<double>(magnitude);
+  if (static_cast<long double>(asDouble) == magnitude && size > 0) {
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + size - 1, asDouble, std::chars_format::scientific, 17);
+    if (r.ec == std::errc()) {
+      *r.ptr = '\0';
+      return;
+    }
+  }
+  std::snprintf(buffer, size, "%.17Le", magnitude);
+}
+
 std::string PadLeft(std::string text, int width) {
   const size_t characters = CharacterCount(text);
   if (width > 0 && characters < static_cast<size_t>(width)) {
@@ -38,7 +55,7 @@ std::string NumberText(long double value, int width, int decimals,
   if (decimals < 0) decimals = 0;
   // 18 significant digits of the magnitude, rounded to nearest with a tie to even.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
+  SignificantDigitsText(std::fabs(value), buffer, sizeof buffer);
   std::string digits;
   const char* p = buffer;
   for (; *p != 'e'; ++p) {
