@@ -56,21 +56,24 @@ std::string NumberText(long double value, int width, int decimals,
   // 18 significant digits of the magnitude, rounded to nearest with a tie to even.
   char buffer[64];
   SignificantDigitsText(std::fabs(value), buffer, sizeof buffer);
-  std::string digits;
+  // The digits in place (18 of them), not a string of their own: a number's text makes no more
+  // than its own string where it is short.
+  char digits[32];
+  size_t count = 0;
   const char* p = buffer;
   for (; *p != 'e'; ++p) {
-    if (IsDigit(*p)) digits += *p;
+    if (IsDigit(*p) && count < sizeof digits) digits[count++] = *p;
   }
   const int exponent = std::atoi(p + 1);
   // digits[0] stands for 10^exponent; keep those down to 10^-decimals.
   const long long kept = static_cast<long long>(exponent) + 1 + decimals;
   std::string rounded;  // the magnitude times 10^decimals, as whole digits
-  if (kept >= static_cast<long long>(digits.size())) {
-    rounded = digits + std::string(static_cast<size_t>(kept) - digits.size(), '0');
-  } else if (kept < 0) {
-    rounded = "";
-  } else {
-    rounded = digits.substr(0, static_cast<size_t>(kept));
+  if (kept >= static_cast<long long>(count)) {
+    rounded.reserve(static_cast<size_t>(kept));
+    rounded.assign(digits, count);
+    rounded.append(static_cast<size_t>(kept) - count, '0');
+  } else if (kept >= 0) {
+    rounded.assign(digits, static_cast<size_t>(kept));
     if (digits[static_cast<size_t>(kept)] >= '5') {  // a half and more rounds away from zero
       long long k = kept - 1;
       for (; k >= 0; --k) {
@@ -86,25 +89,33 @@ std::string NumberText(long double value, int width, int decimals,
       }
     }
   }
-  // Lay the digits out around the separator.
-  std::string integerPart;
-  std::string fractionPart;
+  // Lay the digits out around the separator: the whole part without its leading zeros (0 when
+  // none is left), the decimals after zeros where the digits start further right.
+  const std::string_view all(rounded);
   const long long totalDigits = static_cast<long long>(rounded.size());
   const long long fractionStart = totalDigits - decimals;  // index of the first decimal
+  std::string_view integerPart;
+  std::string_view fractionPart = all;
+  size_t fractionZeros = 0;
   if (fractionStart > 0) {
-    integerPart = rounded.substr(0, static_cast<size_t>(fractionStart));
-    fractionPart = rounded.substr(static_cast<size_t>(fractionStart));
+    integerPart = all.substr(0, static_cast<size_t>(fractionStart));
+    fractionPart = all.substr(static_cast<size_t>(fractionStart));
   } else {
-    fractionPart = std::string(static_cast<size_t>(-fractionStart), '0') + rounded;
+    fractionZeros = static_cast<size_t>(-fractionStart);
   }
   const size_t firstNonZero = integerPart.find_first_not_of('0');
-  integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
-  const bool isZero = integerPart == "0" && fractionPart.find_first_not_of('0') == std::string::npos;
+  integerPart = firstNonZero == std::string_view::npos ? std::string_view("0")
+                                                       : integerPart.substr(firstNonZero);
+  const bool isZero = integerPart == "0" &&
+                      fractionPart.find_first_not_of('0') == std::string_view::npos;
   std::string text;
+  text.reserve(2 + integerPart.size() + decimalSeparator.size() + fractionZeros +
+               fractionPart.size());
   if (value < 0 && !isZero) text += '-';
   text += integerPart;
   if (decimals > 0) {
     text += decimalSeparator;
+    text.append(fractionZeros, '0');
     text += fractionPart;
   }
   return PadLeft(std::move(text), width);
