@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "cli/ProgramMessages.h"
@@ -61,11 +62,26 @@ class TCsvEventWriter : public TEventWriter {
   void Event(std::ostream& out, const TListedEvent& e) override {
     const TEventCells cells = CellsOf(e);
     constexpr int kDecimals = 6;
-    out << cells.Date << ',' << cells.Time << ',' << cells.Utc << ',' << e.Name << ','
-        << NumberText(e.AltitudeDeg, 0, kDecimals, ".") << ',' << DirectionName(e.Direction) << ','
-        << (e.AzimuthDeg ? NumberText(*e.AzimuthDeg, 0, kDecimals, ".") : std::string()) << '\n';
+    // The line made whole and written at once: a year lists some 7,000 events.
+    Line.clear();
+    for (const std::string_view cell :
+         {std::string_view(cells.Date), std::string_view(cells.Time), std::string_view(cells.Utc),
+          std::string_view(e.Name)}) {
+      Line += cell;
+      Line += ',';
+    }
+    Line += NumberText(e.AltitudeDeg, 0, kDecimals, ".");
+    Line += ',';
+    Line += DirectionName(e.Direction);
+    Line += ',';
+    if (e.AzimuthDeg) Line += NumberText(*e.AzimuthDeg, 0, kDecimals, ".");
+    Line += '\n';
+    out.write(Line.data(), static_cast<std::streamsize>(Line.size()));
   }
   void End(std::ostream&) override {}
+
+ private:
+  std::string Line;
 };
 
 class TJsonEventWriter : public TEventWriter {
@@ -136,14 +152,15 @@ int RunEventList(const TRunContext& run) {
   TObservation observation;
   if (!ObservationOf(run, observation)) return 2;
   TDateRangeRun dates(run, observation);
-  // Each date's noon run is kept for the next date's events, which take it as the previous
-  // date's run.
-  TSolarDay noon;
+  // Each date's record is kept for the next date's events, which take its noon run as the
+  // previous date's run.
+  std::unique_ptr<TDateEvents> previous;
   const auto eventsOf = [&](double serial) {
-    TDateEvents date = DateEventsOf(dates.Place, serial, dates.Clocks.For(serial),
-                                    serial == dates.First ? nullptr : &noon);
-    noon = std::move(date.Noon);
-    return std::move(date.Events);
+    auto date = std::make_unique<TDateEvents>();
+    FillDateEvents(dates.Place, serial, dates.Clocks.For(serial),
+                   previous ? &previous->Noon : nullptr, *date);
+    previous = std::move(date);
+    return std::move(previous->Events);
   };
   std::vector<TListedEvent> events = eventsOf(dates.First);
   std::unique_ptr<TEventWriter> writer;

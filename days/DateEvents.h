@@ -27,5 +27,10 @@ std::vector<TListedEvent> EventsOfDate(const TDayPlace& place, double dateSerial
                                        const TZoneClock& clock);
 TDateEvents DateEventsOf(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
                          const TSolarDay* previousNoon = nullptr);
+// The same into a record of the caller's, as constructed: a range keeps the previous date's
+// record for the next date by its pointer, where a copy of the large record each date would cost
+// as much as the events' search.
+void FillDateEvents(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
+                    const TSolarDay* previousNoon, TDateEvents& date);
 
 }  // namespace zenthra
