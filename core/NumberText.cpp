@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,12 +26,120 @@ size_t CharacterCount(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+#ifdef __SIZEOF_INT128__
+__extension__ typedef unsigned __int128 TUint128;
+
+// The 18 significant digits of a double from 10^-5 to below 10^18 in exact integer arithmetic:
+// the value is m 2^e, its digits the integer nearest m 2^e 10^k (k = 17 - E, E its decimal
+// exponent), a tie to the even one; m 10^k stays below 2^127 for k up to 22. Answers false
+// outside that range.
+bool ExactSignificantDigits(double value, char* buffer, size_t size) {
+  constexpr TUint128 kLow = 100000000000000000ULL;  // 10^17
+  constexpr TUint128 kHigh = kLow * 10;             // 10^18
+  if (!(value >= 1e-5 && value < 1e18) || size < 32) return false;
+  int binaryExponent = 0;
+  const double fraction = std::frexp(value, &binaryExponent);  // value = fraction 2^exp
+  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - binaryExponent;  // value = mantissa / 2^shift
+  // 2^(exp - 1) <= value < 2^exp: the decimal exponent from log10(2), at most one off, which
+  // the digits' count settles.
+  int decimalExponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+  constexpr uint64_t kPowers[] = {1ULL,
+                                  10ULL,
+                                  100ULL,
+                                  1000ULL,
+                                  10000ULL,
+                                  100000ULL,
+                                  1000000ULL,
+                                  10000000ULL,
+                                  100000000ULL,
+                                  1000000000ULL,
+                                  10000000000ULL,
+                                  100000000000ULL,
+                                  1000000000000ULL,
+                                  10000000000000ULL,
+                                  100000000000000ULL,
+                                  1000000000000000ULL,
+                                  10000000000000000ULL,
+                                  100000000000000000ULL,
+                                  1000000000000000000ULL,
+                                  10000000000000000000ULL};
+  for (int tries = 0; tries < 3; ++tries) {
+    const int k = 17 - decimalExponent;
+    if (k < 0 || k > 22) return false;
+    TUint128 scaled = mantissa;
+    if (k > 19) {
+      scaled *= kPowers[19];
+      scaled *= kPowers[k - 19];
+    } else {
+      scaled *= kPowers[k];
+    }
+    TUint128 digits = 0;
+    bool exact = true;
+    TUint128 remainder = 0;
+    TUint128 half = 0;
+    if (shift <= 0) {
+      if (shift < -60) return false;
+      digits = scaled << -shift;
+    } else {
+      if (shift >= 127) return false;
+      digits = scaled >> shift;
+      remainder = scaled & ((static_cast<TUint128>(1) << shift) - 1);
+      half = static_cast<TUint128>(1) << (shift - 1);
+      exact = remainder == 0;
+    }
+    // The decimal exponent is the one whose digits number 18.
+    if (digits < kLow) {
+      --decimalExponent;
+      continue;
+    }
+    if (digits >= kHigh) {
+      ++decimalExponent;
+      continue;
+    }
+    if (!exact && (remainder > half || (remainder == half && (digits & 1) != 0))) ++digits;
+    if (digits == kHigh) {
+      digits = kLow;
+      ++decimalExponent;
+    }
+    // Below 10^18: the digits in a 64-bit integer.
+    auto whole = static_cast<uint64_t>(digits);
+    char text[18];
+    for (int i = 17; i >= 0; --i) {
+      text[i] = static_cast<char>('0' + static_cast<int>(whole % 10));
+      whole /= 10;
+    }
+    size_t at = 0;
+    buffer[at++] = text[0];
+    buffer[at++] = '.';
+    for (int i = 1; i < 18; ++i) buffer[at++] = text[i];
+    buffer[at++] = 'e';
+    buffer[at++] = decimalExponent < 0 ? '-' : '+';
+    const int e = std::abs(decimalExponent);
+    buffer[at++] = static_cast<char>('0' + e / 10);
+    buffer[at++] = static_cast<char>('0' + e % 10);
+    buffer[at] = '\0';
+    return true;
+  }
+  return false;
+}
+#else
+// Without 128-bit integers: the standard library's conversion alone.
+bool ExactSignificantDigits(double, char*, size_t) { return false; }
+#endif
+
+}  // namespace
+
 void SignificantDigitsText(long double magnitude, char* buffer, size_t size) {
-  // A value a double holds exactly (every angle and hour the outputs write) by the standard
-  // library's exact conversion of a double, many times faster than printf's of an extended
-  // value; both give the exact value's digits rounded to nearest, a tie to even.
+  // A value a double holds exactly (every angle and hour the outputs write) by exact integer
+  // arithmetic on the double, or the standard library's exact conversion of a double, many times
+  // faster than printf's of an extended value; all give the exact value's digits rounded to
+  // nearest, a tie to even.
   const auto asDouble = static_cast<double>(magnitude);
   if (static_cast<long double>(asDouble) == magnitude && size > 0) {
+    if (ExactSignificantDigits(asDouble, buffer, size)) return;
     const std::to_chars_result r =
         std::to_chars(buffer, buffer + size - 1, asDouble, std::chars_format::scientific, 17);
     if (r.ec == std::errc()) {
