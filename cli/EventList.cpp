@@ -34,8 +34,11 @@ TEventCells CellsOf(const TListedEvent& e) {
   TEventCells cells;
   cells.Time = IsoDateTimeText(e.Shown.CivilSeconds(), e.Shown.OffsetSeconds);
   cells.Date = cells.Time.substr(0, cells.Time.find('T'));
-  const std::string utc = IsoDateTimeText(e.Shown.UtcSeconds, 0);
-  cells.Utc = utc.substr(0, utc.size() - OffsetText(0).size()) + "Z";
+  // The UTC instant with Z for its offset of zero.
+  static const size_t kZeroOffsetSize = OffsetText(0).size();
+  cells.Utc = IsoDateTimeText(e.Shown.UtcSeconds, 0);
+  cells.Utc.resize(cells.Utc.size() - kZeroOffsetSize);
+  cells.Utc += 'Z';
   return cells;
 }
 
