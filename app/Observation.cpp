@@ -27,7 +27,7 @@ bool operator==(const TObservation& a, const TObservation& b) {
          a.Clock == b.Clock && a.ZoneName == b.ZoneName && a.NamedZone == b.NamedZone &&
          a.DateSerial == b.DateSerial && a.ClockTime == b.ClockTime && a.Instant == b.Instant &&
          a.DaylightSeconds == b.DaylightSeconds && SameObserver(a.Observer, b.Observer) &&
-         a.Model == b.Model;
+         a.Model == b.Model && a.Moon == b.Moon;
 }
 
 std::string ZoneEntryNameOf(std::string_view entryText, int32_t daylightHours) {

@@ -45,6 +45,7 @@ struct TObservation {
   // How it is computed.
   TObserverSettings Observer;
   TSunModel Model = TSunModel::Closed;
+  bool Moon = false;  // the moon's events and place too (with the precise model alone)
 };
 
 bool operator==(const TObservation& a, const TObservation& b);

@@ -45,6 +45,7 @@
 #include "core/DateSerial.h"
 #include "report/NamedZone.h"
 #include "core/Inputs.h"
+#include "core/Moon.h"
 #include "core/PreciseSun.h"
 #include "core/SunModel.h"
 #include "app/SunState.h"
@@ -185,6 +186,45 @@ void BM_PreciseDayResultSpread(benchmark::State& run) {
   }
 }
 BENCHMARK(BM_PreciseDayResultSpread);
+
+// The Moon's rise, set and transit of a date (every crossing of the window) and its place at the
+// entered instant: at most 10 us.
+void BM_MoonDay(benchmark::State& run) {
+  const double lon = -(70 + 11 / 60.0);
+  const double lat = 32 + 45 / 60.0 + 22 / 3600.0;
+  for (auto _ : run) {
+    TMoonDay moon = ComputeMoonDay({2001, 5, 16}, 12, lon, lat, -5, 0);
+    benchmark::DoNotOptimize(moon);
+  }
+}
+BENCHMARK(BM_MoonDay);
+
+// The same over the days of a year and latitudes 70 S to 70 N, skimming moons included.
+void BM_MoonDaySpread(benchmark::State& run) {
+  const double lon = -(70 + 11 / 60.0);
+  int32_t sample = 0;
+  for (auto _ : run) {
+    sample = (sample + 1) % (73 * 5);
+    const TCivilDate date = DecodeDateSerial(EncodeDateSerial(2026, 1, 1) + 5 * (sample % 73));
+    const double lat = -70.0 + 35.0 * (sample / 73);
+    TMoonDay moon = ComputeMoonDay(date, 12, lon, lat, -5, 0);
+    benchmark::DoNotOptimize(moon);
+  }
+}
+BENCHMARK(BM_MoonDaySpread);
+
+// The principal phase of a date, if one falls in it, over a year of dates (the elongation at the
+// window's ends, and the secant steps on the dates of a phase).
+void BM_MoonQuarterOnDate(benchmark::State& run) {
+  int32_t sample = 0;
+  for (auto _ : run) {
+    sample = (sample + 1) % 365;
+    const TCivilDate date = DecodeDateSerial(EncodeDateSerial(2026, 1, 1) + sample);
+    auto quarter = MoonQuarterOnDate(date, -5, 0);
+    benchmark::DoNotOptimize(quarter);
+  }
+}
+BENCHMARK(BM_MoonQuarterOnDate);
 
 void BM_PreciseAnalemmaRun(benchmark::State& run) {
   TZenthraState state = FirstActivatedState();
@@ -692,6 +732,9 @@ bool PrintTable(const TMedianReporter& reporter) {
       {"BM_PreciseSunSpread", "the same over a year and latitudes 70 S to 70 N", 4 * computeSun,
        "<= 4 x ComputeSun", computeSun},
       {"BM_PreciseSunReport", "sun report with the precise model", 0, "", computeSun},
+      {"BM_MoonDay", "moon: a date's rise, set, transit and the instant", 10e3, "<= 10 us"},
+      {"BM_MoonDaySpread", "the same over a year and latitudes 70 S to 70 N", 10e3, "<= 10 us"},
+      {"BM_MoonQuarterOnDate", "moon: the principal phase of a date, over a year", 0, ""},
       {"BM_PreciseAnalemmaRun", "precise analemma run", 4 * analemmaRun,
        "<= 4 x analemma run", analemmaRun},
       {"BM_SunPathPaint", "sun-path paint, 265 x 265 QImage", 1e6, "< 1 ms"},

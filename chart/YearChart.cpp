@@ -47,6 +47,7 @@ TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneCloc
     return std::clamp(hours, 0.0, 24.0);
   };
   for (const TListedEvent& e : date.Events) {
+    if (e.Body != TBody::Sun) continue;
     if (e.Direction == TEventDirection::Transit) {
       day.NoonHours = hoursOf(e);
       continue;

@@ -30,6 +30,8 @@ std::string CsvCell(const TDayColumn& column, const TDayRow& row) {
     case TDayCellKind::TwilightState:
     case TDayCellKind::LevelState: return StateNameIn(column, row);
     case TDayCellKind::Offset: return OffsetText(row.Day.Instant.OffsetSeconds);
+    case TDayCellKind::MoonState: return StateNameIn(column, row);
+    case TDayCellKind::Words: return column.WordsOf(row);
   }
   return {};
 }

@@ -6,6 +6,7 @@
 
 #include "app/ZoneClock.h"
 #include "core/Errors.h"
+#include "core/Moon.h"
 #include "core/Units.h"
 #include "app/ZoneClock.h"
 #include "report/TimeText.h"
@@ -97,6 +98,25 @@ void AddEvent(std::vector<TDayColumn>& columns, TDayColumn time) {
   columns.push_back(std::move(instant));
 }
 
+// The moon's columns: its first rise, last set and first transit of the date, how it meets the
+// horizon, its lit fraction and phase at the date's 12:00.
+void AddMoonColumns(std::vector<TDayColumn>& columns) {
+  AddEvent(columns, {.Key = "moonrise", .Kind = EventTime, .Event = &TDayRow::MoonRise,
+                     .Text = TTextCell::Clock, .Heading = "Moonrise", .TextWidth = 8});
+  AddEvent(columns, {.Key = "moonset", .Kind = EventTime, .Event = &TDayRow::MoonSet,
+                     .Text = TTextCell::Clock, .Heading = "Moonset", .TextWidth = 8});
+  AddEvent(columns, {.Key = "moon_transit", .Kind = EventTime, .Event = &TDayRow::MoonTransit,
+                     .Text = TTextCell::Clock, .Heading = "Transit", .TextWidth = 8});
+  columns.push_back({.Key = "moon_state", .Kind = MoonState, .Text = TTextCell::Words,
+                     .Heading = "Moon", .TextWidth = 12});
+  columns.push_back({.Key = "moon_illumination", .Kind = Number,
+                     .Number = &TDayRow::MoonIllumination, .Text = TTextCell::Decimals,
+                     .Heading = "Lit", .TextWidth = 5, .TextDecimals = 2});
+  columns.push_back({.Key = "moon_phase", .Kind = Words,
+                     .WordsOf = [](const TDayRow& row) { return MoonPhaseName(row.MoonPhase); },
+                     .Text = TTextCell::Words, .Heading = "Phase", .TextWidth = 15});
+}
+
 }  // namespace
 
 std::vector<TDayColumn> DayColumns(const TDayTableShape& shape) {
@@ -140,6 +160,7 @@ std::vector<TDayColumn> DayColumns(const TDayTableShape& shape) {
     columns.push_back({.Key = "altitude_state" + (several ? "_" + shape.Altitudes[i] : ""),
                        .Kind = LevelState, .Altitude = static_cast<int32_t>(i)});
   }
+  if (shape.Moon) AddMoonColumns(columns);
   return columns;
 }
 
@@ -163,6 +184,7 @@ const TDayEvent* EventIn(const TDayColumn& column, const TDayRow& row) {
 TDayKind StateIn(const TDayColumn& column, const TDayRow& row) {
   if (column.Kind == SunState) return row.SunState;
   if (column.Kind == TwilightState) return row.TwilightState;
+  if (column.Kind == MoonState) return row.MoonState;
   if (column.Further >= 0 && row.HasFurther) {
     return row.Further[static_cast<size_t>(column.Further)].State;
   }

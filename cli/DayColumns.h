@@ -24,6 +24,8 @@ enum class TDayCellKind : uint8_t {
   TwilightState,  // civil twilight's TDayKind
   LevelState,     // the TDayKind of a further level or of the user's altitude
   Offset,         // the UTC offset at the model run's instant
+  MoonState,      // the moon's TDayKind on the date
+  Words,          // a text of the row (WordsOf)
 };
 
 // How the text table writes a column, in the regional settings.
@@ -35,6 +37,7 @@ enum class TTextCell : uint8_t {
   Decimals,      // the number (or the event's azimuth) with TextDecimals decimals
   HoursMinutes,  // a number of hours as hours and minutes, "12:31"
   States,        // the sun's and the twilight's states when either is not the usual one; last
+  Words,         // the state's word or the column's text, right-aligned
 };
 
 struct TDayColumn {
@@ -50,6 +53,7 @@ struct TDayColumn {
   int32_t Altitude = -1;
   bool Rising = false;
   bool AtNoon = false;  // Number, Offset: of the row's local noon, absent on a date skipped whole
+  const char* (*WordsOf)(const TDayRow&) = nullptr;  // Words
   bool InCsv = true;                       // false: JSON only
   TTextCell Text = TTextCell::None;
   const char* Heading = "";  // the text table's heading
@@ -78,11 +82,12 @@ std::string EventInstantText(const TDayRow& row, const TDayEvent& event);
 struct TDayTableShape {
   bool Further = false;
   std::vector<std::string> Altitudes;
+  bool Moon = false;  // the moon's columns, after all the sun's
 };
 
 // Every column, in the order of the CSV and the text table: the usual ones, then with the
 // precise model the deeper twilights, the blue and golden hours' bounds and the user's
-// altitudes, their states last.
+// altitudes, their states last; with the moon its rise, set, transit, state, light and phase.
 std::vector<TDayColumn> DayColumns(const TDayTableShape& shape = {});
 
 }  // namespace zenthra

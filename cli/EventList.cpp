@@ -73,7 +73,7 @@ class TCsvEventWriter : public TEventWriter {
       Line += cell;
       Line += ',';
     }
-    Line += NumberText(e.AltitudeDeg, 0, kDecimals, ".");
+    if (e.HasAltitude()) Line += NumberText(e.AltitudeDeg, 0, kDecimals, ".");
     Line += ',';
     Line += DirectionName(e.Direction);
     Line += ',';
@@ -97,8 +97,9 @@ class TJsonEventWriter : public TEventWriter {
     o["time"] = QString::fromStdString(cells.Time);
     o["utc"] = QString::fromStdString(cells.Utc);
     o["event"] = e.Name;
-    o["altitude_deg"] = e.AltitudeDeg;
-    o["direction"] = DirectionName(e.Direction);
+    // A phase of the moon has neither an altitude nor a sense.
+    o["altitude_deg"] = e.HasAltitude() ? QJsonValue(e.AltitudeDeg) : QJsonValue();
+    o["direction"] = e.HasAltitude() ? QJsonValue(DirectionName(e.Direction)) : QJsonValue();
     o["azimuth_deg"] = e.AzimuthDeg ? QJsonValue(*e.AzimuthDeg) : QJsonValue();
     out << (First ? "\n" : ",\n") << QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
     First = false;
@@ -124,8 +125,9 @@ class TTextEventWriter : public TEventWriter {
   void Event(std::ostream& out, const TListedEvent& e) override {
     const TEventCells cells = CellsOf(e);
     const std::string& dp = Regional.DecimalSeparator;
-    Line(out, {cells.Date, cells.Time, cells.Utc, e.Name, NumberText(e.AltitudeDeg, 0, 3, dp),
-               DirectionName(e.Direction),
+    Line(out, {cells.Date, cells.Time, cells.Utc, e.Name,
+               e.HasAltitude() ? NumberText(e.AltitudeDeg, 0, 3, dp) : std::string("--"),
+               e.HasAltitude() ? DirectionName(e.Direction) : "--",
                e.AzimuthDeg ? NumberText(*e.AzimuthDeg, 0, 1, dp) : std::string("--")});
   }
   void End(std::ostream&) override {}

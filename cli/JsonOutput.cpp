@@ -30,6 +30,8 @@ QJsonValue JsonCell(const TDayColumn& column, const TDayRow& row) {
     case TDayCellKind::TwilightState:
     case TDayCellKind::LevelState: return StateNameIn(column, row);
     case TDayCellKind::Offset: return text(OffsetText(row.Day.Instant.OffsetSeconds));
+    case TDayCellKind::MoonState: return StateNameIn(column, row);
+    case TDayCellKind::Words: return column.WordsOf(row);
   }
   return {};
 }
@@ -79,7 +81,8 @@ QJsonObject InputsJson(const TRunInputs& inputs) {
   return o;
 }
 
-QJsonObject ReportJson(const TRunInputs& inputs, const TDayRow& row, const TDayTableShape& shape) {
+QJsonObject ReportJson(const TRunInputs& inputs, const TDayRow& row, const TDayTableShape& shape,
+                       const TMoonNow* moon, const TZoneClock* clock) {
   QJsonObject o;
   o["input"] = InputsJson(inputs);
   o["model"] = inputs.Model;
@@ -93,6 +96,23 @@ QJsonObject ReportJson(const TRunInputs& inputs, const TDayRow& row, const TDayT
   at["position_vector"] = QJsonObject{{"east", static_cast<double>(sun.Vector.East)},
                                       {"north", static_cast<double>(sun.Vector.North)},
                                       {"up", static_cast<double>(sun.Vector.Up)}};
+  if (moon != nullptr && clock != nullptr) {
+    const auto instantText = [&](TInstant instant) {
+      const int64_t second = instant.ShownSecond();
+      const int32_t offset = clock->OffsetAt(second);
+      return QString::fromStdString(IsoDateTimeText(second + offset, offset));
+    };
+    const TMoonHorizontal& h = moon->Position.Horizontal;
+    at["moon_azimuth_deg"] = h.AzimuthDeg;
+    at["moon_altitude_deg"] = h.AltitudeDeg;
+    at["moon_true_altitude_deg"] = h.TrueAltitudeDeg;
+    at["moon_illumination"] = moon->Illumination;
+    at["moon_phase"] = MoonPhaseName(moon->Phase);
+    at["moon_age_days"] = moon->AgeDays;
+    at["moon_distance_km"] = moon->Position.DistanceKm;
+    at["next_new_moon"] = instantText(moon->NextNewMoon);
+    at["next_full_moon"] = instantText(moon->NextFullMoon);
+  }
   o["at_time"] = at;
   return o;
 }

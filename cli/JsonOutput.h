@@ -11,6 +11,7 @@
 
 #include "cli/DayColumns.h"
 #include "cli/ReportOutput.h"
+#include "core/MoonNow.h"
 
 namespace zenthra {
 
@@ -23,9 +24,12 @@ std::unique_ptr<TRowWriter> JsonRowWriter(const TDayTableShape& shape = {});
 QJsonObject RowJson(const TDayRow& row, const std::vector<TDayColumn>& columns);
 // The inputs as the JSON output writes them.
 QJsonObject InputsJson(const TRunInputs& inputs);
-// The single report: the inputs, the model, the date's row and the sun at the entered instant.
+// The single report: the inputs, the model, the date's row and the sun at the entered instant;
+// with `moon`, the moon then too (its place, light, phase, age and the next new and full moon,
+// each instant shown on `clock`).
 QJsonObject ReportJson(const TRunInputs& inputs, const TDayRow& row,
-                       const TDayTableShape& shape = {});
+                       const TDayTableShape& shape = {}, const TMoonNow* moon = nullptr,
+                       const TZoneClock* clock = nullptr);
 // The analemma: the inputs, the model, the view, the samples and the mark (null when none).
 QJsonObject AnalemmaJson(const TRunInputs& inputs, const char* viewName,
                          const TAnalemmaTrace& trace);

@@ -47,7 +47,7 @@ enum class TOptionId : uint8_t {
   Lat, North, South, Lon, East, West, Place, City, Date, Time, Zone, Dst, Tz, From, To, Year,
   Analemma, Csv, Json, Png, ListZones, ListCities, Precise, Help, Version, Quiet,
   Events, Blue, Golden, Altitude, Shadow, Elevation, Pressure, Temperature,
-  Chart, Svg, Pdf, Size,
+  Chart, Svg, Pdf, Size, Moon,
 };
 struct TOptionEntry {
   TOptionId Id;
@@ -94,6 +94,7 @@ constexpr TOptionEntry kOptionEntries[] = {
     {TOptionId::Svg, "svg", nullptr, true},
     {TOptionId::Pdf, "pdf", nullptr, true},
     {TOptionId::Size, "size", nullptr, true},
+    {TOptionId::Moon, "moon", nullptr, false},
 };
 constexpr size_t kOptionCount = std::size(kOptionEntries);
 
@@ -186,6 +187,8 @@ void ApplyFlag(TOptionId id, TReportOptions& options) {
     case Csv: options.Csv = true; break;
     case Json: options.Json = true; break;
     case Precise: options.Precise = true; break;
+    // The moon needs the precise model: asking for it turns that model on.
+    case Moon: options.Moon = options.Precise = true; break;
     case Events: options.Events = true; break;
     case North: options.NorthSouthIndex = 0; break;
     case South: options.NorthSouthIndex = 1; break;
@@ -448,7 +451,7 @@ bool ReadOption(const TOptionEntry& entry, const std::string& text,
     case Chart: case Svg: case Pdf: case Size:
       return ReadChartOption(entry.Id, text, options, error);
     case North: case South: case East: case West: case Csv: case Json: case ListZones:
-    case Precise: case Help: case Version: case Quiet: case Events:
+    case Precise: case Help: case Version: case Quiet: case Events: case Moon:
       ApplyFlag(entry.Id, options);
       return true;
   }

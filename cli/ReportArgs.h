@@ -50,6 +50,8 @@ struct TReportOptions {
   bool ListZones = false;               // print the known IANA zone names
   std::optional<std::string> ListCities;  // print the places whose names begin with this text
   bool Precise = false;                 // the precise solar model instead of the closed formulas
+  bool Moon = false;                    // the moon's events, columns and place too (--moon; with
+                                        // the precise model, which it turns on)
   bool Events = false;                  // the list of every event of the dates
   // The precise model's observer: elevation, air, bands and altitudes of the user's own, each
   // altitude once (also as first written, decimals with a point, for the table's column names).

@@ -23,12 +23,16 @@ TSunModel ModelOf(const TReportOptions& options) {
 }
 
 TDayPlace DayPlaceOf(const TObservation& observation) {
-  return DayPlaceOf(observation.Longitude, observation.Latitude, observation.Model,
-                    observation.Model == TSunModel::Precise ? &observation.Observer : nullptr);
+  TDayPlace place =
+      DayPlaceOf(observation.Longitude, observation.Latitude, observation.Model,
+                 observation.Model == TSunModel::Precise ? &observation.Observer : nullptr);
+  place.Moon = observation.Moon && observation.Model == TSunModel::Precise;
+  return place;
 }
 
 TDayTableShape DayTableShapeOf(const TReportOptions& options) {
-  return {options.Precise, options.Precise ? options.AltitudeTexts : std::vector<std::string>{}};
+  return {options.Precise, options.Precise ? options.AltitudeTexts : std::vector<std::string>{},
+          options.Moon};
 }
 
 TRunInputs RunInputsOf(const TObservation& observation) {
@@ -122,6 +126,7 @@ bool ObservationOf(const TRunContext& run, TObservation& observation) {
     zone.EntryText = kTimeZoneEntries.at(static_cast<size_t>(options.ZoneIndex));
   }
   observation = ObservationOf(input, zone, options.PlaceName, options.Observer, ModelOf(options));
+  observation.Moon = options.Moon;
   return true;
 }
 

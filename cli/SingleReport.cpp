@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -80,7 +81,10 @@ void RunSunReport(const TRunContext& run, const TObservation& observation, std::
         ComputeDayRow(place, observation.DateSerial, observation.Clock, observation.Instant);
     const TSolarDay& day = row.Day;
     if (options.Json) {
-      text << JsonText(ReportJson(RunInputsOf(observation), row, DayTableShapeOf(options)));
+      std::optional<TMoonNow> moon;
+      if (place.Moon) moon = MoonNowOf(place, observation.DateSerial, observation.Instant);
+      text << JsonText(ReportJson(RunInputsOf(observation), row, DayTableShapeOf(options),
+                                  moon ? &*moon : nullptr, &observation.Clock));
     }
     // The inputs in the offset in force at the entered instant: what the sun path's hours are
     // computed with and what the report's local time line reads. A zone named by --tz (or a
@@ -101,7 +105,7 @@ void RunSunReport(const TRunContext& run, const TObservation& observation, std::
   picture.Result = modelResult;
   picture.Settings = place.Settings;
   if (!options.Json) {
-    const TReportExtras extras{options.ShadowHeight};
+    const TReportExtras extras{options.ShadowHeight, place.Moon, place.Settings};
     for (const std::string& line : SunReportLines(input, shown, model, run.Regional, extras)) {
       text << line << '\n';
     }

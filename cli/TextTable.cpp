@@ -105,6 +105,8 @@ class TTextRowWriter : public TRowWriter {
         return TwoDigits(minutes / 60) + Regional.TimeSeparator + TwoDigits(minutes % 60);
       }
       case TTextCell::States: return StatesText(row);
+      case TTextCell::Words:
+        return column.WordsOf != nullptr ? column.WordsOf(row) : StateNameIn(column, row);
     }
     return {};
   }

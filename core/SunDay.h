@@ -92,20 +92,26 @@ inline const char* DayKindName(TDayKind kind, std::optional<TSunLevel> level) {
   return "";
 }
 
-// The bodies whose events are found: the sun (the moon is next).
-enum class TBody : uint8_t { Sun };
+// The bodies whose events are found.
+enum class TBody : uint8_t { Sun, Moon };
 
-// The senses of an event: a climb or a sinking through a level, or the upper transit.
-enum class TEventDirection : uint8_t { Rising, Setting, Transit };
-// "rising", "setting", "transit"
+// The senses of an event: a climb or a sinking through a level, the upper transit, or a phase
+// of the moon (no sense and no altitude: the moment of a geocentric elongation).
+enum class TEventDirection : uint8_t { Rising, Setting, Transit, Phase };
+// "rising", "setting", "transit"; a phase has none: "".
 inline const char* DirectionName(TEventDirection direction) {
   switch (direction) {
     case TEventDirection::Rising: return "rising";
     case TEventDirection::Setting: return "setting";
     case TEventDirection::Transit: return "transit";
+    case TEventDirection::Phase: return "";
   }
   return "";
 }
+
+// The moon's principal phases: its apparent ecliptic longitude less the sun's 0, 90, 180 and
+// 270 degrees.
+enum class TMoonQuarter : uint8_t { New, FirstQuarter, Full, LastQuarter };
 
 // One event of a body, as every list, row and chart of local dates reads it: its instant, the
 // body, what it is (a crossing of a level, of one of the user's own altitudes, or the transit),
@@ -118,8 +124,12 @@ struct TSkyEvent {
                                   // altitudes
   int32_t Altitude = -1;          // the index of the user's own altitude crossed, or -1
   TEventDirection Direction = TEventDirection::Rising;
-  double AltitudeDeg = 0;         // the level crossed, or the transit's true altitude
-  std::optional<double> AzimuthDeg;  // none where the model does not place it
+  double AltitudeDeg = 0;         // the level crossed, or the transit's true altitude; none for
+                                  // a phase (HasAltitude)
+  std::optional<double> AzimuthDeg;  // none where the model does not place it, and for a phase
+  std::optional<TMoonQuarter> Quarter;  // the phase of a phase event
+
+  bool HasAltitude() const { return Direction != TEventDirection::Phase; }
 };
 
 // One event of the date: present only when it happens on the date.

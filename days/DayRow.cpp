@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "core/DateSerial.h"
+#include "core/DeltaT.h"
+#include "core/Moon.h"
+#include "core/PreciseSun.h"
 #include "core/Errors.h"
 #include "core/SunModel.h"
 #include "core/Units.h"
@@ -105,6 +108,7 @@ namespace {
 
 // Whether a listed event is of a kind.
 bool IsKind(const TListedEvent& e, TEventKind kind) {
+  if (e.Body != TBody::Sun) return false;
   if (kind.Noon) return e.Direction == TEventDirection::Transit;
   if (e.Direction == TEventDirection::Transit) return false;
   const bool level = kind.Level < kSunLevelCount
@@ -237,16 +241,57 @@ class TRowEvents {
       pick = &e;
       if (kind.Noon || kind.Rising) break;
     }
+    if (pick != nullptr && kind.Noon) Noon = pick;
+    return DayEventOf(pick);
+  }
+
+ public:
+  // The moon's events of the date from the list: the first rise and transit, the last set, and
+  // how it meets its horizon (above or below it all date where it crosses it nowhere on the
+  // date: as it stands at the run's instant, which lies within the date).
+  void FillMoon(TDayRow& row) const {
+    const TListedEvent* rise = nullptr;
+    const TListedEvent* set = nullptr;
+    const TListedEvent* transit = nullptr;
+    int32_t rises = 0, sets = 0;
+    for (const TListedEvent& e : Listed) {
+      if (e.Body != TBody::Moon) continue;
+      if (e.Direction == TEventDirection::Rising && rises++ == 0) rise = &e;
+      if (e.Direction == TEventDirection::Setting) {
+        ++sets;
+        set = &e;
+      }
+      if (e.Direction == TEventDirection::Transit && transit == nullptr) transit = &e;
+    }
+    row.HasMoon = true;
+    row.MoonRise = DayEventOf(rise);
+    row.MoonSet = DayEventOf(set);
+    row.MoonTransit = DayEventOf(transit);
+    if (rises > 1 || sets > 1) {
+      row.MoonState = TDayKind::MoreThanOne;
+    } else if (rise != nullptr || set != nullptr) {
+      row.MoonState = rise == nullptr ? TDayKind::SetOnly
+                      : set == nullptr ? TDayKind::RiseOnly
+                                       : TDayKind::RiseAndSet;
+    } else {
+      const TMoonHorizontal& at = Day.MoonAt->Horizontal;
+      row.MoonState = at.TrueAltitudeDeg > at.RiseAltitudeDeg ? TDayKind::AlwaysAbove
+                                                               : TDayKind::AlwaysBelow;
+    }
+  }
+
+ private:
+  // A listed event as the row's clock reading of it; none: absent.
+  TDayEvent DayEventOf(const TListedEvent* pick) const {
     TDayEvent event;
     if (pick == nullptr) return event;
-    if (kind.Noon) Noon = pick;
     event.Present = true;
     const long double sinceMidnight = pick->At.SecondsSince(TInstant::OfWholeSeconds(
         LocalSecondsOf(DateSerial, 0) - pick->Shown.OffsetSeconds));
     // An event in the half second before midnight is the date's first second.
     event.Hours = std::max(sinceMidnight / kSecondsPerHour, 0.0L);
     event.OffsetSeconds = pick->Shown.OffsetSeconds;
-    event.Azimuth = kind.Noon || !pick->AzimuthDeg ? 0.0L : *pick->AzimuthDeg;
+    event.Azimuth = pick->Direction == TEventDirection::Transit || !pick->AzimuthDeg ? 0.0L : *pick->AzimuthDeg;
     return event;
   }
 
@@ -324,6 +369,17 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
   row.NoonAzimuth = shownNoon != nullptr ? *shownNoon->AzimuthDeg : result.Transit.AzimuthDeg;
   row.EqOfTimeMinutes = row.Day.ModelResult.At.EqOfTimeMin;
   row.DeclinationDeg = row.Day.ModelResult.At.DeclinationDeg;
+  if (row.Day.MoonAt) {
+    events.FillMoon(row);
+    // The moon's light and phase at the date's 12:00 on its clock.
+    const TLocalInstant noon = clock.Resolve(LocalSecondsOf(dateSerial, kNoonSeconds));
+    const double julianDay =
+        JulianDayOf(1970, 1, 1, static_cast<double>(noon.UtcSeconds) / kSecondsPerHour);
+    const double year = row.Date.Year + (row.Date.Month - 0.5) / 12;
+    row.MoonIllumination = MoonLightAt(julianDay, DeltaTSeconds(year)).IlluminatedFraction;
+    const double offsetHours = static_cast<double>(noon.OffsetSeconds) / 3600;
+    row.MoonPhase = MoonPhaseOnDate(row.Date, 12, offsetHours, 0);
+  }
   return row;
 }
 

@@ -70,6 +70,13 @@ struct TDayRow {
   long double DayLengthHours = 0;
   long double EqOfTimeMinutes = 0;
   long double DeclinationDeg = 0;
+  // With the moon (TDayPlace::Moon): its first rise, last set and first transit on the date, how
+  // it meets the horizon over the date, and its lit fraction and phase at the date's 12:00.
+  bool HasMoon = false;
+  TDayEvent MoonRise, MoonSet, MoonTransit;
+  TDayKind MoonState = TDayKind::AlwaysBelow;
+  long double MoonIllumination = 0;  // 0 to 1
+  TMoonPhase MoonPhase = TMoonPhase::New;
   TSolarDay Day;                  // the model run the row comes from
 };
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "core/DateSerial.h"
+#include "core/Moon.h"
 #include "core/SunModel.h"
 
 namespace zenthra {
@@ -34,6 +35,11 @@ constexpr std::array<TLevelNames, kSunLevelCount> kLevelNames{{
     {"golden_hour_morning_end", "golden_hour_evening_start", 12, 13},
 }};
 constexpr TLevelNames kAltitudeNames{"altitude_rising", "altitude_setting", 17, 18};
+// The moon's events after the sun's of the same instant: its rise and set, its transit, and its
+// principal phases in TMoonQuarter's order.
+constexpr TLevelNames kMoonNames{"moonrise", "moonset", 19, 20};
+constexpr int32_t kMoonTransitOrder = 21;
+constexpr int32_t kMoonPhaseOrder = 22;
 // The event of an instant as the list shows it: its second, the offset in force then, its date.
 TListedEvent ListedAt(TInstant instant, const TZoneClock& clock) {
   TListedEvent e;
@@ -75,6 +81,30 @@ void AddPreciseRun(const TSolarDay& run, const TZoneClock& clock, std::vector<TL
     e.AzimuthDeg = static_cast<double>(transit.AzimuthDeg);
     out.push_back(e);
   }
+  for (const TSkyEvent& m : run.MoonEvents) {
+    TListedEvent e = ListedAt(m.At, clock);
+    static_cast<TSkyEvent&>(e) = m;
+    const TMoonQuarter quarter = m.Quarter.value_or(TMoonQuarter::New);
+    switch (m.Direction) {
+      case TEventDirection::Rising:
+        e.Name = kMoonNames.Rising;
+        e.Order = kMoonNames.RisingOrder;
+        break;
+      case TEventDirection::Setting:
+        e.Name = kMoonNames.Setting;
+        e.Order = kMoonNames.SettingOrder;
+        break;
+      case TEventDirection::Transit:
+        e.Name = "moon_transit";
+        e.Order = kMoonTransitOrder;
+        break;
+      case TEventDirection::Phase:
+        e.Name = MoonQuarterName(quarter);
+        e.Order = kMoonPhaseOrder + static_cast<int32_t>(quarter);
+        break;
+    }
+    out.push_back(e);
+  }
 }
 
 // Adds the events of `more` that `events` does not hold yet: two runs over the same hours find
@@ -86,7 +116,10 @@ void AddNewEvents(const std::vector<TListedEvent>& more, std::vector<TListedEven
     const auto end = events.begin() + static_cast<std::ptrdiff_t>(known);
     const bool seen = std::any_of(events.begin(), end, [&](const TListedEvent& o) {
       return o.Order == e.Order &&
-             (e.Direction == TEventDirection::Transit || o.AltitudeDeg == e.AltitudeDeg) &&
+             // The moon's horizon moves with its distance: two runs find its rise at altitudes
+             // a hair apart.
+             (e.Body == TBody::Moon || e.Direction == TEventDirection::Transit ||
+              o.AltitudeDeg == e.AltitudeDeg) &&
              std::llabs(o.At.Microseconds - e.At.Microseconds) < kSameEventMicroseconds;
     });
     if (!seen) events.push_back(e);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "days/SolarDay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/DmsText.h"
 #include "core/Errors.h"
+#include "core/PreciseSun.h"
 #include "core/Units.h"
 
 namespace zenthra {
@@ -13,7 +15,78 @@ namespace {
 
 constexpr long double kHalfTurnDegrees = 180;
 
+// The moon's events of the run's window (the date's 24 hours of the run's offset) as event
+// records, and its place at the run's instant. Its horizon is the almanacs': the upper limb on
+// the horizon the observer's height dips.
+void FillMoon(const TDayPlace& place, double dateSerial, long double clockHours, TSolarDay& day) {
+  const TMoonOptions options = MoonOptionsOf(place);
+  const TCivilDate date = DecodeDateSerial(dateSerial);
+  const double zone = static_cast<double>(day.ZoneHours);
+  const double daylight = day.DaylightHours;
+  const double longitude = static_cast<double>(place.Longitude);
+  const double latitude = static_cast<double>(place.Latitude.Latitude);
+  const TMoonDay moon = ComputeMoonDay(date, static_cast<double>(clockHours), longitude, latitude,
+                                       zone, daylight, options);
+  const long double midnightUtc =
+      static_cast<long double>(UnixDaysOf(dateSerial) * kSecondsPerDay) -
+      (static_cast<long double>(zone) + daylight) * kSecondsPerHour;
+  const auto instantOf = [&](double clock) {
+    return TInstant::OfSeconds(midnightUtc + static_cast<long double>(clock) * kSecondsPerHour);
+  };
+  day.MoonEvents.clear();
+  for (int32_t i = 0; i < moon.Count; ++i) {
+    const TMoonCrossing& c = moon.Each[static_cast<size_t>(i)];
+    TSkyEvent e;
+    e.At = instantOf(c.Clock);
+    e.Body = TBody::Moon;
+    e.Level = TSunLevel::Horizon;
+    e.Direction = c.Rising ? TEventDirection::Rising : TEventDirection::Setting;
+    e.AltitudeDeg = c.TrueAltitudeDeg;
+    e.AzimuthDeg = c.AzimuthDeg;
+    day.MoonEvents.push_back(e);
+  }
+  if (moon.HasTransit) {
+    TSkyEvent e;
+    e.At = instantOf(moon.Transit.Clock);
+    e.Body = TBody::Moon;
+    e.Direction = TEventDirection::Transit;
+    e.AltitudeDeg = moon.Transit.TrueAltitudeDeg;
+    e.AzimuthDeg = moon.Transit.AzimuthDeg;
+    day.MoonEvents.push_back(e);
+  }
+  if (const std::optional<TMoonQuarterEvent> quarter = MoonQuarterOnDate(date, zone, daylight)) {
+    TSkyEvent e;
+    e.At = instantOf(quarter->Clock);
+    e.Body = TBody::Moon;
+    e.Direction = TEventDirection::Phase;
+    e.Quarter = quarter->Quarter;
+    day.MoonEvents.push_back(e);
+  }
+  std::stable_sort(day.MoonEvents.begin(), day.MoonEvents.end(),
+                   [](const TSkyEvent& a, const TSkyEvent& b) { return a.At < b.At; });
+  day.MoonAt = moon.At;
+}
+
 }  // namespace
+
+TMoonOptions MoonOptionsOf(const TDayPlace& place) {
+  TMoonOptions options;
+  if (place.Settings != nullptr) {
+    options.ElevationMetres = place.Settings->ElevationMetres;
+    options.PressureHpa =
+        place.Settings->PressureHpa.value_or(StandardPressureHpa(options.ElevationMetres));
+    options.TemperatureC = place.Settings->TemperatureC;
+  }
+  return options;
+}
+
+TMoonNow MoonNowOf(const TDayPlace& place, double dateSerial, const TLocalInstant& instant) {
+  const double clockHours =
+      static_cast<double>(instant.CivilSeconds() - LocalSecondsOf(dateSerial, 0)) / 3600.0;
+  return MoonNowAt(DecodeDateSerial(dateSerial), clockHours, static_cast<double>(place.Longitude),
+                   static_cast<double>(place.Latitude.Latitude), instant.OffsetSeconds / 3600.0,
+                   MoonOptionsOf(place));
+}
 
 // The offset in force at the second an event is shown at.
 int32_t OffsetAtEvent(const TSunEvent& event, const TZoneClock& clock) {
@@ -79,6 +152,8 @@ void FillSolarDay(const TDayPlace& place, double dateSerial, const TLocalInstant
   // with the report's error, whether or not this output writes the place.
   CheckDmsAngle(place.Longitude);
   CheckDmsAngle(place.Latitude.Latitude);
+
+  if (place.Moon) FillMoon(place, dateSerial, clockHours, day);
 
   day.Result = day.ModelResult;
   if (!clock.IsFixed()) {

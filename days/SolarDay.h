@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "app/ZoneClock.h"
 #include "core/DateSerial.h"
 #include "core/Instant.h"
+#include "core/Moon.h"
+#include "core/MoonNow.h"
 #include "core/Solar.h"
 #include "core/SunDay.h"
 #include "core/SunModel.h"
@@ -28,10 +32,18 @@ struct TDayPlace {
   TLatitudeTerms Latitude;
   TSunModel Model = TSunModel::Closed;
   const TObserverSettings* Settings = nullptr;  // the precise model's; none: the usual ones
+  bool Moon = false;  // the moon's events too (the precise model only)
 };
 TDayPlace DayPlaceOf(long double longitude, long double latitude,
                      TSunModel model = TSunModel::Closed,
                      const TObserverSettings* settings = nullptr);
+
+// The moon's observer: the place's height and air (the standard air at sea level without
+// settings).
+TMoonOptions MoonOptionsOf(const TDayPlace& place);
+// The moon at `instant`, a reading of the local date `dateSerial` resolved on its clock, for the
+// place's observer.
+TMoonNow MoonNowOf(const TDayPlace& place, double dateSerial, const TLocalInstant& instant);
 
 // The model run for one date at one instant: its sun state, with every clock time the civil time
 // at its own instant (whatever date that falls on), and the position at the instant.
@@ -43,6 +55,10 @@ struct TSolarDay {
   int32_t DaylightHours = 0;
   TSunResult ModelResult;       // as the model found it, every clock time in that one zone
   TSunResult Result;            // the same, each clock time the civil time at its own instant
+  // With the moon (TDayPlace::Moon): its events of the run's window as event records (rises,
+  // sets, the transit and a principal phase, in time order) and its place at the instant.
+  std::vector<TSkyEvent> MoonEvents;
+  std::optional<TMoonPosition> MoonAt;
 };
 
 // Runs the model for the local date `dateSerial` at the local reading `secondsOfDay` (resolved by

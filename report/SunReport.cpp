@@ -7,8 +7,11 @@
 #include <utility>
 
 #include "core/DeltaT.h"
+#include "core/DateSerial.h"
 #include "core/DmsText.h"
 #include "core/Inputs.h"
+#include "core/Moon.h"
+#include "core/MoonNow.h"
 #include "core/NumberText.h"
 #include "core/PreciseSun.h"
 #include "core/Solar.h"
@@ -191,6 +194,57 @@ std::string PreciseModelLine(const TSunDayResult& day, const std::string& dp) {
   return line;
 }
 
+// The moon's lines: its rise and set with their azimuths, its transit with its altitude, its
+// phase, light and place at the entered time, and the next full and new moon, on the report's
+// clock (the input's zone and daylight hours).
+void AppendMoonLines(const TObserverInput& input, const TObserverSettings* observer,
+                     const TEventText& text, std::vector<std::string>& lines) {
+  TMoonOptions options;
+  if (observer != nullptr) {
+    options.ElevationMetres = observer->ElevationMetres;
+    options.PressureHpa = observer->PressureHpa.value_or(StandardPressureHpa(observer->ElevationMetres));
+    options.TemperatureC = observer->TemperatureC;
+  }
+  const TCivilDate date = DecodeDateSerial(input.DateSerial);
+  const double clockHours = input.ClockTime * 24.0;
+  const double zone = static_cast<double>(input.ZoneHours);
+  const double daylight = input.DaylightHours;
+  const double lon = static_cast<double>(input.Longitude);
+  const double lat = static_cast<double>(input.Latitude);
+  const TMoonDay moon = ComputeMoonDay(date, clockHours, lon, lat, zone, daylight, options);
+  const TMoonNow now = MoonNowAt(date, clockHours, lon, lat, zone + daylight, options);
+  const std::string& dp = text.Regional.DecimalSeparator;
+  const auto crossing = [&](bool present, const TMoonCrossing& c) {
+    return present ? text.Style.Clock(c.Clock, text.Regional) + ", Azimuth " +
+                         NumberText(c.AzimuthDeg, 6, 1, dp) + " degrees from North"
+                   : text.NoneOnDate;
+  };
+  lines.push_back("Moonrise:    " + crossing(moon.HasRise, moon.Rise));
+  lines.push_back("Moonset:     " + crossing(moon.HasSet, moon.Set));
+  lines.push_back("Moon transit: " +
+                  (moon.HasTransit ? text.Style.Clock(moon.Transit.Clock, text.Regional) +
+                                         ", Altitude: " +
+                                         NumberText(moon.Transit.AltitudeDeg, 5, 1, dp)
+                                   : text.NoneOnDate));
+  const TMoonHorizontal& h = now.Position.Horizontal;
+  lines.push_back("Moon: " + std::string(MoonPhaseName(now.Phase)) + ", " +
+                  NumberText(now.Illumination * 100, 0, 0, dp) + "% lit,  Azimuth: " +
+                  NumberText(h.AzimuthDeg, 5, 1, dp) + ", Altitude: " +
+                  NumberText(h.AltitudeDeg, 5, 1, dp) + " at " +
+                  LongTimeText(input.ClockTime, text.Regional) + " local time");
+  // A principal phase on the report's clock: its date and time.
+  const auto when = [&](TInstant instant) {
+    const long double civil = instant.Seconds() + (zone + daylight) * kSecondsPerHour;
+    const int64_t days = WholeDaysOf(static_cast<int64_t>(std::floor(civil)));
+    const long double hours = (civil - static_cast<long double>(days * kSecondsPerDay)) /
+                              kSecondsPerHour;
+    return DateText(SerialOfUnixDays(days), text.Regional) + " " +
+           text.Style.Clock(hours, text.Regional);
+  };
+  lines.push_back("Next full moon: " + when(now.NextFullMoon) +
+                  ", next new moon: " + when(now.NextNewMoon));
+}
+
 std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunResult& result,
                                         TSunModel model, const TRegionalSettings& regional,
                                         const TReportExtras& extras) {
@@ -267,13 +321,16 @@ std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunR
     AppendPreciseEventLines(day, text, lines);
     if (extras.ShadowHeight) lines.push_back(ShadowLine(*extras.ShadowHeight, at, regional));
     lines.push_back(PreciseModelLine(day, dp));
+    if (extras.Moon) AppendMoonLines(input, extras.MoonObserver, text, lines);
   }
   return lines;
 }
 
 std::vector<std::string> SunReportLines(const TZenthraState& state) {
+  // With the precise model the window's report ends with the moon's lines.
+  const bool moon = state.Model == TSunModel::Precise;
   return SunReportLines(state.Input, state.Result, state.Model, state.Regional,
-                        TReportExtras{state.ShadowHeight});
+                        TReportExtras{state.ShadowHeight, moon, &state.Observer});
 }
 
 void ShowSunPath(TZenthraState& state, IZenthraView& view) {

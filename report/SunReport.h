@@ -3,6 +3,7 @@
 // the report area, and the switch of the plot box to the sun's path.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +30,16 @@ std::string ZoneLabelOf(const TObserverInput& input);
 // shown; FormatDMS of a coordinate beyond the 32-bit degree range raises "Range check error".
 // What a report may show besides: the shadow of a vertical object of a height at the entered
 // instant (the precise model's lines only).
+// The moon's lines at the end of a report that has them.
+inline constexpr size_t kMoonReportLineCount = 5;
+
 struct TReportExtras {
   std::optional<double> ShadowHeight;
+  // The moon's lines at the end (the precise model's report only): its rise, set and transit of
+  // the date, its phase, light and place at the entered time, the next full and new moon; for
+  // the observer of `MoonObserver` (none: at sea level in the standard air).
+  bool Moon = false;
+  const TObserverSettings* MoonObserver = nullptr;
 };
 std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunResult& result,
                                         TSunModel model, const TRegionalSettings& regional,

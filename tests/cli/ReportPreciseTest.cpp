@@ -69,14 +69,14 @@ TEST(ReportPrecise, TheReportIsTheTickedWindowsReport) {
     THeadlessView window;
     const char* what;
   } cases[] = {
-      {{"--precise", "--date", "2001-05-16"},
+      {{"--moon", "--date", "2001-05-16"},
        WindowAt("32 45 22", 0, "70 11 ", 1, {2001, 5, 16}, 7),
        "the window's defaults"},
-      {{"--precise", "--lat", "68", "--lon", "15", "--east", "--zone", "14", "--date",
+      {{"--moon", "--lat", "68", "--lon", "15", "--east", "--zone", "14", "--date",
         "2026-05-26"},
        WindowAt("68", 0, "15", 0, {2026, 5, 26}, 14),
        "a date with a sunrise and no sunset"},
-      {{"--precise", "--lat", "78", "--lon", "15", "--east", "--zone", "14", "--date",
+      {{"--moon", "--lat", "78", "--lon", "15", "--east", "--zone", "14", "--date",
         "2026-12-21"},
        WindowAt("78", 0, "15", 0, {2026, 12, 21}, 14),
        "polar night"},

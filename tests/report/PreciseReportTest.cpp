@@ -53,7 +53,10 @@ std::string NearestMinute(double hours) {
 TEST(PreciseReport, HasTheSameLinesWithMinuteTimesAndTheModelLast) {
   TPreciseRun run("32 45 22", 0, "70 11 ", 1, {2001, 5, 16}, kEasternZoneIndex);
   const std::vector<std::string>& lines = run.Report();
-  ASSERT_EQ(lines.size(), 17u);
+  // The sun's 17 lines, then the moon's.
+  ASSERT_EQ(lines.size(), 17u + kMoonReportLineCount);
+  EXPECT_EQ(lines[17].rfind("Moonrise:    ", 0), 0u) << lines[17];
+  EXPECT_EQ(lines.back().rfind("Next full moon: ", 0), 0u) << lines.back();
   EXPECT_EQ(lines[1], "ZENTHRA: Longitude:-70 11  0.00, Latitude: 32 45 22.00  5/16/2001");
 
   const double lon = -(70 + 11 / 60.0), lat = 32 + 45 / 60.0 + 22 / 3600.0;
@@ -164,10 +167,10 @@ TEST(PreciseReport, ASunSkimmingTheHorizonSaysWhichCrossingsItShows) {
   TPreciseRun run("68", 1, "15", 0, {2026, 1, 15}, kBerlinZoneIndex);
   const std::vector<std::string>& lines = run.Report();
   ASSERT_FALSE(lines.empty());
-  EXPECT_NE(lines.back().find("The sun crosses the horizon more than twice on this date: the "
+  EXPECT_NE(lines[lines.size() - 1 - kMoonReportLineCount].find("The sun crosses the horizon more than twice on this date: the "
                               "first sunrise and the last sunset are shown."),
             std::string::npos)
-      << lines.back();
+      << lines[lines.size() - 1 - kMoonReportLineCount];
   EXPECT_GT(run.State.Result.Day.Level(TSunLevel::Horizon).Count, 2);
 }
 

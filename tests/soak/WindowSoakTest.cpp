@@ -71,6 +71,7 @@
 #include <string>
 #include <vector>
 
+#include "report/SunReport.h"
 #include "app/ZoneChoice.h"
 #include "app/ZoneClock.h"
 #include "core/DmsText.h"
@@ -1073,11 +1074,12 @@ void ExpectDefaultReport(const std::vector<std::string>& report, const TSunState
   ASSERT_FALSE(fresh.empty());
   EXPECT_EQ(report, fresh);
   if (precise) {
-    ASSERT_FALSE(report.empty());
-    EXPECT_EQ(report.back().rfind(kPreciseLinePrefix, 0), 0u) << report.back();
-    EXPECT_EQ(report.back().find(" The observer stands ") != std::string::npos,
-              elevationMetres > 0)
-        << elevationMetres << " m: " << report.back();
+    // The model's line ends the sun's lines; the moon's follow.
+    ASSERT_GT(report.size(), kMoonReportLineCount);
+    const std::string& model = report[report.size() - 1 - kMoonReportLineCount];
+    EXPECT_EQ(model.rfind(kPreciseLinePrefix, 0), 0u) << model;
+    EXPECT_EQ(model.find(" The observer stands ") != std::string::npos, elevationMetres > 0)
+        << elevationMetres << " m: " << model;
     return;
   }
   ASSERT_EQ(report.size(), 12u);

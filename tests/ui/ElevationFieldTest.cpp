@@ -3,6 +3,7 @@
 // while the box is ticked, the values it takes, its place in the tab order, and that a change
 // repeats the last output with the observer at that height while the closed formulas' outputs
 // stay as they are.
+#include "report/SunReport.h"
 #include "FormFixture.h"
 
 #include <QApplication>
@@ -171,7 +172,7 @@ TEST_F(ElevationFieldTest, AThousandMetresBringSunriseEarlierAndSunsetLater) {
   QTest::mouseClick(Form->PreciseBox, Qt::LeftButton);
   const std::vector<std::string> atTheLevel = FromLastReport();
   ASSERT_FALSE(atTheLevel.empty());
-  EXPECT_EQ(atTheLevel.back().find("The observer stands"), std::string::npos);
+  EXPECT_EQ(atTheLevel[atTheLevel.size() - 1 - kMoonReportLineCount].find("The observer stands"), std::string::npos);
   const int reports = ReportCount();
 
   EnterElevation(QStringLiteral("1000"));
@@ -187,14 +188,14 @@ TEST_F(ElevationFieldTest, AThousandMetresBringSunriseEarlierAndSunsetLater) {
   EXPECT_LE(level.Rise - above.Rise, 7);
   EXPECT_GE(above.Set - level.Set, 5);
   EXPECT_LE(above.Set - level.Set, 7);
-  EXPECT_EQ(high.back().rfind(kPreciseLinePrefix, 0), 0u) << high.back();
-  EXPECT_NE(high.back().find(" The observer stands 1000 m above the surrounding level: the "
+  EXPECT_EQ(high[high.size() - 1 - kMoonReportLineCount].rfind(kPreciseLinePrefix, 0), 0u) << high[high.size() - 1 - kMoonReportLineCount];
+  EXPECT_NE(high[high.size() - 1 - kMoonReportLineCount].find(" The observer stands 1000 m above the surrounding level: the "
                              "horizon dips 55.7' and sunrise and sunset are found there."),
             std::string::npos)
-      << high.back();
+      << high[high.size() - 1 - kMoonReportLineCount];
   // The standard atmosphere's pressure at that height: less than at the level.
-  EXPECT_NE(high.back(), atTheLevel.back());
-  EXPECT_EQ(high.back().find("(1010 hPa"), std::string::npos) << high.back();
+  EXPECT_NE(high[high.size() - 1 - kMoonReportLineCount], atTheLevel[atTheLevel.size() - 1 - kMoonReportLineCount]);
+  EXPECT_EQ(high[high.size() - 1 - kMoonReportLineCount].find("(1010 hPa"), std::string::npos) << high[high.size() - 1 - kMoonReportLineCount];
 
   // Back to the level: the report as it was.
   EnterElevation(QStringLiteral("0"));

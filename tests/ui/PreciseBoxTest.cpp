@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The "Precise model" check box: where it stands, that it starts cleared, and that ticking or
 // clearing it repeats the last output with the model it names.
+#include "report/SunReport.h"
 #include "FormFixture.h"
 
 #include <QCheckBox>
@@ -41,7 +42,8 @@ TEST_F(FormTest, TickingAndClearingThePreciseBoxRepeatsTheSunReport) {
   EXPECT_TRUE(Form->PreciseBox->isChecked());
   EXPECT_EQ(Form->State().Model, TSunModel::Precise);
   EXPECT_EQ(ReportCount(), 2);
-  EXPECT_EQ(MemoLines().back(),
+  // The model's line ends the sun's lines; the moon's follow.
+  EXPECT_EQ(MemoLines()[MemoLines().size() - 1 - kMoonReportLineCount],
             std::string(kPreciseLinePrefix) +
                 "2024: times to the nearest minute, altitudes with refraction (1010 hPa, 10 C).");
 

@@ -75,12 +75,13 @@ TEST_F(ShadowFieldTest, AHeightAddsTheCommandLinesShadowLineBeforeTheModelsLine)
   // The whole report as the command line writes it with --shadow 3 for the same inputs: the
   // shadow line between the events and the model's line.
   EXPECT_EQ(report, SunReportLines(Form->State().Input, Form->State().Result, TSunModel::Precise,
-                                   Form->State().Regional, TReportExtras{3.0}));
-  ASSERT_GE(report.size(), 2u);
-  EXPECT_EQ(report[report.size() - 2],
+                                   Form->State().Regional,
+                                   TReportExtras{3.0, true, &Form->State().Observer}));
+  ASSERT_GE(report.size(), 2u + kMoonReportLineCount);
+  EXPECT_EQ(report[report.size() - 2 - kMoonReportLineCount],
             ShadowLine(3, Form->State().Result.At, Form->State().Regional));
-  EXPECT_EQ(report[report.size() - 2].rfind("Shadow of a vertical object 3 high: length ", 0), 0u)
-      << report[report.size() - 2];
+  EXPECT_EQ(report[report.size() - 2 - kMoonReportLineCount].rfind("Shadow of a vertical object 3 high: length ", 0), 0u)
+      << report[report.size() - 2 - kMoonReportLineCount];
   EXPECT_TRUE(Messages.empty());
   EXPECT_TRUE(Errors.empty());
 }
