@@ -8,6 +8,8 @@
 //   zenthra-peer precise|closed YEAR ROUNDS LAT,LON ...
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
