@@ -436,7 +436,7 @@ void BM_ReportProcess(benchmark::State& run) {
 BENCHMARK(BM_ReportProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 void BM_YearTableProcess(benchmark::State& run) { RunReportProcess(run, {"--year", "2026"}); }
 BENCHMARK(BM_YearTableProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
-// A year of the precise model's table, and of its list of events (at most 2 times the table):
+// A year of the precise model's table, and of its list of events (at most 1.2 times the table):
 // every level of every date in Berlin's zone, both changes of its clocks included.
 void BM_PreciseYearTableProcess(benchmark::State& run) {
   RunReportProcess(run, {"--precise", "--year", "2026", "--tz", "Europe/Berlin", "--place",
@@ -582,17 +582,21 @@ void BM_SunPathDateChange(benchmark::State& run) {
 }
 BENCHMARK(BM_SunPathDateChange)->Unit(benchmark::kMillisecond);
 
-// zenthra-report --chart year as a process, its PNG into a scratch file.
-void BM_ChartProcess(benchmark::State& run) {
+// zenthra-report --chart year and --chart sunpath as processes, each PNG into a scratch file
+// (at most 3 times one report's process).
+void ChartProcess(benchmark::State& run, const char* kind) {
   const std::string png =
       (std::filesystem::temp_directory_path() / ("zenthra-bench-" + std::to_string(getpid()) +
                                                  ".png"))
           .string();
-  RunReportProcess(run, {"--chart", "year", "--place", "52.52,13.405", "--tz", "Europe/Berlin",
+  RunReportProcess(run, {"--chart", kind, "--place", "52.52,13.405", "--tz", "Europe/Berlin",
                          "--date", "2026-06-21", "--png", png});
   std::filesystem::remove(png);
 }
+void BM_ChartProcess(benchmark::State& run) { ChartProcess(run, "year"); }
 BENCHMARK(BM_ChartProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_SunPathChartProcess(benchmark::State& run) { ChartProcess(run, "sunpath"); }
+BENCHMARK(BM_SunPathChartProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The window's clock: noon of the day the benchmarks use.
 class TFixedClock : public ui::ISystemClock {
@@ -833,6 +837,8 @@ bool PrintTable(const TMedianReporter& reporter) {
   const double analemmaRun = m.count("BM_AnalemmaRun") ? m.at("BM_AnalemmaRun") : 0;
   const double reportProcess = m.count("BM_ReportProcess") ? m.at("BM_ReportProcess") : 0;
   const double firstFrame = m.count("BM_FirstFrame") ? m.at("BM_FirstFrame") : 0;
+  const double preciseTable =
+      m.count("BM_PreciseYearTableProcess") ? m.at("BM_PreciseYearTableProcess") : 0;
   const TRow rows[] = {
       {"BM_ComputeSun", "one ComputeSun (16 May, noon, the default place)", 0, ""},
       {"BM_ComputeSunSampleDays", "one ComputeSun, mean over the analemma's 74 days", 0, ""},
@@ -871,6 +877,10 @@ bool PrintTable(const TMedianReporter& reporter) {
        "< 2 x one report's process", reportProcess},
       {"BM_CityProcess", "zenthra-report process, --city \"Berlin, Germany\"", 2 * reportProcess,
        "< 2 x one report's process", reportProcess},
+      {"BM_PreciseYearTableProcess", "zenthra-report process, a year's precise table", 0, "",
+       reportProcess},
+      {"BM_PreciseYearEventsProcess", "zenthra-report process, a year's precise --events",
+       1.2 * preciseTable, "<= 1.2 x the precise table's process", preciseTable},
       {"BM_PlaceLoad", "place database, the whole location data", 0, ""},
       {"BM_PlaceLoadForName", "place database, the places of one search (--city)", 0, ""},
       {"BM_PlaceComplete", "one keystroke of the place completion", 20e6, "< 20 ms"},
@@ -885,7 +895,10 @@ bool PrintTable(const TMedianReporter& reporter) {
        "< 50 ms"},
       {"BM_SunPathDateChange", "chart redraw after a new date: sun path, 1200 x 800", 50e6,
        "< 50 ms"},
-      {"BM_ChartProcess", "zenthra-report process, year chart PNG", 0, "", reportProcess},
+      {"BM_ChartProcess", "zenthra-report process, year chart PNG", 3 * reportProcess,
+       "<= 3 x one report's process", reportProcess},
+      {"BM_SunPathChartProcess", "zenthra-report process, sun-path chart PNG", 3 * reportProcess,
+       "<= 3 x one report's process", reportProcess},
   };
   bool allRan = true;
   std::printf("\n| measurement | median | target | met |\n|---|---|---|---|\n");

@@ -14,8 +14,9 @@ class QImage;
 namespace zenthra {
 
 // The image as a PNG file's bytes: 8-bit RGB (no alpha), each row unfiltered, one IDAT chunk
-// deflated at zlib's level 1. Empty when the image is null or zlib runs out of memory;
-// std::bad_alloc when Qt does (the rows, three bytes a pixel, are made whole first).
+// deflated at zlib's level 1 (the stream zlib's compress2 makes of the whole rows at that level),
+// the rows converted and deflated a band at a time. Empty when the image is null or zlib runs out
+// of memory; std::bad_alloc when Qt does.
 QByteArray FastPngOf(const QImage& image);
 
 // The CRC-32 of PNG's chunks (ISO 3309, the polynomial 0xEDB88320 reflected) over the bytes,

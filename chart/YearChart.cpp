@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <span>
 #include <utility>
 
@@ -150,9 +151,14 @@ TYearChartData YearChartDataOf(const TChartRequest& request, const TYearChartDat
   const double first = EncodeDateSerial(data.Year, 1, 1);
   const double last = EncodeDateSerial(data.Year, 12, 31);
   data.Days.reserve(static_cast<size_t>(last - first) + 1);
+  // Each date's record is kept for the next date, which takes its noon run as the previous
+  // date's run.
+  std::unique_ptr<TDateEvents> previous;
   for (double serial = first; serial <= last; serial += 1) {
-    data.Days.push_back(ChartDayOf(DateEventsOf(place, serial, request.Clock), serial,
-                                   request.Clock));
+    auto date = std::make_unique<TDateEvents>();
+    FillDateEvents(place, serial, request.Clock, previous ? &previous->Noon : nullptr, *date);
+    data.Days.push_back(ChartDayOf(*date, serial, request.Clock));
+    previous = std::move(date);
     if (data.Days.size() > 1) {
       const int32_t before = data.Days[data.Days.size() - 2].NoonOffsetSeconds;
       const int32_t now = data.Days.back().NoonOffsetSeconds;

@@ -11,6 +11,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "cli/ProgramMessages.h"
 #include "cli/RunNotes.h"
@@ -33,8 +35,11 @@ TEventCells CellsOf(const TListedEvent& e) {
   TEventCells cells;
   cells.Time = IsoDateTimeText(e.Shown.CivilSeconds(), e.Shown.OffsetSeconds);
   cells.Date = cells.Time.substr(0, cells.Time.find('T'));
-  const std::string utc = IsoDateTimeText(e.Shown.UtcSeconds, 0);
-  cells.Utc = utc.substr(0, utc.size() - OffsetText(0).size()) + "Z";
+  // The UTC instant with Z for its offset of zero.
+  static const size_t kZeroOffsetSize = OffsetText(0).size();
+  cells.Utc = IsoDateTimeText(e.Shown.UtcSeconds, 0);
+  cells.Utc.resize(cells.Utc.size() - kZeroOffsetSize);
+  cells.Utc += 'Z';
   return cells;
 }
 
@@ -61,12 +66,26 @@ class TCsvEventWriter : public TEventWriter {
   void Event(std::ostream& out, const TListedEvent& e) override {
     const TEventCells cells = CellsOf(e);
     constexpr int kDecimals = 6;
-    out << cells.Date << ',' << cells.Time << ',' << cells.Utc << ',' << e.Name << ','
-        << (e.HasAltitude() ? NumberText(e.AltitudeDeg, 0, kDecimals, ".") : std::string())
-        << ',' << DirectionName(e.Direction) << ','
-        << (e.AzimuthDeg ? NumberText(*e.AzimuthDeg, 0, kDecimals, ".") : std::string()) << '\n';
+    // The line made whole and written at once: a year lists some 7,000 events.
+    Line.clear();
+    for (const std::string_view cell :
+         {std::string_view(cells.Date), std::string_view(cells.Time), std::string_view(cells.Utc),
+          std::string_view(e.Name)}) {
+      Line += cell;
+      Line += ',';
+    }
+    if (e.HasAltitude()) Line += NumberText(e.AltitudeDeg, 0, kDecimals, ".");
+    Line += ',';
+    Line += DirectionName(e.Direction);
+    Line += ',';
+    if (e.AzimuthDeg) Line += NumberText(*e.AzimuthDeg, 0, kDecimals, ".");
+    Line += '\n';
+    out.write(Line.data(), static_cast<std::streamsize>(Line.size()));
   }
   void End(std::ostream&) override {}
+
+ private:
+  std::string Line;
 };
 
 class TJsonEventWriter : public TEventWriter {
@@ -147,8 +166,17 @@ int RunEventList(const TRunContext& run) {
   TObservation observation;
   if (!ObservationOf(run, observation)) return 2;
   TDateRangeRun dates(run, observation);
-  std::vector<TListedEvent> events =
-      EventsOfDate(dates.Place, dates.First, dates.Clocks.For(dates.First));
+  // Each date's record is kept for the next date's events, which take its noon run as the
+  // previous date's run.
+  std::unique_ptr<TDateEvents> previous;
+  const auto eventsOf = [&](double serial) {
+    auto date = std::make_unique<TDateEvents>();
+    FillDateEvents(dates.Place, serial, dates.Clocks.For(serial),
+                   previous ? &previous->Noon : nullptr, *date);
+    previous = std::move(date);
+    return std::move(previous->Events);
+  };
+  std::vector<TListedEvent> events = eventsOf(dates.First);
   std::unique_ptr<TEventWriter> writer;
   if (run.Options.Json) {
     writer = std::make_unique<TJsonEventWriter>();
@@ -161,7 +189,7 @@ int RunEventList(const TRunContext& run) {
   writer->Begin(run.Out);
   dates.WriteEach(
       run.Out, events,
-      [&](double serial) { return EventsOfDate(dates.Place, serial, dates.Clocks.For(serial)); },
+      eventsOf,
       [&](const std::vector<TListedEvent>& shown) {
         for (const TListedEvent& e : shown) writer->Event(run.Out, e);
       });

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "cli/CsvOutput.h"
 #include "cli/JsonOutput.h"
@@ -63,7 +64,11 @@ int RunTable(const TRunContext& run) {
   writer->Begin(run.Out);
   dates.WriteEach(
       run.Out, row,
-      [&](double serial) { return ComputeDayRow(dates.Place, serial, dates.Clocks.For(serial)); },
+      // The row before holds the previous date's noon run, which the row's events take.
+      [&](double serial) {
+        return ComputeDayRow(dates.Place, serial, dates.Clocks.For(serial), std::nullopt,
+                             &row.Day);
+      },
       [&](const TDayRow& shown) { writer->Row(run.Out, shown); });
   return FinishRange(run, observation, [&] { writer->End(run.Out); });
 }

@@ -2,6 +2,7 @@
 // Number text: the report's numbers in fixed decimals, right-aligned in their columns.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,5 +29,9 @@ std::string IntText(int64_t value, int width);
 // Right-aligns text to `width` characters of UTF-8 (a regional separator such as U+066B takes
 // two bytes but one place) with blanks in front; longer text is never cut.
 std::string PadLeft(std::string text, int width);
+
+// The magnitude (finite, not negative) to 18 significant digits as printf's "%.17Le" writes it,
+// into `buffer` of `size` bytes (64 hold every value): NumberText's digits.
+void SignificantDigitsText(long double magnitude, char* buffer, size_t size);
 
 }  // namespace zenthra

@@ -53,17 +53,25 @@ void AddRowEvents(const TDayRow& row, std::vector<TListedEvent>& out) {
 
 }  // namespace
 
-TDateEvents DateEventsOf(const TDayPlace& place, double dateSerial, const TZoneClock& clock) {
-  TDateEvents date;
+void FillDateEvents(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
+                    const TSolarDay* previousNoon, TDateEvents& date) {
   if (place.Model == TSunModel::Closed) {
     TDayRow row = ComputeDayRow(place, dateSerial, clock);
     AddRowEvents(row, date.Events);
     SortEvents(date.Events);
     date.Noon = std::move(row.Day);
   } else {
-    date.Noon = SolarDayOf(place, dateSerial, kNoonSeconds, clock);
-    date.Events = PreciseEventsOfDate(place, dateSerial, clock, date.Noon);
+    // The noon run filled in place, as SolarDayOf makes it: the records are large.
+    FillSolarDay(place, dateSerial, clock.Resolve(LocalSecondsOf(dateSerial, kNoonSeconds)), clock,
+                 date.Noon);
+    date.Events = PreciseEventsOfDate(place, dateSerial, clock, date.Noon, previousNoon);
   }
+}
+
+TDateEvents DateEventsOf(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
+                         const TSolarDay* previousNoon) {
+  TDateEvents date;
+  FillDateEvents(place, dateSerial, clock, previousNoon, date);
   return date;
 }
 

@@ -20,9 +20,17 @@ struct TDateEvents {
 };
 
 // Every event whose civil date, at the second it is shown to, is the local date `dateSerial`, in
-// time order; the same with the noon run.
+// time order; the same with the noon run. `previousNoon`: the previous date's noon run of the same
+// place where the caller has it (dates taken in order), which the precise model's list then
+// need not run again (PreciseEventsOfDate).
 std::vector<TListedEvent> EventsOfDate(const TDayPlace& place, double dateSerial,
                                        const TZoneClock& clock);
-TDateEvents DateEventsOf(const TDayPlace& place, double dateSerial, const TZoneClock& clock);
+TDateEvents DateEventsOf(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
+                         const TSolarDay* previousNoon = nullptr);
+// The same into a record of the caller's, as constructed: a range keeps the previous date's
+// record for the next date by its pointer, where a copy of the large record each date would cost
+// as much as the events' search.
+void FillDateEvents(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
+                    const TSolarDay* previousNoon, TDateEvents& date);
 
 }  // namespace zenthra

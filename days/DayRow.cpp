@@ -138,10 +138,10 @@ void MarkSkipped(TDayRow& row) {
 class TRowEvents {
  public:
   TRowEvents(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
-             const TSolarDay& day)
+             const TSolarDay& day, const TSolarDay* previousNoon)
       : Place(place), DateSerial(dateSerial), Clock(clock), Day(day),
         Precise(place.Model == TSunModel::Precise) {
-    if (Precise) Listed = PreciseEventsOfDate(place, dateSerial, clock, day);
+    if (Precise) Listed = PreciseEventsOfDate(place, dateSerial, clock, day, previousNoon);
   }
 
   TDayEvent Event(TEventKind kind) { return Precise ? ListedEvent(kind) : ClosedEvent(kind); }
@@ -375,7 +375,8 @@ void FillDarkNight(const TDayPlace& place, double dateSerial, const TZoneClock& 
 }  // namespace
 
 TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
-                      const std::optional<TLocalInstant>& instant) {
+                      const std::optional<TLocalInstant>& instant,
+                      const TSolarDay* previousNoon) {
   TDayRow row;
   row.DateSerial = dateSerial;
   row.Date = DecodeDateSerial(dateSerial);
@@ -388,7 +389,7 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
     MarkSkipped(row);
     return row;
   }
-  TRowEvents events(place, dateSerial, clock, row.Day);
+  TRowEvents events(place, dateSerial, clock, row.Day, previousNoon);
   row.Dawn = events.Event(kDawn);
   row.Sunrise = events.Event(kSunrise);
   row.Noon = events.Event(kNoon);

@@ -121,9 +121,12 @@ Number SunlitSeconds(std::span<const THorizonCrossing<Number>> crossings, Number
 // state says so. With the precise model the row's events are those EventsOfDate lists for the
 // date (days/DateEvents.h): of each level the first climb and the last sinking, and the first
 // transit, the state saying where a level is crossed more than twice. A date the clocks skip
-// whole is a row of its own, Skipped, its model run (Day) at that instant.
+// whole is a row of its own, Skipped, its model run (Day) at that instant. `previousNoon`: the
+// previous date's noon run of the same place (the row before's Day, in a table of dates in
+// order), which the precise model's events then take instead of running it again.
 TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneClock& clock,
-                      const std::optional<TLocalInstant>& instant = std::nullopt);
+                      const std::optional<TLocalInstant>& instant = std::nullopt,
+                      const TSolarDay* previousNoon = nullptr);
 
 // The instant of a row's event, seconds of UTC since 1970 in extended arithmetic: its clock
 // hours on the row's date less the offset in force at it.

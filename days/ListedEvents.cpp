@@ -135,7 +135,8 @@ void SortEvents(std::vector<TListedEvent>& events) {
 }
 
 std::vector<TListedEvent> PreciseEventsOfDate(const TDayPlace& place, double dateSerial,
-                                              const TZoneClock& clock, const TSolarDay& run) {
+                                              const TZoneClock& clock, const TSolarDay& run,
+                                              const TSolarDay* previousNoon) {
   std::vector<TListedEvent> events;
   AddPreciseRun(run, clock, events);
   // The run covers 24 hours of its offset; on a date whose clocks change the run in the offset
@@ -149,7 +150,13 @@ std::vector<TListedEvent> PreciseEventsOfDate(const TDayPlace& place, double dat
   // this date's first second. Before the calendar's first date there is none.
   if (dateSerial - 1 >= FirstDateSerial()) {
     more.clear();
-    AddPreciseRun(SolarDayOf(place, dateSerial - 1, kNoonSeconds, clock), clock, more);
+    // A range of dates computed that run for the date before: it serves where it is the run
+    // this clock gives.
+    if (previousNoon != nullptr && IsRunAt(*previousNoon, dateSerial - 1, kNoonSeconds, clock)) {
+      AddPreciseRun(*previousNoon, clock, more);
+    } else {
+      AddPreciseRun(SolarDayOf(place, dateSerial - 1, kNoonSeconds, clock), clock, more);
+    }
     std::erase_if(more, [&](const TListedEvent& e) { return e.DateSerial != dateSerial; });
     AddNewEvents(more, events);
   }

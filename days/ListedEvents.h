@@ -30,8 +30,11 @@ void SortEvents(std::vector<TListedEvent>& events);
 // The precise model's events of the local date `dateSerial`, in time order: those of `run` (a
 // run of the date, as SolarDayOf gives it), of the run at the date's start where the offset in
 // force then differs from `run`'s, and of the previous date's noon run, whose event of the last
-// half second before midnight is shown at this date's first second.
+// half second before midnight is shown at this date's first second. `previousNoon`: that run of
+// the same place where the caller has it (a range of dates in order), taken where IsRunAt says
+// it is the run the clock gives.
 std::vector<TListedEvent> PreciseEventsOfDate(const TDayPlace& place, double dateSerial,
-                                              const TZoneClock& clock, const TSolarDay& run);
+                                              const TZoneClock& clock, const TSolarDay& run,
+                                              const TSolarDay* previousNoon = nullptr);
 
 }  // namespace zenthra

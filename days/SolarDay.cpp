@@ -109,6 +109,22 @@ TDayPlace DayPlaceOf(long double longitude, long double latitude, TSunModel mode
   return {longitude, LatitudeTermsOf(latitude), model, settings};
 }
 
+namespace {
+
+// The zone and daylight hours the model computes an instant of `clock` with: a fixed clock's
+// own; the offset in force and no daylight hours on a zone's clock, so that the model's clock
+// times are the civil times of that offset.
+struct TModelZone {
+  long double ZoneHours;
+  int32_t DaylightHours;
+};
+TModelZone ModelZoneOf(const TZoneClock& clock, int32_t offsetSeconds) {
+  if (clock.IsFixed()) return {clock.ZoneHours(), clock.DaylightHours()};
+  return {static_cast<long double>(offsetSeconds) / kSecondsPerHour, 0};
+}
+
+}  // namespace
+
 void FillSolarDay(const TDayPlace& place, double dateSerial, const TLocalInstant& instant,
                   const TZoneClock& clock, TSolarDay& day) {
   day.DateSerial = dateSerial;
@@ -117,15 +133,9 @@ void FillSolarDay(const TDayPlace& place, double dateSerial, const TLocalInstant
   const int32_t year = DecodeDateSerial(dateSerial).Year;
   day.DayOfYear = static_cast<int32_t>(dateSerial - SerialOfDayOfYear(year, 1)) + 1;
   day.Instant = instant;
-  if (clock.IsFixed()) {
-    day.ZoneHours = clock.ZoneHours();
-    day.DaylightHours = clock.DaylightHours();
-  } else {
-    // The offset in force as the zone and no daylight hours: the model's clock times are then
-    // the civil times of that offset.
-    day.ZoneHours = static_cast<long double>(day.Instant.OffsetSeconds) / kSecondsPerHour;
-    day.DaylightHours = 0;
-  }
+  const TModelZone zone = ModelZoneOf(clock, instant.OffsetSeconds);
+  day.ZoneHours = zone.ZoneHours;
+  day.DaylightHours = zone.DaylightHours;
   const long double clockHours =
       static_cast<long double>(day.Instant.CivilSeconds() - LocalSecondsOf(dateSerial, 0)) /
       kSecondsPerHour;
@@ -166,6 +176,15 @@ void FillSolarDay(const TDayPlace& place, double dateSerial, const TLocalInstant
     TSunEvent& noon = day.Result.Day.Transit;
     noon.ClockHours += shift(noon);
   }
+}
+
+bool IsRunAt(const TSolarDay& run, double dateSerial, int64_t secondsOfDay,
+             const TZoneClock& clock) {
+  if (run.DateSerial != dateSerial) return false;
+  const TLocalInstant instant = clock.Resolve(LocalSecondsOf(dateSerial, secondsOfDay));
+  if (!(run.Instant == instant)) return false;
+  const TModelZone zone = ModelZoneOf(clock, instant.OffsetSeconds);
+  return zone.ZoneHours == run.ZoneHours && zone.DaylightHours == run.DaylightHours;
 }
 
 bool StartOffsetDiffers(double dateSerial, const TSolarDay& run, const TZoneClock& clock) {

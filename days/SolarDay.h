@@ -71,6 +71,13 @@ TSolarDay SolarDayOf(const TDayPlace& place, double dateSerial, int64_t secondsO
 void FillSolarDay(const TDayPlace& place, double dateSerial, const TLocalInstant& instant,
                   const TZoneClock& clock, TSolarDay& day);
 
+// Whether `run` is the run SolarDayOf(place, dateSerial, secondsOfDay, clock) gives, for a run
+// of the same place: its date, the instant the reading resolves to on `clock` and the zone and
+// daylight hours the model took. A run of a date a range computed already (the previous date's
+// noon run) then serves again, where the range's clock may have been worked out anew since.
+bool IsRunAt(const TSolarDay& run, double dateSerial, int64_t secondsOfDay,
+             const TZoneClock& clock);
+
 // Whether the offset in force at the start of the local date `dateSerial` differs from the one of
 // `run`'s instant: the run's 24 hours of its own offset then miss an hour of the date.
 bool StartOffsetDiffers(double dateSerial, const TSolarDay& run, const TZoneClock& clock);

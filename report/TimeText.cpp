@@ -115,6 +115,27 @@ std::string IsoDateTimeText(int64_t civilSeconds, int32_t offsetSeconds) {
   const int64_t days = WholeDaysOf(civilSeconds);
   const int64_t seconds = civilSeconds - days * kSecondsPerDay;
   const TCivilDate date = DecodeDateSerial(SerialOfUnixDays(days));
+  const int32_t offsetMinutes = std::abs(offsetSeconds) / 60;
+  if (date.Year >= 0 && date.Year <= 9999 && offsetMinutes < 100 * 60) {
+    // The calendar's years and the zones' offsets: the text's 25 characters written in place
+    // (a list of events writes two a line), the same as the pieces joined below.
+    char text[] = "0000-00-00T00:00:00+00:00";
+    const auto put = [&](size_t at, int64_t value, size_t digits) {
+      for (size_t i = digits; i-- > 0; value /= 10) {
+        text[at + i] = static_cast<char>('0' + value % 10);
+      }
+    };
+    put(0, date.Year, 4);
+    put(5, date.Month, 2);
+    put(8, date.Day, 2);
+    put(11, seconds / 3600, 2);
+    put(14, seconds / 60 % 60, 2);
+    put(17, seconds % 60, 2);
+    text[19] = offsetSeconds < 0 ? '-' : '+';
+    put(20, offsetMinutes / 60, 2);
+    put(23, offsetMinutes % 60, 2);
+    return std::string(text, sizeof text - 1);
+  }
   return IsoDateText(date) + "T" + TwoDigits(seconds / 3600) + ":" +
          TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60) + OffsetText(offsetSeconds);
 }

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/Errors.h"
 
@@ -98,6 +103,48 @@ TEST(IntText, RightAligns) {
   EXPECT_EQ(IntText(5, 3), "  5");
   EXPECT_EQ(IntText(-5, 3), " -5");
   EXPECT_EQ(IntText(12345, 3), "12345");
+}
+
+}  // namespace
+}  // namespace zenthra
+
+namespace zenthra {
+namespace {
+
+// NumberText's digits of a value a double holds come from integer arithmetic on the double (or
+// the standard library's conversion of it); they are printf's of the extended value to the last
+// digit: over doubles of every binade the outputs write (random mantissas), the ties, the halves
+// and the digits' carries, and the bounds of the integer arithmetic's range.
+TEST(NumberText, SignificantDigitsOfADoubleArePrintfsOfTheExtendedValue) {
+  // 52429 / 2^19 and 52431 / 2^19 have 19 significant digits, the last a 5: ties to the even
+  // 18th digit (kept for the first, rounded up for the second).
+  std::vector<long double> values = {0.0L, 0.5L, 1.0L, 9.5L, 0.125L, 1e-7L, 123456789.0L,
+                                     0.99999999999999999L, 359.99999999999997L, 1e22L, 5e-324L,
+                                     std::ldexp(52429.0, -19), std::ldexp(52431.0, -19),
+                                     std::ldexp(1.0, 59), 1e17, 1e18, 1e-5, 9.9999999999999999e17};
+  uint64_t bits = 0x9E3779B97F4A7C15ULL;
+  for (int i = 0; i < 200000; ++i) {
+    bits ^= bits << 13;
+    bits ^= bits >> 7;
+    bits ^= bits << 17;
+    // Exponents from 2^-40 to 2^64, any mantissa.
+    const uint64_t exponent = 1023 - 40 + (bits >> 52) % 105;
+    const uint64_t pattern = (exponent << 52) | (bits & ((uint64_t{1} << 52) - 1));
+    double d = 0;
+    std::memcpy(&d, &pattern, sizeof d);
+    values.push_back(d);
+  }
+  for (const long double v : values) {
+    char ours[64];
+    char printfs[64];
+    SignificantDigitsText(v, ours, sizeof ours);
+    std::snprintf(printfs, sizeof printfs, "%.17Le", v);
+    ASSERT_STREQ(ours, printfs) << static_cast<double>(v);
+  }
+  // A value no double holds keeps printf's digits of the extended value.
+  char ours[64];
+  SignificantDigitsText(1.0L + 0x1p-60L, ours, sizeof ours);
+  EXPECT_STREQ(ours, "1.00000000000000000e+00");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,65 @@ TEST(DateEvents, TheNoonAltitudeIsTheTrueOneAsEveryLevelIs) {
       }
       EXPECT_EQ(noons, 1U) << what;
     }
+  }
+}
+
+}  // namespace
+}  // namespace zenthra
+
+namespace zenthra {
+namespace {
+
+// A range hands each date the previous date's noon run (DateEventsOf, ComputeDayRow): the lists
+// and rows are those of the date computed alone, and a run the date's clock would not give (the
+// run of another offset, or of another date) is not taken. Swept over longitudes where an event
+// of the previous date's run falls into the date's first second.
+TEST(DateEvents, APreviousDatesRunServesOnlyWhereTheClockGivesIt) {
+  const struct {
+    const char* What;
+    double Latitude, Longitude, ZoneHours;
+    TCivilDate Date;
+  } cases[] = {
+      {"civil dusk of 13 Feb 2026 near 23:59:59.9 UTC", -20, -75, 0, {2026, 2, 14}},
+      {"the same dusk near midnight of a clock 5:30 east of UTC", -20, 7.37, 5.5, {2026, 2, 15}},
+  };
+  const auto same = [](const std::vector<TListedEvent>& a, const std::vector<TListedEvent>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (std::string(a[i].Name) != b[i].Name || a[i].At != b[i].At ||
+          !(a[i].Shown == b[i].Shown)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (const auto& c : cases) {
+    const double serial = EncodeDateSerial(c.Date.Year, c.Date.Month, c.Date.Day);
+    const TZoneClock clock = TZoneClock::Fixed(c.ZoneHours, 0);
+    const TZoneClock another = TZoneClock::Fixed(c.ZoneHours + 1, 0);
+    int32_t takenFromThePreviousRun = 0;
+    for (int32_t step = -20; step <= 20; ++step) {
+      const TDayPlace place =
+          DayPlaceOf(c.Longitude + step * 0.001, c.Latitude, TSunModel::Precise);
+      const TDateEvents alone = DateEventsOf(place, serial, clock);
+      const TSolarDay previous = SolarDayOf(place, serial - 1, kNoon, clock);
+      for (const TSolarDay& wrong : {SolarDayOf(place, serial - 1, kNoon, another),
+                                     SolarDayOf(place, serial - 2, kNoon, clock)}) {
+        EXPECT_TRUE(same(DateEventsOf(place, serial, clock, &wrong).Events, alone.Events))
+            << c.What << ", step " << step;
+      }
+      EXPECT_TRUE(same(DateEventsOf(place, serial, clock, &previous).Events, alone.Events))
+          << c.What << ", step " << step;
+      const TDayRow row = ComputeDayRow(place, serial, clock);
+      const TDayRow handed = ComputeDayRow(place, serial, clock, std::nullopt, &previous);
+      EXPECT_EQ(handed.Dusk.Present, row.Dusk.Present) << c.What;
+      EXPECT_EQ(handed.Dusk.Hours, row.Dusk.Hours) << c.What;
+      takenFromThePreviousRun += std::count_if(
+          alone.Events.begin(), alone.Events.end(),
+          [&](const TListedEvent& e) { return e.Shown.CivilSeconds() % 86400 == 0; });
+    }
+    // The sweep did put events of the previous date's run into the date's first second.
+    EXPECT_GT(takenFromThePreviousRun, 0) << c.What;
   }
 }
 
