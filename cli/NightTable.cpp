@@ -27,7 +27,7 @@ constexpr size_t kHorizon = 0, kCivil = 1, kNautical = 2, kAstronomical = 3;
 constexpr int kCsvDecimals = 6;
 constexpr int64_t kMicrosecondsPerDay = kSecondsPerDay * kMicrosecondsPerSecond;
 
-std::vector<TNightColumn> MakeNightColumns() {
+std::vector<TNightColumn> MakeNightColumns(bool moon) {
   const auto event = [](const char* key, size_t level, bool dusk, const char* heading) {
     return TNightColumn{.Key = key, .Kind = Event, .Level = level, .Dusk = dusk,
                         .Heading = heading, .TextWidth = 10};
@@ -50,6 +50,14 @@ std::vector<TNightColumn> MakeNightColumns() {
       {.Key = "nautical_state", .Kind = State, .Level = kNautical},
       {.Key = "astronomical_state", .Kind = State, .Level = kAstronomical},
   };
+  if (moon) {
+    columns.push_back({.Key = "dark_hours", .Kind = MoonlessHours, .Heading = "Dark",
+                       .TextWidth = 5});
+    columns.push_back({.Key = "dark_start", .Kind = Event, .Moon = &TNight::DarkStart,
+                       .Heading = "From", .TextWidth = 10});
+    columns.push_back({.Key = "dark_end", .Kind = Event, .Moon = &TNight::DarkEnd,
+                       .Heading = "To", .TextWidth = 10});
+  }
   // Each event's instant beside its time, for JSON.
   std::vector<TNightColumn> all;
   for (TNightColumn& column : columns) {
@@ -88,7 +96,7 @@ size_t CharacterCount(const std::string& text) {
 
 class TCsvNightWriter : public TNightWriter {
  public:
-  explicit TCsvNightWriter(TClockFace face) : Face(face) {}
+  TCsvNightWriter(TClockFace face, bool moon) : Face(face), Moon(moon) {}
   void Begin(std::ostream& out) override {
     Line(out, [](const TNightColumn& column) { return column.Key; });
   }
@@ -101,7 +109,7 @@ class TCsvNightWriter : public TNightWriter {
   template <typename CellOf>
   void Line(std::ostream& out, const CellOf& cellOf) const {
     const char* separator = "";
-    for (const TNightColumn& column : NightColumns()) {
+    for (const TNightColumn& column : NightColumns(Moon)) {
       if (!column.InCsv) continue;
       out << separator << cellOf(column);
       separator = ",";
@@ -109,15 +117,16 @@ class TCsvNightWriter : public TNightWriter {
     out << '\n';
   }
   TClockFace Face;
+  bool Moon;
 };
 
 class TJsonNightWriter : public TNightWriter {
  public:
-  explicit TJsonNightWriter(TClockFace face) : Face(face) {}
+  TJsonNightWriter(TClockFace face, bool moon) : Face(face), Moon(moon) {}
   void Begin(std::ostream& out) override { out << '['; }
   void Night(std::ostream& out, const TNight& night) override {
     QJsonObject o;
-    for (const TNightColumn& column : NightColumns()) {
+    for (const TNightColumn& column : NightColumns(Moon)) {
       const QString key = QString::fromStdString(column.Key);
       if (AbsentFrom(column, night)) {
         o[key] = QJsonValue();
@@ -125,6 +134,8 @@ class TJsonNightWriter : public TNightWriter {
         o[key] = static_cast<double>(night.NightHours());
       } else if (column.Kind == DarkHours) {
         o[key] = static_cast<double>(*night.AstronomicalHours());
+      } else if (column.Kind == MoonlessHours) {
+        o[key] = static_cast<double>(night.MoonlessHours);
       } else if (column.Kind == EventInstant) {
         const TNightEvent& e = *EventIn(column, night);
         o[key] = QString::fromStdString(IsoDateTimeText(e.Shown.CivilSeconds(),
@@ -140,13 +151,15 @@ class TJsonNightWriter : public TNightWriter {
 
  private:
   TClockFace Face;
+  bool Moon;
   bool First = true;
 };
 
 class TTextNightWriter : public TNightWriter {
  public:
-  TTextNightWriter(const TRunInputs& inputs, const TRegionalSettings& regional, TClockFace face)
-      : Inputs(inputs), Regional(regional), Face(face) {
+  TTextNightWriter(const TRunInputs& inputs, const TRegionalSettings& regional, TClockFace face,
+                   bool moon)
+      : Inputs(inputs), Regional(regional), Face(face), Moon(moon) {
     for (int32_t month = 1; month <= 12; ++month) {
       DateWidth = std::max(DateWidth, CharacterCount(DateText(EncodeDateSerial(2000, month, 28),
                                                                Regional)));
@@ -173,7 +186,7 @@ class TTextNightWriter : public TNightWriter {
   template <typename CellOf>
   std::string Line(const CellOf& cellOf, const std::string& states) const {
     std::string line;
-    for (const TNightColumn& column : NightColumns()) {
+    for (const TNightColumn& column : NightColumns(Moon)) {
       if (!column.InText || column.Kind == State) continue;
       const std::string cell = cellOf(column);
       const size_t width = column.Kind == Date ? std::max(column.TextWidth, DateWidth)
@@ -189,6 +202,7 @@ class TTextNightWriter : public TNightWriter {
   TRunInputs Inputs;
   TRegionalSettings Regional;
   TClockFace Face;
+  bool Moon;
   size_t DateWidth = 0;
 };
 
@@ -206,13 +220,15 @@ std::string NightStatesText(const TNight& night) {
   return text;
 }
 
-const std::vector<TNightColumn>& NightColumns() {
-  static const std::vector<TNightColumn> columns = MakeNightColumns();
-  return columns;
+const std::vector<TNightColumn>& NightColumns(bool moon) {
+  static const std::vector<TNightColumn> columns = MakeNightColumns(false);
+  static const std::vector<TNightColumn> withMoon = MakeNightColumns(true);
+  return moon ? withMoon : columns;
 }
 
 const TNightEvent* EventIn(const TNightColumn& column, const TNight& night) {
   if (column.Kind != Event && column.Kind != EventInstant) return nullptr;
+  if (column.Moon != nullptr) return &(night.*column.Moon);
   const TNightLevel& level = night.Level(column.Level);
   return column.Dusk ? &level.Dusk : &level.Dawn;
 }
@@ -222,6 +238,7 @@ bool AbsentFrom(const TNightColumn& column, const TNight& night) {
     case Event:
     case EventInstant: return !EventIn(column, night)->Present;
     case DarkHours: return !night.AstronomicalHours();
+    case MoonlessHours: return !night.HasMoon;
     case State: return !night.Level(column.Level).Found;
     default: return false;
   }
@@ -239,6 +256,7 @@ std::string NightTextCell(const TNightColumn& column, const TNight& night,
     }
     case NightHours: return HoursMinutesText(night.NightHours(), regional.TimeSeparator);
     case DarkHours: return HoursMinutesText(*night.AstronomicalHours(), regional.TimeSeparator);
+    case MoonlessHours: return HoursMinutesText(night.MoonlessHours, regional.TimeSeparator);
     case State: {
       const TNightLevel& level = night.Level(column.Level);
       return DayKindName(level.State, kNightLevels[column.Level]);
@@ -261,6 +279,7 @@ std::string NightCsvCell(const TNightColumn& column, const TNight& night, TClock
     }
     case NightHours: return NumberText(night.NightHours(), 0, kCsvDecimals, ".");
     case DarkHours: return NumberText(*night.AstronomicalHours(), 0, kCsvDecimals, ".");
+    case MoonlessHours: return NumberText(night.MoonlessHours, 0, kCsvDecimals, ".");
     case State: {
       const TNightLevel& level = night.Level(column.Level);
       return DayKindName(level.State, kNightLevels[column.Level]);
@@ -269,16 +288,16 @@ std::string NightCsvCell(const TNightColumn& column, const TNight& night, TClock
   return {};
 }
 
-std::unique_ptr<TNightWriter> CsvNightWriter(TClockFace face) {
-  return std::make_unique<TCsvNightWriter>(face);
+std::unique_ptr<TNightWriter> CsvNightWriter(TClockFace face, bool moon) {
+  return std::make_unique<TCsvNightWriter>(face, moon);
 }
-std::unique_ptr<TNightWriter> JsonNightWriter(TClockFace face) {
-  return std::make_unique<TJsonNightWriter>(face);
+std::unique_ptr<TNightWriter> JsonNightWriter(TClockFace face, bool moon) {
+  return std::make_unique<TJsonNightWriter>(face, moon);
 }
 std::unique_ptr<TNightWriter> TextNightWriter(const TRunInputs& inputs,
                                               const TRegionalSettings& regional,
-                                              TClockFace face) {
-  return std::make_unique<TTextNightWriter>(inputs, regional, face);
+                                              TClockFace face, bool moon) {
+  return std::make_unique<TTextNightWriter>(inputs, regional, face, moon);
 }
 
 int RunNights(const TRunContext& run) {
@@ -298,10 +317,11 @@ int RunNights(const TRunContext& run) {
     return night;
   };
   TNight night = nightFrom(dates.First);
+  const bool moon = dates.Place.Moon;
   std::unique_ptr<TNightWriter> writer =
-      run.Options.Json  ? JsonNightWriter(face)
-      : run.Options.Csv ? CsvNightWriter(face)
-                        : TextNightWriter(RunInputsOf(observation), run.Regional, face);
+      run.Options.Json  ? JsonNightWriter(face, moon)
+      : run.Options.Csv ? CsvNightWriter(face, moon)
+                        : TextNightWriter(RunInputsOf(observation), run.Regional, face, moon);
   writer->Begin(run.Out);
   dates.WriteEach(run.Out, night, nightFrom,
                   [&](const TNight& shown) { writer->Night(run.Out, shown); });

@@ -28,6 +28,7 @@ enum class TNightCellKind : uint8_t {
   NightHours,    // hours below the horizon
   DarkHours,     // hours below astronomical twilight; absent where the model does not find it
   State,         // a level's state over the night, absent where the model does not find it
+  MoonlessHours, // the astronomical night's hours with the moon below the horizon (--moon)
 };
 
 struct TNightColumn {
@@ -35,6 +36,7 @@ struct TNightColumn {
   TNightCellKind Kind;
   size_t Level = 0;   // Event, EventInstant, State: the index into kNightLevels
   bool Dusk = false;  // Event, EventInstant: the level's dusk, else its dawn
+  TNightEvent TNight::*Moon = nullptr;  // Event, EventInstant: a bound of the moonless span
   bool InCsv = true;
   bool InText = true;
   const char* Heading = "";  // the text table's
@@ -43,7 +45,8 @@ struct TNightColumn {
 
 // The columns in order: the date, the evening's sunset and dusks, the morning's dawns and
 // sunrise, the two lengths, the four levels' states.
-const std::vector<TNightColumn>& NightColumns();
+// With the moon, its columns last: dark_hours, dark_start, dark_end.
+const std::vector<TNightColumn>& NightColumns(bool moon = false);
 
 // Whether a column's value is absent from a night.
 bool AbsentFrom(const TNightColumn& column, const TNight& night);
@@ -71,11 +74,14 @@ class TNightWriter {
   virtual void Night(std::ostream& out, const TNight& night) = 0;
   virtual void End(std::ostream& out) = 0;
 };
-std::unique_ptr<TNightWriter> CsvNightWriter(TClockFace face = TClockFace::Regional);
-std::unique_ptr<TNightWriter> JsonNightWriter(TClockFace face = TClockFace::Regional);
+std::unique_ptr<TNightWriter> CsvNightWriter(TClockFace face = TClockFace::Regional,
+                                             bool moon = false);
+std::unique_ptr<TNightWriter> JsonNightWriter(TClockFace face = TClockFace::Regional,
+                                              bool moon = false);
 std::unique_ptr<TNightWriter> TextNightWriter(const TRunInputs& inputs,
                                               const TRegionalSettings& regional,
-                                              TClockFace face = TClockFace::Regional);
+                                              TClockFace face = TClockFace::Regional,
+                                              bool moon = false);
 
 // The nights of the dates from..to (the entered date's alone without a range), each from the
 // events of its date and of the next: the first night is computed before anything is written.

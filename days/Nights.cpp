@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "days/Nights.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
 #include "core/Units.h"
+#include "days/DarkNight.h"
 #include "days/DayRow.h"
 #include "days/SolarDay.h"
 
@@ -100,6 +102,49 @@ std::optional<long double> TNight::AstronomicalHours() const {
   return astronomical.BelowSeconds / kSecondsPerHour;
 }
 
+namespace {
+
+TNightEvent NightEventAt(TInstant at, const TZoneClock& clock) {
+  TNightEvent event;
+  event.Present = true;
+  event.At = at;
+  event.Shown.UtcSeconds = at.ShownSecond();
+  event.Shown.OffsetSeconds = clock.OffsetAt(event.Shown.UtcSeconds);
+  return event;
+}
+
+// The moon's share of the night: DarkNightOf over the two dates' events. Where neither date
+// holds a rise or a set the moon stays on one side of the horizon throughout, as at the evening
+// date's noon.
+void FillMoonlessHours(const TDateEvents& evening, const TDateEvents& morning,
+                       const TZoneClock& eveningClock, const TZoneClock& morningClock,
+                       TNight& night) {
+  const TMoonHorizontal& noon = evening.Noon.MoonAt->Horizontal;
+  const bool upAtNoon = noon.TrueAltitudeDeg > noon.RiseAltitudeDeg;
+  const TLevelCrossings& astronomical =
+      evening.Noon.ModelResult.Day.Level(TSunLevel::Astronomical);
+  const bool crossesOnDate =
+      std::any_of(evening.Events.begin(), evening.Events.end(), [](const TListedEvent& e) {
+        return e.Body == TBody::Sun && e.Level == TSunLevel::Astronomical;
+      });
+  const bool belowAllDate = astronomical.Kind == TDayKind::AlwaysBelow && !crossesOnDate;
+  const TInstant dateStart = TInstant::OfWholeSeconds(
+      eveningClock.Resolve(LocalSecondsOf(night.DateSerial, 0)).UtcSeconds);
+  const TInstant nextEnd = TInstant::OfWholeSeconds(
+      morningClock.Resolve(LocalSecondsOf(night.DateSerial + 2, 0)).UtcSeconds);
+  const TDarkNight dark = DarkNightOf(evening.Events, morning.Events, belowAllDate, dateStart,
+                                      nextEnd, [&](TInstant) { return upAtNoon; });
+  night.HasMoon = true;
+  night.MoonlessHours =
+      static_cast<long double>(dark.DarkMicroseconds) / kMicrosecondsPerSecond / kSecondsPerHour;
+  if (dark.HasDark) {
+    night.DarkStart = NightEventAt(dark.DarkStart, eveningClock);
+    night.DarkEnd = NightEventAt(dark.DarkEnd, morningClock);
+  }
+}
+
+}  // namespace
+
 TNight NightOf(const TDateEvents& evening, const TDateEvents& morning,
                const TZoneClock& eveningClock, const TZoneClock& morningClock) {
   TNight night;
@@ -112,6 +157,7 @@ TNight NightOf(const TDateEvents& evening, const TDateEvents& morning,
   for (size_t i = 0; i < kNightLevelCount; ++i) {
     night.Levels[i] = LevelOf(evening, morning, kNightLevels[i], night.Start, night.End, transit);
   }
+  if (evening.Noon.MoonAt) FillMoonlessHours(evening, morning, eveningClock, morningClock, night);
   return night;
 }
 

@@ -54,6 +54,11 @@ struct TNight {
   TCivilDate Date;
   TInstant Start, End;    // the two transits (a date without one: its local noon)
   std::array<TNightLevel, kNightLevelCount> Levels;
+  // With the moon (the dates' events hold it): the astronomical night's time with the moon
+  // below the horizon and its longest such span (DarkNightOf).
+  bool HasMoon = false;
+  long double MoonlessHours = 0;
+  TNightEvent DarkStart, DarkEnd;
 
   const TNightLevel& Level(size_t i) const { return Levels[i]; }
   // The night's length: the time below the horizon; the astronomical night's: below

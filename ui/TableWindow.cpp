@@ -631,7 +631,7 @@ std::vector<std::string> TTableWindow::DayCells(size_t i) const {
 std::vector<std::string> TTableWindow::NightCells(size_t i) const {
   const TNight& night = m_nights[i];
   std::vector<std::string> cells;
-  for (const TNightColumn& column : NightColumns()) {
+  for (const TNightColumn& column : NightColumns(m_place && m_place->Moon)) {
     if (!column.InText || column.Kind == TNightCellKind::State) continue;
     cells.push_back(NightTextCell(column, night, m_regional, m_face));
   }
@@ -660,7 +660,7 @@ void TTableWindow::RebuildColumns() {
   DaysTable->setColumnCount(static_cast<int>(days.size()));
   DaysTable->setHorizontalHeaderLabels(days);
   QStringList nights;
-  for (const TNightColumn& column : NightColumns()) {
+  for (const TNightColumn& column : NightColumns(m_place && m_place->Moon)) {
     if (column.InText && column.Kind != TNightCellKind::State) {
       nights << QStringOf(column.Kind == TNightCellKind::Event ? HeadingOf(column.Key)
                                                                : std::string(column.Heading));
@@ -763,7 +763,7 @@ std::string TTableWindow::CsvText() {
     for (const TDayRow& row : m_dayRows) writer->Row(out, row);
     writer->End(out);
   } else {
-    std::unique_ptr<TNightWriter> writer = CsvNightWriter(m_face);
+    std::unique_ptr<TNightWriter> writer = CsvNightWriter(m_face, m_place && m_place->Moon);
     writer->Begin(out);
     for (const TNight& night : m_nights) writer->Night(out, night);
     writer->End(out);

@@ -214,17 +214,37 @@ namespace {
 
 // The moon's rises and sets cross its own horizon: with --moon the nights are the sun's as
 // they are without it (a moonset read as a sunset shortened the night and called it
-// "more-than-one").
-TEST(ReportNights, TheMoonLeavesTheSunsNightsAsTheyAre) {
-  for (const char* format : {"--csv", "--json"}) {
-    const Args place = {"--place", "28.76,-17.89", "--tz", "Atlantic/Canary", "--from",
-                        "2026-01-01", "--to", "2026-02-15", "--nights", format};
-    const Outcome sun = RunWith(With(place, {"--precise"}));
-    const Outcome withMoon = RunWith(With(place, {"--moon"}));
-    ASSERT_EQ(sun.status, 0) << sun.err;
-    ASSERT_EQ(withMoon.status, 0) << withMoon.err;
-    EXPECT_EQ(withMoon.out, sun.out) << format;
+// "more-than-one"), and the moon's columns follow, the night's dark hours those of the day
+// table's row of its evening.
+TEST(ReportNights, TheMoonLeavesTheSunsNightsAsTheyAreAndAddsTheDarkHours) {
+  const Args place = {"--place", "28.76,-17.89", "--tz", "Atlantic/Canary", "--from",
+                      "2026-01-01", "--to", "2026-02-15", "--csv"};
+  const Outcome sun = RunWith(With(place, {"--precise", "--nights"}));
+  const Outcome withMoon = RunWith(With(place, {"--moon", "--nights"}));
+  const Outcome days = RunWith(With(place, {"--moon"}));
+  ASSERT_EQ(sun.status, 0) << sun.err;
+  ASSERT_EQ(withMoon.status, 0) << withMoon.err;
+  ASSERT_EQ(days.status, 0) << days.err;
+  const auto sunRows = CsvRows(sun.out);
+  const auto moonRows = CsvRows(withMoon.out);
+  const auto dayRows = CsvRows(days.out);
+  ASSERT_EQ(moonRows.size(), sunRows.size());
+  ASSERT_EQ(dayRows.size(), sunRows.size());
+  size_t moonless = 0;
+  for (size_t i = 0; i < sunRows.size(); ++i) {
+    for (const auto& [key, value] : sunRows[i]) {
+      ASSERT_EQ(moonRows[i].count(key), 1U) << key;
+      EXPECT_EQ(moonRows[i].at(key), value) << key << " of " << value;
+    }
+    EXPECT_EQ(moonRows[i].size(), sunRows[i].size() + 3);
+    for (const char* key : {"dark_hours", "dark_start", "dark_end"}) {
+      EXPECT_EQ(moonRows[i].at(key), dayRows[i].at(key)) << key << " of " << dayRows[i].at("date");
+    }
+    moonless += moonRows[i].at("dark_hours") != "0.000000";
   }
+  // Six weeks hold a moonless stretch and a full moon's nights.
+  EXPECT_GT(moonless, 20U);
+  EXPECT_LT(moonless, sunRows.size());
 }
 
 }  // namespace
