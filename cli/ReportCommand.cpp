@@ -13,6 +13,7 @@
 #include "cli/ChartRun.h"
 #include "cli/CityRun.h"
 #include "cli/EventList.h"
+#include "cli/IcsOutput.h"
 #include "cli/RunContext.h"
 #include "cli/RunNotes.h"
 #include "cli/ScriptRun.h"
@@ -43,6 +44,9 @@ int RunAtPlace(const TReportOptions& given, std::ostream& out, std::ostream& err
     return WithRunErrorsReported(err, [&] { return RunWait(run); });
   }
   if (options.Chart) return RunChart(run);
+  if (options.Events && options.IcsFile) {
+    return WithRunErrorsReported(err, [&] { return RunEventCalendar(run); });
+  }
   if (options.Events) return WithRunErrorsReported(err, [&] { return RunEventList(run); });
   if (options.FromSerial || (options.Csv && !options.AnalemmaIndex)) {
     return WithRunErrorsReported(err, [&] { return RunTable(run); });
