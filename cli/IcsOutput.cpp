@@ -93,6 +93,7 @@ std::string Folded(std::string_view line) {
   while (line.size() > limit) {
     size_t cut = limit;
     while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    if (cut == 0) cut = limit;  // no character begins there: bytes that are no UTF-8
     out.append(line.substr(0, cut));
     out += "\r\n ";
     line.remove_prefix(cut);
@@ -229,8 +230,9 @@ std::string CalendarText(const std::vector<TCalendarEntry>& entries,
       description = describe(start);
     }
     line("SUMMARY:" + EscapedText(summary));
-    line("DESCRIPTION:" + EscapedText(description + "\n" + observation.ZoneName));
-    line("LOCATION:" + EscapedText(place));
+    // Control characters (a zone's name from TZ may hold them) as the texts write them, \xHH.
+    line("DESCRIPTION:" + EscapedText(description + "\n" + Escaped(observation.ZoneName)));
+    line("LOCATION:" + EscapedText(Escaped(place)));
     line("GEO:" + latitude + ";" + longitude);
     line("TRANSP:TRANSPARENT");
     line("END:VEVENT");

@@ -121,6 +121,14 @@ TEST(Calendar, LinesAreFoldedAt75OctetsWithCrlfAndWholeCharacters) {
                                             return s;
                                           }());
   EXPECT_EQ(events[0].at("GEO"), "59.330000;18.070000");
+  // Bytes that are no UTF-8, and control characters, in a zone's name from the environment.
+  observation.ZoneName = std::string(200, '\x80') + "\x01\t";
+  const std::string odd = CalendarText({{sunset, std::nullopt}}, observation, kStamp);
+  for (const std::string& l : Unfolded(odd)) EXPECT_EQ(l.find('\x01'), std::string::npos);
+  EXPECT_NE(odd.find("x01"), std::string::npos);
+  for (size_t at = 0, crlf; (crlf = odd.find("\r\n", at)) != std::string::npos; at = crlf + 2) {
+    EXPECT_LE(crlf - at, 75u);
+  }
   EXPECT_EQ(events[0].at("DTSTAMP"), "20270104T120000Z");
 }
 
