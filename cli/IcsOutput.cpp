@@ -48,22 +48,17 @@ const TSpan kSpans[] = {
 bool Holds(const std::vector<std::string_view>& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
-bool AnyChosen(const std::vector<std::string>& chosen, const std::vector<std::string_view>& names) {
-  return chosen.empty() || std::any_of(chosen.begin(), chosen.end(), [&](const std::string& c) {
-           return Holds(names, c);
-         });
-}
 
-// The span an event opens, or closes, where the choice holds both sides of it.
-const TSpan* SpanOpenedBy(const TListedEvent& e, const std::vector<std::string>& chosen) {
+// The span an event opens, or closes; none for another event.
+const TSpan* SpanOpenedBy(const TListedEvent& e) {
   for (const TSpan& span : kSpans) {
-    if (Holds(span.Opens, e.Name) && AnyChosen(chosen, span.Closes)) return &span;
+    if (Holds(span.Opens, e.Name)) return &span;
   }
   return nullptr;
 }
-const TSpan* SpanClosedBy(const TListedEvent& e, const std::vector<std::string>& chosen) {
+const TSpan* SpanClosedBy(const TListedEvent& e) {
   for (const TSpan& span : kSpans) {
-    if (Holds(span.Closes, e.Name) && AnyChosen(chosen, span.Opens)) return &span;
+    if (Holds(span.Closes, e.Name)) return &span;
   }
   return nullptr;
 }
@@ -104,19 +99,14 @@ std::string Folded(std::string_view line) {
   return out;
 }
 
-// An instant in UTC as a DATE-TIME value: 20270621T193313Z (the shown second).
-std::string UtcDateTime(const TListedEvent& e) {
-  const std::string iso = IsoDateTimeText(e.Shown.UtcSeconds, 0);  // 2027-06-21T19:33:13+00:00
+// A second of UTC as a DATE-TIME value: 20270621T193313Z.
+std::string UtcDateTime(int64_t utcSeconds) {
+  const std::string iso = IsoDateTimeText(utcSeconds, 0);  // 2027-06-21T19:33:13+00:00
   std::string out;
   for (const char c : iso.substr(0, 19)) {
     if (c != '-' && c != ':') out += c;
   }
   return out + "Z";
-}
-std::string UtcStamp(int64_t utcSeconds) {
-  TListedEvent e;
-  e.Shown.UtcSeconds = utcSeconds;
-  return UtcDateTime(e);
 }
 
 // The clock time an event is shown at on the place's clock, HH:MM.
@@ -129,11 +119,16 @@ std::string ClockOf(const TListedEvent& e) {
 std::string WordsOf(std::string_view name) {
   std::string words(name);
   std::replace(words.begin(), words.end(), '_', ' ');
-  if (!words.empty() && words[0] >= 'a' && words[0] <= 'z') words[0] = static_cast<char>(words[0] - 32);
+  if (!words.empty() && words[0] >= 'a' && words[0] <= 'z') {
+    words[0] = static_cast<char>(words[0] - 'a' + 'A');
+  }
   return words;
 }
 
-std::string DegreesText(double degrees) { return FewestDecimals(NumberText(degrees, 0, 3, "."), "."); }
+// Degrees to at most three decimals, without needless zeros: -0.833, 6.
+std::string DegreesText(double degrees) {
+  return FewestDecimals(NumberText(degrees, 0, 3, "."), ".");
+}
 
 // The place as the entry names it: its name, or its coordinates.
 std::string PlaceText(const TObservation& observation) {
@@ -160,27 +155,30 @@ std::vector<TCalendarEntry> CalendarEntriesOf(const std::vector<TListedEvent>& e
                                               const std::vector<TListedEvent>& dateAfter,
                                               const std::vector<std::string>& chosen) {
   std::vector<TCalendarEntry> entries;
-  std::map<const TSpan*, size_t> open;  // the entry each open span began
-  const auto close = [&](const TListedEvent& e) {
-    const TSpan* span = SpanClosedBy(e, chosen);
+  // Each open span's opening event: its entry, none where the choice leaves it out. A span
+  // closes at the next event that closes it, chosen or not.
+  std::map<const TSpan*, std::optional<size_t>> open;
+  const auto close = [&](const TListedEvent& e, bool isChosen) {
+    const TSpan* span = SpanClosedBy(e);
     const auto it = span != nullptr ? open.find(span) : open.end();
     if (it == open.end()) return false;
-    entries[it->second].End = e;
+    const std::optional<size_t> opening = it->second;
     open.erase(it);
+    if (!opening || !isChosen) return false;
+    entries[*opening].End = e;
     return true;
   };
   for (const TListedEvent& e : events) {
-    if (!IsChosen(chosen, e)) continue;
-    if (close(e)) continue;
-    entries.push_back({e, std::nullopt});
-    if (const TSpan* span = SpanOpenedBy(e, chosen)) {
-      // A span opened again before it closed leaves the earlier opening alone.
-      open[span] = entries.size() - 1;
+    const bool isChosen = IsChosen(chosen, e);
+    if (close(e, isChosen)) continue;
+    if (const TSpan* span = SpanOpenedBy(e)) {
+      open[span] = isChosen ? std::optional<size_t>(entries.size()) : std::nullopt;
     }
+    if (isChosen) entries.push_back({e, std::nullopt});
   }
   for (const TListedEvent& e : dateAfter) {
     if (open.empty()) break;
-    if (IsChosen(chosen, e)) close(e);
+    close(e, IsChosen(chosen, e));
   }
   return entries;
 }
@@ -196,7 +194,7 @@ std::string CalendarText(const std::vector<TCalendarEntry>& entries,
   const std::string place = PlaceText(observation);
   const std::string latitude = NumberText(static_cast<double>(observation.Latitude), 0, 6, ".");
   const std::string longitude = NumberText(static_cast<double>(observation.Longitude), 0, 6, ".");
-  const std::string stamp = UtcStamp(stampUtcSeconds);
+  const std::string stamp = UtcDateTime(stampUtcSeconds);
   std::map<std::string, int> seen;  // the entries of each date and key so far
   for (const TCalendarEntry& entry : entries) {
     const TListedEvent& start = entry.Start;
@@ -208,17 +206,22 @@ std::string CalendarText(const std::vector<TCalendarEntry>& entries,
                               FewestDecimals(latitude, ".") + "_" +
                               FewestDecimals(longitude, ".") + "@zenthra"));
     line("DTSTAMP:" + stamp);
-    line("DTSTART:" + UtcDateTime(start));
+    line("DTSTART:" + UtcDateTime(start.Shown.UtcSeconds));
     std::string summary, description;
+    // "sunset 2027-06-21T21:33:13+02:00, the sun at -0.833 degrees setting, azimuth 312.3 degrees"
     const auto describe = [](const TListedEvent& e) {
-      return std::string(e.Name) + " " + IsoDateTimeText(e.Shown.CivilSeconds(), e.Shown.OffsetSeconds) +
-             ", the sun at " + DegreesText(e.AltitudeDeg) + " degrees " + DirectionName(e.Direction) +
-             (e.AzimuthDeg ? ", azimuth " + FewestDecimals(NumberText(*e.AzimuthDeg, 0, 1, "."), ".") +
-                                 " degrees"
-                           : std::string());
+      std::string text = std::string(e.Name) + " " +
+                         IsoDateTimeText(e.Shown.CivilSeconds(), e.Shown.OffsetSeconds) +
+                         ", the sun at " + DegreesText(e.AltitudeDeg) + " degrees " +
+                         DirectionName(e.Direction);
+      if (e.AzimuthDeg) {
+        text += ", azimuth " + FewestDecimals(NumberText(*e.AzimuthDeg, 0, 1, "."), ".") +
+                " degrees";
+      }
+      return text;
     };
     if (entry.End) {
-      line("DTEND:" + UtcDateTime(*entry.End));
+      line("DTEND:" + UtcDateTime(entry.End->Shown.UtcSeconds));
       const std::string opener = start.Name;
       const char* words = opener == "astronomical_dusk"          ? "Night"
                           : opener.rfind("golden_hour", 0) == 0 ? "Golden hour"

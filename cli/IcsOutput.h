@@ -21,12 +21,13 @@ struct TCalendarEntry {
 };
 
 // The entries of chosen events in time order (`events`: those of the dates in time order, then
-// those of the date after, which only close a span begun on the last date). A span is one entry
-// where the choice holds both the event that opens it and one that closes it: the golden hour
-// from the sun's entering its band (golden_hour_morning_start, golden_hour_evening_start) to its
-// leaving it (..._end), the blue hour alike, the night from astronomical_dusk to
-// astronomical_dawn. An event whose span does not close within the dates, or opens before them,
-// is an entry of its own.
+// those of the date after, which only close a span begun on the last date). A span runs from
+// the event that opens it to the next that closes it: the golden hour from the sun's entering
+// its band (golden_hour_morning_start, golden_hour_evening_start) to its leaving it (..._end,
+// the evening's where the winter sun never climbs out of the band), the blue hour alike, the
+// night from astronomical_dusk to astronomical_dawn; it is one entry where the choice holds both.
+// Any other chosen event, one whose span does not close within the dates or opened before them
+// among them, is an entry of its own.
 std::vector<TCalendarEntry> CalendarEntriesOf(const std::vector<TListedEvent>& events,
                                               const std::vector<TListedEvent>& dateAfter,
                                               const std::vector<std::string>& chosen);

@@ -521,6 +521,31 @@ bool ReadScriptOption(TOptionId id, const std::string& text, TReportOptions& opt
   }
 }
 
+// wait's event: a name of the list, or a comma list of names (the first of them to come); a
+// span has two events, its start and its end, and is refused with their names. The names join
+// those of --only.
+bool ReadWaitEvent(const std::string& text, TReportOptions& options, TUsageError& error) {
+  std::vector<std::string> names;
+  std::string why;
+  if (!ReadEventNames(text, names, why)) return Refuse(error, why);
+  const std::vector<std::string>& known = ListedEventNames();
+  for (size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 1) {
+    comma = text.find(',', start);
+    const std::string name = text.substr(start, comma - start);
+    if (std::find(known.begin(), known.end(), name) == known.end()) {
+      return Refuse(error, "wait needs an event, not the span " + Quoted(name) +
+                               ": its start or its end (" + ListedNamesOfSpan(name) + ")");
+    }
+  }
+  for (const std::string& name : names) {
+    if (std::find(options.OnlyNames.begin(), options.OnlyNames.end(), name) ==
+        options.OnlyNames.end()) {
+      options.OnlyNames.push_back(name);
+    }
+  }
+  return true;
+}
+
 // One option of the command line with its value (empty for an option without one).
 bool ReadOption(const TOptionEntry& entry, const std::string& text,
                 std::string_view decimalSeparator, TReportOptions& options, TUsageError& error) {
@@ -703,26 +728,9 @@ bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& optio
   if (!ReadOptionsInOrder(found, decimalSeparator, options, error, given)) return false;
   options.Command = command;
   if (command != TCommand::None) options.Precise = true;  // the commands tell the precise sky
-  if (command == TCommand::Wait && !arguments.empty()) {
-    // The event's name, or a comma list of names: the first of them to come; a span has two.
-    std::vector<std::string> names;
-    std::string why;
-    if (!ReadEventNames(arguments[0], names, why)) return Refuse(error, why);
-    const std::vector<std::string>& known = ListedEventNames();
-    for (size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 1) {
-      comma = arguments[0].find(',', start);
-      const std::string name = arguments[0].substr(start, comma - start);
-      if (std::find(known.begin(), known.end(), name) == known.end()) {
-        return Refuse(error, "wait needs an event, not the span " + Quoted(name) +
-                                 ": its start or its end (" + ListedNamesOfSpan(name) + ")");
-      }
-    }
-    for (const std::string& name : names) {
-      if (std::find(options.OnlyNames.begin(), options.OnlyNames.end(), name) ==
-          options.OnlyNames.end()) {
-        options.OnlyNames.push_back(name);
-      }
-    }
+  if (command == TCommand::Wait && !arguments.empty() &&
+      !ReadWaitEvent(arguments[0], options, error)) {
+    return false;
   }
   if (command == TCommand::Wait) {
     if (options.OnlyNames.empty()) {

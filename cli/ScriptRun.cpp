@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <ostream>
@@ -185,11 +186,12 @@ int RunPoll(const TRunContext& run) {
   const auto levelAt = [&](TSunLevel level) {
     return static_cast<double>(day.Result.Day.Level(level).AltitudeDeg);
   };
-  const char* part = altitude >= levelAt(TSunLevel::Horizon)        ? "day"
-                     : altitude >= levelAt(TSunLevel::Civil)        ? "civil_twilight"
-                     : altitude >= levelAt(TSunLevel::Nautical)     ? "nautical_twilight"
-                     : altitude >= levelAt(TSunLevel::Astronomical) ? "astronomical_twilight"
-                                                                    : "night";
+  // The five parts in kDayPartNames' order, each below the level of the one before.
+  const TSunLevel bounds[] = {TSunLevel::Horizon, TSunLevel::Civil, TSunLevel::Nautical,
+                              TSunLevel::Astronomical};
+  size_t index = 0;
+  while (index < std::size(bounds) && altitude < levelAt(bounds[index])) ++index;
+  const char* part = kDayPartNames[index];
   const bool golden = altitude >= levelAt(TSunLevel::GoldenHourLow) &&
                       altitude <= levelAt(TSunLevel::GoldenHourHigh);
   const bool blue = altitude >= levelAt(TSunLevel::BlueHourLow) &&

@@ -174,8 +174,8 @@ TEST(Calendar, EntriesAreTheListsEventsAndSpansFromStartToEnd) {
   EXPECT_EQ(night->at("DTEND"), utcOf["astronomical_dawn"][1]);  // the next morning's
   std::map<std::string, std::vector<std::string>> clockOf;  // HH:MM on the place's clock
   for (const auto& e : list) clockOf[e.at("event")].push_back(e.at("time").substr(11, 5));
-  EXPECT_EQ(night->at("SUMMARY"),
-            "Night " + clockOf["astronomical_dusk"][0] + "\u2013" + clockOf["astronomical_dawn"][1]);
+  EXPECT_EQ(night->at("SUMMARY"), "Night " + clockOf["astronomical_dusk"][0] + "\u2013" +
+                                      clockOf["astronomical_dawn"][1]);
 }
 
 // Where the winter sun stays within the golden band all its short day (Tromsø in December),
@@ -192,6 +192,13 @@ TEST(Calendar, APolarGoldenHourIsOneSpanAndAnUnclosedOneAnEvent) {
   ASSERT_EQ(alone.size(), 1u);
   EXPECT_EQ(alone[0].count("DTEND"), 0u);
   EXPECT_EQ(alone[0].at("SUMMARY").substr(0, 26), "Golden hour morning start ");
+  // A morning's start and an evening's end are no span where the sun leaves the band between.
+  const auto apart = EventsOf(RunWith({"--place", "52.52,13.405", "--tz", "Europe/Berlin",
+                                       "--events", "--date", "2027-12-10", "--ics", "-", "--only",
+                                       "golden_hour_morning_start,golden_hour_evening_end"})
+                                  .out);
+  ASSERT_EQ(apart.size(), 2u);
+  EXPECT_EQ(apart[0].count("DTEND") + apart[1].count("DTEND"), 0u);
 }
 
 // The UID of an event is the same in every calendar that holds it, whatever its range and

@@ -344,7 +344,8 @@ TEST(ScriptingWait, TheDryRunNamesTheNextInstantOfTheEventWithItsOffset) {
     EXPECT_EQ(run.out.substr(run.out.find(' ') + 1), std::to_string(c.Target - c.Now) + "\n");
   }
   // The JSON holds the event as the list writes it.
-  const Outcome json = RunWith(Joined({"wait", "sunset", "--json", "--dry-run"}, kBerlin), first - 60);
+  const Outcome json =
+      RunWith(Joined({"wait", "sunset", "--json", "--dry-run"}, kBerlin), first - 60);
   const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
   EXPECT_EQ(o["seconds"].toInt(), 60);
   EXPECT_EQ(o["event"]["time"].toString().toStdString(), sunsets[0].at("time"));
