@@ -10,10 +10,12 @@
 #include <cstddef>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "cli/EventChoice.h"
 #include "cli/ProgramMessages.h"
 #include "cli/RunNotes.h"
 #include "cli/TableRun.h"
@@ -160,7 +162,27 @@ class TTextEventWriter : public TEventWriter {
   TClockFace Face;
 };
 
+// The writer of the run's format.
+std::unique_ptr<TEventWriter> EventWriterOf(const TRunContext& run,
+                                            const TObservation& observation) {
+  if (run.Options.Json) return std::make_unique<TJsonEventWriter>();
+  if (run.Options.Csv) return std::make_unique<TCsvEventWriter>();
+  return std::make_unique<TTextEventWriter>(RunInputsOf(observation), run.Regional,
+                                            run.Options.Clock);
+}
+
 }  // namespace
+
+std::string EventLineOf(const TRunContext& run, const TObservation& observation,
+                        const TListedEvent& event) {
+  std::ostringstream line;
+  EventWriterOf(run, observation)->Event(line, event);
+  std::string text = line.str();
+  // The JSON writer opens each object on a new line; every writer ends it.
+  if (!text.empty() && text.front() == '\n') text.erase(0, 1);
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
 
 int RunEventList(const TRunContext& run) {
   TObservation observation;
@@ -177,21 +199,15 @@ int RunEventList(const TRunContext& run) {
     return std::move(previous->Events);
   };
   std::vector<TListedEvent> events = eventsOf(dates.First);
-  std::unique_ptr<TEventWriter> writer;
-  if (run.Options.Json) {
-    writer = std::make_unique<TJsonEventWriter>();
-  } else if (run.Options.Csv) {
-    writer = std::make_unique<TCsvEventWriter>();
-  } else {
-    writer = std::make_unique<TTextEventWriter>(RunInputsOf(observation), run.Regional,
-                                                run.Options.Clock);
-  }
+  std::unique_ptr<TEventWriter> writer = EventWriterOf(run, observation);
   writer->Begin(run.Out);
   dates.WriteEach(
       run.Out, events,
       eventsOf,
       [&](const std::vector<TListedEvent>& shown) {
-        for (const TListedEvent& e : shown) writer->Event(run.Out, e);
+        for (const TListedEvent& e : shown) {
+          if (IsChosen(run.Options.OnlyNames, e)) writer->Event(run.Out, e);
+        }
       });
   return FinishRange(run, observation, [&] { writer->End(run.Out); });
 }

@@ -3,6 +3,8 @@
 // days/DateEvents.h), one line each, as text, CSV or JSON.
 #pragma once
 
+#include <string>
+
 #include "app/ZoneClock.h"
 #include "cli/RunContext.h"
 #include "days/DateEvents.h"
@@ -13,5 +15,10 @@ namespace zenthra {
 // when done, 2 for unreadable coordinates, 1 when the output fails. The errors of the
 // computation are the caller's.
 int RunEventList(const TRunContext& run);
+
+// One event's line as the list writes it in the run's format (text, --csv or --json), without the
+// list's heading and without its line end.
+std::string EventLineOf(const TRunContext& run, const TObservation& observation,
+                        const TListedEvent& event);
 
 }  // namespace zenthra

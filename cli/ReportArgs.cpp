@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "chart/ChartSize.h"
+#include "cli/EventChoice.h"
 #include "cli/OptionValues.h"
 #include "cli/ProgramMessages.h"
 #include "core/DateSerial.h"
@@ -48,6 +49,7 @@ enum class TOptionId : uint8_t {
   Analemma, Csv, Json, Png, ListZones, ListCities, Precise, Help, Version, Quiet,
   Events, Blue, Golden, Altitude, Shadow, Elevation, Pressure, Temperature,
   Chart, Svg, Pdf, Size, Moon, Nights, Clock,
+  At, Only, Offset, DryRun, Is, Ics,
 };
 struct TOptionEntry {
   TOptionId Id;
@@ -97,6 +99,12 @@ constexpr TOptionEntry kOptionEntries[] = {
     {TOptionId::Moon, "moon", nullptr, false},
     {TOptionId::Nights, "nights", nullptr, false},
     {TOptionId::Clock, "clock", nullptr, true},
+    {TOptionId::At, "at", nullptr, true},
+    {TOptionId::Only, "only", nullptr, true},
+    {TOptionId::Offset, "offset", nullptr, true},
+    {TOptionId::DryRun, "dry-run", nullptr, false},
+    {TOptionId::Is, "is", nullptr, true},
+    {TOptionId::Ics, "ics", nullptr, true},
 };
 constexpr size_t kOptionCount = std::size(kOptionEntries);
 
@@ -136,15 +144,19 @@ bool Refuse(TUsageError& error, std::string text) {
 // argument, and nothing an option after "--". Every option is read before any argument is
 // refused: false with the first option the table refuses, in the order of the command line (an
 // unknown name, a missing value, a value given to an option that takes none), else with the first
-// argument that is no option.
+// argument that is no option. With `arguments` the arguments are collected there instead.
 bool ReadCommandLine(const std::vector<std::string>& args, std::vector<TFoundOption>& found,
-                     TUsageError& error) {
+                     TUsageError& error, std::vector<std::string>* arguments = nullptr) {
   const std::string* firstArgument = nullptr;
   bool onlyArguments = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (onlyArguments || arg.size() < 2 || arg[0] != '-') {
-      if (firstArgument == nullptr) firstArgument = &arg;
+      if (arguments != nullptr) {
+        arguments->push_back(arg);
+      } else if (firstArgument == nullptr) {
+        firstArgument = &arg;
+      }
     } else if (arg == "--") {
       onlyArguments = true;
     } else if (arg[1] == '-') {
@@ -193,6 +205,7 @@ void ApplyFlag(TOptionId id, TReportOptions& options) {
     case Moon: options.Moon = options.Precise = true; break;
     case Events: options.Events = true; break;
     case Nights: options.Nights = true; break;
+    case DryRun: options.DryRun = true; break;
     case North: options.NorthSouthIndex = 0; break;
     case South: options.NorthSouthIndex = 1; break;
     case East: options.EastWestIndex = 0; break;
@@ -234,7 +247,8 @@ bool ReadDateOption(const TOptionEntry& entry, const std::string& text, TReportO
   using enum TOptionId;
   if (entry.Id == Date) {
     options.DateSerial = ReadIsoDate(text);
-    if (!options.DateSerial) {
+    options.RelativeDays = options.DateSerial ? std::nullopt : ReadRelativeDays(text);
+    if (!options.DateSerial && !options.RelativeDays) {
       return Refuse(error, "invalid date " + Quoted(text) + ", expected YYYY-MM-DD" +
                                DateRangeHint(text));
     }
@@ -254,8 +268,11 @@ bool ReadDateOption(const TOptionEntry& entry, const std::string& text, TReportO
     }
     options.FromSerial = EncodeDateSerial(*year, 1, 1);
     options.ToSerial = EncodeDateSerial(*year, 12, 31);
+  } else if (text == "now") {
+    options.TimeNow = true;
   } else {
     const std::optional<double> time = ReadClockTime(text);
+    options.TimeNow = false;
     if (!time) {
       return Refuse(error, "invalid time " + Quoted(text) + ", expected HH:MM or HH:MM:SS");
     }
@@ -443,6 +460,104 @@ bool ReadChartOption(TOptionId id, const std::string& text, TReportOptions& opti
   return true;
 }
 
+// A signed clock reading [+-]HH:MM[:SS] as seconds.
+std::optional<int64_t> ReadSignedDuration(std::string_view text) {
+  int64_t sign = 1;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    sign = text[0] == '-' ? -1 : 1;
+    text.remove_prefix(1);
+  }
+  int32_t hours = 0, minutes = 0, seconds = 0;
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos || !ReadUnsigned(text.substr(0, colon), 2, hours)) {
+    return std::nullopt;
+  }
+  std::string_view rest = text.substr(colon + 1);
+  const size_t colon2 = rest.find(':');
+  if (colon2 != std::string_view::npos) {
+    if (rest.size() - colon2 - 1 != 2 || !ReadUnsigned(rest.substr(colon2 + 1), 2, seconds)) {
+      return std::nullopt;
+    }
+    rest = rest.substr(0, colon2);
+  }
+  if (rest.size() != 2 || !ReadUnsigned(rest, 2, minutes) || minutes > 59 || seconds > 59) {
+    return std::nullopt;
+  }
+  return sign * (int64_t{hours} * 3600 + minutes * 60 + seconds);
+}
+
+// The options for scripts: --at, --only, --offset, --is and --ics.
+bool ReadScriptOption(TOptionId id, const std::string& text, TReportOptions& options,
+                      TUsageError& error) {
+  using enum TOptionId;
+  switch (id) {
+    case At:
+      options.At = ReadAtInstant(text);
+      if (!options.At) {
+        return Refuse(error, "invalid instant " + Quoted(text) +
+                                 ", expected YYYY-MM-DDTHH:MM[:SS] with an offset (Z, +HH:MM) "
+                                 "or without one on the place's clock");
+      }
+      return true;
+    case Only: {
+      std::string why;
+      if (!ReadEventNames(text, options.OnlyNames, why)) return Refuse(error, why);
+      // The events only the precise model finds turn it on, as its bands' options do.
+      if (NeedsPreciseModel(options.OnlyNames)) options.Precise = true;
+      return true;
+    }
+    case Offset: {
+      const std::optional<int64_t> seconds = ReadSignedDuration(text);
+      if (!seconds) {
+        return Refuse(error, "invalid offset " + Quoted(text) + ", expected [+-]HH:MM[:SS]");
+      }
+      options.OffsetSeconds = *seconds;
+      return true;
+    }
+    case Is:
+      if (std::find_if(std::begin(kDayPartNames), std::end(kDayPartNames), [&](const char* p) {
+            return text == p;
+          }) == std::end(kDayPartNames)) {
+        std::string parts;
+        for (const char* p : kDayPartNames) parts += (parts.empty() ? "" : ", ") + std::string(p);
+        return Refuse(error, "invalid part of the day " + Quoted(text) + ", expected " + parts);
+      }
+      options.IsPart = text;
+      return true;
+    default:
+      if (text.empty()) return Refuse(error, "option --ics needs a file name, or - for the output");
+      options.IcsFile = text;
+      // Its golden and blue hours are the precise model's.
+      options.Precise = true;
+      return true;
+  }
+}
+
+// wait's event: a name of the list, or a comma list of names (the first of them to come); a
+// span has two events, its start and its end, and is refused with their names. The names join
+// those of --only.
+bool ReadWaitEvent(const std::string& text, TReportOptions& options, TUsageError& error) {
+  std::vector<std::string> names;
+  std::string why;
+  if (!ReadEventNames(text, names, why)) return Refuse(error, why);
+  const std::vector<std::string>& known = ListedEventNames();
+  for (size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 1) {
+    comma = text.find(',', start);
+    const std::string name = text.substr(start, comma - start);
+    if (std::find(known.begin(), known.end(), name) == known.end()) {
+      return Refuse(error, "wait needs an event, not the span " + Quoted(name) +
+                               ": its start or its end (" + ListedNamesOfSpan(name) + ")");
+    }
+  }
+  for (const std::string& name : names) {
+    if (std::find(options.OnlyNames.begin(), options.OnlyNames.end(), name) ==
+        options.OnlyNames.end()) {
+      options.OnlyNames.push_back(name);
+    }
+  }
+  return true;
+}
+
 // One option of the command line with its value (empty for an option without one).
 bool ReadOption(const TOptionEntry& entry, const std::string& text,
                 std::string_view decimalSeparator, TReportOptions& options, TUsageError& error) {
@@ -459,8 +574,11 @@ bool ReadOption(const TOptionEntry& entry, const std::string& text,
       return ReadObserverOption(entry.Id, text, decimalSeparator, options, error);
     case Chart: case Svg: case Pdf: case Size:
       return ReadChartOption(entry.Id, text, options, error);
+    case At: case Only: case Offset: case Is: case Ics:
+      return ReadScriptOption(entry.Id, text, options, error);
     case North: case South: case East: case West: case Csv: case Json: case ListZones:
     case Precise: case Help: case Version: case Quiet: case Events: case Moon: case Nights:
+    case DryRun:
       ApplyFlag(entry.Id, options);
       return true;
   }
@@ -474,6 +592,48 @@ bool ReadOptionsInOrder(const std::vector<TFoundOption>& found, std::string_view
   for (const TFoundOption& option : found) {
     given[static_cast<size_t>(option.Entry->Id)] = true;
     if (!ReadOption(*option.Entry, option.Value, decimalSeparator, options, error)) return false;
+  }
+  return true;
+}
+
+// The commands for scripts and their options: poll and wait tell of the present, with none of the
+// report's, a table's or a chart's outputs; --offset and --dry-run are wait's, --is poll's,
+// --ics a list's, --only a list's or a command's.
+bool CheckScriptCombinations(const TGivenOptions& given, const TReportOptions& options,
+                             TUsageError& error) {
+  using enum TOptionId;
+  const auto has = [&given](TOptionId id) { return given[static_cast<size_t>(id)]; };
+  const auto name = [](TOptionId id) {
+    return std::string("--") + kOptionEntries[static_cast<size_t>(id)].Long;
+  };
+  const bool poll = options.Command == TReportOptions::TCommand::Poll;
+  const bool wait = options.Command == TReportOptions::TCommand::Wait;
+  if (poll || wait) {
+    for (const TOptionId id : {Events, From, To, Year, Date, Time, Chart, Analemma, Png, Shadow,
+                               Ics, Svg, Pdf, Size}) {
+      if (has(id)) {
+        return Refuse(error, std::string(poll ? "poll" : "wait") + " cannot be used with " +
+                                 name(id) + ": it tells of the present (--at for another one)");
+      }
+    }
+    if (poll && has(Csv)) return Refuse(error, "poll cannot be used with --csv");
+    if (poll && has(Is) && (has(Json) || has(Quiet))) {
+      return Refuse(error, "option --is prints nothing: it cannot be used with " +
+                               name(has(Json) ? Json : Quiet));
+    }
+  }
+  if (!wait) {
+    for (const TOptionId id : {Offset, DryRun}) {
+      if (has(id)) return Refuse(error, "option " + name(id) + " needs the command wait");
+    }
+  }
+  if (!poll && has(Is)) return Refuse(error, "option --is needs the command poll");
+  if (has(Only) && !options.Events && !poll && !wait) {
+    return Refuse(error, "option --only needs --events, poll or wait");
+  }
+  if (has(Ics) && !options.Events) return Refuse(error, "option --ics needs --events");
+  if (has(Ics) && (has(Csv) || has(Json))) {
+    return Refuse(error, "option --ics cannot be used with " + name(has(Csv) ? Csv : Json));
   }
   return true;
 }
@@ -548,6 +708,7 @@ bool CheckCombinations(const TGivenOptions& given, const TReportOptions& options
     return Refuse(error, "option --clock needs a table or a list: --from and --to, --year, --csv, "
                          "--nights or --events");
   }
+  if (!CheckScriptCombinations(given, options, error)) return false;
   if (has(From) != has(To)) {
     return Refuse(error, has(From) ? "option --from needs --to" : "option --to needs --from");
   }
@@ -569,11 +730,34 @@ std::string UsageErrorLine(const TUsageError& error) {
 
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,
                      TUsageError& error, std::string_view decimalSeparator) {
+  // A command for scripts comes first: "poll", or "wait" with its event's name.
+  using TCommand = TReportOptions::TCommand;
+  const TCommand command = args.empty()          ? TCommand::None
+                           : args[0] == "poll"   ? TCommand::Poll
+                           : args[0] == "wait"   ? TCommand::Wait
+                                                 : TCommand::None;
+  const std::vector<std::string> rest(args.begin() + (command == TCommand::None ? 0 : 1),
+                                      args.end());
   std::vector<TFoundOption> found;
-  if (!ReadCommandLine(args, found, error)) return false;
+  std::vector<std::string> arguments;
+  if (!ReadCommandLine(rest, found, error, command == TCommand::Wait ? &arguments : nullptr)) {
+    return false;
+  }
+  if (arguments.size() > 1) return Refuse(error, "unexpected argument " + Quoted(arguments[1]));
   TGivenOptions given{};
-  return ReadOptionsInOrder(found, decimalSeparator, options, error, given) &&
-         CheckCombinations(given, options, error);
+  if (!ReadOptionsInOrder(found, decimalSeparator, options, error, given)) return false;
+  options.Command = command;
+  if (command != TCommand::None) options.Precise = true;  // the commands tell the precise sky
+  if (command == TCommand::Wait && !arguments.empty() &&
+      !ReadWaitEvent(arguments[0], options, error)) {
+    return false;
+  }
+  if (command == TCommand::Wait) {
+    if (options.OnlyNames.empty()) {
+      return Refuse(error, "wait needs an event's name, as --events names them");
+    }
+  }
+  return CheckCombinations(given, options, error);
 }
 
 bool ParseReportArgs(const std::vector<std::string>& args, TReportOptions& options,

@@ -13,6 +13,7 @@
 #include "chart/ChartKind.h"
 #include "chart/ChartSize.h"
 #include "cli/DegreesPlace.h"
+#include "cli/PresentTime.h"
 #include "core/SunModel.h"
 #include "report/TimeText.h"
 
@@ -68,7 +69,28 @@ struct TReportOptions {
   std::optional<std::string> PdfFile;
   int32_t ChartWidth = kDefaultChartWidthPx;
   int32_t ChartHeight = kDefaultChartHeightPx;
+
+  // For scripts: a command instead of the report (poll: the part of the day now; wait: sleep
+  // until an event), the present of --at, --date's relative forms and --time now (resolved by
+  // WithPresentResolved, cli/PresentTime.h), a choice of events by name (--only, wait's event),
+  // wait's --offset and --dry-run, poll's --is, and the calendar file of --ics.
+  enum class TCommand : uint8_t { None, Poll, Wait };
+  TCommand Command = TCommand::None;
+  std::optional<TAtInstant> At;
+  std::optional<int32_t> RelativeDays;  // --date today, tomorrow, yesterday, +N, -N
+  bool TimeNow = false;                 // --time now
+  std::vector<std::string> OnlyNames;   // none: every event
+  int64_t OffsetSeconds = 0;            // wait's target after (or before) the event
+  bool DryRun = false;
+  std::optional<std::string> IsPart;    // poll --is: day, night, golden_hour, ...
+  std::optional<std::string> IcsFile;   // "-": standard output
 };
+
+// The parts of the day poll tells and --is takes: the five parts by the sun's altitude, then the
+// two bands, which hold beside them.
+inline constexpr const char* kDayPartNames[] = {
+    "day", "civil_twilight", "nautical_twilight", "astronomical_twilight", "night",
+    "golden_hour", "blue_hour"};
 
 // A usage error: its description and the option whose output helps ("--help").
 struct TUsageError {

@@ -14,8 +14,10 @@
 #include "cli/CityRun.h"
 #include "cli/NightTable.h"
 #include "cli/EventList.h"
+#include "cli/IcsOutput.h"
 #include "cli/RunContext.h"
 #include "cli/RunNotes.h"
+#include "cli/ScriptRun.h"
 #include "cli/TableRun.h"
 #include "cli/ZoneListRun.h"
 #include "core/Inputs.h"
@@ -25,11 +27,27 @@ namespace zenthra {
 namespace {
 
 // The report, the analemma or the table of options whose place is known.
-int RunAtPlace(const TReportOptions& options, std::ostream& out, std::ostream& err,
+int RunAtPlace(const TReportOptions& given, std::ostream& out, std::ostream& err,
                const TRegionalSettings& regional, double todaySerial,
                std::optional<int64_t> nowUtcSeconds) {
+  // --at, a relative --date and --time now, on the place's clock once its zone is known.
+  TReportOptions options = given;
+  std::string presentError;
+  if (!WithPresentResolved(options, todaySerial, nowUtcSeconds, presentError)) {
+    err << UsageErrorLine({presentError}) << '\n';
+    return 2;
+  }
   const TRunContext run{options, out, err, regional, todaySerial, nowUtcSeconds};
+  if (options.Command == TReportOptions::TCommand::Poll) {
+    return WithRunErrorsReported(err, [&] { return RunPoll(run); });
+  }
+  if (options.Command == TReportOptions::TCommand::Wait) {
+    return WithRunErrorsReported(err, [&] { return RunWait(run); });
+  }
   if (options.Chart) return RunChart(run);
+  if (options.Events && options.IcsFile) {
+    return WithRunErrorsReported(err, [&] { return RunEventCalendar(run); });
+  }
   if (options.Events) return WithRunErrorsReported(err, [&] { return RunEventList(run); });
   if (options.Nights) return WithRunErrorsReported(err, [&] { return RunNights(run); });
   if (options.FromSerial || (options.Csv && !options.AnalemmaIndex)) {

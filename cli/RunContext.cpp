@@ -57,6 +57,11 @@ std::optional<QDateTime> NowOnNamedClock(const TRunContext& run) {
   return QDateTime::fromSecsSinceEpoch(*run.NowUtcSeconds, ZoneNamed(*run.Options.TimeZone));
 }
 
+// The place's clock: the named zone of --tz (or --city's place), else the system's.
+QTimeZone PlaceZoneOf(const TReportOptions& options) {
+  return ZoneNamed(options.TimeZone.value_or("system"));
+}
+
 }  // namespace
 
 bool ReportInputsOf(const TRunContext& run, TObserverInput& input) {
@@ -127,6 +132,56 @@ bool ObservationOf(const TRunContext& run, TObservation& observation) {
   }
   observation = ObservationOf(input, zone, options.PlaceName, options.Observer, ModelOf(options));
   observation.Moon = options.Moon;
+  return true;
+}
+
+bool WithPresentResolved(TReportOptions& options, double& today, std::optional<int64_t>& now,
+                         std::string& error) {
+  if (!options.At && !options.RelativeDays && !options.TimeNow) return true;
+  if (options.At) {
+    if (options.At->UtcSeconds) {
+      now = options.At->UtcSeconds;
+    } else {
+      now = NamedZoneReadingAt(PlaceZoneOf(options), options.At->DateSerial,
+                               static_cast<double>(options.At->SecondsOfDay) /
+                                   static_cast<double>(kSecondsPerDay))
+                .Instant.UtcSeconds;
+    }
+    // The system's date at that instant, as the run's "today" is the system's date now.
+    const QDate date = QDateTime::fromSecsSinceEpoch(*now).date();
+    today = EncodeDateSerial(date.year(), date.month(), date.day());
+  }
+  std::optional<QDateTime> local;
+  if (now) local = QDateTime::fromSecsSinceEpoch(*now, PlaceZoneOf(options));
+  if (options.RelativeDays) {
+    double base = today;
+    if (local) {
+      const QDate date = local->date();
+      base = EncodeDateSerial(date.year(), date.month(), date.day());
+    }
+    const double serial = base + *options.RelativeDays;
+    if (serial < EncodeDateSerial(kFirstComputableYear, 1, 1) ||
+        serial > EncodeDateSerial(kLastComputableYear, 12, 31)) {
+      error = "the date " + std::to_string(*options.RelativeDays) +
+              " days from today lies beyond the dates the computations take";
+      return false;
+    }
+    options.DateSerial = serial;
+  }
+  if (options.TimeNow) {
+    if (!local) {
+      error = "--time now needs the present instant";
+      return false;
+    }
+    options.ClockTime = static_cast<double>(local->time().msecsSinceStartOfDay() / 1000) /
+                        static_cast<double>(kSecondsPerDay);
+    options.ClockTimeGiven = true;
+    // "now" with no date is today's reading on the same clock, whatever the zone.
+    if (!options.DateSerial) {
+      const QDate date = local->date();
+      options.DateSerial = EncodeDateSerial(date.year(), date.month(), date.day());
+    }
+  }
   return true;
 }
 

@@ -66,6 +66,15 @@ bool ReportInputsOf(const TRunContext& run, TObserverInput& input);
 // coordinate, with its usage error on `run.Err` as ReportInputsOf writes it.
 bool ObservationOf(const TRunContext& run, TObservation& observation);
 
+// The options with the present filled in, on the place's clock (the zone of --tz or --city's
+// place, else the system's): --at's instant resolved (for the present instant
+// `now`, and `today`, the system's date at it), a relative --date turned into the date it names
+// and --time now into the clock reading of the present, both on the place's clock. False with a
+// description in `error` where the date named lies beyond the dates the computations take, or
+// where the present is not known (no instant given to the run).
+bool WithPresentResolved(TReportOptions& options, double& today, std::optional<int64_t>& now,
+                         std::string& error);
+
 // Runs a part of a run: an error of the computation ends it with exit status 1 and its message
 // on `err` (the system's own text; any other error after the program's name).
 template <typename Part>

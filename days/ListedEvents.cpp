@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/DateSerial.h"
 #include "core/Moon.h"
@@ -127,6 +132,31 @@ void AddNewEvents(const std::vector<TListedEvent>& more, std::vector<TListedEven
 }
 
 }  // namespace
+
+const std::vector<std::string>& ListedEventNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::pair<int32_t, std::string>> ordered{{kNoonOrder, "solar_noon"}};
+    const auto add = [&](const TLevelNames& level) {
+      ordered.emplace_back(level.RisingOrder, level.Rising);
+      ordered.emplace_back(level.SettingOrder, level.Setting);
+    };
+    for (const TLevelNames& level : kLevelNames) add(level);
+    add(kAltitudeNames);
+    std::sort(ordered.begin(), ordered.end());
+    std::vector<std::string> list;
+    for (auto& [order, name] : ordered) list.push_back(std::move(name));
+    return list;
+  }();
+  return names;
+}
+
+std::optional<size_t> LevelIndexOfEventName(std::string_view name) {
+  for (size_t level = 0; level < kSunLevelCount; ++level) {
+    if (name == kLevelNames[level].Rising || name == kLevelNames[level].Setting) return level;
+  }
+  if (name == kAltitudeNames.Rising || name == kAltitudeNames.Setting) return kSunLevelCount;
+  return std::nullopt;
+}
 
 void SortEvents(std::vector<TListedEvent>& events) {
   std::stable_sort(events.begin(), events.end(), [](const TListedEvent& a, const TListedEvent& b) {

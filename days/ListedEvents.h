@@ -4,6 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ZoneClock.h"
@@ -23,6 +27,14 @@ struct TListedEvent : TSkyEvent {
 // The list's order of the transit among events of the same instant (after sunrise and sunset,
 // before civil dawn).
 inline constexpr int32_t kNoonOrder = 2;
+
+// Every name an event of the list can have, in the list's order of names (sunrise, sunset,
+// solar_noon, civil_dawn, ...): what a choice of events by name is checked against.
+const std::vector<std::string>& ListedEventNames();
+
+// The level whose crossing an event name is (TSunLevel's index; kSunLevelCount for the user's
+// altitudes); none for the transit and any name that crosses no level.
+std::optional<size_t> LevelIndexOfEventName(std::string_view name);
 
 // Events in time order, those of one instant in the list's order of names.
 void SortEvents(std::vector<TListedEvent>& events);

@@ -6,7 +6,8 @@
 // Exit status 0 writes no error, only notes; 2 is a usage error (one plain line of bounded
 // length), unreadable coordinates, each with its line, or a --city name of no place (one line)
 // or of several (a line, then one line per place); 1 is exactly one of the system's error
-// messages with nothing on the output, or --list-cities finding no place. A JSON output parses
+// messages with nothing on the output, --list-cities finding no place, or poll --is answering
+// no; 3 is wait finding no event within a year, in one line. A JSON output parses
 // back; every CSV row has the header's number of cells. Any other status or error text (such as
 // a foreign exception the run caught) is a fault. Places are looked up in the tests' small
 // location file.
@@ -26,6 +27,7 @@
 
 #include "cli/ReportCommand.h"
 #include "core/Inputs.h"
+#include "days/ListedEvents.h"
 #include "report/TimeText.h"
 #include "fuzz/FuzzSupport.h"
 #include "places/PlaceDatabase.h"
@@ -41,6 +43,9 @@ using zenthra::fuzz::Require;
 
 constexpr size_t kMaxArguments = 24;
 constexpr double kTodaySerial = 45'000;  // 15 March 2023
+// The present instant on that date, noon in UTC: what poll, wait --dry-run, the relative dates
+// and a calendar's DTSTAMP count from.
+constexpr int64_t kNowUtcSeconds = 1'678'881'600;
 // Tables longer than this are not run: a century is a test's business, not every input's.
 constexpr double kMostTableDays = 800;
 // Nor charts larger than this many pixels: a poster is a test's business.
@@ -121,11 +126,14 @@ void RedirectImages(std::vector<std::string>& args, const std::string& image) {
     if (args[i] == "--png" || args[i] == "--svg" || args[i] == "--pdf") {
       args[i + 1] = target(args[i]);
     }
+    // A calendar file too, unless it goes to the output.
+    if (args[i] == "--ics" && args[i + 1] != "-") args[i + 1] = dir + "/calendar.ics";
   }
   for (std::string& arg : args) {
     for (const char* option : {"--png", "--svg", "--pdf"}) {
       if (arg.rfind(std::string(option) + "=", 0) == 0) arg = std::string(option) + "=" + target(option);
     }
+    if (arg.rfind("--ics=", 0) == 0 && arg != "--ics=-") arg = "--ics=" + dir + "/calendar.ics";
   }
 }
 
@@ -158,9 +166,17 @@ void CheckSucceeded(bool parsed, const zenthra::TReportOptions& options, const s
 
 // A usage error's line: the program's name, plain and short whatever control characters the
 // arguments hold, and the option whose output helps.
+// An unknown event's name is refused with the names there are, a list as long as the list of
+// events' names (and the spans' three).
 bool IsUsageLine(const std::string& line) {
+  size_t names = 0;
+  if (line.find("unknown event '") != std::string::npos) {
+    for (const std::string& name : zenthra::ListedEventNames()) names += name.size() + 2;
+    names += std::string(", golden_hour, blue_hour, night").size();
+  }
   return line.rfind("zenthra-report: ", 0) == 0 &&
-         line.find_first_of("\r\x1B") == std::string::npos && line.size() <= kMostUsageLineBytes;
+         line.find_first_of("\r\x1B") == std::string::npos &&
+         line.size() <= kMostUsageLineBytes + names;
 }
 
 // Exit status 2 of --city: a name of no place in one line, or of several: a line, then the
@@ -198,6 +214,12 @@ void CheckRefused(bool parsed, const zenthra::TReportOptions& options, const std
             "a usage error must be one plain, short line: " + fuzz::Escaped(err));
     return;
   }
+  // A relative date beyond the calendar is known only once the present is.
+  if (options.RelativeDays && errLines.size() == 1 &&
+      errLines[0].find(" days from today lies beyond the dates") != std::string::npos) {
+    Require(IsUsageLine(errLines[0]), "a usage error must be one plain, short line: " + err);
+    return;
+  }
   const std::string hint = " (see zenthra-report --help)";
   Require(errLines.size() <= 2, "more than two lines about the coordinates: " + fuzz::Escaped(err));
   for (size_t i = 0; i < errLines.size(); ++i) {
@@ -215,6 +237,8 @@ void CheckRefused(bool parsed, const zenthra::TReportOptions& options, const std
 void CheckFailed(bool parsed, const zenthra::TReportOptions& options, const std::string& out,
                  const std::string& err) {
   const std::vector<std::string> errLines = Lines(err);
+  // poll --is answers 1 for a part of the day that does not hold now, without a word.
+  if (parsed && options.IsPart && out.empty() && err.empty()) return;
   // A table is written row by row and stops at the row an error arose in.
   Require(out.empty() || (parsed && options.FromSerial), "a failed run wrote output");
   if (parsed && options.ListCities && !options.Help && !options.Version && !options.ListZones) {
@@ -252,13 +276,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
       static_cast<double>(options.ChartWidth) * options.ChartHeight > kMostChartPixels) {
     return 0;
   }
+  // A wait sleeps on the real clock until its event: only its dry run is this target's.
+  if (parsed && options.Command == TReportOptions::TCommand::Wait && !options.DryRun) return 0;
 
   std::ostringstream out;
   std::ostringstream err;
   int status = -1;
   fuzz::ResultOrSystemError(
-      [&] { status = RunZenthraReport(args, out, err, regional, kTodaySerial); });
+      [&] { status = RunZenthraReport(args, out, err, regional, kTodaySerial, kNowUtcSeconds); });
   std::filesystem::remove(image);
+  std::filesystem::remove(ScratchDirectory() + "/calendar.ics");
   for (const char* chart : {"/chart.svg", "/chart.pdf"}) {
     std::filesystem::remove(ScratchDirectory() + chart);
   }
@@ -266,6 +293,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     case 0: CheckSucceeded(parsed, options, out.str(), err.str()); break;
     case 2: CheckRefused(parsed, options, err.str()); break;
     case 1: CheckFailed(parsed, options, out.str(), err.str()); break;
+    case 3:
+      // wait found no such event within a year: one line that says why, nothing else.
+      Require(parsed && options.Command == TReportOptions::TCommand::Wait && out.str().empty() &&
+                  Lines(err.str()).size() == 1 &&
+                  err.str().rfind("zenthra-report: no ", 0) == 0,
+              "exit status 3 is wait's event not found, not: " + fuzz::Escaped(err.str()));
+      break;
     default: Fail("exit status " + std::to_string(status));
   }
   return 0;

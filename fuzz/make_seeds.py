@@ -235,4 +235,20 @@ write("fuzz_report_args", {
                                   "--place", "0,0", "--time", "23:59:59", "--size=400x300"),
     "chart_no_file": args("--chart", "year"),
     "chart_bad_size": args("--chart", "year", "--png", "c.png", "--size", "99999x1"),
+    # The commands for scripts, the present of --at, the relative dates and the calendar file.
+    "poll_json": args("poll", "--json", "--place", "52.52,13.405", "--tz", "Europe/Berlin",
+                      "--at", "2027-06-21T21:00"),
+    "poll_is": args("poll", "--is", "night", "--place", "69.65,18.96", "--only", "sunrise"),
+    "wait_dry_run": args("wait", "sunset,civil_dusk", "--offset", "-00:30:15", "--dry-run",
+                         "--tz", "UTC", "--at", "2027-01-04T23:30:00+09:00"),
+    "wait_never": args("wait", "altitude_rising", "--altitude", "50", "--place", "70,20",
+                       "--dry-run", "--csv"),
+    "relative_dates": args("--date", "+99999", "--time", "now", "--tz", "Asia/Tokyo"),
+    "events_only_ics": args("--events", "--year", "2027", "--only", "golden_hour,night",
+                            "--ics", "-", "--city", "sao paulo"),
+    # An unknown event's name is refused with the list of the names there are.
+    "unknown_event_lists_names": args("poll", "--is", "night", "--place", "69.65,18.96",
+                                      "--only", "s~unrise"),
+    "events_ics_file": args("--events", "--from", "2026-12-30", "--to", "2027-01-02", "--ics",
+                            "golden.ics", "--lat", "89.9"),
 })

@@ -6,7 +6,8 @@ ZENTHRA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${ZENTHRA_BUILD_DIR:-$ZENTHRA_ROOT/build}
 
 # Debian packages the build, the tests and a real window need; libgweather-4-common holds the
-# location data of zenthra-report's --city (GNOME's Locations.xml).
+# location data of zenthra-report's --city (GNOME's Locations.xml); python3-icalendar and khal
+# read the calendar files of --ics in the tests.
 ZENTHRA_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -16,6 +17,7 @@ ZENTHRA_PACKAGES=(
   libgweather-4-common
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 imagemagick desktop-file-utils
   poppler-utils
+  python3-icalendar khal
 )
 
 zenthra_install_missing() {
