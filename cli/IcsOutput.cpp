@@ -209,11 +209,13 @@ std::string CalendarText(const std::vector<TCalendarEntry>& entries,
     line("DTSTART:" + UtcDateTime(start.Shown.UtcSeconds));
     std::string summary, description;
     // "sunset 2027-06-21T21:33:13+02:00, the sun at -0.833 degrees setting, azimuth 312.3 degrees"
+    // A phase of the moon has no altitude: its name and instant alone.
     const auto describe = [](const TListedEvent& e) {
       std::string text = std::string(e.Name) + " " +
-                         IsoDateTimeText(e.Shown.CivilSeconds(), e.Shown.OffsetSeconds) +
-                         ", the sun at " + DegreesText(e.AltitudeDeg) + " degrees " +
-                         DirectionName(e.Direction);
+                         IsoDateTimeText(e.Shown.CivilSeconds(), e.Shown.OffsetSeconds);
+      if (!e.HasAltitude()) return text;
+      text += std::string(e.Body == TBody::Moon ? ", the moon at " : ", the sun at ") +
+              DegreesText(e.AltitudeDeg) + " degrees " + DirectionName(e.Direction);
       if (e.AzimuthDeg) {
         text += ", azimuth " + FewestDecimals(NumberText(*e.AzimuthDeg, 0, 1, "."), ".") +
                 " degrees";

@@ -502,8 +502,13 @@ bool ReadScriptOption(TOptionId id, const std::string& text, TReportOptions& opt
     case Only: {
       std::string why;
       if (!ReadEventNames(text, options.OnlyNames, why)) return Refuse(error, why);
-      // The events only the precise model finds turn it on, as its bands' options do.
+      // The events only the precise model finds turn it on, as its bands' options do; the
+      // moon's turn the moon on.
       if (NeedsPreciseModel(options.OnlyNames)) options.Precise = true;
+      if (std::any_of(options.OnlyNames.begin(), options.OnlyNames.end(),
+                      [](const std::string& name) { return IsMoonEventName(name); })) {
+        options.Moon = options.Precise = true;
+      }
       return true;
     }
     case Offset: {
@@ -554,6 +559,8 @@ bool ReadWaitEvent(const std::string& text, TReportOptions& options, TUsageError
         options.OnlyNames.end()) {
       options.OnlyNames.push_back(name);
     }
+    // The moon's events need the moon.
+    if (IsMoonEventName(name)) options.Moon = options.Precise = true;
   }
   return true;
 }

@@ -142,12 +142,30 @@ const std::vector<std::string>& ListedEventNames() {
     };
     for (const TLevelNames& level : kLevelNames) add(level);
     add(kAltitudeNames);
+    add(kMoonNames);
+    ordered.emplace_back(kMoonTransitOrder, "moon_transit");
+    for (const TMoonQuarter quarter : {TMoonQuarter::New, TMoonQuarter::FirstQuarter,
+                                       TMoonQuarter::Full, TMoonQuarter::LastQuarter}) {
+      ordered.emplace_back(kMoonPhaseOrder + static_cast<int32_t>(quarter),
+                           MoonQuarterName(quarter));
+    }
     std::sort(ordered.begin(), ordered.end());
     std::vector<std::string> list;
     for (auto& [order, name] : ordered) list.push_back(std::move(name));
     return list;
   }();
   return names;
+}
+
+bool IsMoonEventName(std::string_view name) {
+  if (name == kMoonNames.Rising || name == kMoonNames.Setting || name == "moon_transit") {
+    return true;
+  }
+  for (const TMoonQuarter quarter : {TMoonQuarter::New, TMoonQuarter::FirstQuarter,
+                                     TMoonQuarter::Full, TMoonQuarter::LastQuarter}) {
+    if (name == MoonQuarterName(quarter)) return true;
+  }
+  return false;
 }
 
 std::optional<size_t> LevelIndexOfEventName(std::string_view name) {

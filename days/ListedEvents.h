@@ -35,6 +35,8 @@ const std::vector<std::string>& ListedEventNames();
 // The level whose crossing an event name is (TSunLevel's index; kSunLevelCount for the user's
 // altitudes); none for the transit and any name that crosses no level.
 std::optional<size_t> LevelIndexOfEventName(std::string_view name);
+// Whether an event name is the moon's (moonrise, moonset, moon_transit, a principal phase).
+bool IsMoonEventName(std::string_view name);
 
 // Events in time order, those of one instant in the list's order of names.
 void SortEvents(std::vector<TListedEvent>& events);

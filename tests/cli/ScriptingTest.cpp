@@ -380,3 +380,47 @@ TEST(ScriptingWait, AnEventThatDoesNotComeWithinAYearIsExitStatusThree) {
 
 }  // namespace
 }  // namespace zenthra
+
+namespace zenthra {
+namespace {
+
+// The moon's events are events of the list like the sun's: --only and wait take their names
+// and turn the moon on; wait's next moonrise is the list's; a phase in a calendar file has no
+// altitude ("the sun at 0 degrees" was written for it).
+TEST(ScriptingMoon, TheMoonsEventsAreChosenWaitedForAndWrittenToTheCalendar) {
+  const Outcome phases = RunWith(
+      With(kBerlin, {"--from", "2026-01-01", "--to", "2026-03-31", "--events", "--csv",
+                     "--only", "full_moon"}));
+  ASSERT_EQ(phases.status, 0) << phases.err;
+  EXPECT_EQ(phases.out,
+            "date,time,utc,event,altitude_deg,direction,azimuth_deg\n"
+            "2026-01-03,2026-01-03T11:03:00+01:00,2026-01-03T10:03:00Z,full_moon,,,\n"
+            "2026-02-01,2026-02-01T23:09:23+01:00,2026-02-01T22:09:23Z,full_moon,,,\n"
+            "2026-03-03,2026-03-03T12:37:59+01:00,2026-03-03T11:37:59Z,full_moon,,,\n");
+
+  const Outcome list = RunWith(With(kBerlin, {"--moon", "--from", "2026-01-03", "--to",
+                                              "2026-01-03", "--events", "--csv"}));
+  ASSERT_EQ(list.status, 0) << list.err;
+  const size_t rise = list.out.find(",moonrise,");
+  ASSERT_NE(rise, std::string::npos) << list.out;
+  const size_t lineStart = list.out.rfind('\n', rise) + 1;
+  const std::string riseTime = list.out.substr(list.out.find(',', lineStart) + 1, 25);
+  const Outcome wait = RunWith(With(Joined({"wait", "moonrise"}, kBerlin),
+                                    {"--dry-run", "--at", "2026-01-03T12:00:00+01:00"}));
+  ASSERT_EQ(wait.status, 0) << wait.err;
+  EXPECT_EQ(wait.out.substr(0, 25), riseTime) << wait.out;
+
+  const Outcome ics = RunWith(With(kBerlin, {"--from", "2026-01-03", "--to", "2026-01-03",
+                                             "--events", "--only", "full_moon,moonrise",
+                                             "--ics", "-", "--at", "2026-01-01T00:00:00Z"}));
+  ASSERT_EQ(ics.status, 0) << ics.err;
+  EXPECT_NE(ics.out.find("SUMMARY:Full moon 11:03"), std::string::npos) << ics.out;
+  EXPECT_NE(ics.out.find("DESCRIPTION:full_moon 2026-01-03T11:03:00+01:00\\nEurope/Berlin"),
+            std::string::npos)
+      << ics.out;
+  EXPECT_NE(ics.out.find("the moon at -0.841 degrees"), std::string::npos) << ics.out;
+  EXPECT_EQ(ics.out.find("the sun at"), std::string::npos) << ics.out;
+}
+
+}  // namespace
+}  // namespace zenthra
