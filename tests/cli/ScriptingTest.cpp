@@ -161,8 +161,10 @@ TEST(ScriptingOnly, KeepsTheListsEventsOfTheNamesGiven) {
   EXPECT_NE(unknown.err.find("unknown event 'moonlight', expected sunrise, sunset, solar_noon, "),
             std::string::npos)
       << unknown.err;
-  EXPECT_NE(unknown.err.find("altitude_setting, moonrise, moonset, moon_transit, new_moon, first_quarter, "
-                             "full_moon, last_quarter, golden_hour, blue_hour, night"), std::string::npos)
+  EXPECT_NE(unknown.err.find("altitude_setting, moonrise, moonset, moon_transit, new_moon, "
+                             "first_quarter, full_moon, last_quarter, golden_hour, blue_hour, "
+                             "night"),
+            std::string::npos)
       << unknown.err;
 }
 
