@@ -349,7 +349,8 @@ function comparePositions() {
   console.log('|---|---|---|---|---|---|');
   for (const deltaT of ['engine', 'zenthra']) {
     withDeltaT(deltaT, jd0, jd1, () => {
-      const d = { trueAlt: [], alt: [], az: [], azCos: [], lit: [] };
+      const d = { trueAlt: [], alt: [], az: [], azLow: [], azCos: [], lit: [] };
+      let worstAz = null;
       for (const c of cases) {
         const time = Astronomy.MakeTime(c.jd - kJ2000);
         const observer = new Astronomy.Observer(c.lat, c.lon, 0);
@@ -363,6 +364,8 @@ function comparePositions() {
         if (c.trueAlt > -0.8) d.alt.push(c.alt - refracted.altitude);
         const dAz = ((c.az - airless.azimuth + 540) % 360) - 180;
         d.az.push(dAz);
+        if (Math.abs(c.trueAlt) < 70) d.azLow.push(dAz);
+        if (!worstAz || Math.abs(dAz) > Math.abs(worstAz.dAz)) worstAz = { dAz, alt: c.trueAlt };
         d.azCos.push(dAz * Math.cos(c.trueAlt * Math.PI / 180));
         d.lit.push(c.lit - lit);
       }
@@ -374,8 +377,10 @@ function comparePositions() {
       line('true (airless) altitude, degrees', d.trueAlt, 5);
       line("refracted altitude ('normal' against Zenthra's 1010 hPa, 10 C), degrees, above -0.8", d.alt, 5);
       line('azimuth, degrees', d.az, 5);
+      line('azimuth, degrees, altitude within +-70', d.azLow, 5);
       line('azimuth x cos(altitude), degrees', d.azCos, 5);
       line('illuminated fraction', d.lit, 6);
+      console.log(`| ${label} | (the largest azimuth difference: at altitude ${fmt(worstAz.alt, 2)}) | | | | |`);
     });
   }
 }
