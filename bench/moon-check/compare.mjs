@@ -30,8 +30,9 @@ const firstPhaseYear = Number(args['first-phase-year'] ?? 2020);
 const lastPhaseYear = Number(args['last-phase-year'] ?? 2030);
 let seed = Number(args.seed ?? 29);
 const require = createRequire(import.meta.url);
-const Astronomy = require(path.join(args.engine, 'node_modules', 'astronomy-engine'));
-const engineVersion = require(path.join(args.engine, 'node_modules', 'astronomy-engine',
+const engineDir = path.resolve(args.engine);
+const Astronomy = require(path.join(engineDir, 'node_modules', 'astronomy-engine'));
+const engineVersion = require(path.join(engineDir, 'node_modules', 'astronomy-engine',
   'package.json')).version;
 
 const kJ2000 = 2451545.0;
