@@ -21,6 +21,7 @@
 #include <array>
 #include <clocale>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <map>
 #include <memory>
@@ -513,6 +514,31 @@ TEST(ChartLabels, AreSizedWithThePicture) {
   }
   EXPECT_TRUE(std::is_sorted(heights.begin(), heights.end()));
   EXPECT_GT(heights.back(), 4 * heights.front());
+}
+
+// The command line computes a chart's data and its blank image on threads of their own and
+// paints on that image: the same picture, the same bytes.
+TEST(ChartImage, ABlankImageMadeBeforehandGivesTheSamePicture) {
+  const TChartRequest request = RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 6, 21});
+  for (const TChartKind kind : {TChartKind::Year, TChartKind::SunPath}) {
+    const TChart chart = ChartOf(kind, request);
+    const QImage plain = ChartImage(chart, kDefaultSize);
+    const TChart beside = std::async(std::launch::async, [&] { return ChartOf(kind, request); }).get();
+    QImage blank =
+        std::async(std::launch::async, [] { return BlankChartImage(kDefaultSize); }).get();
+    EXPECT_EQ(ChartImage(beside, kDefaultSize, std::move(blank)), plain);
+    QByteArray png;
+    std::string cause;
+    ASSERT_TRUE(ChartFileBytes(beside, TChartFormat::Png, kDefaultSize, png, cause,
+                               BlankChartImage(kDefaultSize)))
+        << cause;
+    EXPECT_EQ(png, BytesOf(chart, TChartFormat::Png));
+    // A blank image of another size is not painted on, nor one that another image shares.
+    EXPECT_EQ(ChartImage(chart, kDefaultSize, BlankChartImage({800, 500})), plain);
+    const QImage shared = BlankChartImage(kDefaultSize);
+    EXPECT_EQ(ChartImage(chart, kDefaultSize, shared), plain);
+    EXPECT_EQ(shared, BlankChartImage(kDefaultSize));
+  }
 }
 
 TEST(PngEncoding, ChunkCrcsAreTheStandardOnes) {
