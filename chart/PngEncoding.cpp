@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -65,6 +68,43 @@ uint32_t AdlerScalar(const uint8_t* bytes, size_t size, uint32_t a, uint32_t b) 
     size -= run;
   }
   return b << 16 | a;
+}
+
+// A row's pixels as red, green and blue bytes; returns the end of the bytes written.
+uint8_t* RowToRgb(const QRgb* line, size_t width, uint8_t* out) {
+  for (size_t x = 0; x < width; ++x) {
+    const QRgb p = line[x];
+    *out++ = static_cast<uint8_t>(qRed(p));
+    *out++ = static_cast<uint8_t>(qGreen(p));
+    *out++ = static_cast<uint8_t>(qBlue(p));
+  }
+  return out;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same four pixels at a time by SSSE3's byte shuffle: a pixel's blue, green, red and alpha
+// bytes in memory become its red, green and blue, 16 bytes read and 12 kept a step. The last
+// steps leave room for the 16 bytes each store writes.
+__attribute__((target("ssse3"))) uint8_t* RowToRgbSsse3(const QRgb* line, size_t width,
+                                                         uint8_t* out) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+  size_t x = 0;
+  for (; x + 6 <= width; x += 4) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(pixels, order));
+    out += 12;
+  }
+  return RowToRgb(line + x, width - x, out);
+}
+#endif
+
+using TRowToRgb = uint8_t* (*)(const QRgb*, size_t, uint8_t*);
+
+TRowToRgb RowToRgbForThisProcessor() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("ssse3")) return RowToRgbSsse3;
+#endif
+  return RowToRgb;
 }
 
 }  // namespace
@@ -190,18 +230,14 @@ QByteArray FastPngOf(const QImage& source) {
       }
     } while (zs.avail_out == 0 || flush == Z_FINISH);
   };
+  const auto toRgb = RowToRgbForThisProcessor();
   for (size_t y0 = 0; y0 < height && !failed; y0 += bandRows) {
     const size_t rows = std::min(bandRows, height - y0);
     uint8_t* out = band.data();
     for (size_t y = y0; y < y0 + rows; ++y) {
       const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(static_cast<int>(y)));
       *out++ = 0;
-      for (size_t x = 0; x < width; ++x) {
-        const QRgb p = line[x];
-        *out++ = static_cast<uint8_t>(qRed(p));
-        *out++ = static_cast<uint8_t>(qGreen(p));
-        *out++ = static_cast<uint8_t>(qBlue(p));
-      }
+      out = toRgb(line, width, out);
     }
     zs.next_in = band.data();
     zs.avail_in = static_cast<uInt>(rows * rowBytes);
