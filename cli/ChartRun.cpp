@@ -4,14 +4,11 @@
 #include <QByteArray>
 #include <QImage>
 
-#include <fontconfig/fontconfig.h>
-
 #include <future>
 #include <new>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -36,34 +33,7 @@ auto Beside(TWork work) -> std::future<decltype(work())> {
   }
 }
 
-// The thread that starts fontconfig, joined before the fonts are used and at the latest as the
-// process ends.
-class TFontconfigStart {
- public:
-  ~TFontconfigStart() { Await(); }
-  void Start() {
-    if (m_thread.joinable()) return;
-    try {
-      m_thread = std::thread([] { FcInit(); });
-    } catch (const std::system_error&) {
-    }
-  }
-  void Await() {
-    if (m_thread.joinable()) m_thread.join();
-  }
-
- private:
-  std::thread m_thread;
-};
-
-TFontconfigStart& FontconfigStart() {
-  static TFontconfigStart start;
-  return start;
-}
-
 }  // namespace
-
-void StartFontconfig() { FontconfigStart().Start(); }
 
 int RunChart(const TRunContext& run) {
   const TReportOptions& options = run.Options;
@@ -77,7 +47,8 @@ int RunChart(const TRunContext& run) {
     // The image's painting starts no thread: where the image leaves no room for a thread's
     // stack, Qt's painting would wait for ever for it. Its one thread is started first; then
     // the chart's data (standard C++ over the model) and the PNG's blank image are made on
-    // threads of their own while this one, which paints, loads the fonts.
+    // threads of their own while this one, which paints, loads the fonts (fontconfig's start
+    // first): Qt keeps a thread's fonts for that thread.
     std::string threadCause;
     const bool paintingThread = !options.PngFile || KeepOnePaintingThread(threadCause);
     std::future<TChart> data = Beside([&] { return ChartOf(*options.Chart, request); });
@@ -91,7 +62,6 @@ int RunChart(const TRunContext& run) {
         }
       });
     }
-    FontconfigStart().Await();
     ReadyChartFonts(size);
     const TChart chart = data.valid() ? data.get() : ChartOf(*options.Chart, request);
     // Every file is made in memory first: a picture that cannot be made leaves every file as

@@ -14,10 +14,4 @@ namespace zenthra {
 // it was). Nothing goes to `run.Out`. Needs a QGuiApplication.
 int RunChart(const TRunContext& run);
 
-// Starts fontconfig (its configuration read, its cache of the installed fonts loaded: a few
-// milliseconds, the first thing a chart's text waits for) on a thread of its own, while the
-// QGuiApplication starts; RunChart waits for it before it loads its fonts. For a process that
-// draws a chart, once; without a thread to spare, Qt starts fontconfig itself, as before.
-void StartFontconfig();
-
 }  // namespace zenthra

@@ -22,7 +22,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "cli/ChartRun.h"
 #include "cli/ReportCommand.h"
 #include "core/DateSerial.h"
 #include "report/TimeText.h"
@@ -158,7 +157,6 @@ int main(int argc, char** argv) {
     g_startingPlatform = true;
     app = std::make_unique<QGuiApplication>(argc, argv);
     g_startingPlatform = false;
-    if (options.Chart) zenthra::StartFontconfig();
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }

@@ -11,7 +11,7 @@ ZENTHRA_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev libfontconfig-dev
+  qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev
   liberfa-dev
   libgweather-4-common
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 imagemagick desktop-file-utils
