@@ -46,7 +46,9 @@ QFont ChartQFont(const TChartFont& font, const QString& family) {
   return f;
 }
 
-QFont TPainterCanvas::FontOf(const TChartFont& font) const { return ChartQFont(font, m_fontFamily); }
+QFont TPainterCanvas::FontOf(const TChartFont& font) const {
+  return ChartQFont(font, m_fontFamily);
+}
 
 const QFontMetricsF& TPainterCanvas::MetricsOf(const TChartFont& font) const {
   const auto key = std::make_pair(font.SizePx, font.Bold);

@@ -51,7 +51,8 @@ constexpr int kDeflateMemoryLevel = 8;  // deflateInit's
 constexpr size_t kBandBytes = 64 * 1024;
 constexpr size_t kOutputPieceBytes = 64 * 1024;
 
-// The largest run of bytes whose sums cannot overflow 32 bits before they are reduced (zlib's NMAX).
+// The largest run of bytes whose sums cannot overflow 32 bits before they are reduced (zlib's
+// NMAX).
 constexpr size_t kAdlerRun = 5552;
 constexpr uint32_t kAdlerBase = 65521;
 

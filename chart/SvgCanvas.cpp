@@ -73,8 +73,9 @@ const QFontMetricsF& TSvgCanvas::MetricsOf(const TChartFont& font) const {
   const auto key = std::make_pair(font.SizePx, font.Bold);
   auto found = m_metrics.find(key);
   if (found == m_metrics.end()) {
-    found = m_metrics.emplace(key, QFontMetricsF(ChartQFont(font, m_fontFamily), &m_measuringDevice))
-                .first;
+    found =
+        m_metrics.emplace(key, QFontMetricsF(ChartQFont(font, m_fontFamily), &m_measuringDevice))
+            .first;
   }
   return found->second;
 }

@@ -523,7 +523,8 @@ TEST(ChartImage, ABlankImageMadeBeforehandGivesTheSamePicture) {
   for (const TChartKind kind : {TChartKind::Year, TChartKind::SunPath}) {
     const TChart chart = ChartOf(kind, request);
     const QImage plain = ChartImage(chart, kDefaultSize);
-    const TChart beside = std::async(std::launch::async, [&] { return ChartOf(kind, request); }).get();
+    const TChart beside =
+        std::async(std::launch::async, [&] { return ChartOf(kind, request); }).get();
     QImage blank =
         std::async(std::launch::async, [] { return BlankChartImage(kDefaultSize); }).get();
     EXPECT_EQ(ChartImage(beside, kDefaultSize, std::move(blank)), plain);
@@ -623,8 +624,9 @@ TEST(PngEncoding, TheImagesDataIsZlibsStreamOfTheRows) {
     }
     std::vector<uint8_t> stream(compressBound(static_cast<uLong>(rows.size())));
     uLongf streamSize = static_cast<uLongf>(stream.size());
-    ASSERT_EQ(compress2(stream.data(), &streamSize, rows.data(), static_cast<uLong>(rows.size()), 1),
-              Z_OK);
+    ASSERT_EQ(
+        compress2(stream.data(), &streamSize, rows.data(), static_cast<uLong>(rows.size()), 1),
+        Z_OK);
     const QByteArray png = FastPngOf(image);
     // The signature, the header chunk, then the one data chunk: its length, its type, its data.
     ASSERT_GE(png.size(), 41);
