@@ -6,7 +6,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QFontMetricsF>
 #include <QPdfWriter>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QThreadPool>
@@ -15,7 +17,9 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 
+#include "chart/ChartFrame.h"
 #include "chart/PainterCanvas.h"
 #include "chart/PngEncoding.h"
 #include "chart/SvgCanvas.h"
@@ -62,23 +66,46 @@ bool KeepOnePaintingThread(std::string& cause) {
   return true;
 }
 
-QImage ChartImage(const TChart& chart, TChartSize size) {
+QImage BlankChartImage(TChartSize size) {
   QImage image(static_cast<int>(std::lround(size.Width)), static_cast<int>(std::lround(size.Height)),
                QImage::Format_RGB32);
+  if (!image.isNull()) image.fill(Qt::white);
+  return image;
+}
+
+QImage ChartImage(const TChart& chart, TChartSize size, QImage blank) {
+  const QSize pixels(static_cast<int>(std::lround(size.Width)),
+                     static_cast<int>(std::lround(size.Height)));
+  QImage image = !blank.isNull() && blank.size() == pixels &&
+                         blank.format() == QImage::Format_RGB32
+                     ? std::move(blank)
+                     : BlankChartImage(size);
   if (image.isNull()) return image;
-  image.fill(Qt::white);
   QPainter painter(&image);
   PaintChart(painter, chart, size);
   return image;
 }
 
+void ReadyChartFonts(TChartSize size) {
+  // The body's text, its bold and its smaller labels; the painter's and the SVG's metrics are
+  // an image's.
+  const TChartScale scale = ChartScaleOf(size);
+  const QImage device(1, 1, QImage::Format_RGB32);
+  const QString family = QString::fromLatin1(kChartFontFamily);
+  for (const TChartFont& font : {TChartFont{scale.TextPx, false}, TChartFont{scale.TextPx, true},
+                                 TChartFont{scale.TextPx * 0.88, false}}) {
+    static_cast<void>(QFontMetricsF(ChartQFont(font, family), &device)
+                          .horizontalAdvance(QStringLiteral("0123456789")));
+  }
+}
+
 namespace {
 
 bool MakeFileBytes(const TChart& chart, TChartFormat format, TChartSize size, QByteArray& bytes,
-                   std::string& cause) {
+                   std::string& cause, QImage blank) {
   switch (format) {
     case TChartFormat::Png: {
-      const QImage image = ChartImage(chart, size);
+      const QImage image = ChartImage(chart, size, std::move(blank));
       if (image.isNull()) {
         cause = "no image of that size can be made in this memory";
         return false;
@@ -134,11 +161,11 @@ bool MakeFileBytes(const TChart& chart, TChartFormat format, TChartSize size, QB
 }  // namespace
 
 bool ChartFileBytes(const TChart& chart, TChartFormat format, TChartSize size, QByteArray& bytes,
-                    std::string& cause) {
+                    std::string& cause, QImage blank) {
   bytes.clear();
   // Qt reports memory it cannot get by std::bad_alloc (the PNG's rows, the PDF's pages).
   try {
-    return MakeFileBytes(chart, format, size, bytes, cause);
+    return MakeFileBytes(chart, format, size, bytes, cause, std::move(blank));
   } catch (const std::bad_alloc&) {
     bytes.clear();
     cause = format == TChartFormat::Png ? "no image of that size can be made in this memory"

@@ -34,14 +34,26 @@ void PaintChart(QPainter& painter, const TChart& chart, TChartSize size);
 // that paints a picture and ends; a window would lose the pool's other threads.
 bool KeepOnePaintingThread(std::string& cause);
 
+// An image of the size (rounded to whole pixels), white, for the chart to be painted on; a null
+// image when no image that large can be made.
+QImage BlankChartImage(TChartSize size);
+
 // The chart in an image of its size (rounded to whole pixels) on white; a null image when no
-// image that large can be made.
-QImage ChartImage(const TChart& chart, TChartSize size);
+// image that large can be made. `blank`, when it is a BlankChartImage(size) that no other image
+// shares, is painted on instead of a new one (made beforehand, on another thread).
+QImage ChartImage(const TChart& chart, TChartSize size, QImage blank = {});
+
+// Loads, on the calling thread, the fonts a chart of the size draws and measures its text in
+// first: fontconfig's start, Qt's font database, the family's faces at the text's sizes. Qt keeps
+// a thread's fonts for that thread; the painting on it then finds them ready. The fonts are the
+// ones the painting would load itself.
+void ReadyChartFonts(TChartSize size);
 
 // The chart as the bytes of a file: a PNG image of `size` pixels, an SVG document of that size
 // (every part a group with an id and a title), or a PDF of one page of that size at 96 pixels an
 // inch. False with the cause in words when it cannot be made, memory that runs out included.
+// `blank` as for ChartImage, for the PNG.
 bool ChartFileBytes(const TChart& chart, TChartFormat format, TChartSize size, QByteArray& bytes,
-                    std::string& cause);
+                    std::string& cause, QImage blank = {});
 
 }  // namespace zenthra

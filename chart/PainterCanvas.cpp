@@ -39,11 +39,15 @@ TPainterCanvas::TPainterCanvas(QPainter& painter, const QString& fontFamily)
 
 TPainterCanvas::~TPainterCanvas() { m_painter.restore(); }
 
-QFont TPainterCanvas::FontOf(const TChartFont& font) const {
-  QFont f(m_fontFamily);
+QFont ChartQFont(const TChartFont& font, const QString& family) {
+  QFont f(family);
   f.setPixelSize(std::max(1, static_cast<int>(font.SizePx + 0.5)));
   f.setBold(font.Bold);
   return f;
+}
+
+QFont TPainterCanvas::FontOf(const TChartFont& font) const {
+  return ChartQFont(font, m_fontFamily);
 }
 
 const QFontMetricsF& TPainterCanvas::MetricsOf(const TChartFont& font) const {

@@ -15,6 +15,9 @@ class QPainter;
 
 namespace zenthra {
 
+// The Qt font of the charts' text in `family`: its size in whole pixels, bold or not.
+QFont ChartQFont(const TChartFont& font, const QString& family);
+
 // Draws on a painter that is already active, antialiased; the painter's state is saved on
 // construction and restored on destruction. Text is measured with the painter's device's
 // metrics, so that the layout is the one drawn.

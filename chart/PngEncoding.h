@@ -24,4 +24,8 @@ QByteArray FastPngOf(const QImage& image);
 // Crc32Of("IEND") == 0xAE426082
 uint32_t Crc32Of(const char* data, size_t size, uint32_t crc = 0);
 
+// The Adler-32 of a zlib stream's data (RFC 1950), zlib's adler32; `adler` carries on an earlier
+// piece's (1 before the first).
+uint32_t Adler32Of(const uint8_t* data, size_t size, uint32_t adler = 1);
+
 }  // namespace zenthra

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "chart/PainterCanvas.h"
 #include "core/NumberText.h"
 #include "report/QtText.h"
 
@@ -72,10 +73,9 @@ const QFontMetricsF& TSvgCanvas::MetricsOf(const TChartFont& font) const {
   const auto key = std::make_pair(font.SizePx, font.Bold);
   auto found = m_metrics.find(key);
   if (found == m_metrics.end()) {
-    QFont f(m_fontFamily);
-    f.setPixelSize(std::max(1, static_cast<int>(font.SizePx + 0.5)));
-    f.setBold(font.Bold);
-    found = m_metrics.emplace(key, QFontMetricsF(f, &m_measuringDevice)).first;
+    found =
+        m_metrics.emplace(key, QFontMetricsF(ChartQFont(font, m_fontFamily), &m_measuringDevice))
+            .first;
   }
   return found->second;
 }

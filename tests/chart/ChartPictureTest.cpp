@@ -9,15 +9,19 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
+#include <QRectF>
 #include <QString>
 #include <QSvgRenderer>
 #include <QTimeZone>
 #include <QXmlStreamReader>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <clocale>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <map>
 #include <memory>
@@ -644,6 +648,32 @@ TEST(ChartLabels, AreSizedWithThePicture) {
   EXPECT_GT(heights.back(), 4 * heights.front());
 }
 
+// The command line computes a chart's data and its blank image on threads of their own and
+// paints on that image: the same picture, the same bytes.
+TEST(ChartImage, ABlankImageMadeBeforehandGivesTheSamePicture) {
+  const TChartRequest request = RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 6, 21});
+  for (const TChartKind kind : {TChartKind::Year, TChartKind::SunPath}) {
+    const TChart chart = ChartOf(kind, request);
+    const QImage plain = ChartImage(chart, kDefaultSize);
+    const TChart beside =
+        std::async(std::launch::async, [&] { return ChartOf(kind, request); }).get();
+    QImage blank =
+        std::async(std::launch::async, [] { return BlankChartImage(kDefaultSize); }).get();
+    EXPECT_EQ(ChartImage(beside, kDefaultSize, std::move(blank)), plain);
+    QByteArray png;
+    std::string cause;
+    ASSERT_TRUE(ChartFileBytes(beside, TChartFormat::Png, kDefaultSize, png, cause,
+                               BlankChartImage(kDefaultSize)))
+        << cause;
+    EXPECT_EQ(png, BytesOf(chart, TChartFormat::Png));
+    // A blank image of another size is not painted on, nor one that another image shares.
+    EXPECT_EQ(ChartImage(chart, kDefaultSize, BlankChartImage({800, 500})), plain);
+    const QImage shared = BlankChartImage(kDefaultSize);
+    EXPECT_EQ(ChartImage(chart, kDefaultSize, shared), plain);
+    EXPECT_EQ(shared, BlankChartImage(kDefaultSize));
+  }
+}
+
 TEST(PngEncoding, ChunkCrcsAreTheStandardOnes) {
   struct TCase {
     std::string_view Bytes;
@@ -671,6 +701,74 @@ TEST(PngEncoding, ChunkCrcsAreTheStandardOnes) {
   ASSERT_GE(png.size(), 33);
   EXPECT_EQ(png.mid(8, 25), QByteArray("\0\0\0\x0dIHDR\0\0\0\1\0\0\0\1\x08\x02\0\0\0\x90\x77\x53\xde", 25));
   EXPECT_TRUE(png.endsWith(QByteArray("\0\0\0\0IEND\xae\x42\x60\x82", 12)));
+}
+
+TEST(PngEncoding, AdlerChecksAreZlibs) {
+  EXPECT_EQ(Adler32Of(reinterpret_cast<const uint8_t*>("Wikipedia"), 9), 0x11E60398u);
+  EXPECT_EQ(Adler32Of(nullptr, 0), 1u);
+  // Bytes of 255 make the largest sums: lengths about the runs after which the sums are reduced,
+  // and pieces of odd lengths carried on one after another, against zlib's own.
+  struct TCase {
+    size_t Size;
+    uint8_t Fill;  // 0: a pseudo-random sequence
+  };
+  static constexpr std::array<TCase, 9> kCases{{{1, 255}, {15, 255}, {16, 255}, {5535, 255},
+                                                {5536, 255}, {5552, 255}, {5553, 255},
+                                                {1 << 20, 255}, {(1 << 20) + 7, 0}}};
+  for (const TCase& c : kCases) {
+    std::vector<uint8_t> bytes(c.Size, c.Fill);
+    uint32_t seed = 7;
+    if (c.Fill == 0) {
+      for (uint8_t& b : bytes) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+    }
+    const uLong expected = adler32(adler32(0, nullptr, 0), bytes.data(), static_cast<uInt>(c.Size));
+    EXPECT_EQ(Adler32Of(bytes.data(), c.Size), expected) << c.Size;
+    uint32_t carried = 1;
+    for (size_t at = 0, piece = 1; at < c.Size; at += piece, piece = piece * 3 + 1) {
+      piece = std::min(piece, c.Size - at);
+      carried = Adler32Of(bytes.data() + at, piece, carried);
+    }
+    EXPECT_EQ(carried, expected) << c.Size;
+  }
+}
+
+// The image's data is zlib's own stream of its unfiltered rows at level 1, byte for byte.
+TEST(PngEncoding, TheImagesDataIsZlibsStreamOfTheRows) {
+  for (const QSize size : {QSize(1, 1), QSize(1600, 1000), QSize(333, 77)}) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setPen(QPen(QColor(20, 90, 200), 3));
+      painter.drawEllipse(QRectF(5, 5, size.width() - 10, size.height() - 10));
+      painter.fillRect(QRectF(0, 0, size.width() / 3.0, size.height() / 4.0), QColor(250, 200, 40));
+    }
+    std::vector<uint8_t> rows;
+    for (int y = 0; y < size.height(); ++y) {
+      rows.push_back(0);
+      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < size.width(); ++x) {
+        rows.insert(rows.end(), {static_cast<uint8_t>(qRed(line[x])),
+                                 static_cast<uint8_t>(qGreen(line[x])),
+                                 static_cast<uint8_t>(qBlue(line[x]))});
+      }
+    }
+    std::vector<uint8_t> stream(compressBound(static_cast<uLong>(rows.size())));
+    uLongf streamSize = static_cast<uLongf>(stream.size());
+    ASSERT_EQ(
+        compress2(stream.data(), &streamSize, rows.data(), static_cast<uLong>(rows.size()), 1),
+        Z_OK);
+    const QByteArray png = FastPngOf(image);
+    // The signature, the header chunk, then the one data chunk: its length, its type, its data.
+    ASSERT_GE(png.size(), 41);
+    EXPECT_EQ(png.mid(37, 4), QByteArray("IDAT"));
+    EXPECT_EQ(png.mid(41, static_cast<qsizetype>(streamSize)),
+              QByteArray(reinterpret_cast<const char*>(stream.data()),
+                         static_cast<qsizetype>(streamSize)))
+        << size.width();
+    EXPECT_EQ(png.size(), 41 + static_cast<qsizetype>(streamSize) + 4 + 12) << size.width();
+  }
 }
 
 TEST(PngEncoding, ReadsBackPixelForPixel) {
