@@ -419,17 +419,24 @@ struct TClearance {
   double Value = 0;   // degrees; positive: the sun's centre stands clear of the skyline
   double AzimuthDeg = 0;
   double SkylineDeg = 0;
+  double TrueDeg = 0;  // the sun's true altitude
 };
 
 TClearance ClearanceAt(const TPreciseDay& day, const THorizonProfile& profile, double clock) {
   const TPrecisePosition p = day.PositionAt(clock);
   const double skyline = profile.AltitudeAt(p.AzimuthDeg);
-  return {clock, p.AltitudeDeg - skyline, p.AzimuthDeg, skyline};
+  return {clock, p.AltitudeDeg - skyline, p.AzimuthDeg, skyline, p.TrueAltitudeDeg};
 }
 
 // The sampling step: short enough that a gap the sun takes a few minutes to cross is seen at a
 // sample or at the profile's point that shapes it.
 constexpr double kScanStepHours = 4.0 / 60.0;
+// Bounds on the sun's motion and its refraction: its true altitude changes by at most 15
+// degrees an hour (a little more for the parallax; 16 keeps clear), and the refraction adds at
+// most 2 degrees to it (its largest, near the horizon, in the densest and coldest air the
+// observer may give, is about 1.3).
+constexpr double kMostAltitudeDegPerHour = 16.0;
+constexpr double kMostRefractionDeg = 2.0;
 // The crossing's clock closed in on to a few microseconds.
 constexpr double kClockToleranceHours = 1e-9;
 constexpr int kMaxRefinements = 80;
@@ -465,22 +472,25 @@ TClearance CrossingBetween(const TPreciseDay& day, const THorizonProfile& profil
 TSkylineCrossings SkylineCrossingsOf(const TPreciseDay& day, const THorizonProfile& profile) {
   TSkylineCrossings out;
   std::vector<TClearance> samples;
-  const int steps = static_cast<int>(std::lround(kHoursPerDayDouble / kScanStepHours));
   const std::vector<THorizonPoint>& points = profile.Points();
   TClearance previous = ClearanceAt(day, profile, 0.0);
   samples.push_back(previous);
-  for (int i = 1; i <= steps; ++i) {
-    const double clock = i == steps ? kHoursPerDayDouble : i * kScanStepHours;
+  while (previous.Clock < kHoursPerDayDouble) {
+    // Far below the lowest point of the skyline or far above its highest, the sun cannot meet
+    // it before its true altitude has moved that far: the step spans that time, which the
+    // night and a high sun's hours take in a few steps.
+    const double margin = std::max(profile.LowestDeg() - kMostRefractionDeg - previous.TrueDeg,
+                                   previous.TrueDeg - profile.HighestDeg());
+    const bool sure = margin / kMostAltitudeDegPerHour >= kScanStepHours;
+    const double step = sure ? margin / kMostAltitudeDegPerHour : kScanStepHours;
+    const double clock = std::min(previous.Clock + step, kHoursPerDayDouble);
     const TClearance next = ClearanceAt(day, profile, clock);
     // Where the sun passes a point of the profile between the samples, a sample there too: the
     // skyline bends at it, and a notch narrower than the step shows only there.
     double sweep = next.AzimuthDeg - previous.AzimuthDeg;
     if (sweep > kHalfTurnDeg) sweep -= kFullTurnDeg;
     if (sweep < -kHalfTurnDeg) sweep += kFullTurnDeg;
-    // A point's skyline lies at most the profile's span of altitudes below the samples', and the
-    // sun moves under a degree between them: far below the skyline no point can show it.
-    const double reach = profile.HighestDeg() - profile.LowestDeg() + 1.0;
-    if (sweep != 0 && std::max(next.Value, previous.Value) + reach > 0) {
+    if (!sure && sweep != 0) {
       std::vector<double> at;
       for (const THorizonPoint& p : points) {
         double along = p.AzimuthDeg - previous.AzimuthDeg;
