@@ -437,6 +437,9 @@ constexpr double kScanStepHours = 4.0 / 60.0;
 // observer may give, is about 1.3).
 constexpr double kMostAltitudeDegPerHour = 16.0;
 constexpr double kMostRefractionDeg = 2.0;
+// How far the sun's apparent altitude strays from the straight line between two samples a scan
+// step apart (its path's curvature over 4 minutes is a few thousandths of a degree).
+constexpr double kSunBendDeg = 0.05;
 // The crossing's clock closed in on to a few microseconds.
 constexpr double kClockToleranceHours = 1e-9;
 constexpr int kMaxRefinements = 80;
@@ -472,6 +475,7 @@ TClearance CrossingBetween(const TPreciseDay& day, const THorizonProfile& profil
 TSkylineCrossings SkylineCrossingsOf(const TPreciseDay& day, const THorizonProfile& profile) {
   TSkylineCrossings out;
   std::vector<TClearance> samples;
+  std::vector<double> at;
   const std::vector<THorizonPoint>& points = profile.Points();
   TClearance previous = ClearanceAt(day, profile, 0.0);
   samples.push_back(previous);
@@ -491,16 +495,35 @@ TSkylineCrossings SkylineCrossingsOf(const TPreciseDay& day, const THorizonProfi
     if (sweep > kHalfTurnDeg) sweep -= kFullTurnDeg;
     if (sweep < -kHalfTurnDeg) sweep += kFullTurnDeg;
     if (!sure && sweep != 0) {
-      std::vector<double> at;
-      for (const THorizonPoint& p : points) {
-        double along = p.AzimuthDeg - previous.AzimuthDeg;
-        if (sweep > 0) {
-          if (along < 0) along += kFullTurnDeg;
-          if (along > 0 && along < sweep) at.push_back(along / sweep);
-        } else {
-          if (along > 0) along -= kFullTurnDeg;
-          if (along < 0 && along > sweep) at.push_back(along / sweep);
-        }
+      // Only a point that could put the sun on the other side matters: below the sun's higher
+      // end where it stands behind the skyline at both samples (a notch's floor), above its
+      // lower end where it stands clear at both (a peak); every point where it crosses between.
+      const double sunHigh = std::max(previous.Value + previous.SkylineDeg,
+                                      next.Value + next.SkylineDeg) + kSunBendDeg;
+      const double sunLow = std::min(previous.Value + previous.SkylineDeg,
+                                     next.Value + next.SkylineDeg) - kSunBendDeg;
+      const bool behind = previous.Value <= 0 && next.Value <= 0;
+      const bool clear = previous.Value > 0 && next.Value > 0;
+      const auto matters = [&](const THorizonPoint& p) {
+        return behind ? p.AltitudeDeg < sunHigh : clear ? p.AltitudeDeg > sunLow : true;
+      };
+      // The points the sun's azimuth passes, in the order it passes them: those after the
+      // earlier azimuth going clockwise (or before it going back), round north.
+      const double from = sweep > 0 ? previous.AzimuthDeg : next.AzimuthDeg;
+      const double width = std::fabs(sweep);
+      const auto first = std::upper_bound(
+          points.begin(), points.end(), from,
+          [](double a, const THorizonPoint& p) { return a < p.AzimuthDeg; });
+      at.clear();
+      const size_t count = points.size();
+      const size_t start = static_cast<size_t>(first - points.begin());
+      for (size_t k = 0; k < count; ++k) {
+        const THorizonPoint& p = points[(start + k) % count];
+        double along = p.AzimuthDeg - from;
+        if (along < 0) along += kFullTurnDeg;
+        if (!(along > 0 && along < width)) break;
+        if (!matters(p)) continue;
+        at.push_back(sweep > 0 ? along / width : 1 - along / width);
       }
       std::sort(at.begin(), at.end());
       for (const double f : at) {
