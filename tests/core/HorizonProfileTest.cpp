@@ -115,6 +115,15 @@ std::vector<double> CrossingsEverySecond(const TPreciseDay& day, const THorizonP
   return out;
 }
 
+std::vector<THorizonPoint> EveryDegree() {
+  std::vector<THorizonPoint> points;
+  for (int a = 0; a < 360; ++a) {
+    points.push_back({static_cast<double>(a), 9 + 6 * std::sin(a * M_PI / 60) +
+                                                   4 * std::cos(a * M_PI / 25)});
+  }
+  return points;
+}
+
 struct TSkylineCase {
   const char* What;
   TCivilDate Date;
@@ -128,6 +137,10 @@ TEST(HorizonProfileTest, CrossingsAgreeWithASecondBySecondSearch) {
       // A wall of 25 degrees with a V-shaped notch due south: at 48 N on the winter solstice
       // the sun, 18.6 degrees high at noon, shows in it for about a quarter of an hour.
       {"notch", {2025, 12, 21}, 11.5, 48.1, 1, {{0, 25}, {178, 25}, {180, 5}, {182, 25}}, 2},
+      // A slot a third of a degree wide in a 30-degree wall: the sun shows for about a minute,
+      // less than the scan's step, seen at the slot's floor.
+      {"slot", {2025, 12, 21}, 11.5, 48.1, 1,
+       {{0, 30}, {179.8, 30}, {179.82, 2}, {180.12, 2}, {180.14, 30}}, 2},
       // A flat skyline at 0: the apparent centre on the horizon, one rise and one set.
       {"flat", {2025, 3, 20}, 0, 51.5, 0, {{0, 0}, {120, 0}, {240, 0}}, 2},
       // Buildings: the sun passes behind two blocks in the afternoon.
@@ -135,14 +148,20 @@ TEST(HorizonProfileTest, CrossingsAgreeWithASecondBySecondSearch) {
        {{0, 2}, {200, 2}, {205, 70}, {215, 70}, {220, 2}, {240, 2}, {245, 50}, {255, 50},
         {260, 2}},
        6},
+      // A valley's skyline given every degree: the sun in and out behind its folds.
+      {"every degree", {2026, 1, 27}, 11.39, 47.27, 1, EveryDegree(), 0},
   };
   for (const TSkylineCase& c : cases) {
     const TPreciseDay day(c.Date, c.Lon, c.Lat, c.Zone, 0);
     const THorizonProfile profile(c.Points);
     const TSkylineCrossings found = SkylineCrossingsOf(day, profile);
     const std::vector<double> want = CrossingsEverySecond(day, profile);
-    ASSERT_EQ(found.Each.size(), c.WantCount) << c.What;
-    ASSERT_EQ(want.size(), c.WantCount) << c.What;
+    // WantCount 0: as many as the search every second finds, at least a rise and a set.
+    if (c.WantCount > 0) {
+      ASSERT_EQ(want.size(), c.WantCount) << c.What;
+    }
+    ASSERT_GE(want.size(), 2u) << c.What;
+    ASSERT_EQ(found.Each.size(), want.size()) << c.What;
     for (size_t i = 0; i < want.size(); ++i) {
       EXPECT_NEAR(found.Each[i].Clock, want[i], 0.6 / 3600) << c.What << " crossing " << i;
       EXPECT_EQ(found.Each[i].Rising, i % 2 == 0) << c.What << " crossing " << i;
