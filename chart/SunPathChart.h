@@ -70,6 +70,10 @@ struct TSunPathData {
   TSkyPoint Instant;                     // the sun at the entered instant
   std::string InstantText;               // "14:30 UTC+02:00"
   double HighestAltitudeDeg = 0;         // of everything drawn
+  // With a horizon profile (the request's observer): the skyline every degree of azimuth from
+  // north round to north again and at each point of the profile, in azimuth order, drawn
+  // filled so that the hours behind it read at once; empty without one.
+  std::vector<TSkyPoint> Skyline;
 };
 
 // The sun-path data of the request's year. Raises the model's errors. With the data of an
