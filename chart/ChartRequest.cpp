@@ -19,12 +19,15 @@ TChartRequest ChartRequestOf(const TObservation& observation) {
       observation.Instant.CivilSeconds() - LocalSecondsOf(request.PickedSerial, 0);
   request.Clock = observation.Clock;
   request.ZoneName = observation.ZoneName;
+  request.Moon = observation.Moon;
   return request;
 }
 
 TDayPlace ChartDayPlaceOf(const TChartRequest& request) {
-  return DayPlaceOf(request.LongitudeDeg, request.LatitudeDeg, TSunModel::Precise,
-                    &request.Observer);
+  TDayPlace place = DayPlaceOf(request.LongitudeDeg, request.LatitudeDeg, TSunModel::Precise,
+                               &request.Observer);
+  place.Moon = request.Moon;
+  return place;
 }
 
 std::string PlaceTextOf(const TChartRequest& request) {
@@ -49,6 +52,7 @@ TChartBasis ChartBasisOf(const TChartRequest& request) {
   basis.FixedClock = request.Clock.IsFixed();
   basis.ZoneHours = request.Clock.ZoneHours();
   basis.DaylightHours = request.Clock.DaylightHours();
+  basis.Moon = request.Moon;
   return basis;
 }
 

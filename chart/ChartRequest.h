@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What a chart is drawn for: the place (and its name, when it was chosen by one), the
 // observer's elevation and air, the picked date and local clock time, and the zone's clock with
-// the name the title gives it. The charts compute with the precise model.
+// the name the title gives it, and whether the moon is drawn too. The charts compute with the
+// precise model.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,9 @@ struct TChartRequest {
   // 31 December, or TZoneClock::Fixed).
   TZoneClock Clock;
   std::string ZoneName;  // "Europe/Berlin", "GMT+01:00"
+  // The moon too: its path and place on the sun-path diagrams, the hours it is up in the night
+  // and twilight on the year chart.
+  bool Moon = false;
 };
 
 // What a chart's year of data depends on besides the picked date and time: the place, the
@@ -42,15 +46,19 @@ struct TChartBasis {
   bool FixedClock = true;
   long double ZoneHours = 0;  // a fixed clock's
   int32_t DaylightHours = 0;
+  bool Moon = false;  // the year chart's dates hold the moon's hours (the sun's paths do not
+                      // depend on it)
   friend bool operator==(const TChartBasis&, const TChartBasis&) = default;
 };
 TChartBasis ChartBasisOf(const TChartRequest& request);
 
 // The request of an observation, either front end's: its place and name, the observer's
-// settings, its date, the clock reading its instant shows and its zone's clock and name.
+// settings, its date, the clock reading its instant shows, its zone's clock and name, and
+// whether it asks for the moon.
 TChartRequest ChartRequestOf(const TObservation& observation);
 
-// The precise model's observer of a request; it refers to the request's settings.
+// The precise model's observer of a request, with the moon's events where the request asks for
+// the moon; it refers to the request's settings.
 TDayPlace ChartDayPlaceOf(const TChartRequest& request);
 
 // The place as a title names it: its name, else its coordinates in degrees to four decimals.

@@ -58,6 +58,27 @@ class TSkySampler {
   std::map<double, TPreciseDay> m_days;
 };
 
+// The moon's topocentric apparent place at clock hours of a date, for one observer, in one
+// offset.
+class TMoonSampler {
+ public:
+  TMoonSampler(const TChartRequest& request, double zoneHours)
+      : m_options(MoonOptionsOf(ChartDayPlaceOf(request))), m_longitude(request.LongitudeDeg),
+        m_latitude(request.LatitudeDeg), m_zoneHours(zoneHours) {}
+
+  TSkyPoint At(double serial, double clockHours) const {
+    const TMoonPosition moon = MoonPositionAt(DecodeDateSerial(serial), clockHours, m_longitude,
+                                              m_latitude, m_zoneHours, 0, m_options);
+    return {moon.Horizontal.AzimuthDeg, moon.Horizontal.AltitudeDeg};
+  }
+
+ private:
+  TMoonOptions m_options;
+  double m_longitude;
+  double m_latitude;
+  double m_zoneHours;
+};
+
 // The signed difference b - a of two azimuths, within half a turn.
 double AzimuthStep(double a, double b) {
   double d = std::fmod(b - a, 360.0);
@@ -106,7 +127,8 @@ double DegreesApart(const TSkyPoint& a, const TSkyPoint& b) {
 
 // The samples from `fromHours` (whose sample is `from`, already taken) to `toHours`, halved
 // where they lie too far apart above the horizon.
-void SampleBetween(TSkySampler& sampler, double serial, double fromHours, const TSkyPoint& from,
+template <typename TSampler>
+void SampleBetween(TSampler& sampler, double serial, double fromHours, const TSkyPoint& from,
                    double toHours, const TSkyPoint& to, int32_t halvings,
                    std::vector<TSkyPoint>& samples) {
   if (halvings < kMostPathHalvings && std::max(from.AltitudeDeg, to.AltitudeDeg) > -1 &&
@@ -120,7 +142,8 @@ void SampleBetween(TSkySampler& sampler, double serial, double fromHours, const 
   samples.push_back(to);
 }
 
-TDayPath DayPathOf(TSkySampler& sampler, double serial) {
+template <typename TSampler>
+TDayPath DayPathOf(TSampler& sampler, double serial) {
   TDayPath path;
   path.DateSerial = serial;
   path.Date = DecodeDateSerial(serial);
@@ -154,8 +177,13 @@ TSunPathData SunPathDataOf(const TChartRequest& request, const TSunPathData* ear
   const int32_t offset =
       request.Clock.Resolve(LocalSecondsOf(request.PickedSerial, kNoonSeconds)).OffsetSeconds;
   TSkySampler sampler(request, offset / 3600.0);
-  const bool reuse =
-      earlier != nullptr && earlier->Basis == basis && earlier->ClockOffsetSeconds == offset;
+  // The months and the hour lines are the sun's alone: the moon asked for or not, they hold.
+  const auto sunBasis = [](TChartBasis b) {
+    b.Moon = false;
+    return b;
+  };
+  const bool reuse = earlier != nullptr && sunBasis(earlier->Basis) == sunBasis(basis) &&
+                     earlier->ClockOffsetSeconds == offset;
   TSunPathData data;
   if (reuse) {
     data.Months = earlier->Months;
@@ -227,6 +255,19 @@ TSunPathData SunPathDataOf(const TChartRequest& request, const TSunPathData* ear
   for (const TDayPath& path : data.Months) highest = std::max(highest, HighestOf(path.Tracks));
   for (const THourLine& line : data.HourLines) highest = std::max(highest, HighestOf(line.Tracks));
   highest = std::max(highest, data.Instant.AltitudeDeg);
+
+  if (request.Moon) {
+    // The moon's path in the hours' clock, and the moon at the entered instant with its light.
+    data.Moon = true;
+    TMoonSampler moonSampler(request, offset / 3600.0);
+    data.MoonTracks = DayPathOf(moonSampler, request.PickedSerial).Tracks;
+    // The report's moon at the entered instant.
+    const TMoonNow now = MoonNowOf(ChartDayPlaceOf(request), request.PickedSerial, instant);
+    data.MoonInstant = {now.Position.Horizontal.AzimuthDeg, now.Position.Horizontal.AltitudeDeg};
+    data.MoonIllumination = now.Illumination;
+    data.MoonPhase = now.Phase;
+    highest = std::max({highest, HighestOf(data.MoonTracks), data.MoonInstant.AltitudeDeg});
+  }
   data.HighestAltitudeDeg = highest;
   return data;
 }
@@ -269,6 +310,13 @@ TChartStroke HourStroke(const TChartScale& s) {
 }
 TChartStroke PickedStroke(const TChartScale& s) { return {kPickedPathColor, s.LinePx * 1.7, {}}; }
 TChartStroke PickedHalo(const TChartScale& s) { return {kPaperColor, s.LinePx * 3.4, {}}; }
+// The moon's path: thinner than the picked date's, in dots of its own colour.
+TChartStroke MoonStroke(const TChartScale& s) {
+  return {kMoonPathColor, s.LinePx * 1.3, {s.LinePx * 1.6, s.LinePx * 2.2}};
+}
+TChartStroke MoonMarkStroke(const TChartScale& s) {
+  return {kMoonPathColor, std::max(1.0, s.LinePx * 0.7), {}};
+}
 
 std::string DegreesText(double deg, int decimals) {
   return NumberText(deg, 0, decimals, ".") + "\u00b0";
@@ -312,6 +360,20 @@ std::vector<TLegendEntry> LegendOf(const TSunPathData& data, const TChartScale& 
   entries.push_back({TLegendMark::Marker, kSunMarkColor,
                      {kInkColor, std::max(1.0, s.LinePx * 0.6), {}},
                      "Sun at " + data.InstantText + ": " + where});
+  if (data.Moon) {
+    std::string path = "Moon's path on " + DayMonthText(data.Picked.Date, true);
+    if (data.MoonTracks.empty()) path += ": below the horizon";
+    entries.push_back({TLegendMark::Line, {}, MoonStroke(s), path});
+    const TSkyPoint& moon = data.MoonInstant;
+    const std::string place =
+        moon.AltitudeDeg >= 0 ? "azimuth " + DegreesText(moon.AzimuthDeg, 1) + ", altitude " +
+                                    DegreesText(moon.AltitudeDeg, 1)
+                              : "below the horizon, altitude " + DegreesText(moon.AltitudeDeg, 1);
+    entries.push_back({TLegendMark::Marker, kMoonMarkColor, MoonMarkStroke(s),
+                       "Moon at " + data.InstantText + ": " + place + "; " +
+                           MoonPhaseName(data.MoonPhase) + ", " +
+                           NumberText(100 * data.MoonIllumination, 0, 0, ".") + "% lit"});
+  }
   return entries;
 }
 
@@ -713,6 +775,25 @@ void DrawSunNow(IChartCanvas& canvas, const TSunPathLayout& layout, const TSunPa
   labels.AddBox({p.X - 0.7 * em, p.Y - 0.7 * em, 1.4 * em, 1.4 * em});
 }
 
+// The moon's path through the picked date and the moon at the entered instant, when it is above
+// the horizon; the labels keep clear of both.
+void DrawMoon(IChartCanvas& canvas, const TSunPathLayout& layout, const TSunPathData& data,
+              TLabelPlacer& labels) {
+  const TChartScale& s = layout.Scale;
+  const double em = s.Em();
+  {
+    TCanvasGroup group(canvas, "moon-path",
+                       "The moon's path on " + DayMonthText(data.Picked.Date, true));
+    StrokeTracks(canvas, layout, data.MoonTracks, MoonStroke(s), labels, kPathCurve);
+  }
+  if (data.MoonInstant.AltitudeDeg < 0) return;
+  TCanvasGroup group(canvas, "moon-now", "The moon at " + data.InstantText);
+  const TChartPoint p = layout.PointOf(data.MoonInstant);
+  canvas.FillCircle(p, 0.5 * em, kMoonMarkColor);
+  canvas.StrokeCircle(p, 0.5 * em, MoonMarkStroke(s));
+  labels.AddBox({p.X - 0.6 * em, p.Y - 0.6 * em, 1.2 * em, 1.2 * em});
+}
+
 // The boxes that lie within the sky: on the polar disc, those whose four corners lie within the
 // horizon's circle; on the cylindrical plot, all (the placer keeps them within the plot).
 std::vector<TChartRect> WithinSky(const TSunPathLayout& layout, std::vector<TChartRect> boxes) {
@@ -851,6 +932,7 @@ void DrawSunPathChart(IChartCanvas& canvas, const TSunPathData& data, TSkyProjec
     DrawHourLines(canvas, layout, data, labels);
     DrawMonthPaths(canvas, layout, data, labels);
     DrawPickedDate(canvas, layout, data, labels);
+    if (data.Moon) DrawMoon(canvas, layout, data, labels);
     DrawSunNow(canvas, layout, data, labels);
   }
 

@@ -12,6 +12,10 @@
 // Positions are the precise model's apparent (refracted) ones, each one series evaluation
 // (TSunNeeds::PositionOnly); the hour lines and the hourly marks are whole hours of the picked
 // date's clock at its noon (its offset, daylight saving included), the one clock of the chart.
+//
+// With the moon (TChartRequest::Moon): the moon's path through the picked date in the same
+// clock, its topocentric apparent place (MoonPositionAt, core/Moon.h, refracted as the sun's)
+// every 10 minutes, and the moon at the entered instant with its phase and lit fraction.
 #pragma once
 
 #include <array>
@@ -24,6 +28,7 @@
 #include "chart/ChartFrame.h"
 #include "chart/ChartRequest.h"
 #include "core/DateSerial.h"
+#include "core/Moon.h"
 
 namespace zenthra {
 
@@ -70,6 +75,12 @@ struct TSunPathData {
   TSkyPoint Instant;                     // the sun at the entered instant
   std::string InstantText;               // "14:30 UTC+02:00"
   double HighestAltitudeDeg = 0;         // of everything drawn
+  // The moon, when the request asks for it (the rest is then empty).
+  bool Moon = false;
+  std::vector<TSkyTrack> MoonTracks;     // the picked date's, above the horizon, in time order
+  TSkyPoint MoonInstant;                 // the moon at the entered instant
+  double MoonIllumination = 0;           // its lit fraction then, 0 to 1
+  TMoonPhase MoonPhase = TMoonPhase::New;  // its phase then (a principal phase's on its date)
   // With a horizon profile (the request's observer): the skyline every degree of azimuth from
   // north round to north again and at each point of the profile, in azimuth order, drawn
   // filled so that the hours behind it read at once; empty without one.
@@ -114,6 +125,8 @@ TChartColor MonthPathColor(int32_t month);
 inline constexpr TChartColor kPickedPathColor{176, 18, 122};
 inline constexpr TChartColor kHourLineColor{80, 86, 98};
 inline constexpr TChartColor kSunMarkColor{255, 179, 0};
+inline constexpr TChartColor kMoonPathColor{104, 48, 196};
+inline constexpr TChartColor kMoonMarkColor{232, 232, 222};
 
 // The title: "Sun path 2026 \u2014 Quito, Pichincha, Ecuador \u2014 elevation 2850 m \u2014
 // America/Guayaquil \u2014 polar projection", the elevation only where it is not 0.

@@ -10,6 +10,9 @@
 #include <span>
 #include <utility>
 
+#include "core/DeltaT.h"
+#include "core/Moon.h"
+#include "core/PreciseSun.h"
 #include "core/Units.h"
 #include "days/DateEvents.h"
 
@@ -33,8 +36,52 @@ std::optional<int32_t> BandAbove(TSunLevel level) {
 
 constexpr double kSecondsPerHourDouble = 3600;
 
+// The moon's hours of a date: up from each moonrise to the next moonset, up at midnight where
+// the date's first crossing is a moonset, and on a date without one where it stands at noon;
+// of those, the hours the bands say are night or twilight; its light at the date's 12:00 on its
+// clock, as the day table gives it.
+void AddMoonHours(const TDateEvents& date, double serial, const TZoneClock& clock,
+                  const std::vector<std::pair<double, bool>>& crossings, TYearChartDay& day) {
+  bool up = false;
+  if (!crossings.empty()) {
+    up = !crossings.front().second;
+  } else if (date.Noon.MoonAt) {
+    const TMoonHorizontal& noon = date.Noon.MoonAt->Horizontal;
+    up = noon.TrueAltitudeDeg > noon.RiseAltitudeDeg;
+  }
+  double from = 0;
+  const auto addUp = [&](double to) {
+    if (to > from) day.MoonUp.push_back({from, to});
+  };
+  for (const auto& [hours, rising] : crossings) {
+    if (rising && !up) from = hours;
+    if (!rising && up) addUp(hours);
+    up = rising;
+  }
+  if (up) addUp(24);
+  for (const THoursSpan& moon : day.MoonUp) {
+    for (const TBandSpan& band : day.Bands) {
+      if (band.Band == TSkyBand::Day) continue;
+      const double a = std::max(moon.FromHours, band.FromHours);
+      const double b = std::min(moon.ToHours, band.ToHours);
+      if (b <= a) continue;
+      if (!day.Moonlit.empty() && day.Moonlit.back().ToHours == a) {
+        day.Moonlit.back().ToHours = b;
+      } else {
+        day.Moonlit.push_back({a, b});
+      }
+    }
+  }
+  const TLocalInstant noon = clock.Resolve(LocalSecondsOf(serial, kNoonSeconds));
+  const double julianDay =
+      JulianDayOf(1970, 1, 1, static_cast<double>(noon.UtcSeconds) / kSecondsPerHourDouble);
+  const double year = day.Date.Year + (day.Date.Month - 0.5) / 12;
+  day.MoonIllumination = MoonLightAt(julianDay, DeltaTSeconds(year)).IlluminatedFraction;
+}
+
 // One date of the chart from its events and its noon run.
-TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneClock& clock) {
+TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneClock& clock,
+                         bool moon) {
   TYearChartDay day;
   day.DateSerial = serial;
   day.Date = DecodeDateSerial(serial);
@@ -46,8 +93,14 @@ TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneCloc
         static_cast<double>(e.At.SecondsSince(shownMidnight)) / kSecondsPerHourDouble;
     return std::clamp(hours, 0.0, 24.0);
   };
+  std::vector<std::pair<double, bool>> moonCrossings;  // clock hours, rising
   for (const TListedEvent& e : date.Events) {
-    if (e.Body != TBody::Sun) continue;
+    if (e.Body == TBody::Moon) {
+      if (e.Level == TSunLevel::Horizon) {
+        moonCrossings.push_back({hoursOf(e), e.Direction == TEventDirection::Rising});
+      }
+      continue;
+    }
     if (e.Direction == TEventDirection::Transit) {
       day.NoonHours = hoursOf(e);
       continue;
@@ -106,6 +159,7 @@ TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneCloc
   }
   const double sunlit = SunlitSeconds<double>(crossings, startUtc, endUtc, aboveAtMidnight);
   day.DayLengthHours = sunlit / kSecondsPerHourDouble;
+  if (moon) AddMoonHours(date, serial, clock, moonCrossings, day);
   return day;
 }
 
@@ -133,6 +187,11 @@ TChartColor SkyBandColor(TSkyBand band) {
   return kColors[static_cast<size_t>(band)];
 }
 
+uint8_t MoonlightAlpha(double illumination) {
+  return static_cast<uint8_t>(
+      std::lround(std::clamp(illumination, 0.0, 1.0) * kMostMoonlightAlpha));
+}
+
 TYearChartData YearChartDataOf(const TChartRequest& request, const TYearChartData* earlier) {
   const TChartBasis basis = ChartBasisOf(request);
   if (earlier != nullptr && earlier->Basis == basis && !earlier->Days.empty()) {
@@ -157,7 +216,7 @@ TYearChartData YearChartDataOf(const TChartRequest& request, const TYearChartDat
   for (double serial = first; serial <= last; serial += 1) {
     auto date = std::make_unique<TDateEvents>();
     FillDateEvents(place, serial, request.Clock, previous ? &previous->Noon : nullptr, *date);
-    data.Days.push_back(ChartDayOf(*date, serial, request.Clock));
+    data.Days.push_back(ChartDayOf(*date, serial, request.Clock, request.Moon));
     previous = std::move(date);
     if (data.Days.size() > 1) {
       const int32_t before = data.Days[data.Days.size() - 2].NoonOffsetSeconds;
@@ -205,6 +264,17 @@ std::vector<TLegendEntry> LegendOf(const TYearChartData& data, const TChartScale
                      DayMonthText(DecodeDateSerial(data.PickedSerial), true), PickedOuter(s)});
   if (!data.ClockChanges.empty()) {
     entries.push_back({TLegendMark::Line, {}, ChangeStroke(s), "Clocks change"});
+  }
+  if (data.Basis.Moon) {
+    // The full moon's light over the night.
+    const TChartColor night = SkyBandColor(TSkyBand::Night);
+    const double a = MoonlightAlpha(1) / 255.0;
+    const auto mix = [a](uint8_t below, uint8_t light) {
+      return static_cast<uint8_t>(std::lround(below * (1 - a) + light * a));
+    };
+    const TChartColor lit{mix(night.R, kMoonlightColor.R), mix(night.G, kMoonlightColor.G),
+                          mix(night.B, kMoonlightColor.B)};
+    entries.push_back({TLegendMark::Swatch, lit, outline, "Moon up, lighter the fuller it is"});
   }
   return entries;
 }
@@ -366,6 +436,26 @@ void DrawBands(IChartCanvas& canvas, const TYearChartLayout& layout, const TYear
     TCanvasGroup group(canvas, BandId(which), SkyBandName(which));
     for (const TChain& chain : ChainsOf(data, AboveIntervals(data, band))) {
       canvas.FillPolygon(ChainPolygon(layout, chain), SkyBandColor(which), true);
+    }
+  }
+}
+
+// The moon's hours of night and twilight, each date's column lit by its light.
+void DrawMoonlight(IChartCanvas& canvas, const TYearChartLayout& layout,
+                   const TYearChartData& data) {
+  TCanvasGroup group(canvas, "moonlight",
+                     "The moon up in the night and twilight, lighter the fuller it is");
+  for (size_t i = 0; i < data.Days.size(); ++i) {
+    const TYearChartDay& day = data.Days[i];
+    const uint8_t alpha = MoonlightAlpha(day.MoonIllumination);
+    if (alpha == 0) continue;
+    const TChartColor light{kMoonlightColor.R, kMoonlightColor.G, kMoonlightColor.B, alpha};
+    const double left = layout.ColumnLeft(i), right = layout.ColumnLeft(i + 1);
+    for (const THoursSpan& span : day.Moonlit) {
+      const double top = layout.HoursY(span.ToHours), bottom = layout.HoursY(span.FromHours);
+      const std::array<TChartPoint, 4> column{
+          {{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
+      canvas.FillPolygon(column, light, true);
     }
   }
 }
@@ -671,6 +761,7 @@ void DrawYearChart(IChartCanvas& canvas, const TYearChartData& data, TChartSize 
   {
     TCanvasClip clip(canvas, layout.Plot);
     DrawBands(canvas, layout, data);
+    if (data.Basis.Moon) DrawMoonlight(canvas, layout, data);
     DrawGrid(canvas, layout, data, hourStep);
     {
       TCanvasGroup group(canvas, "clock-changes", "The dates the clocks change");

@@ -8,6 +8,12 @@
 // days/DateEvents.h, with the precise model), the day table's computation: a date's band ends
 // are its crossings of the horizon's level and of -6, -12 and -18 degrees at their civil clock
 // times, a date with two sunsets has both, polar day and night are a band the date through.
+//
+// With the moon (TChartRequest::Moon): the hours of night and twilight the moon is up (its
+// upper limb above the horizon, between the date's moonrises and moonsets as the list of events
+// finds them) are lit over the bands, the more the fuller it is (its lit fraction at the date's
+// 12:00, the day table's moon_illumination), so that the dark weeks of the year show; the day
+// is not.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +51,12 @@ struct TChartEvent : TListedEvent {
   double Hours = 0;  // civil clock hours after the date's midnight, 0 to 24, in time order
 };
 
+// A stretch of a date in civil clock hours after its midnight, 0 to 24.
+struct THoursSpan {
+  double FromHours = 0;
+  double ToHours = 0;
+};
+
 struct TYearChartDay {
   double DateSerial = 0;
   TCivilDate Date;
@@ -55,6 +67,11 @@ struct TYearChartDay {
   std::optional<double> NoonHours;  // the upper transit, when it falls on the date
   double DayLengthHours = 0;        // the sun's time above the horizon within the date
   int32_t NoonOffsetSeconds = 0;    // the offset in force at the date's 12:00
+  // With the moon: the hours it is up within the date, in order; of those, the hours of night
+  // and twilight (the bands below Day); and its lit fraction at the date's 12:00, 0 to 1.
+  std::vector<THoursSpan> MoonUp;
+  std::vector<THoursSpan> Moonlit;
+  double MoonIllumination = 0;
 };
 
 // A date whose offset at noon differs from the date before: the clocks changed in between.
@@ -117,6 +134,12 @@ TChartColor SkyBandColor(TSkyBand band);
 inline constexpr TChartColor kSunriseColor{230, 126, 0};
 inline constexpr TChartColor kSunsetColor{204, 51, 17};
 inline constexpr TChartColor kSolarNoonColor{120, 40, 140};
+// The moonlight laid over the night and twilight: this colour, as opaque as kMostMoonlightAlpha
+// at full moon and less in proportion to the lit fraction.
+inline constexpr TChartColor kMoonlightColor{226, 232, 250};
+inline constexpr int32_t kMostMoonlightAlpha = 135;
+// The alpha of the moonlight of a lit fraction (0 to 1).
+uint8_t MoonlightAlpha(double illumination);
 
 // The title: "Daylight and twilight in 2026 \u2014 Quito, Pichincha, Ecuador \u2014 elevation
 // 2850 m \u2014 America/Guayaquil", the elevation only where it is not 0.

@@ -505,8 +505,9 @@ bool ReadScriptOption(TOptionId id, const std::string& text, TReportOptions& opt
       options.At = ReadAtInstant(text);
       if (!options.At) {
         return Refuse(error, "invalid instant " + Quoted(text) +
-                                 ", expected YYYY-MM-DDTHH:MM[:SS] with an offset (Z, +HH:MM) "
-                                 "or without one on the place's clock");
+                                 ", expected YYYY-MM-DDTHH:MM[:SS] from 0002-01-01 to "
+                                 "9999-12-31 with an offset (Z, +HH:MM) or without one on the "
+                                 "place's clock");
       }
       return true;
     case Only: {

@@ -2,6 +2,7 @@
 #include "ui/ChartWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -127,6 +128,12 @@ TChartWindow::TChartWindow(QWidget* parent) : QDialog(parent) {
   StatusLbl->setObjectName(QStringLiteral("StatusLbl"));
   StatusLbl->setWordWrap(true);
 
+  MoonChk = new QCheckBox(QStringLiteral("&Moon"), this);
+  MoonChk->setObjectName(QStringLiteral("MoonChk"));
+  MoonChk->setToolTip(QStringLiteral(
+      "Draw the moon too: its path and place on the sun paths, on the year chart the hours "
+      "of night and twilight it is up, lighter the fuller it is"));
+
   ExportBtn = new QPushButton(QStringLiteral("Export..."), this);
   ExportBtn->setObjectName(QStringLiteral("ExportBtn"));
   // Enter in the window opens no dialog.
@@ -134,14 +141,19 @@ TChartWindow::TChartWindow(QWidget* parent) : QDialog(parent) {
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(StatusLbl, 1);
+  bottom->addWidget(MoonChk);
   bottom->addWidget(ExportBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Tabs, 1);
   layout->addLayout(bottom);
 
   connect(Tabs, &QTabWidget::currentChanged, this, [this] { RunHandler([this] { Refresh(); }); });
+  connect(MoonChk, &QCheckBox::toggled, this, [this] { RunHandler([this] { MoonChkClick(); }); });
   connect(ExportBtn, &QPushButton::clicked, this,
           [this] { RunHandler([this] { ExportBtnClick(); }); });
+  // From the tabs to the box and on to "Export...".
+  setTabOrder(Tabs, MoonChk);
+  setTabOrder(MoonChk, ExportBtn);
   resize(kFirstWidthPx, kFirstHeightPx);
   ShowStatus();
 }
@@ -152,8 +164,17 @@ void TChartWindow::SetMessageSink(TShowMessage sink) { m_messageSink = std::move
 
 void TChartWindow::Follow(std::optional<TChartRequest> request) {
   m_readable = request.has_value();
+  if (request) request->Moon = MoonChk->isChecked();
   if (request && (!m_request || !DrawsTheSameCharts(*m_request, *request))) {
     m_request = std::move(request);
+    ++m_generation;
+  }
+  Refresh();
+}
+
+void TChartWindow::MoonChkClick() {
+  if (m_request && m_request->Moon != MoonChk->isChecked()) {
+    m_request->Moon = MoonChk->isChecked();
     ++m_generation;
   }
   Refresh();
@@ -298,7 +319,7 @@ bool DrawsTheSameCharts(const TChartRequest& a, const TChartRequest& b) {
   return a.LatitudeDeg == b.LatitudeDeg && a.LongitudeDeg == b.LongitudeDeg &&
          a.PlaceName == b.PlaceName && observer(a.Observer) == observer(b.Observer) &&
          a.PickedSerial == b.PickedSerial && a.PickedSecondsOfDay == b.PickedSecondsOfDay &&
-         a.ZoneName == b.ZoneName;
+         a.ZoneName == b.ZoneName && a.Moon == b.Moon;
 }
 
 std::optional<TChartFormat> ChartFormatOfPath(const QString& path) {

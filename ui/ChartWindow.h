@@ -5,7 +5,10 @@
 // chart to a PNG, SVG or PDF file. A window of its own beside the main window, not modal.
 //
 // The charts are computed with the precise model (chart/): the shown tab's chart as soon as the
-// inputs change, a hidden tab's when it is shown; the two sun-path tabs share their data.
+// inputs change, a hidden tab's when it is shown; the two sun-path tabs share their data. The
+// "Moon" box draws the moon on them too (its path and place on the sun paths, its hours of the
+// night on the year chart); the window keeps its choice, as it keeps its tab, while the program
+// runs.
 #pragma once
 
 #include <QDialog>
@@ -21,6 +24,7 @@
 #include "chart/Charts.h"
 #include "core/Inputs.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -62,9 +66,10 @@ class TChartWindow : public QDialog {
   // (tests record them).
   void SetMessageSink(TShowMessage sink);
 
-  // The inputs the charts are drawn for, the main window's as they change; none while they
-  // cannot be read (an unreadable coordinate): the charts stay as they were and the status
-  // line says why. Inputs that draw the same charts as before compute nothing.
+  // The inputs the charts are drawn for, the main window's as they change, with the moon where
+  // the "Moon" box is ticked; none while they cannot be read (an unreadable coordinate): the
+  // charts stay as they were and the status line says why. Inputs that draw the same charts as
+  // before compute nothing.
   void Follow(std::optional<TChartRequest> request);
 
   // The request the charts are drawn for; none before the first readable inputs.
@@ -93,6 +98,7 @@ class TChartWindow : public QDialog {
   TChartView* SunPathView;
   TChartView* CylindricalView;
   QLabel* StatusLbl;
+  QCheckBox* MoonChk;  // "Moon": the charts draw the moon too
   QPushButton* ExportBtn;
 
  protected:
@@ -112,6 +118,8 @@ class TChartWindow : public QDialog {
   // tab.
   void Refresh();
   void ShowStatus();
+  // The "Moon" box ticked or cleared: the charts of the same inputs drawn with or without it.
+  void MoonChkClick();
   void ShowMessage(const std::string& text);
 
   std::optional<TChartRequest> m_request;
@@ -124,7 +132,7 @@ class TChartWindow : public QDialog {
 };
 
 // Whether two requests draw the same charts: the same place and its name, observer, picked
-// date and clock time and zone (the zone's clock by the name it is given).
+// date and clock time, zone (the zone's clock by the name it is given) and moon.
 bool DrawsTheSameCharts(const TChartRequest& a, const TChartRequest& b);
 
 // The chart's file format named by a path's extension, in any case; none for another.

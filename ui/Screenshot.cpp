@@ -3,7 +3,8 @@
 // box ticked after "Compute Sunrise/Sunset", with a zone chosen by its name (Berlin on 21
 // June 2026), with a place chosen by its name in the place search (Sydney on the same date, from
 // the installed location data), then the charts' window with each of its charts for Berlin on 16
-// May 2026, and last the window with a latitude being typed whose text cannot be read yet (its
+// May 2026, with the "Moon" box ticked the year chart and, at the window's least size, the polar
+// sun path on 24 May 2026 at 18:00, and last the window with a latitude being typed whose text cannot be read yet (its
 // reason under the field) and with Anchorage chosen in the place search and "Set date/time to
 // now" pressed (the instant on Anchorage's clock, its zone kept), and the table window's days and
 // nights of La Palma in August 2026 with the precise model, into PNG files, for the
@@ -100,6 +101,22 @@ bool SaveCharts(zenthra::ui::TForm1& form, const QDir& folder) {
     charts.ShowKind(shot.Kind);
     saved = Save(charts, folder.filePath(QString::fromLatin1(shot.File))) && saved;
   }
+  // The moon: its light over the year's nights, and its path and place in the evening of a
+  // first quarter, the window at its least size.
+  charts.MoonChk->click();
+  charts.ShowKind(zenthra::TChartKind::Year);
+  saved = Save(charts, folder.filePath(QStringLiteral("screenshot-charts-moon-year.png"))) && saved;
+  const QSize size = charts.size();
+  form.DatePicker->SetDate(zenthra::ui::DateSerialOf(QDate(2026, 5, 24)));
+  form.TimePicker->SetTime(zenthra::ui::DayFractionOf(QTime(18, 0)));
+  form.ShowBtn->click();
+  charts.Follow(form.ChartRequest());
+  charts.ShowKind(zenthra::TChartKind::SunPath);
+  charts.resize(charts.minimumSizeHint());
+  saved = Save(charts, folder.filePath(QStringLiteral("screenshot-charts-moon-sunpath.png"))) &&
+          saved;
+  charts.resize(size);
+  charts.MoonChk->click();
   charts.close();
   return saved;
 }

@@ -2,10 +2,11 @@
 // Zenthra's side of the peers' benchmark (bench/peers/run): the full set of one date's events
 // (sunrise and sunset, the three twilights, the blue and golden hours' bounds, solar noon) for
 // every date of a year at each place of the grid, consecutive dates as a table computes them,
-// with the precise model or the closed formulas. Prints the median time per date over the
-// rounds, then one line per event found: place, date, kind, seconds of UTC.
+// with the precise model or the closed formulas; or the moon's rises, sets and transit of each
+// date. Prints the median time per date over the rounds, then one line per event found: place,
+// date, kind, seconds of UTC.
 //
-//   zenthra-peer precise|closed YEAR ROUNDS LAT,LON ...
+//   zenthra-peer precise|closed|moon YEAR ROUNDS LAT,LON ...
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "core/DateSerial.h"
+#include "core/Moon.h"
 #include "core/Solar.h"
 #include "core/SunModel.h"
 
@@ -54,6 +56,41 @@ constexpr TKind kKinds[] = {
     {TSunLevel::GoldenHourHigh, false, "plus6_setting"},
 };
 
+// The moon's events of every date at each place, in the zone of the place's meridian: the
+// median time per date over the rounds, and the events.
+double MoonRounds(int32_t year, int32_t days, int rounds, const std::vector<TPlace>& places,
+                  std::vector<TFound>& found) {
+  std::vector<double> perDate;
+  for (int round = 0; round < rounds; ++round) {
+    found.clear();
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < places.size(); ++i) {
+      const double zone = std::round(places[i].Longitude / 15);
+      const double midnightOfYear = (EncodeDateSerial(year, 1, 1) - kUnixEpochSerial) * 86400.0;
+      for (int32_t day = 1; day <= days; ++day) {
+        const TCivilDate date = DecodeDateSerial(EncodeDateSerial(year, 1, 1) + day - 1);
+        const TMoonDay moon = ComputeMoonDay(date, 12, places[i].Longitude,
+                                             places[i].Latitude, zone, 0);
+        const double midnight = midnightOfYear + (day - 1) * 86400.0 - zone * 3600;
+        for (int32_t c = 0; c < moon.Count; ++c) {
+          const TMoonCrossing& e = moon.Each[static_cast<size_t>(c)];
+          found.push_back({static_cast<int32_t>(i), day, e.Rising ? "moonrise" : "moonset",
+                           midnight + e.Clock * 3600});
+        }
+        if (moon.HasTransit) {
+          found.push_back({static_cast<int32_t>(i), day, "moon_transit",
+                           midnight + moon.Transit.Clock * 3600});
+        }
+      }
+    }
+    const auto done = std::chrono::steady_clock::now();
+    perDate.push_back(std::chrono::duration<double, std::nano>(done - start).count() /
+                      (static_cast<double>(places.size()) * days));
+  }
+  std::sort(perDate.begin(), perDate.end());
+  return perDate[perDate.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,7 +98,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s precise|closed YEAR ROUNDS LAT,LON ...\n", argv[0]);
     return 2;
   }
-  const TSunModel model = std::string(argv[1]) == "closed" ? TSunModel::Closed : TSunModel::Precise;
+  const std::string what = argv[1];
+  const TSunModel model = what == "closed" ? TSunModel::Closed : TSunModel::Precise;
   const int32_t year = std::atoi(argv[2]);
   const int rounds = std::max(1, std::atoi(argv[3]));
   std::vector<TPlace> places;
@@ -73,6 +111,14 @@ int main(int argc, char** argv) {
   const int32_t days =
       static_cast<int32_t>(EncodeDateSerial(year, 12, 31) - EncodeDateSerial(year, 1, 1)) + 1;
 
+  if (what == "moon") {
+    std::vector<TFound> found;
+    std::printf("# per_date_ns %.1f\n", MoonRounds(year, days, rounds, places, found));
+    for (const TFound& f : found) {
+      std::printf("%d,%d,%s,%.3f\n", f.Place, f.DayOfYear, f.Kind, f.UtcSeconds);
+    }
+    return 0;
+  }
   std::vector<TLatitudeTerms> latitudes;
   for (const TPlace& p : places) latitudes.push_back(LatitudeTermsOf(p.Latitude));
   std::vector<TFound> found;

@@ -4,7 +4,8 @@
 # UTC date, the date around local noon, from local mean midnight); one more than an hour from any
 # is counted apart, as missed.
 #
-#   python3 compare.py OUTDIR TOOL ...   (OUTDIR/TOOL.txt each; OUTDIR/astronomy-engine.txt)
+#   python3 compare.py [--reference NAME] OUTDIR TOOL ...
+#   (OUTDIR/TOOL.txt each; the reference OUTDIR/NAME.txt, astronomy-engine by default)
 import bisect
 import collections
 import statistics
@@ -34,8 +35,13 @@ def seconds(v):
     return '%.2f s' % v if v < 10 else '%.0f s' % v
 
 
-out_dir, tools = sys.argv[1], sys.argv[2:]
-_, reference = read(out_dir + '/astronomy-engine.txt')
+args = sys.argv[1:]
+reference_name = 'astronomy-engine'
+if args[:1] == ['--reference']:
+    reference_name, args = args[1], args[2:]
+out_dir, tools = args[0], args[1:]
+_, reference = read('%s/%s.txt' % (out_dir, reference_name))
+first_kind = 'moonrise' if reference_name.endswith('-moon') else 'sunrise'
 rows = []
 for tool in tools:
     per_date, events = read('%s/%s.txt' % (out_dir, tool))
@@ -49,15 +55,15 @@ for tool in tools:
                 missed += 1
                 continue
             all_diffs.append(min(near))
-            if kind == 'sunrise':
+            if kind == first_kind:
                 sunrise.append(min(near))
     kinds = sorted({kind for (_, kind) in events})
     rows.append((per_date, tool, sunrise, all_diffs, missed, len(kinds)))
 
-print('| tool | time per date | sunrise vs astronomy-engine, median | all events: median | p95 | max | events compared (kinds) | more than an hour from any |')
+print('| tool | time per date | %s vs %s, median | all events: median | p95 | max | events compared (kinds) | more than an hour from any |' % (first_kind, reference_name))
 print('|---|---|---|---|---|---|---|---|')
 for per_date, tool, sunrise, diffs, missed, kinds in sorted(rows):
-    if tool == 'astronomy-engine':
+    if tool == reference_name:
         print('| %s | %.2f us | (reference) | | | | %d (%d) | |' % (tool, per_date / 1000, len(diffs), kinds))
         continue
     print('| %s | %.2f us | %s | %s | %s | %s | %d (%d) | %d |' % (

@@ -58,8 +58,37 @@ function astronomyDay(Astronomy, observer, lon, day, out) {
   if (noon) push('solar_noon', noon.time);
 }
 
+// The moon's rises, sets and transit: suncalc's of the UTC date (it has no transit), and the
+// reference's searched from the local mean midnight of the date for one day.
+function suncalcMoonDay(SunCalc, lat, lon, day, out) {
+  const t = SunCalc.getMoonTimes(new Date(Date.UTC(year, 0, day)), lat, lon, true);
+  if (t.rise instanceof Date) out.push([day, 'moonrise', t.rise.valueOf() / 1000]);
+  if (t.set instanceof Date) out.push([day, 'moonset', t.set.valueOf() / 1000]);
+}
+
+function astronomyMoonDay(Astronomy, observer, lon, day, out) {
+  const start = new Astronomy.AstroTime(new Date(Date.UTC(year, 0, day) - lon / 15 * 3600000));
+  const push = (kind, t) => { if (t) out.push([day, kind, t.ut * 86400 + 946728000]); };
+  const Moon = Astronomy.Body.Moon;
+  push('moonrise', Astronomy.SearchRiseSet(Moon, observer, +1, start, 1));
+  push('moonset', Astronomy.SearchRiseSet(Moon, observer, -1, start, 1));
+  const transit = Astronomy.SearchHourAngle(Moon, observer, 0, start, +1);
+  if (transit && transit.time.ut - start.ut < 1) push('moon_transit', transit.time);
+}
+
 let compute;
-if (tool === 'suncalc') {
+if (tool === 'suncalc-moon') {
+  const SunCalc = require('suncalc');
+  compute = (lat, lon, day, out) => suncalcMoonDay(SunCalc, lat, lon, day, out);
+} else if (tool === 'astronomy-engine-moon') {
+  const Astronomy = require('astronomy-engine');
+  const observers = new Map();
+  compute = (lat, lon, day, out) => {
+    const key = lat + ',' + lon;
+    if (!observers.has(key)) observers.set(key, new Astronomy.Observer(lat, lon, 0));
+    astronomyMoonDay(Astronomy, observers.get(key), lon, day, out);
+  };
+} else if (tool === 'suncalc') {
   const SunCalc = require('suncalc');
   compute = (lat, lon, day, out) => suncalcDay(SunCalc, lat, lon, day, out);
 } else if (tool === 'suncalc3') {

@@ -16,6 +16,8 @@
 #include "chart/SunPathChart.h"
 #include "chart/YearChart.h"
 #include "core/DateSerial.h"
+#include "core/Moon.h"
+#include "core/MoonNow.h"
 #include "report/NamedZone.h"
 #include "days/DayRow.h"
 
@@ -446,17 +448,22 @@ TEST(ChartData, AnEarlierRequestsYearIsKeptOnlyWhereItHolds) {
   TChartRequest elsewhere = RequestOf(48.14, 11.58, "Europe/Berlin", {2026, 6, 21});
   TChartRequest named = first;
   named.PlaceName = "Berlin";
+  TChartRequest moon = first;
+  moon.Moon = true;
   const Case cases[] = {
       {august, true, "another date and time of the year"},
       {winter, false, "a date of the other offset"},
       {elsewhere, false, "another place"},
       {named, true, "the place named"},
+      {moon, true, "the moon asked for: the sun's sky kept, the year computed with the moon"},
   };
   for (const Case& c : cases) {
     const TSunPathData kept = SunPathDataOf(c.Request, &firstPath);
     const TSunPathData fresh = SunPathDataOf(c.Request);
     EXPECT_TRUE(SameSky(kept, fresh)) << c.What;
     EXPECT_EQ(kept.PlaceText, fresh.PlaceText) << c.What;
+    EXPECT_EQ(kept.Moon, c.Request.Moon) << c.What;
+    EXPECT_TRUE(SameTracks(kept.MoonTracks, fresh.MoonTracks)) << c.What;
     // Winter's hour lines are summer's an hour earlier on the clock: the same figures, named
     // by other hours.
     EXPECT_EQ(SameTracks(kept.Months[5].Tracks, firstPath.Months[5].Tracks) &&
@@ -473,7 +480,203 @@ TEST(ChartData, AnEarlierRequestsYearIsKeptOnlyWhereItHolds) {
     for (size_t i = 0; i < year.Days.size(); ++i) {
       ASSERT_EQ(year.Days[i].Sunrises, freshYear.Days[i].Sunrises) << c.What << " " << i;
       ASSERT_EQ(year.Days[i].DayLengthHours, freshYear.Days[i].DayLengthHours) << c.What;
+      ASSERT_EQ(year.Days[i].Moonlit.size(), freshYear.Days[i].Moonlit.size()) << c.What << i;
     }
+    EXPECT_EQ(year.Basis.Moon, c.Request.Moon) << c.What;
+  }
+}
+
+// The moon's place for the chart's observer at clock hours of the picked date, in an offset.
+TMoonPosition MoonOf(const TChartRequest& request, double clockHours, double offsetHours) {
+  return MoonPositionAt(DecodeDateSerial(request.PickedSerial), clockHours, request.LongitudeDeg,
+                        request.LatitudeDeg, offsetHours, 0,
+                        MoonOptionsOf(ChartDayPlaceOf(request)));
+}
+
+bool Within(const std::vector<THoursSpan>& spans, double hours) {
+  return std::any_of(spans.begin(), spans.end(), [&](const THoursSpan& s) {
+    return s.FromHours <= hours && hours < s.ToHours;
+  });
+}
+
+TEST(SunPathData, TheMoonsPathIsTheModelsPlaceEveryTenMinutesAndItsMarkTheReports) {
+  struct Case {
+    double Lat, Lon;
+    const char* Zone;
+    TCivilDate Picked;
+    int64_t Seconds;
+    double Elevation;
+    const char* What;
+  };
+  const Case cases[] = {
+      {52.52, 13.405, "Europe/Berlin", {2026, 5, 24}, 18 * 3600, 0, "first quarter, summer time"},
+      {-33.8688, 151.2093, "Australia/Sydney", {2026, 10, 28}, 21 * 3600 + 1800, 0,
+       "a full moon in the south"},
+      {-0.2299, -78.5249, "America/Guayaquil", {2026, 3, 3}, 23 * 3600, 2850,
+       "near the zenith, high up"},
+      {78.22, 15.65, "Arctic/Longyearbyen", {2026, 1, 3}, 1 * 3600, 0,
+       "the moon up all the date through"},
+  };
+  for (const Case& c : cases) {
+    TChartRequest request = RequestOf(c.Lat, c.Lon, c.Zone, c.Picked, c.Elevation);
+    request.PickedSecondsOfDay = c.Seconds;
+    request.Moon = true;
+    const TSunPathData data = SunPathDataOf(request);
+    ASSERT_TRUE(data.Moon) << c.What;
+    ASSERT_FALSE(data.MoonTracks.empty()) << c.What;
+    // Every whole hour the moon stands above the horizon is a point of its path, the model's
+    // topocentric apparent place then, in the hours' clock; none of the path lies below it.
+    const double offsetHours = data.ClockOffsetSeconds / 3600.0;
+    int32_t found = 0;
+    for (int32_t hour = 0; hour < 24; ++hour) {
+      const TMoonHorizontal moon = MoonOf(request, hour, offsetHours).Horizontal;
+      if (moon.AltitudeDeg < 0) continue;
+      bool onPath = false;
+      for (const TSkyTrack& track : data.MoonTracks) {
+        for (const TSkyPoint& p : track) {
+          onPath = onPath || (std::fabs(p.AzimuthDeg - moon.AzimuthDeg) < 1e-9 &&
+                              std::fabs(p.AltitudeDeg - moon.AltitudeDeg) < 1e-9);
+        }
+      }
+      EXPECT_TRUE(onPath) << c.What << " " << hour << ":00";
+      ++found;
+    }
+    EXPECT_GT(found, 2) << c.What;
+    for (const TSkyTrack& track : data.MoonTracks) {
+      for (const TSkyPoint& p : track) EXPECT_GE(p.AltitudeDeg, 0) << c.What;
+    }
+    // In time order from the date's 00:00 to its 24:00: up then, the path begins and ends
+    // there; a stretch that begins or ends on the horizon does so where the moon rises or sets
+    // (its centre there a minute or two from its upper limb's crossing).
+    const auto same = [](const TSkyPoint& p, const TMoonHorizontal& m) {
+      return std::fabs(p.AzimuthDeg - m.AzimuthDeg) < 1e-9 &&
+             std::fabs(p.AltitudeDeg - m.AltitudeDeg) < 1e-9;
+    };
+    if (const TMoonHorizontal m = MoonOf(request, 0, offsetHours).Horizontal; m.AltitudeDeg >= 0) {
+      EXPECT_TRUE(same(data.MoonTracks.front().front(), m)) << c.What;
+    }
+    if (const TMoonHorizontal m = MoonOf(request, 24, offsetHours).Horizontal; m.AltitudeDeg >= 0) {
+      EXPECT_TRUE(same(data.MoonTracks.back().back(), m)) << c.What;
+    }
+    const TMoonDay moonDay =
+        ComputeMoonDay(c.Picked, 12, c.Lon, c.Lat, offsetHours, 0,
+                       MoonOptionsOf(ChartDayPlaceOf(request)));
+    for (const TSkyTrack& track : data.MoonTracks) {
+      for (const TSkyPoint* end : {&track.front(), &track.back()}) {
+        if (end->AltitudeDeg != 0) continue;
+        double nearest = 360;
+        for (int32_t k = 0; k < moonDay.Count; ++k) {
+          const double d = std::fabs(
+              std::fmod(end->AzimuthDeg - moonDay.Each[static_cast<size_t>(k)].AzimuthDeg + 540,
+                        360.0) - 180);
+          nearest = std::min(nearest, d);
+        }
+        EXPECT_LT(nearest, 1.0) << c.What;
+      }
+    }
+    // The moon's mark at the entered instant, in the offset in force then, with its light and
+    // phase, is the report's.
+    const TLocalInstant instant =
+        request.Clock.Resolve(LocalSecondsOf(request.PickedSerial, c.Seconds));
+    const TMoonNow now = MoonNowOf(ChartDayPlaceOf(request), request.PickedSerial, instant);
+    const TMoonHorizontal at = MoonOf(request, c.Seconds / 3600.0,
+                                      instant.OffsetSeconds / 3600.0).Horizontal;
+    EXPECT_NEAR(data.MoonInstant.AzimuthDeg, at.AzimuthDeg, 1e-9) << c.What;
+    EXPECT_NEAR(data.MoonInstant.AltitudeDeg, at.AltitudeDeg, 1e-9) << c.What;
+    EXPECT_NEAR(data.MoonInstant.AltitudeDeg, now.Position.Horizontal.AltitudeDeg, 1e-9);
+    EXPECT_NEAR(data.MoonIllumination, now.Illumination, 1e-12) << c.What;
+    EXPECT_EQ(data.MoonPhase, now.Phase) << c.What;
+  }
+  // Asked for no moon: none.
+  const TSunPathData none = SunPathDataOf(RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 5, 24}));
+  EXPECT_FALSE(none.Moon);
+  EXPECT_TRUE(none.MoonTracks.empty());
+}
+
+TEST(YearChartData, TheMoonlitHoursAreTheNightsAndTwilightsHoursWithTheMoonUp) {
+  const TPlaceCase places[] = {
+      kPlaces[0],  // Berlin, both changes of the clocks
+      kPlaces[1],  // Longyearbyen: the moon up or down for days, the midnight sun
+      kPlaces[3],  // Sydney
+  };
+  constexpr double kStepHours = 1.0 / 3;
+  constexpr double kEdgeHours = 2.0 / 60;  // a sample this close to a moonrise is not judged
+  for (const TPlaceCase& c : places) {
+    TChartRequest request = RequestOf(c.Lat, c.Lon, c.Zone, {c.Year, 6, 21}, c.Elevation);
+    request.Moon = true;
+    const TYearChartData data = YearChartDataOf(request);
+    const TDayPlace place = ChartDayPlaceOf(request);
+    ASSERT_TRUE(place.Moon);
+    size_t lit = 0, wholeDates = 0, litAtMidnightSun = 0;
+    for (size_t i = 0; i < data.Days.size(); ++i) {
+      const TYearChartDay& day = data.Days[i];
+      const std::string where = std::string(c.What) + " " + std::to_string(day.Date.Month) + "/" +
+                                std::to_string(day.Date.Day);
+      // The spans begin at the day table's first moonrise and end at its last moonset.
+      const TDayRow row = ComputeDayRow(place, day.DateSerial, request.Clock);
+      ASSERT_TRUE(row.HasMoon) << where;
+      EXPECT_NEAR(day.MoonIllumination, static_cast<double>(row.MoonIllumination), 1e-12)
+          << where;
+      const bool clocksChange = i > 0 && day.NoonOffsetSeconds != data.Days[i - 1].NoonOffsetSeconds;
+      if (row.MoonRise.Present && !clocksChange) {
+        const auto first = std::find_if(day.MoonUp.begin(), day.MoonUp.end(),
+                                        [](const THoursSpan& s) { return s.FromHours > 0; });
+        ASSERT_NE(first, day.MoonUp.end()) << where;
+        EXPECT_NEAR(first->FromHours, static_cast<double>(row.MoonRise.Hours), kSameSecondHours)
+            << where;
+      }
+      if (row.MoonSet.Present && !clocksChange) {
+        const auto last = std::find_if(day.MoonUp.rbegin(), day.MoonUp.rend(),
+                                       [](const THoursSpan& s) { return s.ToHours < 24; });
+        ASSERT_NE(last, day.MoonUp.rend()) << where;
+        EXPECT_NEAR(last->ToHours, static_cast<double>(row.MoonSet.Hours), kSameSecondHours)
+            << where;
+      }
+      if (row.MoonState == TDayKind::AlwaysAbove) {
+        ASSERT_EQ(day.MoonUp.size(), 1U) << where;
+        EXPECT_EQ(day.MoonUp[0].FromHours, 0) << where;
+        EXPECT_EQ(day.MoonUp[0].ToHours, 24) << where;
+        ++wholeDates;
+      }
+      if (row.MoonState == TDayKind::AlwaysBelow) {
+        EXPECT_TRUE(day.MoonUp.empty()) << where;
+      }
+      // Through the date: lit where the model has the moon's upper limb above the horizon and
+      // the bands have no day.
+      if (!clocksChange) {
+        const double offsetHours = day.NoonOffsetSeconds / 3600.0;
+        for (double h = kStepHours / 2; h < 24; h += kStepHours) {
+          const TMoonHorizontal moon =
+              MoonPositionAt(day.Date, h, c.Lon, c.Lat, offsetHours, 0, MoonOptionsOf(place))
+                  .Horizontal;
+          if (Within(day.MoonUp, h + kEdgeHours) != Within(day.MoonUp, h - kEdgeHours)) continue;
+          const bool up = moon.TrueAltitudeDeg > moon.RiseAltitudeDeg;
+          EXPECT_EQ(Within(day.MoonUp, h), up) << where << " " << h;
+          const auto band = std::find_if(day.Bands.begin(), day.Bands.end(), [&](const TBandSpan& b) {
+            return b.FromHours <= h && h < b.ToHours;
+          });
+          ASSERT_NE(band, day.Bands.end()) << where;
+          const bool dayBand = band->Band == TSkyBand::Day;
+          if (band->FromHours > h - kEdgeHours || band->ToHours < h + kEdgeHours) continue;
+          EXPECT_EQ(Within(day.Moonlit, h), up && !dayBand) << where << " " << h;
+          lit += Within(day.Moonlit, h) ? 1 : 0;
+        }
+      }
+      if (!day.Bands.empty() && day.Bands.size() == 1 && day.Bands[0].Band == TSkyBand::Day) {
+        litAtMidnightSun += day.Moonlit.size();
+      }
+    }
+    EXPECT_GT(lit, 365U) << c.What;
+    EXPECT_EQ(litAtMidnightSun, 0U) << c.What << ": the midnight sun leaves no night to light";
+    if (c.Lat > 70) {
+      EXPECT_GT(wholeDates, 10U) << c.What;
+    }
+  }
+  // Asked for no moon: no moonlight.
+  const TYearChartData none = YearChartDataOf(RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 6, 21}));
+  for (const TYearChartDay& day : none.Days) {
+    EXPECT_TRUE(day.MoonUp.empty());
+    EXPECT_TRUE(day.Moonlit.empty());
   }
 }
 

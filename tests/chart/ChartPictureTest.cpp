@@ -322,6 +322,127 @@ TEST(ChartFiles, TheSvgNamesTheMonthPathsAndTheHourLines) {
   EXPECT_EQ(year.at("sunrise").Shapes, 3);
 }
 
+// The colour of the moonlight of a date over the night band.
+TChartColor MoonlitNight(double illumination) {
+  const TChartColor night = SkyBandColor(TSkyBand::Night);
+  const double a = MoonlightAlpha(illumination) / 255.0;
+  const auto mix = [a](uint8_t below, uint8_t light) {
+    return static_cast<uint8_t>(std::lround(below * (1 - a) + light * a));
+  };
+  return {mix(night.R, kMoonlightColor.R), mix(night.G, kMoonlightColor.G),
+          mix(night.B, kMoonlightColor.B)};
+}
+
+TEST(YearChartPicture, TheMoonLightsTheNightItIsUpInByItsLight) {
+  TChartRequest request = RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 7, 1});
+  request.Moon = true;
+  const auto data = std::make_shared<const TYearChartData>(YearChartDataOf(request));
+  const TChart chart = ChartOf(data);
+  const QImage png = ChartImage(chart, kDefaultSize);
+  const QImage svg = SvgImage(BytesOf(chart, TChartFormat::Svg), kDefaultSize);
+  const TYearChartLayout layout = YearLayout(*data, kDefaultSize);
+  // Winter's dates, away from the picked one: the middle hour of each date's longest moonlit
+  // span of night, and an hour of night with the moon down.
+  size_t fullSeen = 0, darkSeen = 0;
+  for (size_t i = 0; i < 60; ++i) {
+    const TYearChartDay& day = data->Days[i];
+    for (const TBandSpan& band : day.Bands) {
+      if (band.Band != TSkyBand::Night || band.ToHours - band.FromHours < 1) continue;
+      // Between the grid's whole hours.
+      for (double h = 0.25; h < 24; h += 0.5) {
+        if (h < band.FromHours + 0.25 || h > band.ToHours - 0.25) continue;
+        const bool lit = std::any_of(day.Moonlit.begin(), day.Moonlit.end(), [&](const THoursSpan& m) {
+          return m.FromHours + 0.2 < h && h < m.ToHours - 0.2;
+        });
+        const bool dark = std::none_of(day.Moonlit.begin(), day.Moonlit.end(), [&](const THoursSpan& m) {
+          return m.FromHours - 0.2 < h && h < m.ToHours + 0.2;
+        });
+        if (!lit && !dark) continue;
+        const TChartColor expected = lit ? MoonlitNight(day.MoonIllumination)
+                                         : SkyBandColor(TSkyBand::Night);
+        // A hair above and below the hour: a grid line may run through it.
+        const TChartPoint p = layout.PointOf(i, h);
+        const QColor shown = png.pixelColor(static_cast<int>(p.X), static_cast<int>(p.Y) + 2);
+        const QColor drawn = svg.pixelColor(static_cast<int>(p.X), static_cast<int>(p.Y) + 2);
+        EXPECT_LT(Distance(shown, expected), 8) << i << " " << h;
+        EXPECT_LT(Distance(drawn, expected), 8) << i << " " << h << " (the SVG)";
+        if (lit && day.MoonIllumination > 0.9) {
+          EXPECT_GT(Distance(shown, SkyBandColor(TSkyBand::Night)), 80) << i << " " << h;
+          ++fullSeen;
+        }
+        darkSeen += dark ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(fullSeen, 20U);
+  EXPECT_GT(darkSeen, 100U);
+  // The day is not lit: the moon up at noon leaves the day's colour.
+  size_t dayChecked = 0;
+  for (size_t i = 120; i < 240; ++i) {
+    const TYearChartDay& day = data->Days[i];
+    if (!std::any_of(day.MoonUp.begin(), day.MoonUp.end(),
+                     [](const THoursSpan& m) { return m.FromHours < 11.5 && 12.5 < m.ToHours; })) {
+      continue;
+    }
+    if (i == IndexOf(*data, {2026, 7, 1})) continue;
+    const TChartPoint p = layout.PointOf(i, 12.5);
+    EXPECT_EQ(BandAt(png, p), TSkyBand::Day) << i;
+    ++dayChecked;
+  }
+  EXPECT_GT(dayChecked, 20U);
+}
+
+TEST(ChartFiles, TheMoonsPartsAreNamedAndDrawnOnlyWhenAskedFor) {
+  TChartRequest sun = RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 5, 24}, 18 * 3600);
+  TChartRequest moon = sun;
+  moon.Moon = true;
+  const auto sunSky = std::make_shared<const TSunPathData>(SunPathDataOf(sun));
+  const auto moonSky = std::make_shared<const TSunPathData>(SunPathDataOf(moon, sunSky.get()));
+  // The sun's sky again after the moon's, its months and hour lines kept from it.
+  const auto sunAgain = std::make_shared<const TSunPathData>(SunPathDataOf(sun, moonSky.get()));
+  for (const TSkyProjection projection : {TSkyProjection::Polar, TSkyProjection::Cylindrical}) {
+    const QByteArray withMoon = BytesOf(ChartOf(moonSky, projection), TChartFormat::Svg);
+    const std::map<std::string, TSvgGroup> groups = SvgGroups(withMoon);
+    ASSERT_EQ(groups.count("moon-path"), 1U);
+    EXPECT_GE(groups.at("moon-path").Shapes, 1);
+    EXPECT_EQ(groups.at("moon-path").Title, "The moon's path on 24 May 2026");
+    ASSERT_EQ(groups.count("moon-now"), 1U);
+    EXPECT_EQ(groups.at("moon-now").Title, "The moon at 18:00 UTC+02:00");
+    // The legend gives the phase and the lit fraction (its lines joined).
+    std::string text;
+    QXmlStreamReader xml(withMoon);
+    while (!xml.atEnd()) {
+      if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("text")) {
+        text += xml.readElementText().toStdString() + " ";
+      }
+    }
+    const std::string phase = MoonPhaseName(moonSky->MoonPhase);
+    const std::string lit =
+        std::to_string(static_cast<int>(std::lround(100 * moonSky->MoonIllumination))) + "% lit";
+    EXPECT_NE(text.find("Moon at 18:00 UTC+02:00: azimuth "), std::string::npos);
+    EXPECT_NE(text.find("; " + phase + ", " + lit), std::string::npos) << phase << " " << lit;
+    const QByteArray without = BytesOf(ChartOf(sunSky, projection), TChartFormat::Svg);
+    for (const char* id : {"moon-path", "moon-now"}) {
+      EXPECT_EQ(SvgGroups(without).count(id), 0U) << id;
+    }
+    // Without the moon the chart is the same to the byte, whatever was drawn before it.
+    EXPECT_EQ(BytesOf(ChartOf(sunAgain, projection), TChartFormat::Svg), without);
+    EXPECT_EQ(BytesOf(ChartOf(sunAgain, projection), TChartFormat::Png),
+              BytesOf(ChartOf(sunSky, projection), TChartFormat::Png));
+  }
+  const auto sunYear = std::make_shared<const TYearChartData>(YearChartDataOf(sun));
+  const auto moonYear = std::make_shared<const TYearChartData>(YearChartDataOf(moon, sunYear.get()));
+  const auto sunYearAgain =
+      std::make_shared<const TYearChartData>(YearChartDataOf(sun, moonYear.get()));
+  const std::map<std::string, TSvgGroup> year =
+      SvgGroups(BytesOf(ChartOf(moonYear), TChartFormat::Svg));
+  ASSERT_EQ(year.count("moonlight"), 1U);
+  EXPECT_GT(year.at("moonlight").Shapes, 100);
+  const QByteArray withoutYear = BytesOf(ChartOf(sunYear), TChartFormat::Svg);
+  EXPECT_EQ(SvgGroups(withoutYear).count("moonlight"), 0U);
+  EXPECT_EQ(BytesOf(ChartOf(sunYearAgain), TChartFormat::Svg), withoutYear);
+}
+
 TEST(ChartFiles, ThePdfIsOnePageOfTheChartsSize) {
   const TChart chart =
       ChartOf(TChartKind::SunPath, RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 6, 21}));
@@ -413,13 +534,23 @@ TChartRequest LabelRequestOf(const TLabelCase& c, int64_t seconds) {
 }
 
 TEST(ChartLabels, KeepClearOfTheCurvesTheyNameAndOfEachOther) {
-  for (const TLabelCase& place : kLabelCases) {
-    const auto path =
-        std::make_shared<const TSunPathData>(SunPathDataOf(LabelRequestOf(place, 10 * 3600)));
-    const auto year =
-        std::make_shared<const TYearChartData>(YearChartDataOf(LabelRequestOf(place, 12 * 3600)));
+  // Each place without the moon and with it (its path a curve the labels keep clear of, its
+  // legend's longer lines).
+  for (const auto& [place, moon] : [] {
+         std::vector<std::pair<TLabelCase, bool>> cases;
+         for (const TLabelCase& c : kLabelCases) {
+           cases.push_back({c, false});
+           cases.push_back({c, true});
+         }
+         return cases;
+       }()) {
+    TChartRequest pathRequest = LabelRequestOf(place, 10 * 3600);
+    TChartRequest yearRequest = LabelRequestOf(place, 12 * 3600);
+    pathRequest.Moon = yearRequest.Moon = moon;
+    const auto path = std::make_shared<const TSunPathData>(SunPathDataOf(pathRequest));
+    const auto year = std::make_shared<const TYearChartData>(YearChartDataOf(yearRequest));
     for (const TChartSize size : kSizes) {
-      const std::string where = std::string(place.Zone) + " " +
+      const std::string where = std::string(place.Zone) + (moon ? " with the moon " : " ") +
                                 std::to_string(static_cast<int>(size.Width)) + "x" +
                                 std::to_string(static_cast<int>(size.Height));
       for (const TSkyProjection projection :
@@ -432,6 +563,7 @@ TEST(ChartLabels, KeepClearOfTheCurvesTheyNameAndOfEachOther) {
           ++labels;
           EXPECT_FALSE(MeetsLines(text.Box, canvas, "path-")) << where << " " << text.Text;
           EXPECT_FALSE(MeetsLines(text.Box, canvas, "picked-date")) << where << " " << text.Text;
+          EXPECT_FALSE(MeetsLines(text.Box, canvas, "moon-path")) << where << " " << text.Text;
           // An hour's label (its number) keeps clear of the hour lines too.
           if (std::all_of(text.Text.begin(), text.Text.end(), ::isdigit)) {
             EXPECT_FALSE(MeetsLines(text.Box, canvas, "hour-")) << where << " " << text.Text;

@@ -70,6 +70,9 @@ TEST(ChartOptions, AreReadIntoTheOptions) {
          return o.Observer.ElevationMetres == 1200 && o.Observer.PressureHpa == 880;
        },
        "the observer's height and air without --precise: a chart is the precise model's"},
+      {{"--chart", "sunpath", "--moon", "--svg", "s.svg"},
+       [](const TReportOptions& o) { return o.Chart == TChartKind::SunPath && o.Moon; },
+       "the moon drawn too"},
   };
   for (const Case& c : cases) {
     TReportOptions options;
@@ -265,6 +268,42 @@ TEST_F(ChartProgram, WritesEachFormatWithoutADisplay) {
     EXPECT_NE(pdfBytes.find("%%EOF", pdfBytes.size() - 16), std::string::npos) << kind;
   }
   EXPECT_EQ(Names().size(), 9U);
+}
+
+// --moon draws the moon's parts, each a named group: its path and place on the sun paths, its
+// light over the year's nights; without it there is none of them.
+TEST_F(ChartProgram, TheMoonIsDrawnWithMoonAlone) {
+  struct Case {
+    const char* Kind;
+    std::vector<std::string> Groups;
+  };
+  const Case cases[] = {{"year", {"moonlight"}},
+                        {"sunpath", {"moon-path", "moon-now"}},
+                        {"sunpath-cylindrical", {"moon-path", "moon-now"}}};
+  const Args evening = {"--place", "52.52,13.405", "--tz", "Europe/Berlin", "--date",
+                        "2026-05-24", "--time", "18:00"};
+  for (const Case& c : cases) {
+    const fs::path moonSvg = Files / (std::string(c.Kind) + "-moon.svg");
+    const fs::path moonPng = Files / (std::string(c.Kind) + "-moon.png");
+    const fs::path sunSvg = Files / (std::string(c.Kind) + ".svg");
+    const Outcome moon = Start(With(evening, {"--chart", c.Kind, "--moon", "--size", "800x500",
+                                              "--svg", moonSvg.string(), "--png",
+                                              moonPng.string()}));
+    ASSERT_EQ(moon.status, 0) << c.Kind << ": " << moon.err;
+    EXPECT_EQ(moon.err, "") << c.Kind;
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(moonPng.string()), "PNG")) << c.Kind;
+    ASSERT_EQ(Start(With(evening, {"--chart", c.Kind, "--size", "800x500", "--svg",
+                                   sunSvg.string()}))
+                  .status,
+              0);
+    const std::string withMoon = ReadWhole(moonSvg), without = ReadWhole(sunSvg);
+    for (const std::string& group : c.Groups) {
+      const std::string id = "id=\"" + group + "\"";
+      EXPECT_NE(withMoon.find(id), std::string::npos) << c.Kind << " " << group;
+      EXPECT_EQ(without.find(id), std::string::npos) << c.Kind << " " << group;
+    }
+  }
 }
 
 // A place chosen by name is named in the chart's title, where coordinates name any other.

@@ -427,3 +427,19 @@ TEST(ScriptingMoon, TheMoonsEventsAreChosenWaitedForAndWrittenToTheCalendar) {
 
 }  // namespace
 }  // namespace zenthra
+
+namespace zenthra {
+namespace {
+
+// An instant of a date the calendar does not compute is refused with the dates it takes, as
+// --date is: the form alone ("YYYY-MM-DDTHH:MM") did not say why 0001-01-01 was refused.
+TEST(ScriptingPresent, AnInstantBeyondTheCalendarNamesItsDates) {
+  for (const char* at : {"0001-01-01T00:00:00Z", "0001-12-31T23:59"}) {
+    const Outcome run = RunWith(With(Joined({"poll"}, kBerlin), {"--at", at}));
+    EXPECT_EQ(run.status, 2) << at;
+    EXPECT_NE(run.err.find("from 0002-01-01 to 9999-12-31"), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace zenthra

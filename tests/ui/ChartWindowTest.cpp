@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -303,6 +304,80 @@ TEST_F(ChartWindowTest, TheSunPathFollowsTheLatitudeTheDateAndTheTime) {
   ASSERT_EQ(Form->TimePicker->time(), QTime(13, 0));
   EXPECT_EQ(charts->SunPathData()->InstantText.rfind("13:00", 0), 0U)
       << charts->SunPathData()->InstantText;
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(ChartWindowTest, TheMoonBoxDrawsTheMoonAndStandsBesideExportCoveringNothing) {
+  TypeLatitude("52");
+  TChartWindow* charts = OpenCharts();
+  ASSERT_NE(charts, nullptr);
+  QCheckBox* box = charts->MoonChk;
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text().toStdString(), "&Moon");
+  EXPECT_FALSE(box->isChecked());
+  ASSERT_TRUE(charts->Request());
+  EXPECT_FALSE(charts->Request()->Moon);
+  ASSERT_NE(charts->YearData(), nullptr);
+  EXPECT_FALSE(charts->YearData()->Basis.Moon);
+
+  // At the window's smallest size the box stands whole in the bottom row, clear of the tabs, the
+  // status line and "Export...".
+  charts->resize(charts->minimumSizeHint());
+  QTest::qWait(50);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->parentWidget(), charts);
+  EXPECT_TRUE(QRect(QPoint(0, 0), charts->size()).contains(box->geometry()));
+  EXPECT_GE(box->width(), box->sizeHint().width());
+  EXPECT_GE(box->height(), box->sizeHint().height());
+  for (const QWidget* other : {static_cast<QWidget*>(charts->Tabs),
+                               static_cast<QWidget*>(charts->StatusLbl),
+                               static_cast<QWidget*>(charts->ExportBtn)}) {
+    EXPECT_FALSE(other->geometry().intersects(box->geometry())) << other->objectName().toStdString();
+  }
+  EXPECT_LT(box->geometry().right(), charts->ExportBtn->geometry().left());
+  // Next in the tab order after the tabs, before "Export...".
+  ASSERT_TRUE(QTest::qWaitForWindowActive(charts));
+  charts->Tabs->tabBar()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), box);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), charts->ExportBtn);
+
+  // Ticked: the request asks for the moon, the shown year chart lights its nights, and the sun
+  // paths draw its path.
+  Click(box);
+  EXPECT_TRUE(box->isChecked());
+  ASSERT_TRUE(charts->Request());
+  EXPECT_TRUE(charts->Request()->Moon);
+  charts->ShowKind(TChartKind::Year);
+  ASSERT_NE(charts->YearData(), nullptr);
+  EXPECT_TRUE(charts->YearData()->Basis.Moon);
+  EXPECT_TRUE(std::any_of(charts->YearData()->Days.begin(), charts->YearData()->Days.end(),
+                          [](const TYearChartDay& d) { return !d.Moonlit.empty(); }));
+  charts->ShowKind(TChartKind::SunPath);
+  ASSERT_NE(charts->SunPathData(), nullptr);
+  EXPECT_TRUE(charts->SunPathData()->Moon);
+
+  // The main window's inputs change: the moon stays asked for.
+  TypeLatitude("60");
+  ASSERT_TRUE(charts->Request());
+  EXPECT_DOUBLE_EQ(charts->Request()->LatitudeDeg, 60);
+  EXPECT_TRUE(charts->Request()->Moon);
+  EXPECT_TRUE(charts->SunPathData()->Moon);
+  // Closed and opened again: the window keeps its box, as it keeps its tab.
+  charts->close();
+  EXPECT_EQ(OpenCharts(), charts);
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(charts->Request()->Moon);
+  EXPECT_EQ(charts->ShownKind(), TChartKind::SunPath);
+
+  // Cleared: the charts of the same inputs without the moon.
+  Click(box);
+  EXPECT_FALSE(charts->Request()->Moon);
+  ASSERT_NE(charts->SunPathData(), nullptr);
+  EXPECT_FALSE(charts->SunPathData()->Moon);
+  EXPECT_TRUE(charts->SunPathData()->MoonTracks.empty());
+  EXPECT_TRUE(Messages.empty());
   EXPECT_TRUE(Errors.empty());
 }
 
