@@ -17,7 +17,8 @@ bool SameObserver(const TObserverSettings& a, const TObserverSettings& b) {
   return a.ElevationMetres == b.ElevationMetres && a.PressureHpa == b.PressureHpa &&
          a.TemperatureC == b.TemperatureC && a.BlueHour.LowDeg == b.BlueHour.LowDeg &&
          a.BlueHour.HighDeg == b.BlueHour.HighDeg && a.GoldenHour.LowDeg == b.GoldenHour.LowDeg &&
-         a.GoldenHour.HighDeg == b.GoldenHour.HighDeg && a.AltitudesDeg == b.AltitudesDeg;
+         a.GoldenHour.HighDeg == b.GoldenHour.HighDeg && a.AltitudesDeg == b.AltitudesDeg &&
+         a.Horizon == b.Horizon;
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ void DropUnusable(TWindowMemory& memory) {
   KeepTextIfUsable(memory.LatitudeText, kMostRememberedTextBytes);
   KeepTextIfUsable(memory.LongitudeText, kMostRememberedTextBytes);
   KeepTextIfUsable(memory.PlaceName, kMostRememberedTextBytes);
+  // A path as long as the file system takes one; an empty one is none.
+  KeepTextIfUsable(memory.HorizonFile, kMostRememberedPathBytes);
+  if (memory.HorizonFile && memory.HorizonFile->empty()) memory.HorizonFile.reset();
   KeepTextIfUsable(memory.ZoneName, kMostZoneNameBytes);
   if (memory.ZoneName && memory.ZoneName->empty()) memory.ZoneName.reset();
   KeepIndexIfUsable(memory.NorthSouthIndex, kHemisphereItems);

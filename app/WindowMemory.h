@@ -45,6 +45,7 @@ struct TWindowMemory {
   std::optional<int32_t> AnalemmaTypeIndex;
   std::optional<TScreenPoint> Position;    // the window's outer top left corner on the screen
   std::optional<int32_t> TableClockIndex;  // the table window's clock (TClockFace's order)
+  std::optional<std::string> HorizonFile;  // the skyline's file ("Horizon..."), its path
 
   friend bool operator==(const TWindowMemory&, const TWindowMemory&) = default;
 };
@@ -54,6 +55,8 @@ inline constexpr double kMostShadowHeightMetres = 999999.999;
 
 // The longest text the window takes back from its memory, in bytes.
 inline constexpr size_t kMostRememberedTextBytes = 256;
+// The longest path of a file the window takes back (Linux's PATH_MAX).
+inline constexpr size_t kMostRememberedPathBytes = 4096;
 
 // Where a window of `width` x `height` px (its outer frame) remembered with its top left corner
 // at `corner` is shown, over `screens` (the areas each screen leaves to windows): moved the

@@ -53,6 +53,7 @@ TChartBasis ChartBasisOf(const TChartRequest& request) {
   basis.ZoneHours = request.Clock.ZoneHours();
   basis.DaylightHours = request.Clock.DaylightHours();
   basis.Moon = request.Moon;
+  basis.Horizon = request.Observer.Horizon.get();
   return basis;
 }
 

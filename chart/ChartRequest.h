@@ -48,6 +48,9 @@ struct TChartBasis {
   int32_t DaylightHours = 0;
   bool Moon = false;  // the year chart's dates hold the moon's hours (the sun's paths do not
                       // depend on it)
+  // The skyline the year chart's dates find the sun behind (TObserverSettings::Horizon): the
+  // same profile, not an equal one read again.
+  const THorizonProfile* Horizon = nullptr;
   friend bool operator==(const TChartBasis&, const TChartBasis&) = default;
 };
 TChartBasis ChartBasisOf(const TChartRequest& request);

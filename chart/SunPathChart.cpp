@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "chart/LabelPlacer.h"
+#include "core/HorizonProfile.h"
 #include "core/NumberText.h"
 #include "core/Solar.h"
 #include "core/SunModel.h"
@@ -238,6 +239,18 @@ TSunPathData SunPathDataOf(const TChartRequest& request, const TSunPathData* ear
   data.InstantText = TwoDigits(civilOfDay / 3600) + ":" + TwoDigits(civilOfDay / 60 % 60) +
                      " " + UtcOffsetText(instant.OffsetSeconds);
 
+  if (request.Observer.Horizon) {
+    const THorizonProfile& profile = *request.Observer.Horizon;
+    for (int32_t degree = 0; degree <= 360; ++degree) {
+      data.Skyline.push_back({static_cast<double>(degree), profile.AltitudeAt(degree)});
+    }
+    for (const THorizonPoint& p : profile.Points()) {
+      data.Skyline.push_back({p.AzimuthDeg, p.AltitudeDeg});
+    }
+    std::stable_sort(data.Skyline.begin(), data.Skyline.end(),
+                     [](const TSkyPoint& a, const TSkyPoint& b) { return a.AzimuthDeg < b.AzimuthDeg; });
+  }
+
   double highest = HighestOf(data.Picked.Tracks);
   for (const TDayPath& path : data.Months) highest = std::max(highest, HighestOf(path.Tracks));
   for (const THourLine& line : data.HourLines) highest = std::max(highest, HighestOf(line.Tracks));
@@ -451,6 +464,8 @@ namespace {
 constexpr uint32_t kPathCurve = 1;
 constexpr uint32_t kHourCurve = 2;
 constexpr TChartColor kSkyColor{247, 249, 252};
+// The skyline's fill: the ground's grey-green, half seen through so that the grid shows.
+constexpr TChartColor kSkylineColor{96, 112, 88, 128};
 
 // The pixels of a track; a cylindrical track is cut where it crosses the picture's edge.
 std::vector<std::vector<TChartPoint>> ProjectedTrack(const TSunPathLayout& layout,
@@ -705,6 +720,48 @@ void DrawPickedDate(IChartCanvas& canvas, const TSunPathLayout& layout, const TS
   }
 }
 
+// The skyline filled from the horizon up to it: on the polar disc a ring round the horizon's
+// circle, on the cylindrical plot a band along its foot, below the paths so that they show
+// where the sun passes behind it.
+void DrawSkyline(IChartCanvas& canvas, const TSunPathLayout& layout, const TSunPathData& data) {
+  if (data.Skyline.empty()) return;
+  TCanvasGroup group(canvas, "skyline", "The skyline of the horizon profile");
+  const auto up = [](const TSkyPoint& p) {
+    return TSkyPoint{p.AzimuthDeg, std::max(p.AltitudeDeg, 0.0)};
+  };
+  std::vector<TChartPoint> outline;
+  if (layout.Projection == TSkyProjection::Polar) {
+    // Round the horizon clockwise, then back along the skyline: one outline, the ring between.
+    for (const TSkyPoint& p : data.Skyline) outline.push_back(layout.PointOf({p.AzimuthDeg, 0}));
+    for (auto p = data.Skyline.rbegin(); p != data.Skyline.rend(); ++p) {
+      outline.push_back(layout.PointOf(up(*p)));
+    }
+  } else {
+    // From the plot's left edge to its right, the azimuths brought round to the middle's half
+    // turn either side.
+    const double left = layout.CentreAzimuthDeg - 180;
+    std::vector<TSkyPoint> along;
+    for (const TSkyPoint& p : data.Skyline) {
+      double az = p.AzimuthDeg;
+      while (az < left) az += 360;
+      while (az >= left + 360) az -= 360;
+      along.push_back({az, p.AltitudeDeg});
+    }
+    std::stable_sort(along.begin(), along.end(),
+                     [](const TSkyPoint& a, const TSkyPoint& b) { return a.AzimuthDeg < b.AzimuthDeg; });
+    const double bottom = layout.Sky.Bottom();
+    const auto x = [&](double az) {
+      return layout.Sky.Left + (az - left) / 360 * layout.Sky.Width;
+    };
+    outline.push_back({x(left), bottom});
+    for (const TSkyPoint& p : along) {
+      outline.push_back({x(p.AzimuthDeg), layout.PointOf(up(p)).Y});
+    }
+    outline.push_back({x(left + 360), bottom});
+  }
+  canvas.FillPolygon(outline, kSkylineColor, false);
+}
+
 // The sun at the entered instant, when it is above the horizon; the labels keep clear of it.
 void DrawSunNow(IChartCanvas& canvas, const TSunPathLayout& layout, const TSunPathData& data,
                 TLabelPlacer& labels) {
@@ -871,6 +928,7 @@ void DrawSunPathChart(IChartCanvas& canvas, const TSunPathData& data, TSkyProjec
   TLabelPlacer labels(layout.Sky, 2 * s.Em(), LabelGapPx(layout));
   {
     TCanvasClip clip(canvas, layout.Sky);
+    DrawSkyline(canvas, layout, data);
     DrawHourLines(canvas, layout, data, labels);
     DrawMonthPaths(canvas, layout, data, labels);
     DrawPickedDate(canvas, layout, data, labels);

@@ -81,6 +81,10 @@ struct TSunPathData {
   TSkyPoint MoonInstant;                 // the moon at the entered instant
   double MoonIllumination = 0;           // its lit fraction then, 0 to 1
   TMoonPhase MoonPhase = TMoonPhase::New;  // its phase then (a principal phase's on its date)
+  // With a horizon profile (the request's observer): the skyline every degree of azimuth from
+  // north round to north again and at each point of the profile, in azimuth order, drawn
+  // filled so that the hours behind it read at once; empty without one.
+  std::vector<TSkyPoint> Skyline;
 };
 
 // The sun-path data of the request's year. Raises the model's errors. With the data of an

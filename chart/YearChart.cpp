@@ -79,6 +79,31 @@ void AddMoonHours(const TDateEvents& date, double serial, const TZoneClock& cloc
   day.MoonIllumination = MoonLightAt(julianDay, DeltaTSeconds(year)).IlluminatedFraction;
 }
 
+// The hours of the date's day the sun stands behind the skyline: the spans between each
+// disappearance and the next appearance (from midnight where the first crossing is an
+// appearance, or on a date without one where the run finds it behind at its start), within the
+// bands of day.
+void AddHiddenHours(const TDateEvents& date, const std::vector<std::pair<double, bool>>& crossings,
+                    TYearChartDay& day) {
+  bool clear = crossings.empty() ? date.Noon.SkylineClearAtStart : !crossings.front().second;
+  double from = 0;
+  std::vector<THoursSpan> behind;
+  for (const auto& [hours, appears] : crossings) {
+    if (appears && !clear && hours > from) behind.push_back({from, hours});
+    if (!appears) from = hours;
+    clear = appears;
+  }
+  if (!clear && from < 24) behind.push_back({from, 24});
+  for (const THoursSpan& hidden : behind) {
+    for (const TBandSpan& band : day.Bands) {
+      if (band.Band != TSkyBand::Day) continue;
+      const double a = std::max(hidden.FromHours, band.FromHours);
+      const double b = std::min(hidden.ToHours, band.ToHours);
+      if (b > a) day.Hidden.push_back({a, b});
+    }
+  }
+}
+
 // One date of the chart from its events and its noon run.
 TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneClock& clock,
                          bool moon) {
@@ -94,7 +119,12 @@ TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneCloc
     return std::clamp(hours, 0.0, 24.0);
   };
   std::vector<std::pair<double, bool>> moonCrossings;  // clock hours, rising
+  std::vector<std::pair<double, bool>> skylineCrossings;  // clock hours, appears
   for (const TListedEvent& e : date.Events) {
+    if (e.Skyline) {
+      skylineCrossings.push_back({hoursOf(e), e.Direction == TEventDirection::Rising});
+      continue;
+    }
     if (e.Body == TBody::Moon) {
       if (e.Level == TSunLevel::Horizon) {
         moonCrossings.push_back({hoursOf(e), e.Direction == TEventDirection::Rising});
@@ -160,6 +190,7 @@ TYearChartDay ChartDayOf(const TDateEvents& date, double serial, const TZoneCloc
   const double sunlit = SunlitSeconds<double>(crossings, startUtc, endUtc, aboveAtMidnight);
   day.DayLengthHours = sunlit / kSecondsPerHourDouble;
   if (moon) AddMoonHours(date, serial, clock, moonCrossings, day);
+  if (date.Noon.HasSkyline) AddHiddenHours(date, skylineCrossings, day);
   return day;
 }
 
@@ -275,6 +306,17 @@ std::vector<TLegendEntry> LegendOf(const TYearChartData& data, const TChartScale
     const TChartColor lit{mix(night.R, kMoonlightColor.R), mix(night.G, kMoonlightColor.G),
                           mix(night.B, kMoonlightColor.B)};
     entries.push_back({TLegendMark::Swatch, lit, outline, "Moon up, lighter the fuller it is"});
+  }
+  if (data.Basis.Horizon != nullptr) {
+    // The shade over the day's colour, as the chart shows it.
+    const TChartColor day = SkyBandColor(TSkyBand::Day);
+    const double a = kHiddenSunColor.A / 255.0;
+    const auto mix = [a](uint8_t below, uint8_t shade) {
+      return static_cast<uint8_t>(std::lround(below * (1 - a) + shade * a));
+    };
+    const TChartColor hidden{mix(day.R, kHiddenSunColor.R), mix(day.G, kHiddenSunColor.G),
+                             mix(day.B, kHiddenSunColor.B)};
+    entries.push_back({TLegendMark::Swatch, hidden, outline, "Sun up behind the skyline"});
   }
   return entries;
 }
@@ -456,6 +498,20 @@ void DrawMoonlight(IChartCanvas& canvas, const TYearChartLayout& layout,
       const std::array<TChartPoint, 4> column{
           {{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
       canvas.FillPolygon(column, light, true);
+    }
+  }
+}
+
+// The hours the sun is up behind the skyline, each date's column shaded over the day.
+void DrawHidden(IChartCanvas& canvas, const TYearChartLayout& layout, const TYearChartData& data) {
+  TCanvasGroup group(canvas, "skyline-hidden", "The sun up but behind the skyline");
+  for (size_t i = 0; i < data.Days.size(); ++i) {
+    const double left = layout.ColumnLeft(i), right = layout.ColumnLeft(i + 1);
+    for (const THoursSpan& span : data.Days[i].Hidden) {
+      const double top = layout.HoursY(span.ToHours), bottom = layout.HoursY(span.FromHours);
+      const std::array<TChartPoint, 4> column{
+          {{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
+      canvas.FillPolygon(column, kHiddenSunColor, true);
     }
   }
 }
@@ -762,6 +818,7 @@ void DrawYearChart(IChartCanvas& canvas, const TYearChartData& data, TChartSize 
     TCanvasClip clip(canvas, layout.Plot);
     DrawBands(canvas, layout, data);
     if (data.Basis.Moon) DrawMoonlight(canvas, layout, data);
+    if (data.Basis.Horizon != nullptr) DrawHidden(canvas, layout, data);
     DrawGrid(canvas, layout, data, hourStep);
     {
       TCanvasGroup group(canvas, "clock-changes", "The dates the clocks change");

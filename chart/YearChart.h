@@ -72,6 +72,8 @@ struct TYearChartDay {
   std::vector<THoursSpan> MoonUp;
   std::vector<THoursSpan> Moonlit;
   double MoonIllumination = 0;
+  // With a skyline: the hours of the day (the sun above the horizon) it stands behind it.
+  std::vector<THoursSpan> Hidden;
 };
 
 // A date whose offset at noon differs from the date before: the clocks changed in between.
@@ -137,6 +139,8 @@ inline constexpr TChartColor kSolarNoonColor{120, 40, 140};
 // The moonlight laid over the night and twilight: this colour, as opaque as kMostMoonlightAlpha
 // at full moon and less in proportion to the lit fraction.
 inline constexpr TChartColor kMoonlightColor{226, 232, 250};
+// The shade of the day's hours the sun spends behind the skyline: the sun-path charts' ground.
+inline constexpr TChartColor kHiddenSunColor{96, 112, 88, 150};
 inline constexpr int32_t kMostMoonlightAlpha = 135;
 // The alpha of the moonlight of a lit fraction (0 to 1).
 uint8_t MoonlightAlpha(double illumination);

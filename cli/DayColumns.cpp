@@ -167,6 +167,15 @@ std::vector<TDayColumn> DayColumns(const TDayTableShape& shape) {
     columns.push_back({.Key = "altitude_state" + (several ? "_" + shape.Altitudes[i] : ""),
                        .Kind = LevelState, .Altitude = static_cast<int32_t>(i)});
   }
+  if (shape.Skyline) {
+    AddEvent(columns, {.Key = "visible_sunrise", .Kind = EventTime, .Event = &TDayRow::VisibleSunrise,
+                       .Text = TTextCell::Clock, .Heading = "Seen rise", .TextWidth = 9});
+    AddEvent(columns, {.Key = "visible_sunset", .Kind = EventTime, .Event = &TDayRow::VisibleSunset,
+                       .Text = TTextCell::Clock, .Heading = "Seen set", .TextWidth = 8});
+    columns.push_back({.Key = "direct_sun_hours", .Kind = Number,
+                       .Number = &TDayRow::DirectSunHours, .Text = TTextCell::HoursMinutes,
+                       .Heading = "Direct", .TextWidth = 6});
+  }
   if (shape.Moon) AddMoonColumns(columns);
   return columns;
 }

@@ -83,11 +83,15 @@ struct TDayTableShape {
   bool Further = false;
   std::vector<std::string> Altitudes;
   bool Moon = false;  // the moon's columns, after all the sun's
+  // The skyline's columns (a horizon profile): the visible sunrise and sunset and the hours of
+  // direct sun, after the sun's levels.
+  bool Skyline = false;
 };
 
 // Every column, in the order of the CSV and the text table: the usual ones, then with the
 // precise model the deeper twilights, the blue and golden hours' bounds and the user's
-// altitudes, their states last; with the moon its rise, set, transit, state, light and phase.
+// altitudes, their states last; with a skyline the visible sunrise and sunset and the hours of
+// direct sun; with the moon its rise, set, transit, state, light and phase.
 std::vector<TDayColumn> DayColumns(const TDayTableShape& shape = {});
 
 }  // namespace zenthra

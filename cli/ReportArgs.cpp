@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "cli/OptionValues.h"
 #include "cli/ProgramMessages.h"
 #include "core/DateSerial.h"
+#include "core/HorizonProfile.h"
 #include "core/PreciseSun.h"
 #include "report/TimeText.h"
 
@@ -47,7 +49,7 @@ std::string DateRangeHint(std::string_view text) {
 enum class TOptionId : uint8_t {
   Lat, North, South, Lon, East, West, Place, City, Date, Time, Zone, Dst, Tz, From, To, Year,
   Analemma, Csv, Json, Png, ListZones, ListCities, Precise, Help, Version, Quiet,
-  Events, Blue, Golden, Altitude, Shadow, Elevation, Pressure, Temperature,
+  Events, Blue, Golden, Altitude, Shadow, Elevation, Pressure, Temperature, Horizon,
   Chart, Svg, Pdf, Size, Moon, Nights, Clock,
   At, Only, Offset, DryRun, Is, Ics,
 };
@@ -92,6 +94,7 @@ constexpr TOptionEntry kOptionEntries[] = {
     {TOptionId::Elevation, "elevation", nullptr, true},
     {TOptionId::Pressure, "pressure", nullptr, true},
     {TOptionId::Temperature, "temperature", nullptr, true},
+    {TOptionId::Horizon, "horizon", nullptr, true},
     {TOptionId::Chart, "chart", nullptr, true},
     {TOptionId::Svg, "svg", nullptr, true},
     {TOptionId::Pdf, "pdf", nullptr, true},
@@ -347,7 +350,7 @@ constexpr double kMostTemperatureC = 60;
 constexpr double kMostShadowHeight = 1e6;
 
 // The precise model's observer: --elevation, --pressure, --temperature, --blue, --golden,
-// --altitude and --shadow, their decimals after a point or the regional decimal separator, as
+// --altitude, --shadow and the skyline's file of --horizon, their decimals after a point or the regional decimal separator, as
 // the coordinates take them. Each turns the precise model on: the closed formulas have no
 // horizon but their own and no air.
 bool ReadObserverOption(TOptionId id, const std::string& text, std::string_view decimalSeparator,
@@ -407,6 +410,13 @@ bool ReadObserverOption(TOptionId id, const std::string& text, std::string_view 
                                  ", expected metres above the surrounding level (0 to 10000)");
       }
       o.ElevationMetres = *value;
+      return true;
+    case Horizon:
+      try {
+        o.Horizon = std::make_shared<const THorizonProfile>(ReadHorizonProfile(text));
+      } catch (const THorizonError& e) {
+        return Refuse(error, std::string("invalid horizon profile ") + e.what());
+      }
       return true;
     case Pressure:
       value = ReadDecimalNumber(text, kLeastPressureHpa, kMostPressureHpa, decimalSeparator);
@@ -578,7 +588,7 @@ bool ReadOption(const TOptionEntry& entry, const std::string& text,
     case Zone: case Dst: case Tz: return ReadZoneOption(entry.Id, text, options, error);
     case Analemma: case Png: case Clock: return ReadOutputOption(entry.Id, text, options, error);
     case Blue: case Golden: case Altitude: case Shadow: case Elevation: case Pressure:
-    case Temperature:
+    case Temperature: case Horizon:
       return ReadObserverOption(entry.Id, text, decimalSeparator, options, error);
     case Chart: case Svg: case Pdf: case Size:
       return ReadChartOption(entry.Id, text, options, error);

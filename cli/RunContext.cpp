@@ -32,7 +32,7 @@ TDayPlace DayPlaceOf(const TObservation& observation) {
 
 TDayTableShape DayTableShapeOf(const TReportOptions& options) {
   return {options.Precise, options.Precise ? options.AltitudeTexts : std::vector<std::string>{},
-          options.Moon};
+          options.Moon, options.Precise && options.Observer.Horizon != nullptr};
 }
 
 TRunInputs RunInputsOf(const TObservation& observation) {

@@ -71,7 +71,9 @@ void RunSunReport(const TRunContext& run, const TObservation& observation, std::
   TObserverInput input = ObserverInputOf(observation);
   TSunResult modelResult;
   TSunResult shown;
-  if (!observation.NamedZone && !options.Json) {
+  TReportExtras extras{options.ShadowHeight, place.Moon, place.Settings, std::nullopt};
+  const bool skyline = place.Settings != nullptr && place.Settings->Horizon != nullptr;
+  if (!observation.NamedZone && !options.Json && !skyline) {
     // The window's computation for "Compute Sunrise/Sunset".
     ComputeSunResult(model, QueryOf(input, place.Settings), modelResult);
     shown = modelResult;
@@ -98,6 +100,18 @@ void RunSunReport(const TRunContext& run, const TObservation& observation, std::
     modelResult = day.ModelResult;
     // The lines show the events the date's row holds: every one the report shows is on it.
     shown = ShownResultOf(row);
+    if (row.HasSkyline) {
+      const auto event = [](const TDayEvent& e) {
+        TSunEvent out;
+        out.Present = e.Present;
+        out.ClockHours = e.Hours;
+        out.AzimuthDeg = e.Azimuth;
+        return out;
+      };
+      extras.Skyline = TReportExtras::TSkylineDay{place.Settings->Horizon->Name(),
+                                                  event(row.VisibleSunrise),
+                                                  event(row.VisibleSunset), row.DirectSunHours};
+    }
   }
   picture.Plot.PlotMode = TPlotMode::SunPath;
   picture.Model = model;
@@ -105,7 +119,6 @@ void RunSunReport(const TRunContext& run, const TObservation& observation, std::
   picture.Result = modelResult;
   picture.Settings = place.Settings;
   if (!options.Json) {
-    const TReportExtras extras{options.ShadowHeight, place.Moon, place.Settings};
     for (const std::string& line : SunReportLines(input, shown, model, run.Regional, extras)) {
       text << line << '\n';
     }

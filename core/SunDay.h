@@ -128,6 +128,10 @@ struct TSkyEvent {
                                   // a phase (HasAltitude)
   std::optional<double> AzimuthDeg;  // none where the model does not place it, and for a phase
   std::optional<TMoonQuarter> Quarter;  // the phase of a phase event
+  // A crossing of the observer's skyline (a horizon profile) by the sun's apparent centre: its
+  // appearance (Rising) or disappearance behind hills or buildings, at the skyline's altitude
+  // there (AltitudeDeg, apparent); neither Level nor Altitude.
+  bool Skyline = false;
 
   bool HasAltitude() const { return Direction != TEventDirection::Phase; }
 };

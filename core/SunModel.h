@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/HorizonProfile.h"
 #include "core/Inputs.h"
 #include "core/PreciseSun.h"
 #include "core/Solar.h"
@@ -57,6 +59,9 @@ struct TObserverSettings {
   TAltitudeBand BlueHour{-6.0, -4.0};
   TAltitudeBand GoldenHour{-4.0, 6.0};
   std::vector<double> AltitudesDeg;
+  // The skyline around the observer (hills, buildings), whose crossings by the sun's apparent
+  // centre are the sun's appearances and disappearances; none: the open horizon alone.
+  std::shared_ptr<const THorizonProfile> Horizon;
 };
 
 // The precise model's horizon and air for the observer's settings: the horizon dipped for the

@@ -123,6 +123,7 @@ bool IsKind(const TListedEvent& e, TEventKind kind) {
 void MarkSkipped(TDayRow& row) {
   const TSunDayResult& result = row.Day.ModelResult.Day;
   row.Skipped = true;
+  row.HasSkyline = row.Day.HasSkyline;
   row.SunState = TDayKind::Skipped;
   row.TwilightState = TDayKind::Skipped;
   row.HasFurther = result.Level(TSunLevel::Nautical).Found;
@@ -247,6 +248,38 @@ class TRowEvents {
   }
 
  public:
+  // The skyline's events of the date: the first appearance, the last disappearance, and the
+  // time the sun stands clear of it within the date, from every crossing the date lists and,
+  // without one, the state the run found at its window's start carried over the run's own
+  // crossings before the date begins.
+  void FillSkyline(TDayRow& row) const {
+    const TListedEvent* first = nullptr;
+    const TListedEvent* last = nullptr;
+    std::vector<THorizonCrossing<long double>> crossings;
+    for (const TListedEvent& e : Listed) {
+      if (!e.Skyline) continue;
+      const bool rising = e.Direction == TEventDirection::Rising;
+      if (rising && first == nullptr) first = &e;
+      if (!rising) last = &e;
+      crossings.push_back({e.At.Seconds(), rising});
+    }
+    const long double startUtc = Clock.Resolve(LocalSecondsOf(DateSerial, 0)).UtcSeconds;
+    const long double endUtc = Clock.Resolve(LocalSecondsOf(DateSerial + 1, 0)).UtcSeconds;
+    bool clearAtStart = Day.SkylineClearAtStart;
+    if (!crossings.empty()) {
+      clearAtStart = !crossings.front().Rising;
+    } else {
+      for (const TSkyEvent& e : Day.SkylineEvents) {
+        if (e.At.Seconds() < startUtc) clearAtStart = e.Direction == TEventDirection::Rising;
+      }
+    }
+    row.HasSkyline = true;
+    row.VisibleSunrise = DayEventOf(first);
+    row.VisibleSunset = DayEventOf(last);
+    row.DirectSunHours =
+        SunlitSeconds<long double>(crossings, startUtc, endUtc, clearAtStart) / kSecondsPerHour;
+  }
+
   // The moon's events of the date from the list: the first rise and transit, the last set, and
   // how it meets its horizon (above or below it all date where it crosses it nowhere on the
   // date: as it stands at the run's instant, which lies within the date).
@@ -412,6 +445,7 @@ TDayRow ComputeDayRow(const TDayPlace& place, double dateSerial, const TZoneCloc
                                    result.Level(TSunLevel::Civil), row.Dawn.Present,
                                    row.Dusk.Present);
   row.DayLengthHours = events.DayLengthHours(row);
+  if (row.Day.HasSkyline) events.FillSkyline(row);
 
   const TListedEvent* shownNoon = events.ShownNoon();
   row.NoonAltitude =

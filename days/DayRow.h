@@ -82,6 +82,12 @@ struct TDayRow {
   // end (and start) may lie on the next date (hours past 24).
   long double DarkHours = 0;
   TDayEvent DarkStart, DarkEnd;
+  // With a skyline (TObserverSettings::Horizon): the sun's first appearance above it and its
+  // last disappearance behind it on the date, and the time within the date its apparent centre
+  // stands above it (the whole date where it stays clear, 0 where it stays behind).
+  bool HasSkyline = false;
+  TDayEvent VisibleSunrise, VisibleSunset;
+  long double DirectSunHours = 0;
   TSolarDay Day;                  // the model run the row comes from
 };
 

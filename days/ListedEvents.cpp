@@ -45,6 +45,8 @@ constexpr TLevelNames kAltitudeNames{"altitude_rising", "altitude_setting", 17, 
 constexpr TLevelNames kMoonNames{"moonrise", "moonset", 19, 20};
 constexpr int32_t kMoonTransitOrder = 21;
 constexpr int32_t kMoonPhaseOrder = 22;
+// The sun's appearance from behind the skyline and its disappearance, after the moon's phases.
+constexpr TLevelNames kSkylineNames{"sun_appears", "sun_disappears", 26, 27};
 // The event of an instant as the list shows it: its second, the offset in force then, its date.
 TListedEvent ListedAt(TInstant instant, const TZoneClock& clock) {
   TListedEvent e;
@@ -86,6 +88,14 @@ void AddPreciseRun(const TSolarDay& run, const TZoneClock& clock, std::vector<TL
     e.AzimuthDeg = static_cast<double>(transit.AzimuthDeg);
     out.push_back(e);
   }
+  for (const TSkyEvent& s : run.SkylineEvents) {
+    TListedEvent e = ListedAt(s.At, clock);
+    static_cast<TSkyEvent&>(e) = s;
+    const bool rising = s.Direction == TEventDirection::Rising;
+    e.Name = rising ? kSkylineNames.Rising : kSkylineNames.Setting;
+    e.Order = rising ? kSkylineNames.RisingOrder : kSkylineNames.SettingOrder;
+    out.push_back(e);
+  }
   for (const TSkyEvent& m : run.MoonEvents) {
     TListedEvent e = ListedAt(m.At, clock);
     static_cast<TSkyEvent&>(e) = m;
@@ -116,10 +126,17 @@ void AddPreciseRun(const TSolarDay& run, const TZoneClock& clock, std::vector<TL
 // the same event a hair apart; another event of the same kind is more than a minute away.
 void AddNewEvents(const std::vector<TListedEvent>& more, std::vector<TListedEvent>& events) {
   constexpr int64_t kSameEventMicroseconds = 60 * kMicrosecondsPerSecond;
+  // The skyline's crossings come a few seconds apart where the sun passes a narrow gap; two runs
+  // find the same one within milliseconds.
+  constexpr int64_t kSameSkylineMicroseconds = kMicrosecondsPerSecond;
   const size_t known = events.size();
   for (const TListedEvent& e : more) {
     const auto end = events.begin() + static_cast<std::ptrdiff_t>(known);
     const bool seen = std::any_of(events.begin(), end, [&](const TListedEvent& o) {
+      if (e.Skyline) {
+        return o.Skyline && o.Order == e.Order &&
+               std::llabs(o.At.Microseconds - e.At.Microseconds) < kSameSkylineMicroseconds;
+      }
       return o.Order == e.Order &&
              // The moon's horizon moves with its distance: two runs find its rise at altitudes
              // a hair apart.
@@ -149,6 +166,7 @@ const std::vector<std::string>& ListedEventNames() {
       ordered.emplace_back(kMoonPhaseOrder + static_cast<int32_t>(quarter),
                            MoonQuarterName(quarter));
     }
+    add(kSkylineNames);
     std::sort(ordered.begin(), ordered.end());
     std::vector<std::string> list;
     for (auto& [order, name] : ordered) list.push_back(std::move(name));

@@ -67,6 +67,36 @@ void FillMoon(const TDayPlace& place, double dateSerial, long double clockHours,
   day.MoonAt = moon.At;
 }
 
+// The sun's crossings of the observer's skyline in the run's window (the date's 24 hours of the
+// run's offset), seen through the observer's air as the report's apparent altitude is.
+void FillSkyline(const TDayPlace& place, double dateSerial, TSolarDay& day) {
+  const TObserverSettings& settings = *place.Settings;
+  const double zone = static_cast<double>(day.ZoneHours);
+  const double daylight = day.DaylightHours;
+  const long double longitude = std::fabs(place.Longitude) > kHalfTurnDegrees
+                                    ? std::remainder(place.Longitude, 2 * kHalfTurnDegrees)
+                                    : place.Longitude;
+  const TPreciseDay sun(DecodeDateSerial(dateSerial), static_cast<double>(longitude),
+                        static_cast<double>(place.Latitude.Latitude), zone, daylight,
+                        PreciseOptionsOf(settings));
+  const TSkylineCrossings crossings = SkylineCrossingsOf(sun, *settings.Horizon);
+  const long double midnightUtc =
+      static_cast<long double>(UnixDaysOf(dateSerial) * kSecondsPerDay) -
+      (static_cast<long double>(zone) + daylight) * kSecondsPerHour;
+  day.HasSkyline = true;
+  day.SkylineClearAtStart = crossings.ClearAtStart;
+  day.SkylineEvents.clear();
+  for (const TSkylineCrossing& c : crossings.Each) {
+    TSkyEvent e;
+    e.At = TInstant::OfSeconds(midnightUtc + static_cast<long double>(c.Clock) * kSecondsPerHour);
+    e.Direction = c.Rising ? TEventDirection::Rising : TEventDirection::Setting;
+    e.AltitudeDeg = c.AltitudeDeg;
+    e.AzimuthDeg = c.AzimuthDeg;
+    e.Skyline = true;
+    day.SkylineEvents.push_back(e);
+  }
+}
+
 }  // namespace
 
 TMoonOptions MoonOptionsOf(const TDayPlace& place) {
@@ -154,6 +184,9 @@ void FillSolarDay(const TDayPlace& place, double dateSerial, const TLocalInstant
   CheckDmsAngle(place.Latitude.Latitude);
 
   if (place.Moon) FillMoon(place, dateSerial, clockHours, day);
+  if (place.Model == TSunModel::Precise && place.Settings != nullptr && place.Settings->Horizon) {
+    FillSkyline(place, dateSerial, day);
+  }
 
   day.Result = day.ModelResult;
   if (!clock.IsFixed()) {

@@ -59,6 +59,12 @@ struct TSolarDay {
   // sets, the transit and a principal phase, in time order) and its place at the instant.
   std::vector<TSkyEvent> MoonEvents;
   std::optional<TMoonPosition> MoonAt;
+  // With a skyline (TObserverSettings::Horizon, the precise model only): the sun's crossings of
+  // it in the run's window as event records (TSkyEvent::Skyline), in time order, and whether the
+  // sun stands clear of it at the window's start.
+  bool HasSkyline = false;
+  std::vector<TSkyEvent> SkylineEvents;
+  bool SkylineClearAtStart = false;
 };
 
 // Runs the model for the local date `dateSerial` at the local reading `secondsOfDay` (resolved by

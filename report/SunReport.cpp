@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -104,6 +105,22 @@ std::string BandLine(const char* name, const TLevelCrossings& low, const TLevelC
          " to " + AmountText(static_cast<double>(high.AltitudeDeg), 2, dp) +
          " degrees) - AM: " + text.Span(low.Rise, high.Rise) + ", PM: " +
          text.Span(high.Set, low.Set);
+}
+
+// The skyline's line: "Skyline (garden.txt) - visible sunrise: 08:42 AM, visible sunset:
+// 03:51 PM, direct sun 6 h 7 min"; "the sun stays behind it all day" where it never appears.
+std::string SkylineLine(const TReportExtras::TSkylineDay& skyline, const TEventText& text) {
+  std::string line = "Skyline";
+  if (!skyline.Name.empty()) line += " (" + skyline.Name + ")";
+  line += " - ";
+  if (!skyline.VisibleSunrise.Present && !skyline.VisibleSunset.Present) {
+    return line + (skyline.DirectSunHours > 0 ? "the sun stays clear of it all day"
+                                              : "the sun stays behind it all day");
+  }
+  const int64_t minutes = std::llround(skyline.DirectSunHours * 60);
+  return line + "visible sunrise: " + text.Clock(skyline.VisibleSunrise) +
+         ", visible sunset: " + text.Clock(skyline.VisibleSunset) + ", direct sun " +
+         std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
 }
 
 void AppendPreciseEventLines(const TSunDayResult& day, const TEventText& text,
@@ -319,6 +336,7 @@ std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunR
   if (style.Precise) {
     const TEventText text{style, regional, date, noneOnDate};
     AppendPreciseEventLines(day, text, lines);
+    if (extras.Skyline) lines.push_back(SkylineLine(*extras.Skyline, text));
     if (extras.ShadowHeight) lines.push_back(ShadowLine(*extras.ShadowHeight, at, regional));
     lines.push_back(PreciseModelLine(day, dp));
     if (extras.Moon) AppendMoonLines(input, extras.MoonObserver, text, lines);
@@ -330,7 +348,7 @@ std::vector<std::string> SunReportLines(const TZenthraState& state) {
   // With the precise model the window's report ends with the moon's lines.
   const bool moon = state.Model == TSunModel::Precise;
   return SunReportLines(state.Input, state.Result, state.Model, state.Regional,
-                        TReportExtras{state.ShadowHeight, moon, &state.Observer});
+                        TReportExtras{state.ShadowHeight, moon, &state.Observer, std::nullopt});
 }
 
 void ShowSunPath(TZenthraState& state, IZenthraView& view) {

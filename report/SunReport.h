@@ -40,6 +40,15 @@ struct TReportExtras {
   // the observer of `MoonObserver` (none: at sea level in the standard air).
   bool Moon = false;
   const TObserverSettings* MoonObserver = nullptr;
+  // With a skyline (a horizon profile), its line after the sun's levels: the first appearance
+  // and the last disappearance of the date (clock hours as the report's events), and the hours
+  // of direct sun within the date.
+  struct TSkylineDay {
+    std::string Name;
+    TSunEvent VisibleSunrise, VisibleSunset;
+    long double DirectSunHours = 0;
+  };
+  std::optional<TSkylineDay> Skyline;
 };
 std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunResult& result,
                                         TSunModel model, const TRegionalSettings& regional,

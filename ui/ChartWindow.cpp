@@ -314,7 +314,7 @@ bool DrawsTheSameCharts(const TChartRequest& a, const TChartRequest& b) {
   const auto observer = [](const TObserverSettings& o) {
     return std::tie(o.ElevationMetres, o.PressureHpa, o.TemperatureC, o.BlueHour.LowDeg,
                     o.BlueHour.HighDeg, o.GoldenHour.LowDeg, o.GoldenHour.HighDeg,
-                    o.AltitudesDeg);
+                    o.AltitudesDeg, o.Horizon);
   };
   return a.LatitudeDeg == b.LatitudeDeg && a.LongitudeDeg == b.LongitudeDeg &&
          a.PlaceName == b.PlaceName && observer(a.Observer) == observer(b.Observer) &&

@@ -6,6 +6,7 @@
 #include <QCompleter>
 #include <QDesktopServices>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
 #include <utility>
 
 #include "app/ClockImport.h"
@@ -33,6 +35,7 @@
 #include "app/WindowDefaults.h"
 #include "app/ZoneList.h"
 #include "core/DateSerial.h"
+#include "core/HorizonProfile.h"
 #include "core/PreciseSun.h"
 #include "core/Units.h"
 #include "plot/Analemma.h"
@@ -215,6 +218,8 @@ void TForm1::Recall(const TWindowMemory& memory) {
                       m_state.Regional.DecimalSeparator)));
   }
   m_state.ShadowHeight = ShadowHeightOfField();
+  // A profile that no longer reads is let go without a word: the window starts without it.
+  if (memory.HorizonFile) ApplyHorizonFile(QStringOf(*memory.HorizonFile), false);
   // A decimal text remembered with its minus sign is on its side whatever choice was stored.
   ShowSideOfText(LatEdt, NSRGrp, TCoordinateKind::Latitude);
   ShowSideOfText(LongEdt, EWRGrp, TCoordinateKind::Longitude);
@@ -267,6 +272,7 @@ TWindowMemory TForm1::Remembered() const {
     memory.Position = TScreenPoint{corner.x(), corner.y()};
   }
   memory.TableClockIndex = m_tableClock;
+  if (!m_horizonFile.isEmpty()) memory.HorizonFile = Utf8Of(m_horizonFile);
   DropUnusable(memory);
   return memory;
 }
@@ -461,6 +467,21 @@ void TForm1::CreateModelControls() {
   Label5->setEnabled(false);
   ElevationEdt->setEnabled(false);
 
+  // The skyline's file, between the box and the elevation's caption, open with the field; the
+  // button that clears it beside the field.
+  HorizonBtn = new QPushButton(QStringLiteral("Hori&zon..."), Panel1);
+  HorizonBtn->setObjectName(QStringLiteral("HorizonBtn"));
+  HorizonBtn->setGeometry(344, 43, 89, 21);
+  HorizonBtn->setToolTip(QStringLiteral(
+      "A horizon profile: lines of azimuth and altitude in degrees, or PVGIS's horizon CSV or "
+      "JSON. The sun then appears and disappears behind it."));
+  HorizonBtn->setEnabled(false);
+  HorizonClearBtn = new QPushButton(QStringLiteral("\u00d7"), Panel1);
+  HorizonClearBtn->setObjectName(QStringLiteral("HorizonClearBtn"));
+  HorizonClearBtn->setGeometry(437, 80, 21, 21);
+  HorizonClearBtn->setToolTip(QStringLiteral("No horizon profile"));
+  HorizonClearBtn->setEnabled(false);
+
   // The height of a vertical object whose shadow the report gives at the entered time, below
   // the elevation in the same column, open with it; empty for no shadow.
   Label7 = FixedLabel(Panel1, "Label7", QStringLiteral("Shadow of (m)"));
@@ -532,13 +553,14 @@ void TForm1::CreatePlotAndCaptions() {
 
 void TForm1::SetTabOrder() {
   // Tab order, as the inputs are read: the latitude and its hemisphere, the longitude and its
-  // hemisphere, the model with the elevation and the shadow (passed over while they are
-  // disabled), the date, the zone, the daylight saving (passed over under a named zone) and the
+  // hemisphere, the model with the elevation, the skyline's file and its clearing and the shadow
+  // (passed over while they are disabled), the date, the zone, the daylight saving (passed over under a named zone) and the
   // time, the buttons below them and the place beside the last; then the report area and the
   // analemma's column. The credit line and the labels take no focus.
   StaticText1->setFocusPolicy(Qt::NoFocus);
   QWidget* const order[] = {LatEdt,     NSRGrp,       LongEdt,   EWRGrp,        PreciseBox,
-                            ElevationEdt, ShadowEdt,  DatePicker, TzBox,        DLSRGrp,
+                            ElevationEdt, HorizonBtn, HorizonClearBtn, ShadowEdt, DatePicker,
+                            TzBox,        DLSRGrp,
                             TimePicker, GetSystimeBtn, ShowBtn,  PlaceEdt,      Memo1,
                             AnalemmaBtn, ChartsBtn,   TableBtn,     AnTypegrp};
   // A radio group takes no focus itself: its items take their places in the chain, in order.
@@ -622,6 +644,9 @@ void TForm1::WireEvents() {
   connect(ElevationEdt, &QDoubleSpinBox::valueChanged, this,
           UserEvent(&TForm1::ElevationEdtChange));
   connect(ShadowEdt, &QLineEdit::textChanged, this, UserEvent(&TForm1::ShadowEdtChange));
+  connect(HorizonBtn, &QPushButton::clicked, this, UserEvent(&TForm1::HorizonBtnClick));
+  connect(HorizonClearBtn, &QPushButton::clicked, this,
+          UserEvent(&TForm1::HorizonClearBtnClick));
   // The place search offers places as the user types (not as code sets its text), chooses one
   // taken from the list, and looks the text up on Enter.
   connect(PlaceEdt, &QLineEdit::textEdited, this, UserEvent([this] { m_placeSearch->Typed(); }));
@@ -744,6 +769,46 @@ void TForm1::LatEdtChange() {
 
 std::optional<double> TForm1::ShadowHeightOfField() const {
   return ShadowHeightOfText(Utf8Of(ShadowEdt->text()), m_state.Regional.DecimalSeparator);
+}
+
+void TForm1::HorizonBtnClick() {
+  QFileDialog dialog(this, QStringLiteral("Horizon profile"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({QStringLiteral("Horizon profiles (*.txt *.csv *.json)"),
+                         QStringLiteral("All files (*)")});
+  if (!m_horizonFile.isEmpty()) dialog.selectFile(m_horizonFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  ApplyHorizonFile(dialog.selectedFiles().front(), true);
+  PlotLastClick();
+}
+
+void TForm1::HorizonClearBtnClick() {
+  ApplyHorizonFile(QString(), false);
+  PlotLastClick();
+}
+
+void TForm1::ApplyHorizonFile(const QString& path, bool tell) {
+  std::shared_ptr<const THorizonProfile> profile;
+  if (!path.isEmpty()) {
+    try {
+      profile = std::make_shared<const THorizonProfile>(ReadHorizonProfile(Utf8Of(path)));
+    } catch (const THorizonError& error) {
+      if (tell) ShowMessageBox(TMessageIcon::Warning, error.what(), this, m_messageSink);
+      return;
+    }
+  }
+  m_horizonFile = profile ? path : QString();
+  m_state.Observer.Horizon = profile;
+  const QString name = profile ? QStringOf(profile->Name()) : QString();
+  HorizonBtn->setText(name.isEmpty() ? QStringLiteral("Hori&zon...")
+                                     : HorizonBtn->fontMetrics().elidedText(
+                                           name, Qt::ElideMiddle, HorizonBtn->width() - 10));
+  HorizonBtn->setToolTip(profile ? QStringLiteral("Horizon profile: ") + m_horizonFile
+                                 : QStringLiteral("A horizon profile: lines of azimuth and "
+                                                  "altitude in degrees, or PVGIS's horizon CSV "
+                                                  "or JSON. The sun then appears and "
+                                                  "disappears behind it."));
+  HorizonClearBtn->setEnabled(PreciseBox->isChecked() && profile != nullptr);
 }
 
 void TForm1::ShadowEdtChange() {
@@ -894,6 +959,8 @@ void TForm1::ApplyModelChoice() {
   ElevationEdt->setEnabled(precise);
   Label7->setEnabled(precise);
   ShadowEdt->setEnabled(precise);
+  HorizonBtn->setEnabled(precise);
+  HorizonClearBtn->setEnabled(precise && !m_horizonFile.isEmpty());
 }
 
 void TForm1::ElevationEdtChange() {

@@ -141,6 +141,11 @@ class TForm1 : public QWidget, private IZenthraView {
   QLineEdit* PlaceEdt;
   QLabel* Label7;
   QLineEdit* ShadowEdt;
+  // The skyline's file for the precise model: "Horizon..." between the box and the elevation
+  // (the chosen profile's name on it once chosen), and beside the elevation the button that
+  // clears it.
+  QPushButton* HorizonBtn;
+  QPushButton* HorizonClearBtn;
   // Why a coordinate text cannot be read yet, under its field while it cannot; hidden otherwise.
   QLabel* LatReasonLbl;
   QLabel* LongReasonLbl;
@@ -163,6 +168,11 @@ class TForm1 : public QWidget, private IZenthraView {
   void TableBtnClick();
   void LatEdtChange();
   void ShadowEdtChange();
+  void HorizonBtnClick();
+  void HorizonClearBtnClick();
+  // Takes the profile in the file at `path` as the observer's skyline, its name on the button;
+  // an empty path, or one that cannot be read (with its message where `tell`), none.
+  void ApplyHorizonFile(const QString& path, bool tell);
 
   // What the charts are drawn for: the place, date, clock time and zone the inputs hold (read
   // as the outputs read them, without their messages) with the observer's elevation; none
@@ -259,6 +269,7 @@ class TForm1 : public QWidget, private IZenthraView {
   std::unique_ptr<ISystemClock> m_clock;
   TInstallSettings m_settings;
   TShowMessage m_messageSink;
+  QString m_horizonFile;  // the skyline's file, empty for none
   std::unique_ptr<TWindowSettings> m_memory;
   // The zone the first activation selects: a named one, else an entry.
   int32_t m_startZoneEntry;

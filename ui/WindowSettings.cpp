@@ -39,11 +39,12 @@ constexpr const char* kShadowKey = "model/shadowHeightMetres";
 constexpr const char* kAnalemmaKey = "analemma/view";
 constexpr const char* kPositionKey = "window/position";
 constexpr const char* kTableClockKey = "table/clock";
+constexpr const char* kHorizonFileKey = "model/horizonFile";
 
 constexpr const char* kEveryKey[] = {
     kLatitudeKey, kNorthSouthKey, kLongitudeKey, kEastWestKey, kPlaceNameKey, kZoneEntryKey,
     kZoneNameKey, kDaylightKey,   kPreciseKey,   kElevationKey, kShadowKey,   kAnalemmaKey,
-    kPositionKey, kTableClockKey};
+    kPositionKey, kTableClockKey, kHorizonFileKey};
 
 QString Key(const char* key) { return QString::fromLatin1(key); }
 
@@ -235,6 +236,7 @@ TWindowMemory TWindowSettings::Read() const {
   memory.AnalemmaTypeIndex = IntAt(s, kAnalemmaKey);
   memory.Position = PointAt(s, kPositionKey);
   memory.TableClockIndex = IntAt(s, kTableClockKey);
+  memory.HorizonFile = TextAt(s, kHorizonFileKey);
   DropUnusable(memory);
   return memory;
 }
@@ -260,6 +262,7 @@ void TWindowSettings::Write(const TWindowMemory& memory) {
   Put(s, kShadowKey, memory.ShadowHeightMetres);
   Put(s, kAnalemmaKey, memory.AnalemmaTypeIndex);
   Put(s, kTableClockKey, memory.TableClockIndex);
+  Put(s, kHorizonFileKey, memory.HorizonFile);
   if (memory.Position) s.setValue(Key(kPositionKey), QPoint(memory.Position->X, memory.Position->Y));
   Save(stored || !s.allKeys().isEmpty());
 }

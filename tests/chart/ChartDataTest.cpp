@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "chart/SunPathChart.h"
 #include "chart/YearChart.h"
 #include "core/DateSerial.h"
+#include "core/HorizonProfile.h"
 #include "core/Moon.h"
 #include "core/MoonNow.h"
 #include "report/NamedZone.h"
@@ -678,6 +680,35 @@ TEST(YearChartData, TheMoonlitHoursAreTheNightsAndTwilightsHoursWithTheMoonUp) {
     EXPECT_TRUE(day.MoonUp.empty());
     EXPECT_TRUE(day.Moonlit.empty());
   }
+}
+
+}  // namespace
+}  // namespace zenthra
+
+namespace zenthra {
+namespace {
+
+// The year chart's hours behind a skyline: on each date, the day's hours between the row's
+// visible sunset and sunrise as the day table finds them, within the day.
+TEST(YearChartData, TheHoursBehindTheSkylineAreThoseTheTableLeavesWithoutDirectSun) {
+  TChartRequest request = RequestOf(48.85, 2.35, "Europe/Paris", {2026, 6, 21});
+  request.Observer.Horizon = std::make_shared<const THorizonProfile>(std::vector<THorizonPoint>{
+      {0, 2}, {200, 2}, {205, 70}, {215, 70}, {220, 2}, {240, 2}, {245, 50}, {255, 50}, {260, 2}});
+  const TYearChartData data = YearChartDataOf(request);
+  const TDayPlace place = DayPlaceOf(2.35L, 48.85L, TSunModel::Precise, &request.Observer);
+  for (const TCivilDate date : {TCivilDate{2026, 6, 21}, {2026, 3, 20}, {2026, 12, 21}}) {
+    const double serial = EncodeDateSerial(date.Year, date.Month, date.Day);
+    const TYearChartDay& day = data.Days[static_cast<size_t>(serial - data.Days.front().DateSerial)];
+    const TDayRow row = ComputeDayRow(place, serial, request.Clock);
+    double hidden = 0;
+    for (const THoursSpan& span : day.Hidden) hidden += span.ToHours - span.FromHours;
+    EXPECT_FALSE(day.Hidden.empty()) << date.Month;
+    // The sun is up for the day's length and clear of the skyline for the direct hours.
+    EXPECT_NEAR(hidden, static_cast<double>(row.DayLengthHours - row.DirectSunHours), 1e-6)
+        << date.Month;
+  }
+  const TYearChartData plain = YearChartDataOf(RequestOf(48.85, 2.35, "Europe/Paris", {2026, 6, 21}));
+  for (const TYearChartDay& day : plain.Days) EXPECT_TRUE(day.Hidden.empty());
 }
 
 }  // namespace

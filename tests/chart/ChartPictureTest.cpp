@@ -37,6 +37,7 @@
 #include "chart/PngEncoding.h"
 #include "chart/SvgCanvas.h"
 #include "core/DateSerial.h"
+#include "core/HorizonProfile.h"
 #include "report/NamedZone.h"
 #include "tests/chart/RecordingCanvas.h"
 
@@ -217,6 +218,40 @@ TEST(SunPathPicture, TheWinterPathRunsBelowTheSummerOne) {
                               [&](double y) { return std::fabs(y - decemberY) < 3; }));
     }
   }
+}
+
+TEST(SunPathPicture, TheSkylineIsFilledUpToItsAltitude) {
+  // A ridge of 30 degrees to the south-east, 4 degrees elsewhere.
+  TChartRequest request = RequestOf(52.52, 13.405, "Europe/Berlin", {2026, 3, 10}, 10 * 3600);
+  const auto plain = std::make_shared<const TSunPathData>(SunPathDataOf(request));
+  request.Observer.Horizon = std::make_shared<const THorizonProfile>(
+      std::vector<THorizonPoint>{{0, 4}, {110, 4}, {120, 30}, {150, 30}, {160, 4}});
+  const auto skyline = std::make_shared<const TSunPathData>(SunPathDataOf(request));
+  for (const TSkyProjection projection : {TSkyProjection::Polar, TSkyProjection::Cylindrical}) {
+    const TSunPathLayout layout = SkyLayout(*skyline, projection, kDefaultSize);
+    const QImage without = ChartImage(ChartOf(plain, projection), kDefaultSize);
+    const QImage with = ChartImage(ChartOf(skyline, projection), kDefaultSize);
+    const auto pixel = [&](const QImage& image, TSkyPoint p) {
+      const TChartPoint at = layout.PointOf(p);
+      return image.pixel(static_cast<int>(at.X), static_cast<int>(at.Y));
+    };
+    // Behind the ridge the picture changes; above it, and above the low skyline, it does not.
+    int changed = 0;
+    for (const double az : {125.0, 135.0, 145.0}) {
+      for (const double alt : {10.0, 20.0, 27.0}) {
+        changed += pixel(with, {az, alt}) != pixel(without, {az, alt});
+      }
+    }
+    EXPECT_GE(changed, 8) << static_cast<int>(projection);
+    for (const TSkyPoint p : {TSkyPoint{135, 35}, {135, 50}, {300, 10}, {60, 20}}) {
+      EXPECT_EQ(pixel(with, p), pixel(without, p))
+          << static_cast<int>(projection) << " " << p.AzimuthDeg << " " << p.AltitudeDeg;
+    }
+  }
+  const std::string svg = BytesOf(ChartOf(skyline, TSkyProjection::Polar), TChartFormat::Svg).toStdString();
+  EXPECT_NE(svg.find("id=\"skyline\""), std::string::npos);
+  const std::string none = BytesOf(ChartOf(plain, TSkyProjection::Polar), TChartFormat::Svg).toStdString();
+  EXPECT_EQ(none.find("skyline"), std::string::npos);
 }
 
 // The ids of an SVG's groups, each with its title and the number of shapes directly in it.

@@ -162,8 +162,8 @@ TEST(ScriptingOnly, KeepsTheListsEventsOfTheNamesGiven) {
             std::string::npos)
       << unknown.err;
   EXPECT_NE(unknown.err.find("altitude_setting, moonrise, moonset, moon_transit, new_moon, "
-                             "first_quarter, full_moon, last_quarter, golden_hour, blue_hour, "
-                             "night"),
+                             "first_quarter, full_moon, last_quarter, sun_appears, "
+                             "sun_disappears, golden_hour, blue_hour, night"),
             std::string::npos)
       << unknown.err;
 }

@@ -194,8 +194,9 @@ TEST_F(ChartWindowTest, ChartsStandsInTheFreeCornerBesideAnalemmaCoveringNothing
     ++compared;
   }
   // The panel and the window's 11 other controls (the place search and its label among them), the
-  // panel's 19 shown (the elevation's and the shadow's labels and fields among them).
-  EXPECT_EQ(compared, 1 + 11 + 19);
+  // panel's 21 shown (the elevation's and the shadow's labels and fields and the horizon's two
+  // buttons among them).
+  EXPECT_EQ(compared, 1 + 11 + 21);
 }
 
 TEST_F(ChartWindowTest, TheYearChartFollowsTheLatitudeAndTheDate) {

@@ -8,16 +8,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
 
+#include "core/HorizonProfile.h"
 #include "ui/Controls.h"
 
 namespace zenthra::ui::testing {
@@ -128,10 +132,10 @@ TEST_F(ElevationFieldTest, CoversNoOtherControlOfTheWindow) {
     }
   }
   // The label and the field each against the window's 12 controls besides the panel (the charts'
-  // and the table's buttons, the place search and its label among them) and the panel's 17
-  // others shown (the shadow's field and label among them; the coordinates' reasons stand
-  // hidden).
-  EXPECT_EQ(compared, 2 * 29);
+  // and the table's buttons, the place search and its label among them) and the panel's 19
+  // others shown (the shadow's field and label and the horizon's two buttons among them; the
+  // coordinates' reasons stand hidden).
+  EXPECT_EQ(compared, 2 * 31);
   // The caption and the largest value are shown whole.
   EXPECT_GE(Form->Label5->width(), Form->Label5->sizeHint().width());
   EXPECT_GE(Form->ElevationEdt->width(), Form->ElevationEdt->sizeHint().width());
@@ -236,8 +240,10 @@ TEST_F(ElevationFieldTest, ComesAfterThePreciseBoxInTheTabOrderWhileItIsOpen) {
   EXPECT_TRUE(isIn(tabFrom(Form->PreciseBox, false), Form->DatePicker));
   QTest::mouseClick(Form->PreciseBox, Qt::LeftButton);
   EXPECT_TRUE(isIn(tabFrom(Form->PreciseBox, false), Form->ElevationEdt));
-  // Tab from the field to the shadow's and on to the date, Shift+Tab back to the box.
-  EXPECT_TRUE(isIn(tabFrom(Form->ElevationEdt, false), Form->ShadowEdt));
+  // Tab from the field to "Horizon...", to the shadow's and on to the date, Shift+Tab back to
+  // the box.
+  EXPECT_TRUE(isIn(tabFrom(Form->ElevationEdt, false), Form->HorizonBtn));
+  EXPECT_TRUE(isIn(tabFrom(Form->HorizonBtn, false), Form->ShadowEdt));
   EXPECT_TRUE(isIn(tabFrom(Form->ShadowEdt, false), Form->DatePicker));
   EXPECT_TRUE(isIn(tabFrom(Form->ElevationEdt, true), Form->PreciseBox));
   // Tabbed into, its text is selected for typing over.
@@ -265,6 +271,67 @@ TEST_F(ElevationFieldTest, TheClosedFormulasReportIsUnchangedByTheField) {
   QTest::mouseClick(Form->PreciseBox, Qt::LeftButton);
   EXPECT_EQ(FromLastReport(), preciseHigh);
   EXPECT_TRUE(Messages.empty());
+  EXPECT_TRUE(Errors.empty());
+}
+
+}  // namespace
+}  // namespace zenthra::ui::testing
+
+namespace zenthra::ui::testing {
+namespace {
+
+// "Horizon..." between the box and the elevation, the button that clears it beside the field.
+class HorizonButtonTest : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    m_path = QDir(m_folder.path()).filePath(QStringLiteral("ridge.txt"));
+    QFile file(m_path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# a ridge to the south\n0 3\n150 25\n210 25\n");
+  }
+  QTemporaryDir m_folder;
+  QString m_path;
+};
+
+TEST_F(HorizonButtonTest, ChoosesShowsAndClearsTheSkylineWithThePreciseModel) {
+  QPushButton* button = Form->HorizonBtn;
+  QPushButton* clear = Form->HorizonClearBtn;
+  EXPECT_EQ(button->text().toStdString(), "Hori&zon...");
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_FALSE(clear->isEnabled());
+  // Beside the elevation: in its column above its caption, and right of the field.
+  EXPECT_EQ(button->x(), Form->ElevationEdt->x());
+  EXPECT_LT(button->geometry().bottom(), Form->Label5->y());
+  EXPECT_EQ(clear->y(), Form->ElevationEdt->y());
+  EXPECT_GT(clear->x(), Form->ElevationEdt->geometry().right());
+  EXPECT_TRUE(Form->Panel1->contentsRect().contains(clear->geometry()));
+  Click(Form->PreciseBox);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_FALSE(clear->isEnabled());
+
+  Form->ApplyHorizonFile(m_path, true);
+  ASSERT_NE(Form->State().Observer.Horizon, nullptr);
+  EXPECT_EQ(Form->State().Observer.Horizon->Points().size(), 3u);
+  EXPECT_EQ(button->text().toStdString(), "ridge.txt");
+  EXPECT_TRUE(clear->isEnabled());
+  // The charts draw it: their request carries the profile.
+  ASSERT_TRUE(Form->ChartRequest().has_value());
+  EXPECT_EQ(Form->ChartRequest()->Observer.Horizon, Form->State().Observer.Horizon);
+  EXPECT_EQ(Form->Remembered().HorizonFile, m_path.toStdString());
+
+  // A file that cannot be read is said, and the chosen profile stays.
+  Form->ApplyHorizonFile(QDir(m_folder.path()).filePath(QStringLiteral("none.txt")), true);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_NE(Messages.back().find("none.txt: cannot be read"), std::string::npos);
+  EXPECT_EQ(button->text().toStdString(), "ridge.txt");
+
+  // One click clears it.
+  Click(clear);
+  EXPECT_EQ(Form->State().Observer.Horizon, nullptr);
+  EXPECT_EQ(button->text().toStdString(), "Hori&zon...");
+  EXPECT_FALSE(clear->isEnabled());
+  EXPECT_FALSE(Form->Remembered().HorizonFile.has_value());
   EXPECT_TRUE(Errors.empty());
 }
 

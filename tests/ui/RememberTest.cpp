@@ -512,3 +512,34 @@ TEST_F(RememberTest, APlaceThatLeavesTheWindowPartlyOffTheScreenBringsItBackOnto
 
 }  // namespace
 }  // namespace zenthra::ui::testing
+
+namespace zenthra::ui::testing {
+namespace {
+
+TEST_F(RememberTest, TheHorizonProfileIsRememberedAndLetGoOnceItNoLongerReads) {
+  QTemporaryDir folder;
+  const QString path = QDir(folder.path()).filePath(QStringLiteral("garden.txt"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 3\n120 12\n240 6\n");
+  }
+  Click(Form->PreciseBox);
+  Form->ApplyHorizonFile(path, true);
+  ASSERT_NE(Form->State().Observer.Horizon, nullptr);
+  Restart();
+  ASSERT_NE(Form->State().Observer.Horizon, nullptr);
+  EXPECT_EQ(Form->HorizonBtn->text().toStdString(), "garden.txt");
+  EXPECT_TRUE(Form->HorizonClearBtn->isEnabled());
+  // Gone from the disc: the window starts without it and says nothing.
+  QFile::remove(path);
+  Restart();
+  EXPECT_EQ(Form->State().Observer.Horizon, nullptr);
+  EXPECT_EQ(Form->HorizonBtn->text().toStdString(), "Hori&zon...");
+  EXPECT_FALSE(Form->HorizonClearBtn->isEnabled());
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_TRUE(Errors.empty());
+}
+
+}  // namespace
+}  // namespace zenthra::ui::testing

@@ -76,7 +76,7 @@ TEST_F(ShadowFieldTest, AHeightAddsTheCommandLinesShadowLineBeforeTheModelsLine)
   // shadow line between the events and the model's line.
   EXPECT_EQ(report, SunReportLines(Form->State().Input, Form->State().Result, TSunModel::Precise,
                                    Form->State().Regional,
-                                   TReportExtras{3.0, true, &Form->State().Observer}));
+                                   TReportExtras{3.0, true, &Form->State().Observer, std::nullopt}));
   ASSERT_GE(report.size(), 2u + kMoonReportLineCount);
   EXPECT_EQ(report[report.size() - 2 - kMoonReportLineCount],
             ShadowLine(3, Form->State().Result.At, Form->State().Regional));

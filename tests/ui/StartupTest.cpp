@@ -164,9 +164,9 @@ TEST_F(FormTest, EveryCaptionFitsItsControl) {
     }
     ++checked;
   }
-  // 5 buttons, 10 radio items, the check box, 4 groups, 10 labels and the credit line (the
-  // coordinates' reasons stand hidden while their texts can be read).
-  EXPECT_EQ(checked, 30);
+  // 7 buttons (the horizon's two among them), 10 radio items, the check box, 4 groups, 10 labels
+  // and the credit line (the coordinates' reasons stand hidden while their texts can be read).
+  EXPECT_EQ(checked, 32);
 
   // The plot's captions, each as its output sets it.
   std::vector<QString> captions;
@@ -402,14 +402,15 @@ TEST_F(FormTest, TabVisitsTheInputsInReadingOrder) {
       "TzBox",      "DLSRGrp",       "TimePicker", "GetSystimeBtn", "ShowBtn", "PlaceEdt",
       "Memo1",      "AnalemmaBtn",   "ChartsBtn", "TableBtn", "AnTypegrp"};
   EXPECT_EQ(TabRound(*Form), expected);
-  // The precise model's fields follow its box while it is ticked.
+  // The precise model's fields follow its box while it is ticked (the horizon's clearing only
+  // while a profile is chosen).
   Click(Form->PreciseBox);
-  expected.insert(expected.begin() + 5, {"ElevationEdt", "ShadowEdt"});
+  expected.insert(expected.begin() + 5, {"ElevationEdt", "HorizonBtn", "ShadowEdt"});
   EXPECT_EQ(TabRound(*Form), expected);
   // A named zone's own daylight saving is passed over.
   Click(Form->PreciseBox);
   ASSERT_TRUE(Form->ChooseNamedZone(QByteArrayLiteral("Europe/Berlin")));
-  expected.erase(expected.begin() + 5, expected.begin() + 7);
+  expected.erase(expected.begin() + 5, expected.begin() + 8);
   expected.erase(std::find(expected.begin(), expected.end(), "DLSRGrp"));
   EXPECT_EQ(TabRound(*Form), expected);
 }
