@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -399,10 +400,23 @@ THorizonProfile ParseHorizonProfile(std::string_view text, std::string name) {
 }
 
 THorizonProfile ReadHorizonProfile(const std::string& path) {
+  // A profile is a small regular file: a device or a pipe (/dev/zero, a FIFO) would be read
+  // without end or wait for ever, and a file of megabytes is no skyline.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    throw THorizonError(path + (std::filesystem::exists(path, error) ? ": not a regular file"
+                                                                     : ": cannot be read"));
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) throw THorizonError(path + ": cannot be read");
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string text(kMaxHorizonFileBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (file.bad()) throw THorizonError(path + ": cannot be read");
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (text.size() > kMaxHorizonFileBytes) {
+    throw THorizonError(path + ": larger than " + std::to_string(kMaxHorizonFileBytes / 1024) +
+                        " KiB, more than a horizon profile holds");
+  }
   const size_t slash = path.find_last_of('/');
   try {
     return ParseHorizonProfile(text, slash == std::string::npos ? path : path.substr(slash + 1));

@@ -74,6 +74,9 @@ class THorizonProfile {
 // in PVGIS's), a direction given twice, an altitude beyond -5..90, fewer than 3 points.
 THorizonProfile ParseHorizonProfile(std::string_view text, std::string name = {});
 
+// The largest profile file read: a skyline of every tenth of a degree takes under 64 KiB.
+inline constexpr size_t kMaxHorizonFileBytes = 1024 * 1024;
+
 // The profile in the file at `path`, named by the file's name without its folders. Raises
 // THorizonError with the path for a file that cannot be read, and as ParseHorizonProfile with
 // the path before the line.

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -201,4 +206,49 @@ TEST(HorizonProfileTest, PolarDayBehindARidgeNeverShowsTheSun) {
 }
 
 }  // namespace
+// A file of the outside world that is no profile is refused at once with its reason: a device
+// or a pipe would be read without end (/dev/zero ran the program out of memory) or wait for a
+// writer, and a huge file is no skyline.
+TEST(HorizonProfileTest, AFileThatIsNoSmallRegularFileIsRefusedWithItsReason) {
+  char folder[] = "/tmp/zenthra-horizon-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string dir = folder;
+  const std::string fifo = dir + "/pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = dir + "/big.txt";
+  {
+    std::ofstream out(big);
+    for (int i = 0; i < 80000; ++i) out << (i % 360) << " 5  # a skyline's comment\n";
+  }
+  const std::string small = dir + "/small.txt";
+  {
+    std::ofstream out(small);
+    out << "0 5\n120 10\n240 2\n";
+  }
+  struct TCase {
+    std::string Path;
+    const char* Reason;
+  };
+  const TCase cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {dir, "not a regular file"},
+      {fifo, "not a regular file"},
+      {big, "larger than 1024 KiB"},
+      {dir + "/none.txt", "cannot be read"},
+  };
+  for (const TCase& c : cases) {
+    try {
+      ReadHorizonProfile(c.Path);
+      ADD_FAILURE() << c.Path << " was read";
+    } catch (const THorizonError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_NEAR(ReadHorizonProfile(small).AltitudeAt(120), 10, 1e-12);
+  std::remove(fifo.c_str());
+  std::remove(big.c_str());
+  std::remove(small.c_str());
+  rmdir(dir.c_str());
+}
+
 }  // namespace zenthra
