@@ -10,12 +10,14 @@
 #include "core/DeltaT.h"
 #include "core/DateSerial.h"
 #include "core/DmsText.h"
+#include "core/HorizonProfile.h"
 #include "core/Inputs.h"
 #include "core/Moon.h"
 #include "core/MoonNow.h"
 #include "core/NumberText.h"
 #include "core/PreciseSun.h"
 #include "core/Solar.h"
+#include "core/SunModel.h"
 #include "app/Observation.h"
 #include "app/SunState.h"
 #include "report/TimeText.h"
@@ -344,11 +346,46 @@ std::vector<std::string> SunReportLines(const TObserverInput& input, const TSunR
   return lines;
 }
 
+namespace {
+
+// The window's skyline of the entered date, on the report's clock (the input's zone and
+// daylight hours, the date's window 00:00 to 24:00 as its other events): the first appearance,
+// the last disappearance and the hours the sun stands clear of the skyline.
+TReportExtras::TSkylineDay WindowSkylineOf(const TObserverInput& input,
+                                           const TObserverSettings& observer) {
+  const TPreciseDay day(DecodeDateSerial(input.DateSerial), static_cast<double>(input.Longitude),
+                        static_cast<double>(input.Latitude), static_cast<double>(input.ZoneHours),
+                        input.DaylightHours, PreciseOptionsOf(observer));
+  const TSkylineCrossings crossings = SkylineCrossingsOf(day, *observer.Horizon);
+  TReportExtras::TSkylineDay skyline;
+  skyline.Name = observer.Horizon->Name();
+  bool clear = crossings.ClearAtStart;
+  double from = 0;
+  for (const TSkylineCrossing& c : crossings.Each) {
+    TSunEvent& event = c.Rising ? skyline.VisibleSunrise : skyline.VisibleSunset;
+    if (c.Rising ? !event.Present : true) {
+      event.Present = true;
+      event.ClockHours = c.Clock;
+      event.AzimuthDeg = c.AzimuthDeg;
+    }
+    if (clear) skyline.DirectSunHours += c.Clock - from;
+    clear = c.Rising;
+    from = c.Clock;
+  }
+  if (clear) skyline.DirectSunHours += 24 - from;
+  return skyline;
+}
+
+}  // namespace
+
 std::vector<std::string> SunReportLines(const TZenthraState& state) {
-  // With the precise model the window's report ends with the moon's lines.
-  const bool moon = state.Model == TSunModel::Precise;
+  // With the precise model the window's report ends with the moon's lines; with a horizon
+  // profile its skyline's line follows the sun's levels.
+  const bool precise = state.Model == TSunModel::Precise;
+  std::optional<TReportExtras::TSkylineDay> skyline;
+  if (precise && state.Observer.Horizon) skyline = WindowSkylineOf(state.Input, state.Observer);
   return SunReportLines(state.Input, state.Result, state.Model, state.Regional,
-                        TReportExtras{state.ShadowHeight, moon, &state.Observer, std::nullopt});
+                        TReportExtras{state.ShadowHeight, precise, &state.Observer, skyline});
 }
 
 void ShowSunPath(TZenthraState& state, IZenthraView& view) {

@@ -3,6 +3,11 @@
 // model, each what the window's ticked box gives; without the option nothing changes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -15,6 +20,7 @@
 #include "cli/ReportCommand.h"
 #include "core/DateSerial.h"
 #include "core/DmsText.h"
+#include "core/HorizonProfile.h"
 #include "core/NumberText.h"
 #include "core/Solar.h"
 #include "core/SunModel.h"
@@ -285,6 +291,32 @@ TEST(ReportPrecise, TablesAndListsGiveTheTrueNoonAltitudeTheReportTheRefractedOn
   ASSERT_TRUE(ParseDMS(report.substr(at + mark.size(), report.find('\n', at) - at - mark.size()),
                        refracted, "."));
   EXPECT_NEAR(static_cast<double>(refracted) - table, kRefractionDeg, kTolerance);
+}
+
+}  // namespace
+}  // namespace zenthra
+
+namespace zenthra {
+namespace {
+
+// With a horizon profile the ticked window's report holds the skyline's line, as the command
+// line's --horizon report does for the same inputs (the window's report had none).
+TEST(ReportPrecise, TheTickedWindowsReportWithAHorizonIsTheCommandLinesWithHorizon) {
+  char path[] = "/tmp/zenthra-skyline-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::string profile = "0 5\n90 25\n150 12\n180 35\n210 8\n270 18\n330 4\n";
+  ASSERT_EQ(write(fd, profile.data(), profile.size()), static_cast<ssize_t>(profile.size()));
+  close(fd);
+  const Outcome run = RunWith({"--moon", "--date", "2001-05-16", "--horizon", path});
+  ASSERT_EQ(run.status, 0) << run.err;
+  THeadlessView window = WindowAt("32 45 22", 0, "70 11 ", 1, {2001, 5, 16}, 7);
+  TZenthraState state = PreciseWindowState();
+  state.Observer.Horizon = std::make_shared<const THorizonProfile>(ReadHorizonProfile(path));
+  ShowBtnClick(state, window);
+  unlink(path);
+  EXPECT_EQ(run.out, Joined(window.Report));
+  EXPECT_NE(run.out.find("Skyline ("), std::string::npos) << run.out;
 }
 
 }  // namespace
