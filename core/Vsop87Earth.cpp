@@ -340,14 +340,19 @@ TEarthHeliocentricTaylor EarthHeliocentricTaylorAt(double tau) {
   return t;
 }
 
+// The longitude and the latitude at once, one in each lane, the radius beside them: the same
+// operations in the same order as one at a time.
 TEarthHeliocentric TEarthHeliocentricTaylor::At(double d) const {
-  TEarthHeliocentric v = Coefficients[kEarthTaylorOrder];
+  const auto pairOf = [this](std::size_t k) {
+    return TDouble2{Coefficients[k].LongitudeRad, Coefficients[k].LatitudeRad};
+  };
+  TDouble2 v = pairOf(kEarthTaylorOrder);
+  double radius = Coefficients[kEarthTaylorOrder].RadiusAu;
   for (std::size_t k = kEarthTaylorOrder; k-- > 0;) {
-    v.LongitudeRad = Coefficients[k].LongitudeRad + d * v.LongitudeRad;
-    v.LatitudeRad = Coefficients[k].LatitudeRad + d * v.LatitudeRad;
-    v.RadiusAu = Coefficients[k].RadiusAu + d * v.RadiusAu;
+    v = pairOf(k) + v * d;
+    radius = Coefficients[k].RadiusAu + d * radius;
   }
-  return v;
+  return {v[0], v[1], radius};
 }
 
 TEarthHeliocentric TEarthHeliocentricExpansion::At(double d) const {
