@@ -434,23 +434,21 @@ inline TSunAt SunAt(const TDayFrame& f, double s) {
   return r;
 }
 
-// The azimuth's rate in degrees per hour at a sample, from the geocentric direction's (the
-// parallax changes it by a part in 1e4): for carrying an azimuth over the last small step.
-double AzimuthRateDegPerHour(const TDayFrame& f, const TSunAt& at) {
+// The azimuth a small step of dtHours after a sample: the horizontal part of the direction
+// carried over the step by its rate, from the geocentric direction's (the parallax changes it
+// by a part in 1e4), and its azimuth; over the last step of a search (a second at most) the
+// omitted curvature moves it by microdegrees at most.
+double AzimuthDegAfter(const TDayFrame& f, const TSunAt& at, double dtHours) {
   const TObserver& o = f.Observer;
-  const double hRate = at.HourAngleRateDegPerHour * kDegToRadDouble;
-  const double dRate = at.DeltaRateDegPerHour * kDegToRadDouble;
+  const double hStep = at.HourAngleRateDegPerHour * kDegToRadDouble * dtHours;
+  const double dStep = at.DeltaRateDegPerHour * kDegToRadDouble * dtHours;
   const TSinCos& h = at.HourAngle;
   const TSinCos& d = at.Declination;
-  const double dx = -d.Cos * h.Sin * hRate - d.Sin * h.Cos * dRate;
-  const double dy = -d.Cos * h.Cos * hRate + d.Sin * h.Sin * dRate;
-  const double dz = d.Cos * dRate;
-  const double northRate = o.CosLat * dz - o.SinLat * dx;
-  const double eastRate = dy;
+  const double dx = -d.Cos * h.Sin * hStep - d.Sin * h.Cos * dStep;
+  const double dy = -d.Cos * h.Cos * hStep + d.Sin * h.Sin * dStep;
+  const double dz = d.Cos * dStep;
   const THorizonVector& v = at.Horizon;
-  const double across = v.North * v.North + v.East * v.East;
-  if (!(across > 0)) return 0.0;
-  return (v.North * eastRate - v.East * northRate) / across * kRadToDegDouble;
+  return AzimuthDegOf({v.Up, v.North + (o.CosLat * dz - o.SinLat * dx), v.East + dy});
 }
 
 // The heavy series (the Earth's place and the nutation) as Taylor polynomials about instants of
@@ -671,6 +669,7 @@ struct TStretchDeclination {
   double SinLatSinDelta = 0;   // sin(phi) sin(delta)
   double PerDenominator = 0;   // 1 / (cos(phi) cos(delta))
   double PerDenominatorCos = 0;  // 1 / (cos(phi) cos^2(delta))
+  double HoursPerDeg = 0;      // 1 / the hour angle's rate at the stretch's start
 };
 
 // The sine of the geocentric altitude whose topocentric altitude has the sine sinTarget: the
@@ -694,8 +693,15 @@ double CrossingGuess(const TDayFrame& f, const TSunAt& a, const TSunAt& b, doubl
     const TSinCos d = SinCosRad(deltaRad);
     const TObserver& o = f.Observer;
     const double denominator = o.CosLat * d.Cos;
-    middle = {true,         deltaRad,           d.Sin, d.Cos, denominator, o.SinLat * d.Sin,
-              1.0 / denominator, 1.0 / (denominator * d.Cos)};
+    middle = {true,
+              deltaRad,
+              d.Sin,
+              d.Cos,
+              denominator,
+              o.SinLat * d.Sin,
+              1.0 / denominator,
+              1.0 / (denominator * d.Cos),
+              1.0 / a.HourAngleRateDegPerHour};
   }
   const TObserver& o = f.Observer;
   const double cosH = (sinGeo - middle.SinLatSinDelta) * middle.PerDenominator;
@@ -705,7 +711,7 @@ double CrossingGuess(const TDayFrame& f, const TSunAt& a, const TSunAt& b, doubl
     const double sinHMagnitude = std::sqrt((1.0 - cosH) * (1.0 + cosH));
     const double hRad = Atan2Rad(sinHMagnitude, cosH) * sign;
     const double hDeg = hRad * kRadToDegDouble;
-    double s = a.ClockHours + WrapDeg360(hDeg - a.HourAngleDeg) / a.HourAngleRateDegPerHour;
+    double s = a.ClockHours + WrapDeg360(hDeg - a.HourAngleDeg) * middle.HoursPerDeg;
     if (s > a.ClockHours && s < b.ClockHours) {
       // d(cos H)/d(delta) = (sin h sin(delta) - sin(phi)) / (cos(phi) cos^2(delta)).
       const double sinH = sign * sinHMagnitude;
@@ -714,7 +720,9 @@ double CrossingGuess(const TDayFrame& f, const TSunAt& a, const TSunAt& b, doubl
           -(sinGeo * middle.Sin - o.SinLat) * middle.PerDenominatorCos / sinH;
       const double correctedDeg = hDeg + dHdDelta * dDelta * kRadToDegDouble;
       const THourAngle at = HourAngleAt(f, s);
-      const double refined = s + WrapDeg180(correctedDeg - at.Deg) / at.RateDegPerHour;
+      // The step is a few seconds at most: the rate at the stretch's start, which differs from
+      // the rate here by a part in 1e4, leaves microseconds for the Newton step.
+      const double refined = s + WrapDeg180(correctedDeg - at.Deg) * middle.HoursPerDeg;
       // Near a grazing crossing the first-order step means nothing: the plain guess then.
       constexpr double kMostRefinementHours = 0.1;
       if (std::fabs(refined - s) < kMostRefinementHours && refined > a.ClockHours &&
@@ -759,8 +767,7 @@ TFound CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, dou
     const double step = std::fabs(next - s);
     if (step < kEventToleranceHours || hi - lo < kEventToleranceHours ||
         (step < kQuadraticStepHours && step < kQuadraticShrink * lastStep)) {
-      const double azimuth = AzimuthDegOf(at.Horizon) + AzimuthRateDegPerHour(f, at) * (next - s);
-      return {next, WrapDeg360(azimuth)};
+      return {next, AzimuthDegAfter(f, at, next - s)};
     }
     lastStep = step;
     s = next;
@@ -1049,9 +1056,10 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
   // on either side of it.
   // Two ends and at most four extremes of each kind (ForEachTurnEstimate visits four turns).
   constexpr size_t kMostBreaks = 10;
-  std::array<TSunAt, kMostBreaks> breakAt;
+  // Their clock hours first, put in order, then the sun at each.
+  std::array<double, kMostBreaks> breakHours;
   size_t breakCount = 0;
-  breakAt[breakCount++] = SunAt(f, 0.0);
+  breakHours[breakCount++] = 0.0;
   constexpr double kExtremumSearchHours = 8.0;  // how far an extremum may lie from its transit
   for (const bool upper : {true, false}) {
     ForEachTurnEstimate(f, upper ? 0.0 : kHalfTurnDeg, -kExtremumSearchHours,
@@ -1061,14 +1069,15 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
                           double s = 0;
                           if (ExtremumNear(f, TransitNear(f, estimate, target), upper, s) &&
                               s > 0.0 && s < kHoursPerDayDouble) {
-                            breakAt[breakCount++] = SunAt(f, s);
+                            breakHours[breakCount++] = s;
                           }
                         });
   }
-  breakAt[breakCount++] = SunAt(f, kHoursPerDayDouble);
-  const std::span<TSunAt> breaks(breakAt.data(), breakCount);
-  std::sort(breaks.begin(), breaks.end(),
-            [](const TSunAt& a, const TSunAt& b) { return a.ClockHours < b.ClockHours; });
+  breakHours[breakCount++] = kHoursPerDayDouble;
+  std::sort(breakHours.begin(), breakHours.begin() + static_cast<std::ptrdiff_t>(breakCount));
+  std::array<TSunAt, kMostBreaks> breakAt;
+  for (size_t i = 0; i < breakCount; ++i) breakAt[i] = SunAt(f, breakHours[i]);
+  const std::span<const TSunAt> breaks(breakAt.data(), breakCount);
 
   std::array<TStretchDeclination, kMostBreaks> middles{};
   r.Horizon = CrossingsOf(f, breaks, air.HorizonDeg, middles);
