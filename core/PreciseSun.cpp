@@ -746,12 +746,12 @@ struct TFound {
 // The crossing of sinTarget between a and b (values on either side): Newton steps on the
 // altitude's sine, kept inside the shrinking bracket by bisection. The last step is under a
 // second and leaves an error of microseconds: the azimuth is carried over it by its rate.
-TFound CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, double sinTarget,
-                       double sinGeo, bool rising, TStretchDeclination& middle) {
+TFound CrossingFrom(const TDayFrame& f, const TSunAt& a, const TSunAt& b, double sinTarget,
+                    double guess) {
   double lo = a.ClockHours;
   double hi = b.ClockHours;
   const bool loBelow = a.SinAltitude < sinTarget;
-  double s = CrossingGuess(f, a, b, sinTarget, sinGeo, rising, middle);
+  double s = guess;
   double lastStep = hi - lo;
   for (int i = 0; i < kMaxEventSteps; ++i) {
     const TSunAt at = SunAt(f, s);
@@ -775,44 +775,87 @@ TFound CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, dou
   return {s, AzimuthDegOf(SunAt(f, s).Horizon)};
 }
 
+// One crossing to find: the level, the stretch it lies in and which way the sun goes there.
+struct TCrossingJob {
+  std::size_t Level = 0;
+  std::size_t Stretch = 0;
+  bool Rising = false;
+  double Guess = 0;
+  TFound Found;
+};
+
+// A level's altitude as the searches take it.
+struct TLevelTarget {
+  double SinTarget = 0;
+  double SinGeo = 0;  // GeocentricSinOf
+};
+
+// The crossings of several levels at once: first every level's crossings are listed, then
+// every first guess is formed, then every search is run. The searches of different levels and
+// stretches do not depend on one another, so that the processor overlaps them where one
+// level's after another's would wait on each step; each crossing's arithmetic is that of its
+// search alone. `jobs` holds room for every crossing of the levels (one a stretch a level).
 template <typename TBreaks>
-TCrossings CrossingsOf(const TDayFrame& f, const TBreaks& breaks, double altitudeDeg,
-                       std::span<TStretchDeclination> middles) {
-  const double sinTarget = SinCosRad(altitudeDeg * kDegToRadDouble).Sin;
-  const double sinGeo = GeocentricSinOf(f, sinTarget);
-  TCrossings c;
-  for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
-    const bool belowA = breaks[i].SinAltitude < sinTarget;
-    const bool belowB = breaks[i + 1].SinAltitude < sinTarget;
-    if (belowA == belowB) continue;
-    const bool rising = belowA;
-    const TFound at =
-        CrossingBetween(f, breaks[i], breaks[i + 1], sinTarget, sinGeo, rising, middles[i]);
+void FindCrossings(const TDayFrame& f, const TBreaks& breaks, std::span<const TLevelTarget> targets,
+                   std::span<TStretchDeclination> middles, std::span<TCrossingJob> jobs,
+                   std::span<TCrossings* const> out) {
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < targets.size(); ++k) {
+    const double sinTarget = targets[k].SinTarget;
+    for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
+      const bool belowA = breaks[i].SinAltitude < sinTarget;
+      const bool belowB = breaks[i + 1].SinAltitude < sinTarget;
+      if (belowA == belowB) continue;
+      TCrossingJob& job = jobs[count++];
+      job.Level = k;
+      job.Stretch = i;
+      job.Rising = belowA;
+    }
+  }
+  for (std::size_t j = 0; j < count; ++j) {
+    TCrossingJob& job = jobs[j];
+    const TLevelTarget& t = targets[job.Level];
+    job.Guess = CrossingGuess(f, breaks[job.Stretch], breaks[job.Stretch + 1], t.SinTarget,
+                              t.SinGeo, job.Rising, middles[job.Stretch]);
+  }
+  for (std::size_t j = 0; j < count; ++j) {
+    TCrossingJob& job = jobs[j];
+    job.Found = CrossingFrom(f, breaks[job.Stretch], breaks[job.Stretch + 1],
+                             targets[job.Level].SinTarget, job.Guess);
+  }
+  // Each level's record, its crossings in time order (the jobs list them so).
+  for (std::size_t k = 0; k < targets.size(); ++k) *out[k] = TCrossings{};
+  for (std::size_t j = 0; j < count; ++j) {
+    const TCrossingJob& job = jobs[j];
+    TCrossings& c = *out[job.Level];
+    const TFound& at = job.Found;
     if (static_cast<size_t>(c.Count) < c.Each.size()) {
-      c.Each[static_cast<size_t>(c.Count)] = TCrossing{at.ClockHours, at.AzimuthDeg, rising};
+      c.Each[static_cast<size_t>(c.Count)] = TCrossing{at.ClockHours, at.AzimuthDeg, job.Rising};
     }
     ++c.Count;
-    if (rising && !c.HasRise) {
+    if (job.Rising && !c.HasRise) {
       c.HasRise = true;
       c.RiseClock = at.ClockHours;
       c.RiseAzimuthDeg = at.AzimuthDeg;
-    } else if (!rising) {
+    } else if (!job.Rising) {
       c.HasSet = true;
       c.SetClock = at.ClockHours;
       c.SetAzimuthDeg = at.AzimuthDeg;
     }
   }
-  if (c.HasRise && c.HasSet) {
-    c.Kind = TDayKind::RiseAndSet;
-  } else if (c.HasRise) {
-    c.Kind = TDayKind::RiseOnly;
-  } else if (c.HasSet) {
-    c.Kind = TDayKind::SetOnly;
-  } else {
-    c.Kind = breaks.front().SinAltitude < sinTarget ? TDayKind::AlwaysBelow
-                                                     : TDayKind::AlwaysAbove;
+  for (std::size_t k = 0; k < targets.size(); ++k) {
+    TCrossings& c = *out[k];
+    if (c.HasRise && c.HasSet) {
+      c.Kind = TDayKind::RiseAndSet;
+    } else if (c.HasRise) {
+      c.Kind = TDayKind::RiseOnly;
+    } else if (c.HasSet) {
+      c.Kind = TDayKind::SetOnly;
+    } else {
+      c.Kind = breaks.front().SinAltitude < targets[k].SinTarget ? TDayKind::AlwaysBelow
+                                                                  : TDayKind::AlwaysAbove;
+    }
   }
-  return c;
 }
 
 // The air and the horizon the apparent altitudes are seen through.
@@ -1080,10 +1123,25 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
   const std::span<const TSunAt> breaks(breakAt.data(), breakCount);
 
   std::array<TStretchDeclination, kMostBreaks> middles{};
-  r.Horizon = CrossingsOf(f, breaks, air.HorizonDeg, middles);
-  r.Civil = CrossingsOf(f, breaks, kCivilTwilightAltitudeDeg, middles);
-  for (size_t i = 0; i < options.LevelsDeg.size(); ++i) {
-    levels[i] = CrossingsOf(f, breaks, options.LevelsDeg[i], middles);
+  // The horizon, civil twilight and the options' levels, a batch of levels at a time.
+  constexpr std::size_t kBatchLevels = 8;
+  std::array<TLevelTarget, kBatchLevels> targets;
+  std::array<TCrossings*, kBatchLevels> out;
+  std::array<TCrossingJob, kBatchLevels * (kMostBreaks - 1)> jobs;
+  const std::size_t levelCount = 2 + options.LevelsDeg.size();
+  for (std::size_t first = 0; first < levelCount; first += kBatchLevels) {
+    const std::size_t n = std::min(kBatchLevels, levelCount - first);
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t level = first + k;
+      const double altitudeDeg = level == 0   ? air.HorizonDeg
+                                 : level == 1 ? kCivilTwilightAltitudeDeg
+                                              : options.LevelsDeg[level - 2];
+      const double sinTarget = SinCosRad(altitudeDeg * kDegToRadDouble).Sin;
+      targets[k] = {sinTarget, GeocentricSinOf(f, sinTarget)};
+      out[k] = level == 0 ? &r.Horizon : level == 1 ? &r.Civil : &levels[level - 2];
+    }
+    FindCrossings(f, breaks, std::span<const TLevelTarget>(targets.data(), n), middles, jobs,
+                  std::span<TCrossings* const>(out.data(), n));
   }
 
   if (clockHours >= 0.0 && clockHours <= kHoursPerDayDouble) {
