@@ -247,13 +247,20 @@ TDerivatives SeriesDerivativesOf(const TVsopTerm (&terms)[N], double tau) {
     const TDouble2 ac = a * sc.Cos;
     const TDouble2 as = a * sc.Sin;
     const TDouble2 c2 = c * c;
+    TDouble2 cosPart = ac;
+    TDouble2 sinPart = as * c;
+    // Orders 4p, 4p + 1, 4p + 2, 4p + 3: +cos, -sin, -cos, +sin; none beyond the polynomial's.
     [&]<std::size_t... P>(std::index_sequence<P...>) {
-      TDouble2 cosPart = ac;
-      TDouble2 sinPart = as * c;
-      // Orders 4p, 4p + 1, 4p + 2, 4p + 3: +cos, -sin, -cos, +sin.
-      ((sums[4 * P] += cosPart, sums[4 * P + 1] -= sinPart, sums[4 * P + 2] -= cosPart * c2,
-        sums[4 * P + 3] += sinPart * c2, cosPart = cosPart * c2 * c2,
-        sinPart = sinPart * c2 * c2),
+      (([&] {
+         sums[4 * P] += cosPart;
+         if constexpr (4 * P + 1 <= kEarthTaylorOrder) sums[4 * P + 1] -= sinPart;
+         if constexpr (4 * P + 2 <= kEarthTaylorOrder) sums[4 * P + 2] -= cosPart * c2;
+         if constexpr (4 * P + 3 <= kEarthTaylorOrder) sums[4 * P + 3] += sinPart * c2;
+         if constexpr (4 * P + 4 <= kEarthTaylorOrder) {
+           cosPart = cosPart * c2 * c2;
+           sinPart = sinPart * c2 * c2;
+         }
+       }()),
        ...);
     }(std::make_index_sequence<kGroups>{});
   };
