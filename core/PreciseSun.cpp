@@ -300,8 +300,11 @@ TObserver ObserverOf(double lonDegEast, double latDegNorth) {
   return o;
 }
 
+// The parallax is 4.3e-5 radians at most: its sine from the series to x^3 (the next term below
+// 1e-24).
 double SinParallaxOf(double radiusAu) {
-  return SinCosRad(kSolarParallaxArcsecAu / (kArcsecPerDeg * radiusAu) * kDegToRadDouble).Sin;
+  const double x = kSolarParallaxArcsecAu / (kArcsecPerDeg * radiusAu) * kDegToRadDouble;
+  return x * (1.0 - x * x * (1.0 / 6.0));
 }
 
 // The topocentric direction of the Sun in the observer's horizon: its up, north and east
