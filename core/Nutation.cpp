@@ -207,8 +207,65 @@ TNutationExpansion NutationOf(double t) {
 
 TNutation NutationAt(double t) { return NutationOf<false>(t).Value; }
 
+namespace {
+
 // A term (a + b t) sin w(t) has the k-th derivative (a + b t) w^k S(k) + k b w^(k-1) S(k-1),
-// S(k) the sine of the argument advanced by k quarter turns; a cosine term likewise.
+// S(k) the sine of the argument advanced by k quarter turns; a cosine term likewise. The first
+// kOrders derivatives of one term are added to the sums, unrolled over k so that each order's
+// quarter turns are fixed choices.
+template <std::size_t kOrders, std::size_t kAll>
+inline void AddTermDerivatives(std::array<TDouble2, kAll>& sums, TDouble2 amplitude, TDouble2 drift,
+                               const TDouble2 (&advanced)[4], double w) {
+  static_assert(kOrders <= kAll);
+  [&]<std::size_t... K>(std::index_sequence<K...>) {
+    double wk = 1.0;      // w^k
+    double wkLess = 0.0;  // k w^(k-1)
+    ((sums[K] += amplitude * wk * advanced[K % 4] + drift * wkLess * advanced[(K + 3) % 4],
+      wkLess = static_cast<double>(K + 1) * wk, wk *= w),
+     ...);
+  }(std::make_index_sequence<kOrders>{});
+}
+
+// How many orders of a term the polynomial takes: a term whose argument turns slowly contributes
+// nothing to the high orders within the reach. The first left out, of order m, is below
+// amplitude x^m / m! with x the argument's turn over kNutationTaylorReachDays (at its mean rate,
+// with a margin for the rates' drift over the centuries); the orders stop where that falls below
+// 1e-3 of the table's unit (1e-7 arcseconds, 3e-11 degrees), or at the full order.
+constexpr std::size_t kOrderSteps[] = {4, 6, 8, 10, 12, kNutationTaylorOrder + 1};
+constexpr double kNegligibleTableUnits = 1e-3;
+// The amplitudes' drift is counted over this many centuries either side of J2000.0 (the model's
+// years -2000 to 6000, and more), and the rates are taken a hundredth higher.
+constexpr double kDriftCenturies = 100.0;
+constexpr double kRateMargin = 1.01;
+
+constexpr double Magnitude(double v) { return v < 0 ? -v : v; }
+
+constexpr std::size_t OrdersOfTerm(const TNutationTerm& term) {
+  const double degPerCentury = term.D * kArguments[0].B + term.M * kArguments[1].B +
+                               term.Mp * kArguments[2].B + term.F * kArguments[3].B +
+                               term.Om * kArguments[4].B;
+  const double turn = Magnitude(degPerCentury) * kRateMargin * kDegToRadDouble *
+                      (kNutationTaylorReachDays / 36525.0);
+  double bound = Magnitude(term.PsiA) + Magnitude(term.EpsA) +
+                 (Magnitude(term.PsiB) + Magnitude(term.EpsB)) * kDriftCenturies;
+  std::size_t m = 0;
+  for (const std::size_t orders : kOrderSteps) {
+    for (; m < orders; ++m) bound *= turn / static_cast<double>(m + 1);
+    if (bound < kNegligibleTableUnits) return orders;
+  }
+  return kNutationTaylorOrder + 1;
+}
+
+constexpr auto kTermOrders = [] {
+  std::array<unsigned char, std::size(kTerms)> orders{};
+  for (std::size_t i = 0; i < std::size(kTerms); ++i) {
+    orders[i] = static_cast<unsigned char>(OrdersOfTerm(kTerms[i]));
+  }
+  return orders;
+}();
+
+}  // namespace
+
 TNutationTaylor NutationTaylorAt(double t) {
   constexpr std::size_t kOrders = kNutationTaylorOrder + 1;
   const TTermAngles angles(t);
@@ -217,23 +274,38 @@ TNutationTaylor NutationTaylorAt(double t) {
   // Delta psi in the first lane, delta epsilon (a cosine: the sine a quarter turn on) in the
   // second.
   std::array<TDouble2, kOrders> sums{};
-  for (const TNutationTerm& term : kTerms) {
+  for (std::size_t i = 0; i < std::size(kTerms); ++i) {
+    const TNutationTerm& term = kTerms[i];
     const TSinCos sc = angles.Of(term);
     const double w = term.D * rates[0] + term.M * rates[1] + term.Mp * rates[2] +
                      term.F * rates[3] + term.Om * rates[4];  // radians per century
-    // The sines of the argument advanced by 0, 1, 2, 3 quarter turns, and of one more.
+    // The sines of the argument advanced by 0, 1, 2, 3 quarter turns.
     const TDouble2 advanced[4] = {{sc.Sin, sc.Cos}, {sc.Cos, -sc.Sin}, {-sc.Sin, -sc.Cos},
                                   {-sc.Cos, sc.Sin}};
-    const TDouble2 amplitude = {term.PsiA + term.PsiB * t, term.EpsA + term.EpsB * t};
+    const double psiAmp = term.PsiA + term.PsiB * t;
+    const double epsAmp = term.EpsA + term.EpsB * t;
+    const TDouble2 amplitude = {psiAmp, epsAmp};
     const TDouble2 drift = {term.PsiB, term.EpsB};
-    // Unrolled over k, so that each order's quarter turns are fixed choices.
-    [&]<std::size_t... K>(std::index_sequence<K...>) {
-      double wk = 1.0;      // w^k
-      double wkLess = 0.0;  // k w^(k-1)
-      ((sums[K] += amplitude * wk * advanced[K % 4] + drift * wkLess * advanced[(K + 3) % 4],
-        wkLess = static_cast<double>(K + 1) * wk, wk *= w),
-       ...);
-    }(std::make_index_sequence<kOrders>{});
+    switch (kTermOrders[i]) {
+      case kOrderSteps[0]:
+        AddTermDerivatives<kOrderSteps[0]>(sums, amplitude, drift, advanced, w);
+        break;
+      case kOrderSteps[1]:
+        AddTermDerivatives<kOrderSteps[1]>(sums, amplitude, drift, advanced, w);
+        break;
+      case kOrderSteps[2]:
+        AddTermDerivatives<kOrderSteps[2]>(sums, amplitude, drift, advanced, w);
+        break;
+      case kOrderSteps[3]:
+        AddTermDerivatives<kOrderSteps[3]>(sums, amplitude, drift, advanced, w);
+        break;
+      case kOrderSteps[4]:
+        AddTermDerivatives<kOrderSteps[4]>(sums, amplitude, drift, advanced, w);
+        break;
+      default:
+        AddTermDerivatives<kOrders>(sums, amplitude, drift, advanced, w);
+        break;
+    }
   }
   TNutationTaylor n;
   double factorial = 1.0;
@@ -245,13 +317,15 @@ TNutationTaylor NutationTaylorAt(double t) {
   return n;
 }
 
+// Both coordinates at once, one in each lane: the same operations in the same order as one at a
+// time.
 TNutation TNutationTaylor::At(double d) const {
-  TNutation v = Coefficients[kNutationTaylorOrder];
-  for (std::size_t k = kNutationTaylorOrder; k-- > 0;) {
-    v.LongitudeDeg = Coefficients[k].LongitudeDeg + d * v.LongitudeDeg;
-    v.ObliquityDeg = Coefficients[k].ObliquityDeg + d * v.ObliquityDeg;
-  }
-  return v;
+  const auto pairOf = [this](std::size_t k) {
+    return TDouble2{Coefficients[k].LongitudeDeg, Coefficients[k].ObliquityDeg};
+  };
+  TDouble2 v = pairOf(kNutationTaylorOrder);
+  for (std::size_t k = kNutationTaylorOrder; k-- > 0;) v = pairOf(k) + v * d;
+  return {v[0], v[1]};
 }
 
 TNutationExpansion NutationExpansionAt(double t) { return NutationOf<true>(t); }

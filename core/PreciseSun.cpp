@@ -25,6 +25,7 @@ namespace {
 constexpr double kHalfTurnDeg = 180.0;
 constexpr double kArcsecPerDeg = 3600.0;
 constexpr double kMinutesOfTimePerDeg = 4.0;
+constexpr double kAbsoluteZeroC = -273.0;  // the refraction's temperatures lie above it
 
 constexpr double kJ2000Jd = 2451545.0;             // 2000 January 1, 12h TT
 constexpr double kJ2000NewYearJd = 2451544.5;      // 2000 January 1, 0h
@@ -219,13 +220,19 @@ struct TChainSample {
 TChainSample ChainSampleFrom(const TInstant& t, double deltaTSeconds,
                              const TEarthHeliocentric& earth, const TNutation& nutation) {
   const double centuries = DaysTtOf(t, deltaTSeconds) / kDaysPerJulianCentury;
-  const double geocentricLongitudeDeg =
-      WrapDeg360(WrapDeg360(earth.LongitudeRad * kRadToDegDouble) + kHalfTurnDeg);
+  // The apparent longitude in radians, not reduced (the sine and cosine reduce it exactly
+  // within their range, which the Earth's longitude of years 1 to 9999 lies well inside): the
+  // geocentric longitude L + pi, the nutation and the aberration.
   const double aberrationDeg = kAberrationArcsecAu / (kArcsecPerDeg * earth.RadiusAu);
-  const double apparentLongitudeDeg =
-      WrapDeg360(geocentricLongitudeDeg + nutation.LongitudeDeg + aberrationDeg);
-  const TSinCos lambda = SinCosRad(apparentLongitudeDeg * kDegToRadDouble);
-  const TSinCos beta = SinCosRad(-(earth.LatitudeRad * kRadToDegDouble) * kDegToRadDouble);
+  const double apparentLongitudeRad =
+      earth.LongitudeRad + kPiDouble + (nutation.LongitudeDeg + aberrationDeg) * kDegToRadDouble;
+  const TSinCos lambda = SinCosRad(apparentLongitudeRad);
+  // The latitude beta = -B stays within a few arcseconds: its sine and cosine from their series
+  // to b^5 and b^4 (the next terms below 1e-27).
+  const double b = -earth.LatitudeRad;
+  const double b2 = b * b;
+  const TSinCos beta = {b * (1.0 - b2 * (1.0 / 6.0) * (1.0 - b2 * (1.0 / 20.0))),
+                        1.0 - b2 * 0.5 * (1.0 - b2 * (1.0 / 12.0))};
   const TSinCos eps =
       SinCosRad((MeanObliquityDeg(centuries) + nutation.ObliquityDeg) * kDegToRadDouble);
   TChainSample c;
@@ -284,14 +291,20 @@ TObserver ObserverOf(double lonDegEast, double latDegNorth) {
   const TSinCos phi = SinCosRad(lat * kDegToRadDouble);
   o.SinLat = phi.Sin;
   o.CosLat = phi.Cos;
-  const TSinCos u = SinCosRad(Atan2Rad(kPolarRadiusRatio * o.SinLat, o.CosLat));
-  o.RhoCosLat = u.Cos;
-  o.RhoSinLat = kPolarRadiusRatio * u.Sin;
+  // The reduced latitude u, tan u = (b / a) tan phi, through its sine and cosine: the vector
+  // (cos phi, (b / a) sin phi) made a unit one.
+  const double ySin = kPolarRadiusRatio * o.SinLat;
+  const double perLength = 1.0 / std::sqrt(o.CosLat * o.CosLat + ySin * ySin);
+  o.RhoCosLat = o.CosLat * perLength;
+  o.RhoSinLat = kPolarRadiusRatio * (ySin * perLength);
   return o;
 }
 
+// The parallax is 4.3e-5 radians at most: its sine from the series to x^3 (the next term below
+// 1e-24).
 double SinParallaxOf(double radiusAu) {
-  return SinCosRad(kSolarParallaxArcsecAu / (kArcsecPerDeg * radiusAu) * kDegToRadDouble).Sin;
+  const double x = kSolarParallaxArcsecAu / (kArcsecPerDeg * radiusAu) * kDegToRadDouble;
+  return x * (1.0 - x * x * (1.0 / 6.0));
 }
 
 // The topocentric direction of the Sun in the observer's horizon: its up, north and east
@@ -397,7 +410,7 @@ inline THourAngle HourAngleAt(const TDayFrame& f, double s) {
           kSiderealDegPerHour - f.Alpha.SlopeAt(n) * kSampleStepsPerHour};
 }
 
-TSunAt SunAt(const TDayFrame& f, double s) {
+inline TSunAt SunAt(const TDayFrame& f, double s) {
   const double n = SampleArgOf(s);
   TSunAt r;
   r.ClockHours = s;
@@ -424,31 +437,30 @@ TSunAt SunAt(const TDayFrame& f, double s) {
   return r;
 }
 
-// The azimuth's rate in degrees per hour at a sample, from the geocentric direction's (the
-// parallax changes it by a part in 1e4): for carrying an azimuth over the last small step.
-double AzimuthRateDegPerHour(const TDayFrame& f, const TSunAt& at) {
+// The azimuth a small step of dtHours after a sample: the horizontal part of the direction
+// carried over the step by its rate, from the geocentric direction's (the parallax changes it
+// by a part in 1e4), and its azimuth; over the last step of a search (a second at most) the
+// omitted curvature moves it by microdegrees at most.
+double AzimuthDegAfter(const TDayFrame& f, const TSunAt& at, double dtHours) {
   const TObserver& o = f.Observer;
-  const double hRate = at.HourAngleRateDegPerHour * kDegToRadDouble;
-  const double dRate = at.DeltaRateDegPerHour * kDegToRadDouble;
+  const double hStep = at.HourAngleRateDegPerHour * kDegToRadDouble * dtHours;
+  const double dStep = at.DeltaRateDegPerHour * kDegToRadDouble * dtHours;
   const TSinCos& h = at.HourAngle;
   const TSinCos& d = at.Declination;
-  const double dx = -d.Cos * h.Sin * hRate - d.Sin * h.Cos * dRate;
-  const double dy = -d.Cos * h.Cos * hRate + d.Sin * h.Sin * dRate;
-  const double dz = d.Cos * dRate;
-  const double northRate = o.CosLat * dz - o.SinLat * dx;
-  const double eastRate = dy;
+  const double dx = -d.Cos * h.Sin * hStep - d.Sin * h.Cos * dStep;
+  const double dy = -d.Cos * h.Cos * hStep + d.Sin * h.Sin * dStep;
+  const double dz = d.Cos * dStep;
   const THorizonVector& v = at.Horizon;
-  const double across = v.North * v.North + v.East * v.East;
-  if (!(across > 0)) return 0.0;
-  return (v.North * eastRate - v.East * northRate) / across * kRadToDegDouble;
+  return AzimuthDegOf({v.Up, v.North + (o.CosLat * dz - o.SinLat * dx), v.East + dy});
 }
 
 // The heavy series (the Earth's place and the nutation) as Taylor polynomials about instants of
 // a grid of TT, every kSeriesGridDays from J2000.0: a date takes them from the grid's point
 // nearest its noon, within half the step and the half day on either side of it, which lies
-// within the polynomials' reach. The last point's polynomials are kept, so that consecutive
-// dates (a table's, a chart's year) evaluate the series once in kSeriesGridDays; a date's
-// results are the same whether it comes alone or in a run.
+// within the polynomials' reach. The last two points' polynomials are kept, so that consecutive
+// dates (a table's, a chart's year) evaluate the series once in kSeriesGridDays, even though a
+// window's last sample belongs to the next date's point; a date's results are the same whether
+// it comes alone or in a run.
 constexpr double kSeriesGridDays = 7.0;
 static_assert(kSeriesGridDays / 2 + 0.5 <= kEarthTaylorReachDays &&
               kSeriesGridDays / 2 + 0.5 <= kNutationTaylorReachDays);
@@ -460,14 +472,75 @@ struct TSeriesNear {
 };
 
 const TSeriesNear& SeriesNear(double daysTt) {
-  thread_local TSeriesNear last;
+  thread_local std::array<TSeriesNear, 2> kept;
+  thread_local std::size_t newer = 0;
   const double grid = kSeriesGridDays * std::round(daysTt / kSeriesGridDays);
-  if (!(last.GridDaysTt == grid)) {
-    last.GridDaysTt = grid;
-    last.Earth = EarthHeliocentricTaylorAt(grid / kDaysPerJulianMillennium);
-    last.Nutation = NutationTaylorAt(grid / kDaysPerJulianCentury);
+  if (kept[newer].GridDaysTt == grid) return kept[newer];
+  const std::size_t older = 1 - newer;
+  newer = older;
+  if (!(kept[older].GridDaysTt == grid)) {
+    kept[older].GridDaysTt = grid;
+    kept[older].Earth = EarthHeliocentricTaylorAt(grid / kDaysPerJulianMillennium);
+    kept[older].Nutation = NutationTaylorAt(grid / kDaysPerJulianCentury);
   }
-  return last;
+  return kept[older];
+}
+
+// A window's start, local midnight, with Delta T at that date's noon: its samples at 0, 8 and
+// 16 hours come from it and from the series about the grid's point nearest that noon. The
+// sample at 24 hours is the next date's at 0 hours, formed from the next date's start, so that
+// consecutive dates at one offset share it and a date alone gives what it gives in a run.
+struct TWindowStart {
+  TInstant Midnight;
+  double DeltaTNoonSeconds = 0;
+};
+
+// The last window end formed, kept for the next date at the same offset.
+struct TKeptWindowEnd {
+  TWindowStart Start{{std::numeric_limits<double>::quiet_NaN(), 0.0}, 0.0};
+  TChainSample Sample;
+};
+
+TKeptWindowEnd& KeptWindowEnd() {
+  thread_local TKeptWindowEnd kept;
+  return kept;
+}
+
+bool SameInstant(const TInstant& a, const TInstant& b) {
+  return a.Jd0 == b.Jd0 && a.DayFraction == b.DayFraction;
+}
+
+TWindowStart WindowStartOf(const TInstant& midnight) {
+  const TKeptWindowEnd& kept = KeptWindowEnd();
+  if (SameInstant(kept.Start.Midnight, midnight)) return kept.Start;
+  const TInstant noon = InstantOfClock(midnight, kHoursPerDayDouble / 2);
+  return {midnight, DeltaTSeconds(DecimalYearOf(noon.Jd()))};
+}
+
+TChainSample WindowSampleAt(const TWindowStart& w, double clockHours) {
+  const double noonDaysTt =
+      DaysTtOf(InstantOfClock(w.Midnight, kHoursPerDayDouble / 2), w.DeltaTNoonSeconds);
+  const TSeriesNear& series = SeriesNear(noonDaysTt);
+  const TInstant at = InstantOfClock(w.Midnight, clockHours);
+  const double fromGridDays = DaysTtOf(at, w.DeltaTNoonSeconds) - series.GridDaysTt;
+  return ChainSampleFrom(at, w.DeltaTNoonSeconds,
+                         series.Earth.At(fromGridDays / kDaysPerJulianMillennium),
+                         series.Nutation.At(fromGridDays / kDaysPerJulianCentury));
+}
+
+TChainSample WindowFirstSample(const TWindowStart& w) {
+  const TKeptWindowEnd& kept = KeptWindowEnd();
+  if (SameInstant(kept.Start.Midnight, w.Midnight)) return kept.Sample;
+  return WindowSampleAt(w, 0.0);
+}
+
+TChainSample WindowEndSample(const TWindowStart& next) {
+  TKeptWindowEnd& kept = KeptWindowEnd();
+  if (!SameInstant(kept.Start.Midnight, next.Midnight)) {
+    kept.Start = next;
+    kept.Sample = WindowSampleAt(next, 0.0);
+  }
+  return kept.Sample;
 }
 
 TDayFrame DayFrameOf(const TCivilDate& date, const TObserver& observer, double offsetHours) {
@@ -477,18 +550,15 @@ TDayFrame DayFrameOf(const TCivilDate& date, const TObserver& observer, double o
   f.Midnight = {jd0, -offsetHours / kHoursPerDayDouble};
   f.Gmst0Deg = MeanSiderealDeg(f.Midnight);
   // The series from their Taylor polynomials about the nearest point of the grid (SeriesNear);
-  // the rest of the chain is evaluated at the window's samples.
-  const TInstant noon = InstantOfClock(f.Midnight, kHoursPerDayDouble / 2);
-  f.DeltaTNoonSeconds = DeltaTSeconds(DecimalYearOf(noon.Jd()));
-  const TSeriesNear& series = SeriesNear(DaysTtOf(noon, f.DeltaTNoonSeconds));
+  // the rest of the chain is evaluated at the window's samples, the last as the next date's
+  // first.
+  const TWindowStart start = WindowStartOf(f.Midnight);
+  f.DeltaTNoonSeconds = start.DeltaTNoonSeconds;
+  const TWindowStart next = WindowStartOf({jd0 + 1.0, f.Midnight.DayFraction});
   std::array<TChainSample, kSampleCount> samples;
-  for (int i = 0; i < kSampleCount; ++i) {
-    const TInstant at = InstantOfClock(f.Midnight, kSampleStepHours * i);
-    const double fromGridDays = DaysTtOf(at, f.DeltaTNoonSeconds) - series.GridDaysTt;
-    samples[i] = ChainSampleFrom(at, f.DeltaTNoonSeconds,
-                                 series.Earth.At(fromGridDays / kDaysPerJulianMillennium),
-                                 series.Nutation.At(fromGridDays / kDaysPerJulianCentury));
-  }
+  samples[0] = WindowFirstSample(start);
+  for (int i = 1; i + 1 < kSampleCount; ++i) samples[i] = WindowSampleAt(start, kSampleStepHours * i);
+  samples[kSampleCount - 1] = WindowEndSample(next);
   const auto through = [&samples](double TChainSample::*value) {
     return TCubic::Through(samples[0].*value, samples[1].*value, samples[2].*value,
                            samples[3].*value);
@@ -590,13 +660,19 @@ void ForEachTurnEstimate(const TDayFrame& f, double targetDeg, double fromHours,
   }
 }
 
-// The declination's sine and cosine at the middle of the stretch between two breakpoints, which
-// every level's first guess there shares; formed when a level first crosses in the stretch.
+// The declination's sine and cosine at the middle of the stretch between two breakpoints, and
+// the parts of the cosine rule that come from them, which every level's first guess there
+// shares; formed when a level first crosses in the stretch.
 struct TStretchDeclination {
   bool Formed = false;
   double DeltaRad = 0;
   double Sin = 0;
   double Cos = 0;
+  double Denominator = 0;      // cos(phi) cos(delta)
+  double SinLatSinDelta = 0;   // sin(phi) sin(delta)
+  double PerDenominator = 0;   // 1 / (cos(phi) cos(delta))
+  double PerDenominatorCos = 0;  // 1 / (cos(phi) cos^2(delta))
+  double HoursPerDeg = 0;      // 1 / the hour angle's rate at the stretch's start
 };
 
 // The sine of the geocentric altitude whose topocentric altitude has the sine sinTarget: the
@@ -613,32 +689,43 @@ double GeocentricSinOf(const TDayFrame& f, double sinTarget) {
 // order to the declination at that guess, and the clock time of that hour angle; good to a few
 // milliseconds away from grazing crossings, so that one Newton step then ends the search.
 double CrossingGuess(const TDayFrame& f, const TSunAt& a, const TSunAt& b, double sinTarget,
-                     bool rising, TStretchDeclination& middle) {
+                     double sinGeo, bool rising, TStretchDeclination& middle) {
   if (!middle.Formed) {
     const double mid = 0.5 * (a.ClockHours + b.ClockHours);
-    middle.DeltaRad = f.Delta.At(SampleArgOf(mid)) * kDegToRadDouble;
-    const TSinCos d = SinCosRad(middle.DeltaRad);
-    middle = {true, middle.DeltaRad, d.Sin, d.Cos};
+    const double deltaRad = f.Delta.At(SampleArgOf(mid)) * kDegToRadDouble;
+    const TSinCos d = SinCosRad(deltaRad);
+    const TObserver& o = f.Observer;
+    const double denominator = o.CosLat * d.Cos;
+    middle = {true,
+              deltaRad,
+              d.Sin,
+              d.Cos,
+              denominator,
+              o.SinLat * d.Sin,
+              1.0 / denominator,
+              1.0 / (denominator * d.Cos),
+              1.0 / a.HourAngleRateDegPerHour};
   }
   const TObserver& o = f.Observer;
-  const double sinGeo = GeocentricSinOf(f, sinTarget);
-  const double denom = o.CosLat * middle.Cos;
-  const double cosH = (sinGeo - o.SinLat * middle.Sin) / denom;
-  if (denom > 0 && std::fabs(cosH) < 1.0) {
+  const double cosH = (sinGeo - middle.SinLatSinDelta) * middle.PerDenominator;
+  if (middle.Denominator > 0 && std::fabs(cosH) < 1.0) {
     const double sign = rising ? -1.0 : 1.0;
     // acos from the arc tangent of the sine over the cosine: the same angle, for less.
-    const double hRad = Atan2Rad(std::sqrt((1.0 - cosH) * (1.0 + cosH)), cosH) * sign;
+    const double sinHMagnitude = std::sqrt((1.0 - cosH) * (1.0 + cosH));
+    const double hRad = Atan2Rad(sinHMagnitude, cosH) * sign;
     const double hDeg = hRad * kRadToDegDouble;
-    double s = a.ClockHours + WrapDeg360(hDeg - a.HourAngleDeg) / a.HourAngleRateDegPerHour;
+    double s = a.ClockHours + WrapDeg360(hDeg - a.HourAngleDeg) * middle.HoursPerDeg;
     if (s > a.ClockHours && s < b.ClockHours) {
       // d(cos H)/d(delta) = (sin h sin(delta) - sin(phi)) / (cos(phi) cos^2(delta)).
-      const double sinH = sign * std::sqrt(1.0 - cosH * cosH);
+      const double sinH = sign * sinHMagnitude;
       const double dDelta = f.Delta.At(SampleArgOf(s)) * kDegToRadDouble - middle.DeltaRad;
       const double dHdDelta =
-          -(sinGeo * middle.Sin - o.SinLat) / (denom * middle.Cos * sinH);
+          -(sinGeo * middle.Sin - o.SinLat) * middle.PerDenominatorCos / sinH;
       const double correctedDeg = hDeg + dHdDelta * dDelta * kRadToDegDouble;
       const THourAngle at = HourAngleAt(f, s);
-      const double refined = s + WrapDeg180(correctedDeg - at.Deg) / at.RateDegPerHour;
+      // The step is a few seconds at most: the rate at the stretch's start, which differs from
+      // the rate here by a part in 1e4, leaves microseconds for the Newton step.
+      const double refined = s + WrapDeg180(correctedDeg - at.Deg) * middle.HoursPerDeg;
       // Near a grazing crossing the first-order step means nothing: the plain guess then.
       constexpr double kMostRefinementHours = 0.1;
       if (std::fabs(refined - s) < kMostRefinementHours && refined > a.ClockHours &&
@@ -662,12 +749,12 @@ struct TFound {
 // The crossing of sinTarget between a and b (values on either side): Newton steps on the
 // altitude's sine, kept inside the shrinking bracket by bisection. The last step is under a
 // second and leaves an error of microseconds: the azimuth is carried over it by its rate.
-TFound CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, double sinTarget,
-                       bool rising, TStretchDeclination& middle) {
+TFound CrossingFrom(const TDayFrame& f, const TSunAt& a, const TSunAt& b, double sinTarget,
+                    double guess) {
   double lo = a.ClockHours;
   double hi = b.ClockHours;
   const bool loBelow = a.SinAltitude < sinTarget;
-  double s = CrossingGuess(f, a, b, sinTarget, rising, middle);
+  double s = guess;
   double lastStep = hi - lo;
   for (int i = 0; i < kMaxEventSteps; ++i) {
     const TSunAt at = SunAt(f, s);
@@ -683,8 +770,7 @@ TFound CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, dou
     const double step = std::fabs(next - s);
     if (step < kEventToleranceHours || hi - lo < kEventToleranceHours ||
         (step < kQuadraticStepHours && step < kQuadraticShrink * lastStep)) {
-      const double azimuth = AzimuthDegOf(at.Horizon) + AzimuthRateDegPerHour(f, at) * (next - s);
-      return {next, WrapDeg360(azimuth)};
+      return {next, AzimuthDegAfter(f, at, next - s)};
     }
     lastStep = step;
     s = next;
@@ -692,42 +778,87 @@ TFound CrossingBetween(const TDayFrame& f, const TSunAt& a, const TSunAt& b, dou
   return {s, AzimuthDegOf(SunAt(f, s).Horizon)};
 }
 
+// One crossing to find: the level, the stretch it lies in and which way the sun goes there.
+struct TCrossingJob {
+  std::size_t Level = 0;
+  std::size_t Stretch = 0;
+  bool Rising = false;
+  double Guess = 0;
+  TFound Found;
+};
+
+// A level's altitude as the searches take it.
+struct TLevelTarget {
+  double SinTarget = 0;
+  double SinGeo = 0;  // GeocentricSinOf
+};
+
+// The crossings of several levels at once: first every level's crossings are listed, then
+// every first guess is formed, then every search is run. The searches of different levels and
+// stretches do not depend on one another, so that the processor overlaps them where one
+// level's after another's would wait on each step; each crossing's arithmetic is that of its
+// search alone. `jobs` holds room for every crossing of the levels (one a stretch a level).
 template <typename TBreaks>
-TCrossings CrossingsOf(const TDayFrame& f, const TBreaks& breaks, double altitudeDeg,
-                       std::span<TStretchDeclination> middles) {
-  const double sinTarget = SinCosRad(altitudeDeg * kDegToRadDouble).Sin;
-  TCrossings c;
-  for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
-    const bool belowA = breaks[i].SinAltitude < sinTarget;
-    const bool belowB = breaks[i + 1].SinAltitude < sinTarget;
-    if (belowA == belowB) continue;
-    const bool rising = belowA;
-    const TFound at = CrossingBetween(f, breaks[i], breaks[i + 1], sinTarget, rising, middles[i]);
+void FindCrossings(const TDayFrame& f, const TBreaks& breaks, std::span<const TLevelTarget> targets,
+                   std::span<TStretchDeclination> middles, std::span<TCrossingJob> jobs,
+                   std::span<TCrossings* const> out) {
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < targets.size(); ++k) {
+    const double sinTarget = targets[k].SinTarget;
+    for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
+      const bool belowA = breaks[i].SinAltitude < sinTarget;
+      const bool belowB = breaks[i + 1].SinAltitude < sinTarget;
+      if (belowA == belowB) continue;
+      TCrossingJob& job = jobs[count++];
+      job.Level = k;
+      job.Stretch = i;
+      job.Rising = belowA;
+    }
+  }
+  for (std::size_t j = 0; j < count; ++j) {
+    TCrossingJob& job = jobs[j];
+    const TLevelTarget& t = targets[job.Level];
+    job.Guess = CrossingGuess(f, breaks[job.Stretch], breaks[job.Stretch + 1], t.SinTarget,
+                              t.SinGeo, job.Rising, middles[job.Stretch]);
+  }
+  for (std::size_t j = 0; j < count; ++j) {
+    TCrossingJob& job = jobs[j];
+    job.Found = CrossingFrom(f, breaks[job.Stretch], breaks[job.Stretch + 1],
+                             targets[job.Level].SinTarget, job.Guess);
+  }
+  // Each level's record, its crossings in time order (the jobs list them so).
+  for (std::size_t k = 0; k < targets.size(); ++k) *out[k] = TCrossings{};
+  for (std::size_t j = 0; j < count; ++j) {
+    const TCrossingJob& job = jobs[j];
+    TCrossings& c = *out[job.Level];
+    const TFound& at = job.Found;
     if (static_cast<size_t>(c.Count) < c.Each.size()) {
-      c.Each[static_cast<size_t>(c.Count)] = TCrossing{at.ClockHours, at.AzimuthDeg, rising};
+      c.Each[static_cast<size_t>(c.Count)] = TCrossing{at.ClockHours, at.AzimuthDeg, job.Rising};
     }
     ++c.Count;
-    if (rising && !c.HasRise) {
+    if (job.Rising && !c.HasRise) {
       c.HasRise = true;
       c.RiseClock = at.ClockHours;
       c.RiseAzimuthDeg = at.AzimuthDeg;
-    } else if (!rising) {
+    } else if (!job.Rising) {
       c.HasSet = true;
       c.SetClock = at.ClockHours;
       c.SetAzimuthDeg = at.AzimuthDeg;
     }
   }
-  if (c.HasRise && c.HasSet) {
-    c.Kind = TDayKind::RiseAndSet;
-  } else if (c.HasRise) {
-    c.Kind = TDayKind::RiseOnly;
-  } else if (c.HasSet) {
-    c.Kind = TDayKind::SetOnly;
-  } else {
-    c.Kind = breaks.front().SinAltitude < sinTarget ? TDayKind::AlwaysBelow
-                                                     : TDayKind::AlwaysAbove;
+  for (std::size_t k = 0; k < targets.size(); ++k) {
+    TCrossings& c = *out[k];
+    if (c.HasRise && c.HasSet) {
+      c.Kind = TDayKind::RiseAndSet;
+    } else if (c.HasRise) {
+      c.Kind = TDayKind::RiseOnly;
+    } else if (c.HasSet) {
+      c.Kind = TDayKind::SetOnly;
+    } else {
+      c.Kind = breaks.front().SinAltitude < targets[k].SinTarget ? TDayKind::AlwaysBelow
+                                                                  : TDayKind::AlwaysAbove;
+    }
   }
-  return c;
 }
 
 // The air and the horizon the apparent altitudes are seen through.
@@ -736,6 +867,16 @@ struct TAir {
   double TemperatureC = kStandardTemperatureC;
   double HorizonDeg = kSunriseAltitudeDeg;
 };
+
+// The checks RefractionDeg makes of the air and the horizon, without the refraction: what a
+// day's or an instant's inputs are checked by once, where an instant's refraction would check
+// them only when the sun is up.
+void RequireAir(const TAir& air) {
+  RequireFinite(air.PressureHpa);
+  RequireFinite(air.TemperatureC);
+  RequireFinite(air.HorizonDeg);
+  if (!(air.TemperatureC > kAbsoluteZeroC)) RaiseInvalidOp();
+}
 
 double ApparentAltitudeDeg(double trueAltitudeDeg, const TAir& air) {
   return trueAltitudeDeg + RefractionDeg(trueAltitudeDeg, air.PressureHpa, air.TemperatureC,
@@ -827,7 +968,6 @@ double RefractionDeg(double trueAltitudeDeg, double pressureHpa, double temperat
 
 double RefractionDeg(double trueAltitudeDeg, double pressureHpa, double temperatureC,
                      double horizonDeg) {
-  constexpr double kAbsoluteZeroC = -273.0;
   constexpr double kReferenceTemperatureK = kStandardTemperatureC - kAbsoluteZeroC;
   RequireFinite(trueAltitudeDeg);
   RequireFinite(pressureHpa);
@@ -884,7 +1024,7 @@ TPrecisePosition PrecisePositionAt(const TCivilDate& date, double clockHours, do
   const TObserver o = ObserverOf(lonDegEast, latDegNorth);
   RequireCivilDate(date);
   const TAir air{options.PressureHpa, options.TemperatureC, options.HorizonDeg};
-  RefractionDeg(0.0, air.PressureHpa, air.TemperatureC, air.HorizonDeg);
+  RequireAir(air);
   return PositionAtInstant(date, clockHours, o, offset, air);
 }
 
@@ -902,7 +1042,7 @@ TPreciseDay::TPreciseDay(const TCivilDate& date, double lonDegEast, double latDe
   const TObserver o = ObserverOf(lonDegEast, latDegNorth);
   RequireCivilDate(date);
   const TAir air{options.PressureHpa, options.TemperatureC, options.HorizonDeg};
-  RefractionDeg(0.0, air.PressureHpa, air.TemperatureC, air.HorizonDeg);
+  RequireAir(air);
   m_day = std::make_shared<const TEvaluated>(
       TEvaluated{date, o, offset, air, DayFrameOf(date, o, offset)});
 }
@@ -930,8 +1070,7 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
   const TObserver o = ObserverOf(lonDegEast, latDegNorth);
   RequireCivilDate(date);
   const TAir air{options.PressureHpa, options.TemperatureC, options.HorizonDeg};
-  // Checked once here, where an instant's refraction would check them only when the sun is up.
-  RefractionDeg(0.0, air.PressureHpa, air.TemperatureC, air.HorizonDeg);
+  RequireAir(air);
   for (const double level : options.LevelsDeg) RequireFinite(level);
   if (levels.size() < options.LevelsDeg.size()) RaiseInvalidOp();
 
@@ -963,9 +1102,10 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
   // on either side of it.
   // Two ends and at most four extremes of each kind (ForEachTurnEstimate visits four turns).
   constexpr size_t kMostBreaks = 10;
-  std::array<TSunAt, kMostBreaks> breakAt;
+  // Their clock hours first, put in order, then the sun at each.
+  std::array<double, kMostBreaks> breakHours;
   size_t breakCount = 0;
-  breakAt[breakCount++] = SunAt(f, 0.0);
+  breakHours[breakCount++] = 0.0;
   constexpr double kExtremumSearchHours = 8.0;  // how far an extremum may lie from its transit
   for (const bool upper : {true, false}) {
     ForEachTurnEstimate(f, upper ? 0.0 : kHalfTurnDeg, -kExtremumSearchHours,
@@ -975,20 +1115,36 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
                           double s = 0;
                           if (ExtremumNear(f, TransitNear(f, estimate, target), upper, s) &&
                               s > 0.0 && s < kHoursPerDayDouble) {
-                            breakAt[breakCount++] = SunAt(f, s);
+                            breakHours[breakCount++] = s;
                           }
                         });
   }
-  breakAt[breakCount++] = SunAt(f, kHoursPerDayDouble);
-  const std::span<TSunAt> breaks(breakAt.data(), breakCount);
-  std::sort(breaks.begin(), breaks.end(),
-            [](const TSunAt& a, const TSunAt& b) { return a.ClockHours < b.ClockHours; });
+  breakHours[breakCount++] = kHoursPerDayDouble;
+  std::sort(breakHours.begin(), breakHours.begin() + static_cast<std::ptrdiff_t>(breakCount));
+  std::array<TSunAt, kMostBreaks> breakAt;
+  for (size_t i = 0; i < breakCount; ++i) breakAt[i] = SunAt(f, breakHours[i]);
+  const std::span<const TSunAt> breaks(breakAt.data(), breakCount);
 
   std::array<TStretchDeclination, kMostBreaks> middles{};
-  r.Horizon = CrossingsOf(f, breaks, air.HorizonDeg, middles);
-  r.Civil = CrossingsOf(f, breaks, kCivilTwilightAltitudeDeg, middles);
-  for (size_t i = 0; i < options.LevelsDeg.size(); ++i) {
-    levels[i] = CrossingsOf(f, breaks, options.LevelsDeg[i], middles);
+  // The horizon, civil twilight and the options' levels, a batch of levels at a time.
+  constexpr std::size_t kBatchLevels = 8;
+  std::array<TLevelTarget, kBatchLevels> targets;
+  std::array<TCrossings*, kBatchLevels> out;
+  std::array<TCrossingJob, kBatchLevels * (kMostBreaks - 1)> jobs;
+  const std::size_t levelCount = 2 + options.LevelsDeg.size();
+  for (std::size_t first = 0; first < levelCount; first += kBatchLevels) {
+    const std::size_t n = std::min(kBatchLevels, levelCount - first);
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t level = first + k;
+      const double altitudeDeg = level == 0   ? air.HorizonDeg
+                                 : level == 1 ? kCivilTwilightAltitudeDeg
+                                              : options.LevelsDeg[level - 2];
+      const double sinTarget = SinCosRad(altitudeDeg * kDegToRadDouble).Sin;
+      targets[k] = {sinTarget, GeocentricSinOf(f, sinTarget)};
+      out[k] = level == 0 ? &r.Horizon : level == 1 ? &r.Civil : &levels[level - 2];
+    }
+    FindCrossings(f, breaks, std::span<const TLevelTarget>(targets.data(), n), middles, jobs,
+                  std::span<TCrossings* const>(out.data(), n));
   }
 
   if (clockHours >= 0.0 && clockHours <= kHoursPerDayDouble) {

@@ -187,7 +187,8 @@ inline double Atan2Rad(double y, double x) {
       u + u * z * (-1.0 / 3.0 +
                    z * (1.0 / 5.0 +
                         z * (-1.0 / 7.0 +
-                             z * (1.0 / 9.0 + z * (-1.0 / 11.0 + z * (1.0 / 13.0 - z / 15.0))))));
+                             z * (1.0 / 9.0 +
+                                  z * (-1.0 / 11.0 + z * (1.0 / 13.0 - z * (1.0 / 15.0)))))));
   double r = precise_trig::AtanEighths()[k] + series;
   if (steep) r = kHalfPi - r;
   if (std::signbit(x)) r = kPi - r;

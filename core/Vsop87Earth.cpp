@@ -247,13 +247,20 @@ TDerivatives SeriesDerivativesOf(const TVsopTerm (&terms)[N], double tau) {
     const TDouble2 ac = a * sc.Cos;
     const TDouble2 as = a * sc.Sin;
     const TDouble2 c2 = c * c;
+    TDouble2 cosPart = ac;
+    TDouble2 sinPart = as * c;
+    // Orders 4p, 4p + 1, 4p + 2, 4p + 3: +cos, -sin, -cos, +sin; none beyond the polynomial's.
     [&]<std::size_t... P>(std::index_sequence<P...>) {
-      TDouble2 cosPart = ac;
-      TDouble2 sinPart = as * c;
-      // Orders 4p, 4p + 1, 4p + 2, 4p + 3: +cos, -sin, -cos, +sin.
-      ((sums[4 * P] += cosPart, sums[4 * P + 1] -= sinPart, sums[4 * P + 2] -= cosPart * c2,
-        sums[4 * P + 3] += sinPart * c2, cosPart = cosPart * c2 * c2,
-        sinPart = sinPart * c2 * c2),
+      (([&] {
+         sums[4 * P] += cosPart;
+         if constexpr (4 * P + 1 <= kEarthTaylorOrder) sums[4 * P + 1] -= sinPart;
+         if constexpr (4 * P + 2 <= kEarthTaylorOrder) sums[4 * P + 2] -= cosPart * c2;
+         if constexpr (4 * P + 3 <= kEarthTaylorOrder) sums[4 * P + 3] += sinPart * c2;
+         if constexpr (4 * P + 4 <= kEarthTaylorOrder) {
+           cosPart = cosPart * c2 * c2;
+           sinPart = sinPart * c2 * c2;
+         }
+       }()),
        ...);
     }(std::make_index_sequence<kGroups>{});
   };
@@ -340,14 +347,19 @@ TEarthHeliocentricTaylor EarthHeliocentricTaylorAt(double tau) {
   return t;
 }
 
+// The longitude and the latitude at once, one in each lane, the radius beside them: the same
+// operations in the same order as one at a time.
 TEarthHeliocentric TEarthHeliocentricTaylor::At(double d) const {
-  TEarthHeliocentric v = Coefficients[kEarthTaylorOrder];
+  const auto pairOf = [this](std::size_t k) {
+    return TDouble2{Coefficients[k].LongitudeRad, Coefficients[k].LatitudeRad};
+  };
+  TDouble2 v = pairOf(kEarthTaylorOrder);
+  double radius = Coefficients[kEarthTaylorOrder].RadiusAu;
   for (std::size_t k = kEarthTaylorOrder; k-- > 0;) {
-    v.LongitudeRad = Coefficients[k].LongitudeRad + d * v.LongitudeRad;
-    v.LatitudeRad = Coefficients[k].LatitudeRad + d * v.LatitudeRad;
-    v.RadiusAu = Coefficients[k].RadiusAu + d * v.RadiusAu;
+    v = pairOf(k) + v * d;
+    radius = Coefficients[k].RadiusAu + d * radius;
   }
-  return v;
+  return {v[0], v[1], radius};
 }
 
 TEarthHeliocentric TEarthHeliocentricExpansion::At(double d) const {
