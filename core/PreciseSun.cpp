@@ -226,15 +226,17 @@ TChainSample ChainSampleFrom(const TInstant& t, double deltaTSeconds,
   const double aberrationDeg = kAberrationArcsecAu / (kArcsecPerDeg * earth.RadiusAu);
   const double apparentLongitudeRad =
       earth.LongitudeRad + kPiDouble + (nutation.LongitudeDeg + aberrationDeg) * kDegToRadDouble;
-  const TSinCos lambda = SinCosRad(apparentLongitudeRad);
   // The latitude beta = -B stays within a few arcseconds: its sine and cosine from their series
   // to b^5 and b^4 (the next terms below 1e-27).
   const double b = -earth.LatitudeRad;
   const double b2 = b * b;
   const TSinCos beta = {b * (1.0 - b2 * (1.0 / 6.0) * (1.0 - b2 * (1.0 / 20.0))),
                         1.0 - b2 * 0.5 * (1.0 - b2 * (1.0 / 12.0))};
-  const TSinCos eps =
-      SinCosRad((MeanObliquityDeg(centuries) + nutation.ObliquityDeg) * kDegToRadDouble);
+  // The longitude's and the obliquity's sines and cosines at once, one in each lane.
+  const TSinCos2 sc = SinCosRad2(TDouble2{
+      apparentLongitudeRad, (MeanObliquityDeg(centuries) + nutation.ObliquityDeg) * kDegToRadDouble});
+  const TSinCos lambda = {sc.Sin[0], sc.Cos[0]};
+  const TSinCos eps = {sc.Sin[1], sc.Cos[1]};
   TChainSample c;
   c.RightAscensionDeg = WrapDeg360(
       Atan2Rad(lambda.Sin * eps.Cos * beta.Cos - beta.Sin * eps.Sin, lambda.Cos * beta.Cos) *
@@ -1079,10 +1081,17 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
   r.DeltaTSeconds = f.DeltaTNoonSeconds;
   r.DeltaTFitCovers = DeltaTFitCovers(DecimalYearOf(InstantOfClock(f.Midnight, 12.0).Jd()));
 
-  // Upper transits of the window: solar noon.
+  // Upper transits of the window: solar noon. Each transit found is kept with its estimate for
+  // the altitude's maximum near it, which starts from the same transit.
+  constexpr size_t kMostTurns = 4;  // ForEachTurnEstimate visits four turns
+  std::array<double, kMostTurns> upperEstimates;
+  std::array<double, kMostTurns> upperTransits;
+  size_t upperCount = 0;
   ForEachTurnEstimate(f, 0.0, -1.0, kHoursPerDayDouble + 1.0, [&](double estimate, double target) {
     if (static_cast<size_t>(r.NoonCount) == r.Noons.size()) return;
     const double s = TransitNear(f, estimate, target);
+    upperEstimates[upperCount] = estimate;
+    upperTransits[upperCount++] = s;
     if (s < 0.0 || s > kHoursPerDayDouble) return;
     const TSunAt at = SunAt(f, s);
     const double trueAltitude = TrueAltitudeDegOf(at.Horizon);
@@ -1100,8 +1109,8 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
   // The altitude's extremes in the window split it into stretches where the altitude only
   // rises or only falls: each crossing of an event's altitude lies in a stretch whose ends lie
   // on either side of it.
-  // Two ends and at most four extremes of each kind (ForEachTurnEstimate visits four turns).
-  constexpr size_t kMostBreaks = 10;
+  // Two ends and at most four extremes of each kind.
+  constexpr size_t kMostBreaks = 2 + 2 * kMostTurns;
   // Their clock hours first, put in order, then the sun at each.
   std::array<double, kMostBreaks> breakHours;
   size_t breakCount = 0;
@@ -1112,8 +1121,14 @@ TPreciseSun ComputePreciseSun(const TCivilDate& date, double clockHours, double 
                         kHoursPerDayDouble + kExtremumSearchHours,
                         [&](double estimate, double target) {
                           // From the transit itself, which lies within minutes of it.
+                          const auto transit = [&] {
+                            for (size_t i = 0; upper && i < upperCount; ++i) {
+                              if (upperEstimates[i] == estimate) return upperTransits[i];
+                            }
+                            return TransitNear(f, estimate, target);
+                          };
                           double s = 0;
-                          if (ExtremumNear(f, TransitNear(f, estimate, target), upper, s) &&
+                          if (ExtremumNear(f, transit(), upper, s) &&
                               s > 0.0 && s < kHoursPerDayDouble) {
                             breakHours[breakCount++] = s;
                           }
