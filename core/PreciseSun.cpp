@@ -110,13 +110,13 @@ void RequireCivilDate(const TCivilDate& d) { EncodeDateSerial(d.Year, d.Month, d
 
 // A Julian Day at 0h UT plus a day fraction: the fraction stays exact apart from its own
 // rounding, which a single Julian Day near 2.45 million would coarsen to 40 microseconds.
-struct TInstant {
+struct TJulianInstant {
   double Jd0 = 0;          // a Julian Day at 0h UT (a whole number and one half)
   double DayFraction = 0;  // days of UT after Jd0, any sign and size
   double Jd() const { return Jd0 + DayFraction; }
 };
 
-TInstant SplitJulianDay(double jd) {
+TJulianInstant SplitJulianDay(double jd) {
   const double jd0 = std::floor(jd - 0.5) + 0.5;
   return {jd0, jd - jd0};
 }
@@ -127,7 +127,7 @@ double DecimalYearOf(double jd) { return 2000.0 + (jd - kJ2000NewYearJd) / kDays
 // 360.98564736629 with the days d0 + f from J2000.0 is formed as 360 d0 + 360 f plus the
 // excess over whole turns: d0, from 0h UT to J2000.0's noon, is a whole number and one half,
 // so 360 d0 is half a turn modulo whole turns and the large product never rounds.
-double MeanSiderealDeg(const TInstant& t) {
+double MeanSiderealDeg(const TJulianInstant& t) {
   const double d0 = t.Jd0 - kJ2000Jd;
   const double d = d0 + t.DayFraction;
   const double c = d / kDaysPerJulianCentury;
@@ -157,12 +157,12 @@ double EquationOfTimeMin(double tau, double alphaDeg, double nutationInRaDeg) {
 }
 
 // Days of TT from J2000.0 at a UT instant.
-double DaysTtOf(const TInstant& t, double deltaTSeconds) {
+double DaysTtOf(const TJulianInstant& t, double deltaTSeconds) {
   return (t.Jd0 - kJ2000Jd) + (t.DayFraction + deltaTSeconds / kSecondsPerDay);
 }
 
 // The apparent place from the Earth's heliocentric place and the nutation at the instant.
-TApparentSun ApparentSunFrom(const TInstant& t, double deltaTSeconds,
+TApparentSun ApparentSunFrom(const TJulianInstant& t, double deltaTSeconds,
                              const TEarthHeliocentric& earth, const TNutation& nutation) {
   TApparentSun s;
   s.JulianDay = t.Jd();
@@ -217,7 +217,7 @@ struct TChainSample {
   double RadiusAu = 0;
 };
 
-TChainSample ChainSampleFrom(const TInstant& t, double deltaTSeconds,
+TChainSample ChainSampleFrom(const TJulianInstant& t, double deltaTSeconds,
                              const TEarthHeliocentric& earth, const TNutation& nutation) {
   const double centuries = DaysTtOf(t, deltaTSeconds) / kDaysPerJulianCentury;
   // The apparent longitude in radians, not reduced (the sine and cosine reduce it exactly
@@ -249,7 +249,7 @@ TChainSample ChainSampleFrom(const TInstant& t, double deltaTSeconds,
   return c;
 }
 
-TApparentSun ApparentSunOf(const TInstant& t, double deltaTSeconds) {
+TApparentSun ApparentSunOf(const TJulianInstant& t, double deltaTSeconds) {
   const double daysTt = DaysTtOf(t, deltaTSeconds);
   return ApparentSunFrom(t, deltaTSeconds, EarthHeliocentricAt(daysTt / kDaysPerJulianMillennium),
                          NutationAt(daysTt / kDaysPerJulianCentury));
@@ -370,7 +370,7 @@ struct TCubic {
 // One observer-day: the observer, the date's window and the Sun's place through it.
 struct TDayFrame {
   TObserver Observer;
-  TInstant Midnight;          // UT instant of the window's start, local clock 0
+  TJulianInstant Midnight;          // UT instant of the window's start, local clock 0
   double Gmst0Deg = 0;        // mean sidereal time at the window's start
   double DeltaTNoonSeconds = 0;
   TCubic SinParallax;         // the parallax's sine
@@ -395,7 +395,7 @@ struct TSunAt {
   double SinAltitudeRate = 0;    // per hour (geocentric, close enough for Newton steps)
 };
 
-TInstant InstantOfClock(const TInstant& midnight, double clockHours) {
+TJulianInstant InstantOfClock(const TJulianInstant& midnight, double clockHours) {
   return {midnight.Jd0, midnight.DayFraction + clockHours / kHoursPerDayDouble};
 }
 
@@ -493,7 +493,7 @@ const TSeriesNear& SeriesNear(double daysTt) {
 // sample at 24 hours is the next date's at 0 hours, formed from the next date's start, so that
 // consecutive dates at one offset share it and a date alone gives what it gives in a run.
 struct TWindowStart {
-  TInstant Midnight;
+  TJulianInstant Midnight;
   double DeltaTNoonSeconds = 0;
 };
 
@@ -508,14 +508,14 @@ TKeptWindowEnd& KeptWindowEnd() {
   return kept;
 }
 
-bool SameInstant(const TInstant& a, const TInstant& b) {
+bool SameInstant(const TJulianInstant& a, const TJulianInstant& b) {
   return a.Jd0 == b.Jd0 && a.DayFraction == b.DayFraction;
 }
 
-TWindowStart WindowStartOf(const TInstant& midnight) {
+TWindowStart WindowStartOf(const TJulianInstant& midnight) {
   const TKeptWindowEnd& kept = KeptWindowEnd();
   if (SameInstant(kept.Start.Midnight, midnight)) return kept.Start;
-  const TInstant noon = InstantOfClock(midnight, kHoursPerDayDouble / 2);
+  const TJulianInstant noon = InstantOfClock(midnight, kHoursPerDayDouble / 2);
   return {midnight, DeltaTSeconds(DecimalYearOf(noon.Jd()))};
 }
 
@@ -523,7 +523,7 @@ TChainSample WindowSampleAt(const TWindowStart& w, double clockHours) {
   const double noonDaysTt =
       DaysTtOf(InstantOfClock(w.Midnight, kHoursPerDayDouble / 2), w.DeltaTNoonSeconds);
   const TSeriesNear& series = SeriesNear(noonDaysTt);
-  const TInstant at = InstantOfClock(w.Midnight, clockHours);
+  const TJulianInstant at = InstantOfClock(w.Midnight, clockHours);
   const double fromGridDays = DaysTtOf(at, w.DeltaTNoonSeconds) - series.GridDaysTt;
   return ChainSampleFrom(at, w.DeltaTNoonSeconds,
                          series.Earth.At(fromGridDays / kDaysPerJulianMillennium),
@@ -937,7 +937,7 @@ TPrecisePosition PositionOf(const TDayFrame& f, const TSunAt& at, const TAir& ai
 
 TPrecisePosition PositionAtInstant(const TCivilDate& date, double clockHours,
                                    const TObserver& o, double offsetHours, const TAir& air) {
-  const TInstant t = {JulianDayOf(date.Year, date.Month, date.Day, 0.0),
+  const TJulianInstant t = {JulianDayOf(date.Year, date.Month, date.Day, 0.0),
                       (clockHours - offsetHours) / kHoursPerDayDouble};
   const TApparentSun sun = ApparentSunOf(t, DeltaTSeconds(DecimalYearOf(t.Jd())));
   return PositionOf(sun, o, air);
