@@ -7,6 +7,7 @@
 
 #include "core/DeltaT.h"
 #include "core/Errors.h"
+#include "core/JulianTime.h"
 #include "core/MoonSeries.h"
 #include "core/Nutation.h"
 #include "core/PreciseTrig.h"
@@ -16,21 +17,22 @@ namespace zenthra {
 
 namespace {
 
-constexpr double kHalfTurnDeg = 180.0;
+using namespace julian;
+
+// Clock, zone and daylight hours within kMaxHoursFromMidnight, finite.
+double RequireHours(double hours) {
+  RequireFinite(hours);
+  if (std::fabs(hours) > kMaxHoursFromMidnight) RaiseOverflow();
+  return hours;
+}
+
+
 constexpr double kQuarterTurnDeg = 90.0;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr double kMetresPerKm = 1000.0;
 
-constexpr double kJ2000Jd = 2451545.0;
-constexpr double kJ2000NewYearJd = 2451544.5;
-constexpr double kDaysPerJulianCentury = 36525.0;
-constexpr double kDaysPerGregorianYear = 365.2425;
 
-// Mean sidereal time (Meeus 12.4), as the Sun's chain takes it.
-constexpr double kGmstAtJ2000Deg = 280.46061837;
-constexpr double kGmstExcessDegPerDay = 0.98564736629;
-constexpr double kGmstT2Deg = 0.000387933;
-constexpr double kGmstT3Divisor = 38710000.0;
+// The sidereal time's rate in degrees an hour, as the Sun's chain takes it.
 constexpr double kSiderealDegPerHour =
     (kDegPerTurnDouble + kGmstExcessDegPerDay) / kHoursPerDayDouble;
 
@@ -53,54 +55,9 @@ constexpr double kEventToleranceHours = 1e-6;
 constexpr int kMaxEventSteps = 40;
 constexpr int kMaxTransitSteps = 6;
 
-double RequireFinite(double v) {
-  if (!std::isfinite(v)) RaiseInvalidOp();
-  return v;
-}
 
-double RequireHours(double hours) {
-  RequireFinite(hours);
-  if (std::fabs(hours) > kMaxHoursFromMidnight) RaiseOverflow();
-  return hours;
-}
 
-void RequireCivilDate(const TCivilDate& d) { EncodeDateSerial(d.Year, d.Month, d.Day); }
-
-double WrapDeg360(double deg) {
-  const double r = deg - kDegPerTurnDouble * std::floor(deg / kDegPerTurnDouble);
-  return r >= kDegPerTurnDouble ? 0.0 : (r < 0 ? 0.0 : r);
-}
-
-double WrapDeg180(double deg) { return WrapDeg360(deg + kHalfTurnDeg) - kHalfTurnDeg; }
-
-double DecimalYearOf(double jd) {
-  return 2000.0 + (jd - kJ2000NewYearJd) / kDaysPerGregorianYear;
-}
-
-// A Julian Day at 0h UT plus a fraction of a day, kept apart so that the fraction keeps its
-// digits.
-struct TInstant {
-  double Jd0 = 0;
-  double DayFraction = 0;
-  double Jd() const { return Jd0 + DayFraction; }
-};
-
-TInstant SplitJulianDay(double jd) {
-  const double jd0 = std::floor(jd - 0.5) + 0.5;
-  return {jd0, jd - jd0};
-}
-
-// Mean sidereal time at Greenwich, 0 to 360 (Meeus 12.4), with 360 d0 taken as half a turn
-// (d0, from 0h UT to J2000.0's noon, is a whole number and one half).
-double MeanSiderealDeg(const TInstant& t) {
-  const double d0 = t.Jd0 - kJ2000Jd;
-  const double d = d0 + t.DayFraction;
-  const double c = d / kDaysPerJulianCentury;
-  return WrapDeg360(kGmstAtJ2000Deg + kHalfTurnDeg + kDegPerTurnDouble * t.DayFraction +
-                    kGmstExcessDegPerDay * d + c * c * (kGmstT2Deg - c / kGmstT3Divisor));
-}
-
-double CenturiesTtOf(const TInstant& t, double deltaTSeconds) {
+double CenturiesTtOf(const TJulianInstant& t, double deltaTSeconds) {
   return ((t.Jd0 - kJ2000Jd) + (t.DayFraction + deltaTSeconds / kSecondsPerDay)) /
          kDaysPerJulianCentury;
 }
@@ -110,7 +67,7 @@ double SemidiameterDegAt(double distanceKm) {
 }
 
 // The apparent geocentric place from the series and the nutation at the instant.
-TApparentMoon ApparentMoonFrom(const TInstant& t, double deltaTSeconds, const TNutation& nutation) {
+TApparentMoon ApparentMoonFrom(const TJulianInstant& t, double deltaTSeconds, const TNutation& nutation) {
   const double centuries = CenturiesTtOf(t, deltaTSeconds);
   const TMoonGeocentric g = MoonGeocentricAt(centuries);
   TApparentMoon m;
@@ -141,7 +98,7 @@ TApparentMoon ApparentMoonFrom(const TInstant& t, double deltaTSeconds, const TN
   return m;
 }
 
-TApparentMoon ApparentMoonOf(const TInstant& t, double deltaTSeconds) {
+TApparentMoon ApparentMoonOf(const TJulianInstant& t, double deltaTSeconds) {
   return ApparentMoonFrom(t, deltaTSeconds, NutationAt(CenturiesTtOf(t, deltaTSeconds)));
 }
 
@@ -272,7 +229,7 @@ struct TQuartic {
 struct TMoonFrame {
   TObserver Observer;
   TMoonOptions Options;
-  TInstant Midnight;       // UT instant of local clock 0
+  TJulianInstant Midnight;       // UT instant of local clock 0
   double Gmst0Deg = 0;
   double DeltaTSeconds = 0;
   TQuartic Alpha;          // degrees, unwrapped
@@ -281,7 +238,7 @@ struct TMoonFrame {
   TQuartic NutationInRa;   // delta psi cos epsilon
 };
 
-TInstant InstantOfClock(const TInstant& midnight, double clockHours) {
+TJulianInstant InstantOfClock(const TJulianInstant& midnight, double clockHours) {
   return {midnight.Jd0, midnight.DayFraction + clockHours / kHoursPerDayDouble};
 }
 
@@ -292,7 +249,7 @@ TMoonFrame FrameOf(const TCivilDate& date, const TObserver& o, double offsetHour
   f.Options = options;
   f.Midnight = {JulianDayOf(date.Year, date.Month, date.Day, 0.0), -offsetHours / kHoursPerDayDouble};
   f.Gmst0Deg = MeanSiderealDeg(f.Midnight);
-  const TInstant noon = InstantOfClock(f.Midnight, kHalfWindowHours);
+  const TJulianInstant noon = InstantOfClock(f.Midnight, kHalfWindowHours);
   f.DeltaTSeconds = DeltaTSeconds(DecimalYearOf(noon.Jd()));
   const TNutationExpansion nutation = NutationExpansionAt(CenturiesTtOf(noon, f.DeltaTSeconds));
   std::array<double, kNodeCount> alpha{};
@@ -458,7 +415,7 @@ TMoonPosition PositionOf(const TMoonFrame& f, const TMoonAt& at) {
 
 TMoonPosition PositionAtInstant(const TCivilDate& date, double clockHours, const TObserver& o,
                                 double offsetHours, const TMoonOptions& options) {
-  const TInstant t = {JulianDayOf(date.Year, date.Month, date.Day, 0.0),
+  const TJulianInstant t = {JulianDayOf(date.Year, date.Month, date.Day, 0.0),
                       (clockHours - offsetHours) / kHoursPerDayDouble};
   const TApparentMoon m = ApparentMoonOf(t, DeltaTSeconds(DecimalYearOf(t.Jd())));
   TMoonPosition p;
