@@ -179,12 +179,15 @@ struct TJsonValue {
   double Number = 0;
   std::string Text;
   std::vector<TJsonValue> Items;
-  std::vector<std::pair<std::string, TJsonValue>> Members;
+  // An object's members: their names and their values, side by side (a pair of a name and a
+  // value would need the value's type complete here).
+  std::vector<std::string> MemberNames;
+  std::vector<TJsonValue> MemberValues;
   int32_t Line = 0;
 
   const TJsonValue* Member(std::string_view name) const {
-    for (const auto& [key, value] : Members) {
-      if (key == name) return &value;
+    for (size_t i = 0; i < MemberNames.size(); ++i) {
+      if (MemberNames[i] == name) return &MemberValues[i];
     }
     return nullptr;
   }
@@ -262,7 +265,9 @@ class TJsonReader {
       for (;;) {
         std::string key = String();
         Expect(':');
-        value.Members.emplace_back(std::move(key), Value());
+        TJsonValue member = Value();
+        value.MemberNames.push_back(std::move(key));
+        value.MemberValues.push_back(std::move(member));
         if (Peek() == ',') {
           ++m_at;
           continue;
