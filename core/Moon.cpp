@@ -19,14 +19,6 @@ namespace {
 
 using namespace julian;
 
-// Clock, zone and daylight hours within kMaxHoursFromMidnight, finite.
-double RequireHours(double hours) {
-  RequireFinite(hours);
-  if (std::fabs(hours) > kMaxHoursFromMidnight) RaiseOverflow();
-  return hours;
-}
-
-
 constexpr double kQuarterTurnDeg = 90.0;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr double kMetresPerKm = 1000.0;

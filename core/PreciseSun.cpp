@@ -25,14 +25,6 @@ namespace {
 
 using namespace julian;
 
-// Clock, zone and daylight hours within kMaxHoursFromMidnight, finite.
-double RequireHours(double hours) {
-  RequireFinite(hours);
-  if (std::fabs(hours) > kMaxHoursFromMidnight) RaiseOverflow();
-  return hours;
-}
-
-
 constexpr double kArcsecPerDeg = 3600.0;
 constexpr double kMinutesOfTimePerDeg = 4.0;
 constexpr double kAbsoluteZeroC = -273.0;  // the refraction's temperatures lie above it
@@ -879,6 +871,12 @@ TPrecisePosition PositionAtInstant(const TCivilDate& date, double clockHours,
 }
 
 }  // namespace
+
+double RequireHours(double hours) {
+  julian::RequireFinite(hours);
+  if (std::fabs(hours) > kMaxHoursFromMidnight) RaiseOverflow();
+  return hours;
+}
 
 double JulianDayOf(int year, int month, int day, double utHours) {
   int y = year;

@@ -54,6 +54,10 @@ inline constexpr double kStandardPressureHpa = 1010.0;
 inline constexpr double kStandardTemperatureC = 10.0;
 // 100 Julian years in hours: the farthest an instant may lie from the date's midnight.
 inline constexpr double kMaxHoursFromMidnight = 876600.0;
+// Clock, zone or daylight hours as the precise models take them: a non-finite value raises
+// "Invalid floating point operation", one beyond kMaxHoursFromMidnight in magnitude "Floating
+// point overflow"; any other is returned as it is.
+double RequireHours(double hours);
 
 // Julian Day of a proleptic Gregorian calendar date and UT hours on it (Meeus 7.1); any day
 // number and any hours are counted on from the month's start.
