@@ -141,10 +141,15 @@ TEST(NumberText, SignificantDigitsOfADoubleArePrintfsOfTheExtendedValue) {
     std::snprintf(printfs, sizeof printfs, "%.17Le", v);
     ASSERT_STREQ(ours, printfs) << static_cast<double>(v);
   }
-  // A value no double holds keeps printf's digits of the extended value.
+  // A value no double holds keeps printf's digits of the extended value: the two texts of one
+  // run, whatever the processor's last bits of the value.
+  const long double extended = 1.0L + std::ldexp(1.0L, -60);
   char ours[64];
-  SignificantDigitsText(1.0L + 0x1p-60L, ours, sizeof ours);
-  EXPECT_STREQ(ours, "1.00000000000000000e+00");
+  char printfs[64];
+  SignificantDigitsText(extended, ours, sizeof ours);
+  std::snprintf(printfs, sizeof printfs, "%.17Le", extended);
+  EXPECT_STREQ(ours, printfs);
+  EXPECT_NE(static_cast<double>(extended), extended);
 }
 
 }  // namespace
