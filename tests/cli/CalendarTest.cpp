@@ -17,28 +17,18 @@
 #include "cli/IcsOutput.h"
 #include "cli/ReportCommand.h"
 #include "tests/cli/CsvRows.h"
+#include "tests/cli/ReportRun.h"
 
 namespace zenthra {
 namespace {
 
-using Args = std::vector<std::string>;
-const TRegionalSettings kC{".", ":", "M/d/yyyy", "h:mm:ss AP", "C"};
+using testing::Args;
+using testing::Joined;
+using testing::Outcome;
 constexpr int64_t kStamp = 1799064000;  // 2027-01-04T12:00:00Z
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-Outcome RunWith(const Args& args, int64_t now = kStamp) {
-  std::ostringstream out, err;
-  const int status = RunZenthraReport(args, out, err, kC, 37027, now);
-  return {status, out.str(), err.str()};
-}
-Args Joined(Args args, const Args& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
+// A run whose present instant, the calendar's DTSTAMP, is `now`.
+Outcome RunWith(const Args& args, int64_t now = kStamp) { return testing::RunWith(args, now); }
 
 // The calendar's content lines unfolded, and its VEVENTs as maps of property to value.
 std::vector<std::string> Unfolded(const std::string& text) {

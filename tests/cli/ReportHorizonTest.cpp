@@ -16,25 +16,16 @@
 #include "cli/ReportCommand.h"
 #include "report/TimeText.h"
 #include "tests/cli/CsvRows.h"
+#include "tests/cli/ReportRun.h"
 #include "tests/support/StartupValues.h"
 
 namespace zenthra {
 namespace {
 
-using Args = std::vector<std::string>;
+using testing::Args;
 using testing::CsvRows;
-const TRegionalSettings kC{".", ":", "M/d/yyyy", "h:mm:ss AP", "C"};
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-Outcome RunWith(const Args& args) {
-  std::ostringstream out, err;
-  const int status = RunZenthraReport(args, out, err, kC, testing::kDefaultDate);
-  return {status, out.str(), err.str()};
-}
+using testing::Outcome;
+using testing::RunWith;
 
 // A profile in a file of the test's own, removed with it.
 class TProfileFile {

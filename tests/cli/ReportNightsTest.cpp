@@ -18,29 +18,17 @@
 
 #include "cli/ReportCommand.h"
 #include "tests/cli/CsvRows.h"
+#include "tests/cli/ReportRun.h"
 #include "tests/support/StartupValues.h"
 
 namespace zenthra {
 namespace {
 
-using Args = std::vector<std::string>;
+using testing::Args;
 using testing::CsvRows;
-const TRegionalSettings kC{".", ":", "M/d/yyyy", "h:mm:ss AP", "C"};
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-Outcome RunWith(Args args) {
-  std::ostringstream out, err;
-  const int status = RunZenthraReport(args, out, err, kC, testing::kDefaultDate);
-  return {status, out.str(), err.str()};
-}
-Args With(Args args, std::initializer_list<std::string> more) {
-  args.insert(args.end(), more);
-  return args;
-}
+using testing::Outcome;
+using testing::RunWith;
+using testing::With;
 
 // Seconds of UTC of an ISO 8601 date, time and offset.
 int64_t UtcSecondsOf(const QJsonValue& iso) {

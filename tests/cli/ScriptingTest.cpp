@@ -18,33 +18,16 @@
 #include <QJsonValue>
 #include <cmath>
 #include "tests/cli/CsvRows.h"
+#include "tests/cli/ReportRun.h"
 
 namespace zenthra {
 namespace {
 
-using Args = std::vector<std::string>;
-const TRegionalSettings kC{".", ":", "M/d/yyyy", "h:mm:ss AP", "C"};
-constexpr double k16May2001 = 37027;
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-// A run whose system date is 16 May 2001 and whose present instant is `now`.
-Outcome RunWith(const Args& args, std::optional<int64_t> now = std::nullopt) {
-  std::ostringstream out, err;
-  const int status = RunZenthraReport(args, out, err, kC, k16May2001, now);
-  return {status, out.str(), err.str()};
-}
-Args With(Args args, std::initializer_list<std::string> more) {
-  args.insert(args.end(), more);
-  return args;
-}
-Args Joined(Args args, const Args& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
+using testing::Args;
+using testing::Joined;
+using testing::Outcome;
+using testing::RunWith;
+using testing::With;
 
 // 2027-01-04T23:30:00Z: in Tokyo 08:30 of 5 January, in New York 18:30 of the 4th.
 constexpr int64_t kLateOn4January2027 = 1799105400;
