@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "tests/core/ErfaSun.h"
+#include "tests/core/ReferenceSearch.h"
 
 namespace zenthra::reference {
 
@@ -147,42 +148,13 @@ struct TSample {
 
 template <typename F>
 double Bisect(double a, double b, F f) {
-  const bool aNegative = f(a) < 0;
-  while (b - a > kBisectionHours) {
-    const double m = 0.5 * (a + b);
-    if ((f(m) < 0) == aNegative) {
-      a = m;
-    } else {
-      b = m;
-    }
-  }
-  return 0.5 * (a + b);
+  return testing::Bisect(a, b, kBisectionHours, f);
 }
 
 template <typename F>
 TSample ExtremeIn(double a, double b, bool maximum, F f) {
-  const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
   auto value = [&](double s) { return maximum ? f(s) : -f(s); };
-  double x1 = b - ratio * (b - a);
-  double x2 = a + ratio * (b - a);
-  double f1 = value(x1);
-  double f2 = value(x2);
-  while (b - a > kExtremeHours) {
-    if (f1 > f2) {
-      b = x2;
-      x2 = x1;
-      f2 = f1;
-      x1 = b - ratio * (b - a);
-      f1 = value(x1);
-    } else {
-      a = x1;
-      x1 = x2;
-      f1 = f2;
-      x2 = a + ratio * (b - a);
-      f2 = value(x2);
-    }
-  }
-  const double s = 0.5 * (a + b);
+  const double s = testing::GoldenSectionMaximum(a, b, kExtremeHours, value);
   return {s, f(s)};
 }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/core/ReferenceSearch.h"
+
 namespace zenthra::reference {
 
 namespace {
@@ -145,47 +147,18 @@ struct TSample {
 
 // Golden-section search for the extreme of the altitude in [a, b].
 TSample ExtremeIn(const TWindow& w, double a, double b, bool maximum) {
-  const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
   auto value = [&](double s) {
     const double alt = w.At(s).TrueAltitudeDeg;
     return maximum ? alt : -alt;
   };
-  double x1 = b - ratio * (b - a);
-  double x2 = a + ratio * (b - a);
-  double f1 = value(x1);
-  double f2 = value(x2);
-  while (b - a > kExtremeHours) {
-    if (f1 > f2) {
-      b = x2;
-      x2 = x1;
-      f2 = f1;
-      x1 = b - ratio * (b - a);
-      f1 = value(x1);
-    } else {
-      a = x1;
-      x1 = x2;
-      f1 = f2;
-      x2 = a + ratio * (b - a);
-      f2 = value(x2);
-    }
-  }
-  const double s = 0.5 * (a + b);
+  const double s = testing::GoldenSectionMaximum(a, b, kExtremeHours, value);
   return {s, w.At(s)};
 }
 
 // Bisection on f(s) between a and b, where f changes sign.
 template <typename F>
 double Bisect(double a, double b, F f) {
-  const bool aNegative = f(a) < 0;
-  while (b - a > kBisectionHours) {
-    const double m = 0.5 * (a + b);
-    if ((f(m) < 0) == aNegative) {
-      a = m;
-    } else {
-      b = m;
-    }
-  }
-  return 0.5 * (a + b);
+  return testing::Bisect(a, b, kBisectionHours, f);
 }
 
 std::vector<TErfaCrossing> CrossingsOf(const TWindow& w, const std::vector<TSample>& samples,
